@@ -6,6 +6,8 @@
 #include <span>
 
 #include "engine/base/types.h"
+#include "engine/command/readers.h"
+#include "engine/elements/common/label_codes.h"
 #include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
@@ -150,10 +152,12 @@ bool ENGNLFCUSETSTRENGTHFLAGS() {
 
 bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
                    double* width, double* porosity, double* transmissivity, double* discharge,
-                   double* head, double* sepHead) {
+                   double* head, double* sepHead, int* label) {
     const CuBoundaryValues values{*resistance1,    *resistance2, *width, *porosity,
                                   *transmissivity, *discharge,   *head,  *sepHead};
-    return lfcusetbc(*position, values) != 0;
+    return lfcusetbc(*position, values,
+                     labelfromcodes(
+                         std::span<const std::int32_t, kLabelLength>(label, kLabelLength))) != 0;
 }
 
 bool ENGNlfcuusablevalues(int kind, const double* values) {
@@ -189,9 +193,12 @@ void ENGNCUSENDELEMENT(int* string, int* element, int* order, double* overspecif
 
 void ENGNcusendbc(int* string, int* point, std::complex<double>* position, double* resistance1,
                   double* resistance2, double* width, double* porosity, double* transmissivity,
-                  double* discharge, double* head, double* sepHead) {
+                  double* discharge, double* head, double* sepHead, int* label, int* labelLength) {
     CuBoundaryValues values;
-    cusendbc(*string, *point, *position, values);
+    LabelText text;
+    cusendbc(*string, *point, *position, values, text);
+    labeltocodes(text, std::span<std::int32_t, kLabelLength>(label, kLabelLength));
+    *labelLength = kLabelLength;
     *resistance1 = values.resistance1;
     *resistance2 = values.resistance2;
     *width = values.width;

@@ -54,10 +54,10 @@ bool ENGNLFCUSETELEMENT(int* order, double* overspecification);
 bool ENGNlfcusetelementdof(int* element, int* order, double* overspecification);
 bool ENGNLFCUSETSTRENGTHFLAGS();
 // A data point: position, resistance 1, resistance 2, width, porosity, transmissivity,
-// discharge, head, separating head.
+// discharge, head, separating head, label characters (16).
 bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
                    double* width, double* porosity, double* transmissivity, double* discharge,
-                   double* head, double* sepHead);
+                   double* head, double* sepHead, int* label);
 // Whether the engine's menu takes a data point of the string kind with these values (the eight
 // of ENGNlfcusetbc after the position, in its order); it refuses one it could not solve with.
 bool ENGNlfcuusablevalues(int kind, const double* values);
@@ -68,8 +68,10 @@ int ENGNcustgetstrgeom(int* string);
 void ENGNCUSENDSTR(int* string, int* geometry, int* kind, int* layer, double* value,
                    int* dataPoints, int* controlPoints);
 void ENGNCUSENDELEMENT(int* string, int* element, int* order, double* overspecification);
+// Data point d of curvilinear string s: the values of ENGNlfcusetbc in its order, then the label
+// length (16).
 void ENGNcusendbc(int* string, int* point, std::complex<double>* position, double* resistance1,
                   double* resistance2, double* width, double* porosity, double* transmissivity,
-                  double* discharge, double* head, double* sepHead);
+                  double* discharge, double* head, double* sepHead, int* label, int* labelLength);
 
 }  // extern "C"

@@ -29,10 +29,10 @@ std::string ScriptValue::Format(std::string_view conversion, bool shortest) cons
 
 namespace {
 
-std::string formatLine(std::string_view format, std::initializer_list<ScriptValue> values,
+std::string formatLine(std::string_view format, std::span<const ScriptValue> values,
                        bool shortest) {
     std::string line;
-    const ScriptValue* next = values.begin();
+    auto next = values.begin();
     std::size_t i = 0;
     while (i < format.size()) {
         if (format[i] != '%') {
@@ -65,6 +65,10 @@ bool longerThanTheEngineReads(const std::string& text) {
 }  // namespace
 
 std::string ScriptLine(std::string_view format, std::initializer_list<ScriptValue> values) {
+    return ScriptLine(format, std::span<const ScriptValue>(values.begin(), values.size()));
+}
+
+std::string ScriptLine(std::string_view format, std::span<const ScriptValue> values) {
     const std::string line = formatLine(format, values, false);
     // The engine ignores a line's characters past its line length, so the numbers there would
     // not read back: such a line gives every number in its fewest digits.

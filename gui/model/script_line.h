@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ inline ScriptValue Double(double value) {
 // conversions for a number) with the values in order. A line longer than the engine reads gives
 // its numbers in their fewest digits instead.
 std::string ScriptLine(std::string_view format, std::initializer_list<ScriptValue> values);
+// The same for a line whose values are counted at run time.
+std::string ScriptLine(std::string_view format, std::span<const ScriptValue> values);
 
 // Writes that line to the file.
 void WriteScriptLine(std::FILE* file, std::string_view format,

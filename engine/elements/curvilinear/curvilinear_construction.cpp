@@ -511,7 +511,7 @@ Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& v) {
     return toLogical(!(kind == 3 && !(v.transmissivity > 0.0)));
 }
 
-Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
+Logical lfcusetbc(Complex position, const CuBoundaryValues& v, const LabelText& label) {
     const std::int32_t n = lastString();
     if (!isTrue(lfcuwithinbounds(custgetstrkind(n), position, v))) return kFalse;
     mnmodeledited();
@@ -524,6 +524,7 @@ Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
     culocatebc(n, position, point, e, arc);
     lfcustputdpz(d, point);
     lfcustputdpel(d, e);
+    lfcustputdplabel(d, label);
     lfcustputdparclength(d, arc);
     lfcustputdpres(d, 1, v.resistance1);
     lfcustputdpres(d, 2, v.resistance2);
@@ -627,10 +628,12 @@ void CUSENDELEMENT(std::int32_t s, std::int32_t j, std::int32_t& dof, double& fa
     factor = custgeteloverspec(e);
 }
 
-void cusendbc(std::int32_t s, std::int32_t d, Complex& position, CuBoundaryValues& values) {
+void cusendbc(std::int32_t s, std::int32_t d, Complex& position, CuBoundaryValues& values,
+              LabelText& label) {
     const std::int32_t point = custgetstrdpptr(s) + d - 1;
     position = custgetdpz(point);
     values = dataPoint(point);
+    label = custgetdplabel(point);
 }
 
 }  // namespace zyfon

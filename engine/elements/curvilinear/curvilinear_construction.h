@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/command/readers.h"
 
 namespace zyfon {
 
@@ -46,9 +47,9 @@ Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& values);
 // Whether the position and the values of the string kind (cuvalueslots) lie within their input
 // bounds; the first one outside is reported.
 Logical lfcuwithinbounds(std::int32_t kind, Complex position, const CuBoundaryValues& values);
-// Appends a data point to the last string; false, with nothing stored, when lfcuwithinbounds
-// refuses it.
-Logical lfcusetbc(Complex position, const CuBoundaryValues& values);
+// Appends a data point, with its label (blank for none), to the last string; false, with nothing
+// stored, when lfcuwithinbounds refuses it.
+Logical lfcusetbc(Complex position, const CuBoundaryValues& values, const LabelText& label = {});
 // Replaces the string's control points by new ones.
 Logical LFCUGENERATECON();
 void lfcusetgivenstrength();
@@ -65,6 +66,7 @@ void CUSENDNUMSTR(std::int32_t& count);
 void CUSENDSTR(std::int32_t s, std::int32_t& geometry, std::int32_t& kind, std::int32_t& layer,
                double& value, std::int32_t& dataPoints, std::int32_t& controlPoints);
 void CUSENDELEMENT(std::int32_t s, std::int32_t j, std::int32_t& dof, double& factor);
-void cusendbc(std::int32_t s, std::int32_t d, Complex& position, CuBoundaryValues& values);
+void cusendbc(std::int32_t s, std::int32_t d, Complex& position, CuBoundaryValues& values,
+              LabelText& label);
 
 }  // namespace zyfon

@@ -392,6 +392,9 @@ bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t com
 
 void cuio(int mode, int unit, int& error) {
     const int layers = aqnlayers();
+    // The block has no place for the data points' labels: those of the strings it replaces are
+    // not theirs.
+    if (mode == kIoRead) cublankdplabels();
     std::int32_t strings = custgetnstr();
     iotransfer4(&strings, 1, unit, mode, error);
     if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;

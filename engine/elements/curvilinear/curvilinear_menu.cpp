@@ -235,7 +235,8 @@ void readBoundaryLines(std::int32_t kind) {
         }
         Complex position;
         CuBoundaryValues values;
-        if (!isTrue(lfcureadbc(position, values))) {
+        LabelText label;
+        if (!isTrue(lfcureadbc(position, values, label))) {
             if (isTrue(Match.LEMPTY)) {
                 cuClearFlags();
                 continue;
@@ -250,7 +251,7 @@ void readBoundaryLines(std::int32_t kind) {
             return;
         }
         // A value beyond its bound refuses the string, as a bad line does.
-        if (!isTrue(lfcusetbc(position, values))) {
+        if (!isTrue(lfcusetbc(position, values, label))) {
             curemovelast();
             skipToReturn();
             return;
@@ -404,12 +405,18 @@ const Menu& curvilinearMenu() {
 
 }  // namespace
 
-Logical lfcureadbc(Complex& position, CuBoundaryValues& values) {
+Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label) {
     const std::int32_t kind = custgetstrkind(custgetnstr());
     position = matchdpoint(1);
     values = {};
+    label.blank();
     std::int32_t word = 3;
     for (const CuValueSlot slot : cuvalueslots(kind)) values.*slot = matchdouble(word++);
+    if (!cuFlagsSet() && matchhasword(word) && matchislabel(word)) {
+        Logical found = kFalse;
+        PackedLabel packed{};
+        matchlabel(found, label, packed);
+    }
     if (!cuFlagsSet() && isTrue(lfcuusablevalues(kind, values))) return kTrue;
     if (!isTrue(Match.LEMPTY)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++"});

@@ -17,7 +17,8 @@ MenuStep cuinput(MainContext& context);
 // lines follow on the input).
 void cuinputstring(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value,
                    std::int32_t dof, double factor);
-// Parses the current line as a boundary-condition line of the last string.
-Logical lfcureadbc(Complex& position, CuBoundaryValues& values);
+// Parses the current line as a boundary-condition line of the last string; a word after the
+// values that begins with "[" is the point's label (blank without one), later words are ignored.
+Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label);
 
 }  // namespace zyfon

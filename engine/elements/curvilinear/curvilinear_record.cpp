@@ -197,6 +197,10 @@ void cusetsync(Logical flag) {
     cuChanged = flag;
 }
 
+void cublankdplabels() {
+    QvCuStor.dplabel.fill(LabelText{});
+}
+
 void cureset() {
     lfcustputnstr(0);
     lfcustputnreal(0);

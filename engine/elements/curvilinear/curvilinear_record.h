@@ -17,6 +17,7 @@
 #include "engine/base/text.h"
 #include "engine/base/types.h"
 #include "engine/bridge/curvilinear_stubs.h"
+#include "engine/command/readers.h"
 
 namespace zyfon {
 
@@ -87,6 +88,9 @@ struct QvCuStorRecord {
     Table<std::int32_t, kMaxStrings> strdpptr;
     Table<std::int32_t, kMaxStrings> strndp;
     Table<std::int32_t, kMaxDataPoints> dpel;
+    // The label a data point was given with, blank without one: the engine's copy of the label
+    // its String Data point shows in the window, which model scripts write after the values.
+    Table<LabelText, kMaxDataPoints> dplabel;
     Table<std::int32_t, kMaxStrings> strcpptr;
     Table<std::int32_t, kMaxStrings> strncp;
     Table<std::int32_t, kMaxControlPoints> cpel;
@@ -176,6 +180,7 @@ ZYFON_CU_RECORD_ITEM(strstartnode, std::int32_t)
 ZYFON_CU_RECORD_ITEM(strdpptr, std::int32_t)
 ZYFON_CU_RECORD_ITEM(strndp, std::int32_t)
 ZYFON_CU_RECORD_ITEM(dpel, std::int32_t)
+ZYFON_CU_RECORD_ITEM(dplabel, LabelText)
 ZYFON_CU_RECORD_ITEM(strcpptr, std::int32_t)
 ZYFON_CU_RECORD_ITEM(strncp, std::int32_t)
 ZYFON_CU_RECORD_ITEM(cpel, std::int32_t)
@@ -325,6 +330,9 @@ inline std::int32_t custmaxnodes() {
 inline std::int32_t custmaxdatapoints() {
     return QvCuStorRecord::kMaxDataPoints;
 }
+
+// Blanks the labels of all data points: a solution file carries none.
+void cublankdplabels();
 
 // Removes all curvilinear strings: the counts of strings and of the pools become 0, the solved
 // flag false, the check range kind 1, positions 1 to 0 in layer 1, the change flag true and the

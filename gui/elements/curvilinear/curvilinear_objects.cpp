@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -271,18 +272,24 @@ CU_c* CU_c::Create(int kind) {
 }
 
 // The multi-resistance line has no indent and gives x and y in fixed point; strengths and
-// discharges are given in exponent form, the other values in fixed point.
+// discharges are given in exponent form, the other values in fixed point. A label follows the
+// values, where the engine's reader takes it as the point's; one line, so that a line longer than
+// the engine reads gives all its numbers in their fewest digits.
 void CU_c::WriteInput(std::FILE* file) {
-    std::string line =
-        ScriptLine(GetKind() == kinds::kCuMRes.kind ? "%lf %lf" : "    %.10le %.10le",
-                   {Double(m_position.real()), Double(m_position.imag())});
+    std::string format = GetKind() == kinds::kCuMRes.kind ? "%lf %lf" : "    %.10le %.10le";
+    std::vector<ScriptValue> values{Double(m_position.real()), Double(m_position.imag())};
     for (int k = 0; k < m_table.lineCount; ++k) {
         const int i = m_table.line[static_cast<std::size_t>(k)];
         const bool flow =
             i != kCuWidth && m_table.slots[static_cast<std::size_t>(i)] == CuSlot::Discharge;
-        line += ScriptLine(flow ? " %.5le" : " %lf", {Double(i == kCuWidth ? m_width : Value(i))});
+        format += flow ? " %.5le" : " %lf";
+        values.push_back(Double(i == kCuWidth ? m_width : Value(i)));
     }
-    std::fprintf(file, "%s\n", line.c_str());
+    if (GetLabel()[0] != '\0') {
+        format += " %s";
+        values.emplace_back(GetScriptLabel());
+    }
+    std::fprintf(file, "%s\n", ScriptLine(format, values).c_str());
 }
 
 void CU_c::DrawShape() {
@@ -322,15 +329,20 @@ void CU_c::DrawWithStatusPen() {
 bool CU_c::PushInZYFON() {
     std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
     std::complex<double> position = m_position;
+    std::array<int, kLabelLength> label;
+    std::copy_n(GetZYFONLabel(), kLabelLength, label.begin());
     m_modified = 0;
     return ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
-                         &slots[5], &slots[6], &slots[7]);
+                         &slots[5], &slots[6], &slots[7], label.data());
 }
 
 void CU_c::FromZYFON(int s, int d) {
     std::array<double, kCuSlots> slots{};
+    std::array<int, kLabelLength> label{};
+    int labelLength = 0;
     ENGNcusendbc(&s, &d, &m_position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
-                 &slots[5], &slots[6], &slots[7]);
+                 &slots[5], &slots[6], &slots[7], label.data(), &labelLength);
+    SetLabelFromZYFON(label.data(), labelLength);
     m_width = slots[static_cast<std::size_t>(CuSlot::Width)];
     for (int i = 0; i < m_table.valueCount; ++i) {
         const CuSlot slot = m_table.slots[static_cast<std::size_t>(i)];

@@ -111,7 +111,7 @@ class CU_c : public Element_c {
         return IsPointWithin(z, m_position, tolerance);
     }
     int GetLayerPlacement() const override { return 0; }
-    // Reads data point d of the engine's curvilinear string s: position, width and values.
+    // Reads data point d of the engine's curvilinear string s: position, width, values and label.
     void FromZYFON(int s, int d);
     const char* GetKeyword() const { return m_table.keyword; }
 

@@ -71,6 +71,31 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
     for (std::int32_t c = 1; c <= custgetstrncp(1); ++c) EXPECT_EQ(custgetcpres(c, 1), 5.0);
 }
 
+// A boundary-condition line takes a label in square brackets after its values, "_" read as a
+// blank, as the other families' point lines do; a line without one leaves the point unlabelled,
+// and a further word that is no label is ignored. The label travels with the point to the front
+// end, which asks for it with the point's values.
+TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
+    run(geometries() + std::vector<std::string>{"sd", "string RIVER", "head", "boundary",
+                                                "10 20 5 1 [north_bank]", "40 20 6 1",
+                                                "60 20 7 1 more words", "80 20 8 2 [#4] [last]",
+                                                "return", "return"});
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    ASSERT_EQ(custgetstrndp(1), 4) << text();
+    EXPECT_THAT(text(), Not(HasSubstr("+++")));
+    const char* labels[] = {"[north bank]    ", "                ", "                ",
+                            "[last]          "};
+    for (std::int32_t d = 1; d <= 4; ++d) {
+        Complex z;
+        CuBoundaryValues values;
+        LabelText label;
+        cusendbc(1, d, z, values, label);
+        EXPECT_EQ(std::string(label.view()), labels[d - 1]) << d;
+        EXPECT_EQ(values.head, 4.0 + d) << d;
+    }
+    EXPECT_EQ(custgetdpwidth(4), 2.0);
+}
+
 struct Refusal {
     std::vector<std::string> lines;  // a refused string's lines run through to its RETURN, which
                                      // must not leave the menu

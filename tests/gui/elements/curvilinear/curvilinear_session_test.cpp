@@ -45,7 +45,10 @@ std::vector<SessionZ> engineSessionDataPoints(int c) {
     for (int d = 1; d <= dataPoints; ++d) {
         SessionZ z;
         double v[8] = {};
-        ENGNcusendbc(&c, &d, &z, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+        int label[kLabelLength] = {};
+        int labelLength = 0;
+        ENGNcusendbc(&c, &d, &z, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], label,
+                     &labelLength);
         found.push_back(z);
     }
     return found;

@@ -51,7 +51,10 @@ struct EngineCurviString {
         for (int d = 1; d <= s.dataPoints; ++d) {
             CurviZ z;
             std::array<double, 8> v{};
-            ENGNcusendbc(&c, &d, &z, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+            std::array<int, kLabelLength> label{};
+            int labelLength = 0;
+            ENGNcusendbc(&c, &d, &z, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                         label.data(), &labelLength);
             s.positions.push_back(z);
             s.values.push_back(v);
         }

@@ -4,7 +4,8 @@
 // the string the map shows: its control points (CHECK CONTROL) lie on the drawn elements, against
 // the closed form of the element's arc; the window solves the model as the headless driver solves
 // the saved file, to every printed digit; the head point stays where it was clicked; Project/Open
-// of the saved file in a new window gives the same strings and saves the same script.
+// of the saved file in a new window gives the same strings and saves the same script. A String
+// Data point's label, typed in its dialog or given in the console, survives Save and Open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -412,6 +413,65 @@ class DrawnStringTest : public ViewTest {
     std::vector<ImRect> windowRects_;
 };
 
+// The labels of String Data points: typed in the point's dialog or given in the console, kept by
+// the engine with the point, written by Save after the point's values, and given back by Open.
+class StringDataLabelTest : public DrawnStringTest {
+  protected:
+    // The window's String Data point of its first string's first element, with its dialog opened
+    // by the edit tool's click on it.
+    CU_c* openFirstPointDialog() {
+        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
+        if (s == nullptr || s->GetElement(0)->GetStringDataCount() != 1) return nullptr;
+        CU_c* cu = s->GetElement(0)->GetStringData(0);
+        chooseTool("E");
+        clickCanvas(cu->GetPosition());
+        frames(2);
+        const auto& dialogs = gui().view->ModalDialogs();
+        const bool opened = std::any_of(dialogs.begin(), dialogs.end(),
+                                        [cu](const AEMObject_c* o) { return o == cu; });
+        return opened ? cu : nullptr;
+    }
+    // What the dialog's "Label" field shows: the text it holds when a click gives it the
+    // keyboard.
+    static std::string labelFieldShows(const char* dialog) {
+        if (!clickItem(dialog, "Label")) return "(no Label field)";
+        const ImGuiInputTextState* state =
+            ImGui::GetInputTextState(itemId(shownWindow(dialog)->ID, "Label"));
+        return state != nullptr ? std::string(state->InitialTextA.Data) : "(not active)";
+    }
+    // The label the engine holds with data point d of its curvilinear string c, as its 16
+    // characters.
+    static std::string engineLabel(int c, int d) {
+        Z z;
+        double v[8] = {};
+        int label[kLabelLength] = {};
+        int length = 0;
+        ENGNcusendbc(&c, &d, &z, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], label,
+                     &length);
+        return std::string(label, label + length);
+    }
+    // The headless driver's output for the model and commands; empty lines left out.
+    static std::vector<std::string> driverOutput(const std::string& model,
+                                                 const std::string& commands) {
+        TempDir::write("commands.dat", commands);
+        const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+        std::system((driver + " " + model + " commands.dat < /dev/null > output.txt 2>&1").c_str());
+        return fileLines("output.txt");
+    }
+    static bool anyMessage(const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("+++") != std::string::npos || line.find("ERROR") != std::string::npos;
+        });
+    }
+    static const std::string* lineHaving(const std::vector<std::string>& lines,
+                                         const std::string& part) {
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+        return found != lines.end() ? &*found : nullptr;
+    }
+};
+
 // The points at which the window's heads and the driver's are compared.
 const std::vector<Z> kHeadPoints = {{0, 0}, {-1200, 300}, {1500, -800}, {-2000, 1500}};
 
@@ -551,6 +611,89 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DrawnShapeTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::string(info.param.name);
                          });
+
+// A head point put with "+SD" on a drawn string, its label typed in its dialog with "_" and a
+// blank: the point shows the label the engine reads, the engine holds it, and Save writes it after
+// the point's values. The driver reads the saved file without a message and solves it as the
+// window solves the model and as it solves the file without the label. Open in a new window gives
+// the point its label back, which its dialog shows, and a second Save writes the same file.
+TEST_F(StringDataLabelTest, ALabelTypedInItsDialogSurvivesSaveAndOpen) {
+    startFresh();
+    typeWindow();
+    buildAquiferAndReference();
+    drawWithNewStringTool(0, {{600, -1800}, {600, 0}, {600, 1800}});
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    chooseTool("+SD", "Add String Data Points (SDs)");
+    clickCanvas(worldOf(pixelOf({600, -900})));
+    const char* dialog = "Head-Specified String Data";
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    ASSERT_TRUE(typeInto(dialog, "Label", "river_km 3"));
+    ASSERT_TRUE(typeInto(dialog, "Head", "32"));
+    clickLastRow(dialog, 0.5f);
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    frames(2);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
+    ASSERT_EQ(s->GetElement(0)->GetStringDataCount(), 1);
+    EXPECT_STREQ(s->GetElement(0)->GetStringData(0)->GetLabel(), "[river km 3]");
+    EXPECT_EQ(engineLabel(1, 1), "[river km 3]    ");
+
+    typeLine("solve");
+    const std::vector<std::string> heads = windowHeads(kHeadPoints);
+    ASSERT_EQ(heads.size(), kHeadPoints.size());
+    saveAsThroughMenu("labelled");
+    const std::vector<std::string> saved = fileLines("labelled.dat");
+    const std::string* pointLine = lineHaving(saved, "[river_km_3]");
+    ASSERT_NE(pointLine, nullptr);
+    EXPECT_EQ(pointLine->substr(pointLine->size() - 13), " [river_km_3]");
+    EXPECT_EQ(lineHaving(saved, "river km"), nullptr);
+
+    EXPECT_FALSE(anyMessage(driverOutput("labelled.dat", "return\nstop\n")));
+    EXPECT_EQ(driverHeads("labelled.dat", kHeadPoints), heads);
+    std::string unlabelled = TempDir::read("labelled.dat");
+    unlabelled.erase(unlabelled.find(" [river_km_3]"), 13);
+    TempDir::write("unlabelled.dat", unlabelled);
+    EXPECT_EQ(driverHeads("unlabelled.dat", kHeadPoints), heads);
+
+    openInANewWindow("labelled.dat");
+    CU_c* cu = openFirstPointDialog();
+    ASSERT_NE(cu, nullptr);
+    EXPECT_STREQ(cu->GetLabel(), "[river km 3]");
+    EXPECT_EQ(labelFieldShows(dialog), "river km 3");
+    clickLastRow(dialog, 0.5f);
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    frames(2);
+    saveAsThroughMenu("again");
+    EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("labelled.dat"));
+}
+
+// A string and its head point given as command text, read through the console, the point with a
+// label: the window's point has the label, its dialog shows it, and Save writes it.
+TEST_F(StringDataLabelTest, ALabelGivenAsCommandTextReachesTheWindowAndItsFile) {
+    startFresh();
+    typeWindow();
+    buildAquiferAndReference();
+    TempDir::write("river.dat",
+                   "string\nopen\ninput RIVER\ncu\n600 -1800\n600 0\n600 1800\nreturn\n"
+                   "return\nsd\nstring RIVER\nhead\nboundary\n600 -900 32 1 [from_console]\n"
+                   "return\nreturn\nswitch\n  end\n");
+    typeLine("switch river.dat");
+    frames(2);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CU_c* cu = openFirstPointDialog();
+    ASSERT_NE(cu, nullptr);
+    EXPECT_STREQ(cu->GetLabel(), "[from console]");
+    const char* dialog = "Head-Specified String Data";
+    EXPECT_EQ(labelFieldShows(dialog), "from console");
+    clickLastRow(dialog, 0.5f);
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    frames(2);
+    EXPECT_EQ(engineLabel(1, 1), "[from console]  ");
+    saveAsThroughMenu("console");
+    const std::vector<std::string> saved = fileLines("console.dat");
+    const std::string* pointLine = lineHaving(saved, "[from_console]");
+    ASSERT_NE(pointLine, nullptr);
+    EXPECT_FALSE(anyMessage(driverOutput("console.dat", "return\nstop\n")));
+}
 
 }  // namespace
 }  // namespace aem::test
