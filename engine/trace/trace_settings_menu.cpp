@@ -271,13 +271,17 @@ MenuStep terminateCommand() {
     return MenuStep::Stay;
 }
 
+// At the console the menu stays until the steps are mended. A command file's next lines are the
+// commands its author wrote after the menu: there the refusal is the error the file reports, and
+// the menu is left with the steps as they are (a pathline then steps by the minimum step), as it
+// is when a smaller window brings the maximum step below a given minimum step.
 MenuStep settingsReturnCommand() {
     const TraceSettings& s = settings();
     if (s.minstep < s.maxstep) return MenuStep::Leave;
     luwrite(kErrors, {"+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
                       "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
                       "MAXSTEP=" + trfieldE146(s.maxstep) + ", MINSTEP=" + trfieldE146(s.minstep)});
-    return MenuStep::Stay;
+    return luasksagain() ? MenuStep::Stay : MenuStep::Leave;
 }
 
 const Menu& setFactorsMenu() {

@@ -226,6 +226,26 @@ TEST_F(CommandFileReplies, TypedNamesAreAskedForAgain) {
     EXPECT_THAT(r.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
 }
 
+// TRACE's SET refuses to be left while the minimum step is not below the maximum step (here a
+// minimum step of 500 m in a window whose maximum step is a fraction of its 2.8 km diagonal). From
+// a command file the refusal is the file's error and the menu is left, so that the file's next
+// lines run where their author wrote them; typed, the menu stays until the steps are mended.
+TEST_F(CommandFileReplies, ARefusedReturnOfTheTraceStepsLeavesTheMenuInAFile) {
+    const std::string refusal = "+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE\n";
+    const std::string model = kOneWellModel + "window -1000 -1000 1000 1000\n";
+    const BatchRun file = runFile(model + "trace\nset\nmins 500\nreturn\nreturn\ntime\n");
+    EXPECT_EQ(file.exitCode, 3) << file.out;
+    EXPECT_EQ(occurrences(file.out, refusal), 1) << file.out;
+    EXPECT_THAT(file.out, HasSubstr(errorCount(1))) << file.out;
+    EXPECT_THAT(file.out, HasSubstr(kTime)) << "the lines after the menu ran: " << file.out;
+
+    const BatchRun typed =
+        run("", model + "trace\nset\nmins 500\nreturn\nmaxs\nmins 1\nreturn\nreturn\n");
+    EXPECT_EQ(occurrences(typed.out, refusal), 1) << typed.out;
+    EXPECT_THAT(typed.out, HasSubstr("MAXIMUM STEP :")) << "typed, the menu stayed: " << typed.out;
+    EXPECT_THAT(typed.out, Not(HasSubstr("ILLEGAL COMMAND"))) << typed.out;
+}
+
 // A command file that ends where a reader is still owed a line is an error that names it; one
 // that ends at a menu's prompt is not.
 TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
