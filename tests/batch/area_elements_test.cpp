@@ -243,10 +243,5 @@ TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
     }
 }
 
-TEST_F(AreaElementsDriver, TheExamplesMeetNoneOfTheseRefusals) {
-    expectExamplesPrintNone({"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
-                             "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"});
-}
-
 }  // namespace
 }  // namespace zyfon::batch

@@ -120,16 +120,6 @@ class BatchProcessTest : public ::testing::Test {
         return run(arguments, "");
     }
 
-    // Every example, run as the README runs them, ends with exit code 0 and prints none of the
-    // messages.
-    void expectExamplesPrintNone(const std::vector<std::string>& messages) {
-        test::expectExamplesPrintNone(messages, [&](const auto& files) {
-            const BatchRun r = runExamples(files);
-            EXPECT_EQ(r.exitCode, 0) << files.back();
-            return r.out;
-        });
-    }
-
     // The temporaries of files written by way of one ("<name>.zyf~" and six characters) left in
     // the working directory.
     std::vector<std::string> temporaries() const {

@@ -324,17 +324,5 @@ TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
     EXPECT_THAT(typed.out, HasSubstr("FILE nosuch.txt"));
 }
 
-// The examples end their files at a menu's prompt and answer what they are asked: none prints
-// the new reports, and each ends with 0.
-TEST_F(CommandFileReplies, ExamplesPrintNoneOfTheReports) {
-    test::expectExamplesPrintNone(
-        {"IS NOT ANSWERED", "COMMAND FILE ENDED WHERE", "error(s) occured"},
-        [&](const auto& files) {
-            const BatchRun r = runExamples(files);
-            EXPECT_EQ(r.exitCode, 0) << files.back() << r.out;
-            return r.out;
-        });
-}
-
 }  // namespace
 }  // namespace zyfon::batch

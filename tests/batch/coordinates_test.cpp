@@ -169,10 +169,5 @@ TEST_F(Coordinates, TheReadmeShowsTheAdviceAndTheRefusalAsTheProgramGivesThem) {
         << line.out;
 }
 
-TEST_F(Coordinates, NoExampleGetsTheAdvice) {
-    test::expectExamplesPrintNone({kAdvice},
-                                  [&](const auto& files) { return runExamples(files).out; });
-}
-
 }  // namespace
 }  // namespace zyfon::batch

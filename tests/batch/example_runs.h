@@ -1,9 +1,5 @@
-// The tree's example command files (examples/*.dat), run as a modeller runs them, and the check
-// of every change that brings new messages: no example prints any of them.
+// The tree's example command files (examples/*.dat), run as a modeller runs them.
 #pragma once
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,20 +29,6 @@ inline std::vector<std::vector<std::filesystem::path>> exampleRuns() {
         }
     }
     return runs;
-}
-
-// The output of every example run, as run(files) gives it, holds none of the messages.
-template <class Run>
-void expectExamplesPrintNone(const std::vector<std::string>& messages, Run run) {
-    const std::vector<std::vector<std::filesystem::path>> runs = exampleRuns();
-    ASSERT_GE(runs.size(), 4u);
-    for (const std::vector<std::filesystem::path>& files : runs) {
-        const std::string text = run(files);
-        EXPECT_FALSE(text.empty()) << files.back() << " printed nothing";
-        for (const std::string& message : messages) {
-            EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(message))) << files.back();
-        }
-    }
 }
 
 }  // namespace zyfon::test

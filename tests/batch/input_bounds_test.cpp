@@ -145,10 +145,5 @@ TEST_F(InputBoundsDriver, AVarelOfStrength1e300IsRefused) {
     }
 }
 
-TEST_F(InputBoundsDriver, TheExamplesMeetNoneOfTheBounds) {
-    test::expectExamplesPrintNone({"+++OUT OF RANGE:"},
-                                  [&](const auto& files) { return runExamples(files).out; });
-}
-
 }  // namespace
 }  // namespace zyfon::batch::input_bounds

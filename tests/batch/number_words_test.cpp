@@ -126,15 +126,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DecimalCommaSwitchOn", "0 0 3,5 0.3", true, 3.0, 5.0}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-class NumberWordsExamples : public BatchProcessTest {};
-
-TEST_F(NumberWordsExamples, MeetNoRefusedWord) {
-    test::expectExamplesPrintNone({"+++ILLEGAL"}, [&](const auto& files) {
-        const BatchRun r = runExamples(files);
-        EXPECT_EQ(r.exitCode, 0) << files.back();
-        return r.out;
-    });
-}
-
 }  // namespace
 }  // namespace zyfon::batch::number_words

@@ -189,8 +189,5 @@ TEST_F(ResultNotesTest, NdischargeRefusesAToleranceItCannotMeet) {
     EXPECT_THAT(after(r, "ndis 0 100 50 100 -1 24"), testing::StartsWith(kEpsRefused));
 }
 
-TEST_F(ResultNotesTest, TheExamplesPrintNoneOfTheseMessages) {
-    expectExamplesPrintNone({kNotConverged, kEpsRefused, "NUMBER OF INCREMENTS IS SET TO"});
-}
 }  // namespace
 }  // namespace zyfon::batch

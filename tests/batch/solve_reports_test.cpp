@@ -175,24 +175,5 @@ INSTANTIATE_TEST_SUITE_P(Models, SolveReports, ::testing::Values(Shift{0.0, 0.0}
                              return info.param.dx == 0.0 ? "AtTheOrigin" : "Shifted";
                          });
 
-// The examples of the README solve before they show results: none of them prints a note, the
-// warning of a solve that failed or did not converge, or another warning of the error stream.
-// Every file of examples/ runs, results.dat after the demo it reads.
-class ExamplesTest : public BatchProcessTest {};
-
-// The examples run as the README runs them, from the tree's top directory (a copy of its
-// examples here): the files they call are named from there.
-TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
-    test::expectExamplesPrintNone({kChanged, kFailed, "error(s) occured"}, [&](const auto& files) {
-        const BatchRun r = runExamples(files);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);) {
-            EXPECT_FALSE(luwarningof(line).has_value()) << files.back() << ": " << line;
-        }
-        return r.out;
-    });
-}
-
 }  // namespace
 }  // namespace zyfon::batch

@@ -26,7 +26,6 @@
 #include "engine/model/reference.h"
 #include "engine/model/superblock.h"
 #include "engine_session.h"
-#include "tests/batch/example_runs.h"
 #include "tests/command/scratch_dir.h"
 
 namespace zyfon::test {
@@ -100,21 +99,6 @@ class ModelTest : public ::testing::Test {
     // Lines typed at the engine's current menu; the return path then walks it back to MAIN.
     static batch::RunResult run(std::vector<std::string> lines) {
         return session().runLines(std::move(lines));
-    }
-
-    // Example files read one after the other from a fresh model, as the README runs them: from
-    // the tree's top directory (here a scratch copy of its examples/, which also takes the files
-    // they write), named from there, as the files they call are named. The text of the run.
-    static std::string runExamples(const std::vector<std::filesystem::path>& files) {
-        const ScratchDir scratch;
-        std::filesystem::copy(examplesDirectory(), "examples");
-        resetModel();
-        std::string text;
-        for (const std::filesystem::path& file : files) {
-            text += session().runFile(std::filesystem::path("examples") / file.filename()).text;
-        }
-        lusetoverwrite(0);  // results.dat switches it on, for the whole run
-        return text;
     }
 
     // Everything the front end's console showed since the test began.

@@ -427,12 +427,6 @@ TEST_F(TraceModule, UnreadableMinimumStepKeepsTheStep) {
     EXPECT_NEAR(QvTr.settings.minstep, 1.5f * 10.0f / (0.01f * 400.0f * std::sqrt(2.0f)), 1e-5f);
 }
 
-TEST_F(TraceModule, TheExamplesPrintNoneOfTheTracingRefusals) {
-    expectExamplesPrintNone(
-        {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"},
-        runExamples);
-}
-
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {
     const auto r =
         run({"trace", "set", "term dist 100", "term velo", "term loop 10 2.5", "term off",

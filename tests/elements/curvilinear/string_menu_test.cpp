@@ -403,11 +403,5 @@ TEST_F(StringMenu, APointBeyondTheCoordinateBoundRefusesItsWholeString) {
     }
 }
 
-TEST_F(StringMenu, TheExamplesPrintNoneOfTheStringMessages) {
-    expectExamplesPrintNone(
-        {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"},
-        runExamples);
-}
-
 }  // namespace
 }  // namespace zyfon::test

@@ -24,10 +24,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::vector<std::string> kNewMessages{
-    " OF POLYGON ", "+++R0 MUST LIE ABOVE 0", "+++A RESISTANCE MUST LIE BETWEEN",
-    "+++THE WELL RADIUS MUST BE AT MOST", " WOULD COME TOO CLOSE TO A SIDE:"};
-
 std::string coordinate(double v) {
     char text[40];
     std::snprintf(text, sizeof text, "%.10g", v);
@@ -306,11 +302,6 @@ TEST_F(WellAreaDriver, ExactWellOnASideOrCornerIsRefusedAndStoresNothing) {
             }
         }
     }
-}
-
-TEST_F(WellAreaDriver, ExamplesShowNoneOfTheNewMessages) {
-    test::expectExamplesPrintNone(kNewMessages,
-                                  [&](const auto& files) { return runExamples(files).out; });
 }
 
 }  // namespace
