@@ -1,6 +1,7 @@
 # Included by ctest (see SuiteTests.cmake) with ZYFON_SUITE_PROGRAM, ZYFON_SUITE_PREFIX,
-# ZYFON_SUITE_WORKING_DIRECTORY, ZYFON_SUITE_GROUP_TESTS, ZYFON_SUITE_LABELS and
-# ZYFON_SUITE_ENVIRONMENT set: lists the program's suites and adds one test for each run of
+# ZYFON_SUITE_WORKING_DIRECTORY, ZYFON_SUITE_GROUP_TESTS, ZYFON_SUITE_LABELS,
+# ZYFON_SUITE_ENVIRONMENT, ZYFON_SUITE_TIMEOUT and ZYFON_SUITE_COST_PER_TEST set (the last three
+# may be empty): lists the program's suites and adds one test for each run of
 # consecutive suites that together hold at least ZYFON_SUITE_GROUP_TESTS tests (the last run of a
 # program may hold fewer). Disabled tests run too, as in the window's tests.
 if(NOT EXISTS "${ZYFON_SUITE_PROGRAM}")
@@ -36,6 +37,13 @@ macro(add_group)
             LABELS "${ZYFON_SUITE_LABELS}")
         if(ZYFON_SUITE_ENVIRONMENT)
             set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ZYFON_SUITE_ENVIRONMENT}")
+        endif()
+        if(ZYFON_SUITE_TIMEOUT)
+            set_tests_properties("${name}" PROPERTIES TIMEOUT "${ZYFON_SUITE_TIMEOUT}")
+        endif()
+        if(ZYFON_SUITE_COST_PER_TEST)
+            math(EXPR cost "${ZYFON_SUITE_COST_PER_TEST} * ${group_tests}")
+            set_tests_properties("${name}" PROPERTIES COST "${cost}")
         endif()
     endif()
     set(group_suites "")
