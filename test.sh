@@ -47,7 +47,7 @@ print_times() {
     done
 }
 # The GoogleTest tests a ctest run ran, from every test program's closing count in ctest's log
-# (a ctest test of the engine runs a suite of them, in build-asan/ a few).
+# (a ctest test runs a suite of them, in build-asan/ a few).
 gtest_count() {
     awk '/^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran/ { n += $2 } END { print n + 0 }' "$1"
 }

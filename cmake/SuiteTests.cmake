@@ -5,13 +5,13 @@
 #                     [COST_PER_TEST <cost>])
 # Consecutive suites are gathered until they hold at least <n> tests (cmake/SuiteTestsAdd.cmake;
 # with 1 every suite is a test of its own); a test is named <prefix>:<first suite>..<last suite>,
-# or <prefix>:<suite> for one suite (two programs may have suites of the same name). The engine's
-# tests are registered this way in both builds: a process of its own for each test paid the
-# program's start, ctest's handling and the suite's shared set-up once per test, more than most
-# tests take. The normal build runs each suite alone, so every suite is seen to pass whatever ran
-# before it; the sanitizer build, where every process also pays for the sanitizer's start and the
-# leak check at its end, gathers at least 40 tests, so every engine test program passes run in a
-# few processes too. As with gtest_discover_tests(), the suites are listed when ctest runs, from
+# or <prefix>:<suite> for one suite (two programs may have suites of the same name). Every test
+# program is registered this way: a process of its own for each test paid the program's start
+# (for a window test the display and the OpenGL context), ctest's handling and the suite's shared
+# set-up once per test, more than most tests take. The normal build runs each suite alone, so
+# every suite is seen to pass whatever ran before it; the sanitizer build, where every process
+# also pays for the sanitizer's start and the leak check at its end, gathers at least 40 engine
+# tests, so every engine test program passes run in a few processes too. As with gtest_discover_tests(), the suites are listed when ctest runs, from
 # the program as it was built; every test of every suite runs, and a failing test fails its ctest
 # test with the test's own report in the output. A ctest test's COST is COST_PER_TEST times the
 # GoogleTest tests it runs, so that with a COST_PER_TEST above the engine tests' own the window's

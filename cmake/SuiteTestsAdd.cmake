@@ -1,9 +1,9 @@
 # Included by ctest (see SuiteTests.cmake) with ZYFON_SUITE_PROGRAM, ZYFON_SUITE_PREFIX,
 # ZYFON_SUITE_WORKING_DIRECTORY, ZYFON_SUITE_GROUP_TESTS, ZYFON_SUITE_LABELS,
 # ZYFON_SUITE_ENVIRONMENT, ZYFON_SUITE_TIMEOUT and ZYFON_SUITE_COST_PER_TEST set (the last three
-# may be empty): lists the program's suites and adds one test for each run of
-# consecutive suites that together hold at least ZYFON_SUITE_GROUP_TESTS tests (the last run of a
-# program may hold fewer). Disabled tests run too, as in the window's tests.
+# may be empty): lists the program's suites and adds one test for each run of consecutive suites
+# that together hold at least ZYFON_SUITE_GROUP_TESTS tests (the last run of a program may hold
+# fewer). Disabled tests run too.
 if(NOT EXISTS "${ZYFON_SUITE_PROGRAM}")
     add_test(ZYFON_SUITE_PROGRAM_MISSING "${ZYFON_SUITE_PROGRAM}")
     return()

@@ -14,6 +14,7 @@
 #include "engine/commands/entry.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
+#include "tests/command/fresh_engine.h"
 #include "tests/command/scratch_dir.h"
 
 namespace zyfon::test {
@@ -25,18 +26,14 @@ class EngineTest : public ::testing::Test {
 
     // The passes run here for every test, the first of the process too: a session starts the
     // engine only when no session of the process has started it, and another fixture's session
-    // may have run first. The element families are emptied first: in a process that runs several
-    // tests, an earlier test's elements would otherwise still be there (and number the next ones).
+    // may have run first. The engine is made fresh first (freshEngine).
     void SetUp() override {
         prepare();
-        resetCommandLanguage();
-        QvMn = QvMnRecord{};
-        QvMnTm = QvMnTmRecord{};
         batch::SessionOptions options;
         session_.emplace(options);
         batch::HeadlessFrontEnd& frontEnd = session_->frontEnd();
         start_ = run([&] {
-            mnresetfamilies();
+            freshEngine();
             frontEnd.setUpEngine();
             frontEnd.startEngine();
         });

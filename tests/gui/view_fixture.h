@@ -27,9 +27,6 @@
 
 #include "TempDir.h"
 #include "engine/bridge/callbacks.h"
-#include "engine/commands/entry.h"
-#include "engine/model/dispatchers.h"
-#include "engine/model/mainstate.h"
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
@@ -40,6 +37,7 @@
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/tool.h"
 #include "sre/ImGuiAddOn.h"
+#include "tests/command/fresh_engine.h"
 #include "window/RecordingFile.h"
 
 namespace aem::test {
@@ -235,23 +233,15 @@ class ViewTest : public ::testing::Test {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir_ = std::make_unique<TempDir>();
-        freshEngine();
+        // A process runs every test of a suite: each starts from a fresh engine, as the engine's
+        // own tests do (the view's start then runs the set-up and initialise passes).
+        zyfon::test::freshEngine();
     }
     void TearDown() override {
         delete gui().view;
         gui().view = nullptr;
         SDL_SetEventFilter(nullptr, nullptr);
         dir_.reset();
-    }
-
-    // The engine outlives every view, and a process runs every test of a suite: each starts with
-    // the engine's command language and main state fresh and its element families empty, as the
-    // engine's own tests start (the view's start then runs the set-up and initialise passes).
-    static void freshEngine() {
-        zyfon::resetCommandLanguage();
-        zyfon::QvMn = zyfon::QvMnRecord{};
-        zyfon::QvMnTm = zyfon::QvMnTmRecord{};
-        zyfon::mnresetfamilies();
     }
 
     // A test that drives the view frame by frame gives it its own mouse events only: the X

@@ -65,6 +65,11 @@ class ModelFileTest : public ViewTest {
         SetScriptFileOpener(nullptr);
         ViewTest::TearDown();
     }
+    // The engine's whole model cleared, by a file that answers RESET's question.
+    static void clearModel() {
+        TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+        typeLine("switch empty.dat");
+    }
     // Save As through the menu item and the dialog's typed name; the save happens on the frame
     // update after the dialog's frame.
     static void saveAs(const std::string& name) {
@@ -194,8 +199,7 @@ std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines
 // the "window" line is the one the model was opened with. Opened again and saved again, the
 // script is the same, line for line.
 TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("labels.dat",
                    "window -1600.00012 -1000 1600 1000.5\nreference\n-3000 0 40\nreturn\n"
                    "well\ngive\n0 0 800 0.3 [PW_1]\n"
@@ -301,8 +305,7 @@ TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
 TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
     TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
     // The file answers the question of the engine's RESET.
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     frames(2);
     openThroughMenu("one.dat");
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
@@ -316,7 +319,6 @@ TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
 // first; "Yes" discards it, as the engine's check menu then reports.
 TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
     TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
     struct Case {
         const char* what;
         std::string input;
@@ -352,7 +354,7 @@ TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        typeLine("switch empty.dat");
+        clearModel();
         TempDir::write("engine_only.dat", c.input + "switch\n  end\n");
         typeLine("switch engine_only.dat");
         frames(2);
@@ -568,10 +570,9 @@ std::string headsOfLayers(int n) {
 // message and solves it to the heads and discharges of the file it was read from; opened through
 // the menu (without a message) and saved again, the file is the same byte for byte.
 TEST_F(ModelFileTest, ModelsOfOneToSixLayersSurviveSaveAndOpen) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(std::to_string(n) + " layers");
-        typeLine("switch empty.dat");
+        clearModel();
         TempDir::write("layers.dat", layeredModel(n));
         typeLine("switch layers.dat");
         frames(2);
@@ -600,12 +601,9 @@ TEST_F(ModelFileTest, ModelsOfOneToSixLayersSurviveSaveAndOpen) {
     }
 }
 
-// A model that changes a setting of every module that changes its results, from the model time
-// and the polygon tolerances to the varels' expansions, with elements the settings act on: a
-// discharge factor for its wells, the inhomogeneity's doublets, an area element, a varel, a
-// string and a transient well. The doublets' settings follow the zone, whose aquifer block makes
-// its doublets again and so resets them.
-const char* const kSettingsModel = R"(aquifer
+// Layer 1 (k 10, H 20, base 0, porosity 0.3) and its reference point, 3000 west of the origin
+// at head 40.
+const char* const kLayerOne = R"(aquifer
 layer 1
 perm 10
 thic 20
@@ -615,7 +613,14 @@ return
 reference
 -3000 0 40
 return
-time 12.5
+)";
+
+// A model that changes a setting of every module that changes its results, from the model time
+// and the polygon tolerances to the varels' expansions, with elements the settings act on: a
+// discharge factor for its wells, the inhomogeneity's doublets, an area element, a varel, a
+// string and a transient well. The doublets' settings follow the zone, whose aquifer block makes
+// its doublets again and so resets them.
+const std::string kSettingsModel = std::string(kLayerOne) + R"(time 12.5
 coincide 0.37
 polygon
   tol 3e-8
@@ -744,8 +749,7 @@ const char* const kSettingsChecks =
 // discharges of the original at every point, to every printed digit, and the same element
 // counts; opened through the menu and saved again, the file is the same byte for byte.
 TEST_F(ModelFileTest, EveryModuleSettingThatChangesAResultSurvivesSaveAndOpen) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("settings.dat", kSettingsModel);
     typeLine("switch settings.dat");
     frames(2);
@@ -777,8 +781,7 @@ TEST_F(ModelFileTest, EveryModuleSettingThatChangesAResultSurvivesSaveAndOpen) {
 // and three-dimensional discharges of the original to every printed digit; opened through the
 // menu and saved again, the file is the same byte for byte.
 TEST_F(ModelFileTest, ADensityRepresentationGivenByHandSurvivesSaveAndOpen) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     std::string model = layeredModel(6);
     model.insert(model.rfind("switch\n"),
                  "vdens\nlayer 1\nhscale 0.02\ninput\n-300 -300 -15 1002\n300 -300 -12 1004\n"
@@ -815,17 +818,7 @@ TEST_F(ModelFileTest, ADensityRepresentationGivenByHandSurvivesSaveAndOpen) {
 // A model whose TRACE settings change its pathlines: steps, factors, the loop test, backward
 // tracing, terminations, retardation and decay, at a model time that single precision does not
 // hold.
-const char* const kTraceModel = R"(aquifer
-layer 1
-perm 10
-thic 20
-base 0
-poro 0.3
-return
-reference
--3000 0 40
-return
-given
+const std::string kTraceModel = std::string(kLayerOne) + R"(given
 unif 1 0
 return
 window -1000 -800 1000 800
@@ -877,8 +870,7 @@ std::vector<std::string> pathlineReports(const std::vector<std::string>& lines) 
 // file writes no grid file into the folder, and opened through the menu and saved again, the file
 // is the same byte for byte.
 TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("trace.dat", kTraceModel);
     typeLine("switch trace.dat");
     frames(2);
@@ -912,8 +904,7 @@ TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
 // keeps (the uniform flow's "%f", a strength's "%.5le"), else in the fewest digits that do (a
 // rain of 1e-7 in "%f", a map corner of six figures and a half in "%.5le").
 TEST_F(ModelFileTest, NumbersAreWrittenInTheirLinesFormatOrTheShortestThatReadsBack) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("numbers.dat",
                    "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n512000 4123000 40\n"
                    "return\ngiven\nlayer 1\nuniflow 0.3 0\nrain 1e-7 512000 4123000 1000 1000 0\n"
@@ -940,8 +931,7 @@ TEST_F(ModelFileTest, NumbersAreWrittenInTheirLinesFormatOrTheShortestThatReadsB
 // aquifer block) reports 0 global aquifers; a model whose doublets its zone makes (the file has
 // no doublet lines for them) reports 0 doublets, and its one inhomogeneity and one polygon.
 TEST_F(ModelFileTest, SaveReportsTheObjectsTheFileHolds) {
-    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("well.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\nswitch\n  end\n");
     typeLine("switch well.dat");
     frames(2);
@@ -950,7 +940,7 @@ TEST_F(ModelFileTest, SaveReportsTheObjectsTheFileHolds) {
     EXPECT_TRUE(consoleHas("Wrote 0 global aquifers the file '"));
     EXPECT_TRUE(consoleHas("Wrote 1 Given Wells to the file '"));
 
-    typeLine("switch empty.dat");
+    clearModel();
     TempDir::write("zone.dat",
                    "polygon\ninput ZONE\n-600 -600\n600 -600\n600 600\n-600 600\nreturn\n"
                    "aquifer\npolygon ZONE\nperm 0 0 30\nreturn\nswitch\n  end\n");
