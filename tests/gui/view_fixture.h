@@ -254,7 +254,7 @@ class ViewTest : public ::testing::Test {
     void start(const Settings& settings = testSettings()) {
         gui().view = new ZyfonView();
         gui().view->Init(settings);
-        SDL_SetEventFilter(settings.playEvents ? recordingOnly : ownEventsOnly, nullptr);
+        SDL_SetEventFilter(settings.playEvents ? recording::recordingOnly : ownEventsOnly, nullptr);
     }
     // The mouse instance the tests' own events carry.
     static constexpr Uint32 kTestMouse = 0x7e57;
@@ -313,23 +313,6 @@ class ViewTest : public ::testing::Test {
         start(settings);
         gui().view->Run();
         return gui().view->ExitCode();
-    }
-    static int recordingOnly(void*, SDL_Event* event) {
-        switch (event->type) {
-            case SDL_MOUSEMOTION:
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEWHEEL:
-                return 0;
-            case SDL_WINDOWEVENT:
-                return event->window.event == SDL_WINDOWEVENT_LEAVE ||
-                               event->window.event == SDL_WINDOWEVENT_ENTER ||
-                               event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
-                           ? 0
-                           : 1;
-            default:
-                return 1;
-        }
     }
     // A button or motion event at a window point, pushed to SDL's queue: the renderer takes it
     // with its next events, as it takes the user's, so that the UI sees it too, and what the UI

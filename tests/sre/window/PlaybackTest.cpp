@@ -46,6 +46,11 @@ TEST(PlaybackTest, AReplayedSessionDrivesTheUiAndTheCapturesShowTheLines) {
     TempDir dir;
     TempDir::write("session.txt", session());
     KitWindow window({{640, 480}, /*hidden=*/false, /*minimalRendering=*/true});
+    // The display's own pointer is kept out, so that windows of other tests on it end no playback.
+    struct Filter {
+        Filter() { SDL_SetEventFilter(recording::recordingOnly, nullptr); }
+        ~Filter() { SDL_SetEventFilter(nullptr, nullptr); }
+    } filter;
 
     bool record = false;
     bool play = true;

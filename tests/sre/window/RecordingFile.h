@@ -23,6 +23,29 @@ inline std::string header(const std::string& imguiIni) {
     return text;
 }
 
+// An SDL event filter for a window that plays a recording on a display that other tests' windows
+// share: the recording's events do not pass through SDL's queue, while the display's pointer
+// motions, buttons and wheel, and the entering, leaving and focus losses that windows coming and
+// going cause, would; a pointer jump ends a playback, as a user's hand taking the mouse back
+// would, so these are kept from the window.
+inline int recordingOnly(void*, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            return 0;
+        case SDL_WINDOWEVENT:
+            return event->window.event == SDL_WINDOWEVENT_LEAVE ||
+                           event->window.event == SDL_WINDOWEVENT_ENTER ||
+                           event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
+                       ? 0
+                       : 1;
+        default:
+            return 1;
+    }
+}
+
 inline std::string noEvent(int frame) {
     return std::to_string(frame) + " #no event\n";
 }
