@@ -29,9 +29,23 @@ struct Connection {
     std::int32_t writeError = 0;  // the first failed write since the unit was opened
 };
 
+// The open units. Those still open when the program ends are closed with the table: every file
+// is complete and released at the end of a run.
+struct UnitTable {
+    std::map<std::int32_t, Connection> connections;
+    UnitTable() = default;
+    UnitTable(const UnitTable&) = delete;
+    UnitTable& operator=(const UnitTable&) = delete;
+    ~UnitTable() {
+        for (auto& [unit, connection] : connections) {
+            if (connection.file != nullptr) std::fclose(connection.file);
+        }
+    }
+};
+
 std::map<std::int32_t, Connection>& units() {
-    static std::map<std::int32_t, Connection> table;
-    return table;
+    static UnitTable table;
+    return table.connections;
 }
 
 std::string trimName(std::string_view name) {
