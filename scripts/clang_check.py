@@ -118,7 +118,8 @@ def main():
         jobs.append((arguments, fuzz_command["directory"], [arguments[-1]]))
     count = sum(len(job[2]) for job in jobs)
     failed = 0
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    # As many clang processes at once as this process may use cores (taskset limits them).
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
         for failures in pool.map(check_batch, jobs):
             for source, output in failures:
                 failed += 1
