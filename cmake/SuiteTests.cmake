@@ -11,11 +11,12 @@
 # set-up once per test, more than most tests take. The normal build runs each suite alone, so
 # every suite is seen to pass whatever ran before it; the sanitizer build, where every process
 # also pays for the sanitizer's start and the leak check at its end, gathers at least 40 engine
-# tests, so every engine test program passes run in a few processes too. As with gtest_discover_tests(), the suites are listed when ctest runs, from
-# the program as it was built; every test of every suite runs, and a failing test fails its ctest
-# test with the test's own report in the output. A ctest test's COST is COST_PER_TEST times the
-# GoogleTest tests it runs, so that with a COST_PER_TEST above the engine tests' own the window's
-# suites start first, the largest first.
+# tests, so every engine test program passes run in a few processes too. As with
+# gtest_discover_tests(), the suites are listed when ctest runs, from the program as it was
+# built; every test of every suite runs, and a failing test fails its ctest test with the test's
+# own report in the output. A ctest test's COST is COST_PER_TEST times the GoogleTest tests it
+# runs, so that with a COST_PER_TEST above the engine tests' own the window's suites start first,
+# the largest first.
 set(ZYFON_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsAdd.cmake)
 
 function(zyfon_suite_tests target)

@@ -12,8 +12,6 @@
 #include "batch/session.h"
 #include "engine/command/linegate.h"
 #include "engine/commands/entry.h"
-#include "engine/model/dispatchers.h"
-#include "engine/model/mainstate.h"
 #include "tests/command/fresh_engine.h"
 #include "tests/command/scratch_dir.h"
 
