@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite through ctest:
-# first the normal build (build/), then the engine's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/). Ends with the time each step took.
+# Installs what is missing, builds everything and runs the whole test suite through ctest, in the
+# normal build (build/). Ends with the time each step took.
+#
+#     ./test.sh                 every test, once, in build/
+#     ./test.sh --sanitizers    the same, then the engine and its tests again under
+#                               AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/):
+#                               what CI runs (.ci/run)
+#
+# The sanitizer pass is CI's, not every run's: it builds the engine and its tests a second time
+# and runs the engine's tests again, which together take about as long again as the rest.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+sanitizers=0
+for arg in "$@"; do
+    case $arg in
+    --sanitizers) sanitizers=1 ;;
+    *)
+        echo "usage: ./test.sh [--sanitizers]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 # step <title> <command...>: runs one step and records its wall time and the processor time of
 # its processes for the closing table, which is printed also when a step fails.
@@ -114,13 +132,16 @@ ctest_dirs+=(build)
 # for the X server. The window tests start first (their COST, tests/CMakeLists.txt).
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$((2 * jobs))"
 
-step "Configuring the engine under the sanitizers (build-asan/)" ./scripts/configure.sh build-asan
-step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
+if ((sanitizers)); then
+    step "Configuring the engine under the sanitizers (build-asan/)" \
+        ./scripts/configure.sh build-asan
+    step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest_dirs+=(build-asan)
-step "Running the engine tests under the sanitizers (build-asan/)" \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -L engine
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest_dirs+=(build-asan)
+    step "Running the engine tests under the sanitizers (build-asan/)" \
+        ctest --test-dir build-asan --output-on-failure -j"$jobs" -L engine
+fi
 
 echo "== All tests passed"
