@@ -8,7 +8,8 @@
 #                               what CI runs (.ci/run)
 #
 # The sanitizer pass is CI's, not every run's: it builds the engine and its tests a second time
-# and runs the engine's tests again, which together take about as long again as the rest.
+# and runs the engine's tests again, which together take about two thirds as long again as the
+# rest.
 set -euo pipefail
 cd "$(dirname "$0")"
 
