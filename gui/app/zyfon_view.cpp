@@ -899,9 +899,9 @@ void ZyfonView::RunStoredZYFONCommand() {
     if (m_storedCommands.size() > 1) BeginCalculating();
     while (!m_storedCommands.empty()) {
         const std::string command = m_storedCommands.front();
-        zyfon->RunCommand(command);
+        const bool ran = zyfon->RunCommand(command);
         m_storedCommands.erase(m_storedCommands.begin());
-        if (zyfon->errorCount() > 0) m_storedCommands.clear();
+        if (!ran || zyfon->errorCount() > 0) m_storedCommands.clear();
     }
     EndCalculating();
     m_runningStoredCommands = 0;
