@@ -142,6 +142,9 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         const std::complex<double> point = gui().frontEndHost->ToolCoordinate();
         x = static_cast<float>(point.real());
         y = static_cast<float>(point.imag());
+        if (gui().shell != nullptr && gui().shell->Console() != nullptr) {
+            gui().shell->Console()->ToolPointTaken(point);
+        }
         return true;
     }
     bool hasToolPoint() override { return viewReady() && gui().frontEndHost->ToolHasCoordinate(); }

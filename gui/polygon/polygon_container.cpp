@@ -114,6 +114,14 @@ int PolygonContainer_c::AllocatePolygons(int first, int last) {
     return 1;
 }
 
+void PolygonContainer_c::DiscardSparePolygon() {
+    Polygon_c* spare = m_polygons[m_numPolygons];
+    if (spare == nullptr) return;
+    spare->ClearError();
+    delete spare;
+    m_polygons[m_numPolygons] = nullptr;
+}
+
 Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
                                           const char* key) {
     if (m_numPolygons >= kMaxPolygons) {

@@ -120,6 +120,8 @@ void ProjectMenu::ChooseEditItem(EditItem item) {
     switch (item) {
         case EditItem::DeleteSelected:
             gui().arrays->SelectContents();
+            // With nothing selected there is nothing to ask about.
+            if (!gui().arrays->HoldsSelection()) break;
             // Asked from inside the frame render, the question returns at once; the Edit menu
             // takes its answer on a later frame.
             gui().viewPort->AskUserQuestion("Are you sure you want to delete all selected objects?",

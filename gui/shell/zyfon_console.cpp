@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "gui/bridge/gui.h"
@@ -239,6 +240,7 @@ void ZyfonConsole::Update() {
         gui().arrays->Doublets().CheckOrphanDoublets(0);
         gui().arrays->WellAreas().CheckWarelSequences(0);
     }
+    m_typedTraceLine = InTrace() ? command : std::string();
     setCommand(std::move(command));
     RunInsideEngine([this] {
         if (NoContinuationPending()) {
@@ -354,6 +356,7 @@ void ZyfonConsole::RunTraceCommand(const std::string& command) {
     if (RefuseWhileHeld("Cannot run the TRACE command '" + command + "'")) return;
     EnterTrace();
     if (!InTrace()) return;
+    m_typedTraceLine.clear();
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
     RunInsideEngine([] { ENGNmntraceresumework(); });
@@ -398,12 +401,28 @@ void ZyfonConsole::EnterLine(std::string line) {
     // or lines typed before wait still: the line waits behind them, each for a run of its own.
     const bool changesHeld = gui().shell != nullptr && gui().shell->HoldsModelChanges();
     if (insideEngine && !changesHeld && !commandPending() && m_readyLines.empty()) {
+        m_typedTraceLine = InTrace() ? line : std::string();
         setCommand(std::move(line));
         StopWaitingForUser();
         return;
     }
     m_readyLines.push_back(std::move(line));
     StopWaitingForUser();
+}
+
+void ZyfonConsole::ToolPointTaken(std::complex<double> point) {
+    if (m_typedTraceLine.empty()) return;
+    std::istringstream words(m_typedTraceLine);
+    std::string keyword;
+    double x = 0.0;
+    double y = 0.0;
+    if (!(words >> keyword >> x >> y)) return;
+    std::ostringstream note;
+    note << "TRACE took the point of the Results tool, (" << point.real() << ", " << point.imag()
+         << "), for \"" << m_typedTraceLine
+         << "\": its cursor menu takes points from the tool, not from the coordinates typed.";
+    AddOutputLine(note.str());
+    m_typedTraceLine.clear();
 }
 
 bool ZyfonConsole::EndWaitForPress() {

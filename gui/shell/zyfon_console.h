@@ -8,6 +8,7 @@
 // command.
 #pragma once
 
+#include <complex>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,10 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
 
     // What a user typing Enter in the input line does.
     void EnterLine(std::string line);
+    // The engine took the point of the Results tool. TRACE's cursor menu takes its points from
+    // the tool: when the line typed for it gave coordinates, the console says that they were not
+    // used.
+    void ToolPointTaken(std::complex<double> point);
     // A mouse button press that the UI places at the pointer: anywhere but on the input line it
     // ends the console's wait first (true: the press is to be handled once the engine has walked
     // back out of its menus).
@@ -120,6 +125,8 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     std::vector<std::string> m_outputLines;
     std::string m_traceCommand;
     bool m_traceCommandValid = false;
+    // The line typed for TRACE input that the engine runs now; empty for any other line.
+    std::string m_typedTraceLine;
     std::string m_pendingTraceCommand;
     bool m_pendingTraceCommandValid = false;
     bool m_autoScroll = true;
