@@ -215,6 +215,9 @@ void ZyfonConsole::StartEngine() {
     initializing = true;
     RunInsideEngine([] { ENGNguisetup(false, true); });
     initializing = false;
+    // The initialise pass reads no typed line (its reads walk it back out): a line typed while
+    // its start-up file ran waits for a run of its own.
+    if (std::string typed; takeCommand(typed)) m_readyLines.push_front(std::move(typed));
     AfterEngineRun();
     RequestInputFocus();
 }

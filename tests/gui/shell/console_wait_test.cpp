@@ -648,6 +648,33 @@ TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
     EXPECT_FALSE(consoleHas("ILLEGAL COMMAND"));
 }
 
+// A line typed while the start-up file "Initaem.dat" runs (its solve draws progress frames that
+// take the keys; the initialise pass reads no typed line): the line runs after the start-up, in a
+// run of its own.
+TEST_F(ConsoleFrameTest, ALineTypedWhileTheStartUpFileRunsRunsAfterIt) {
+    std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                               "demo.dat");
+    // The start-up file is read in the SWITCH menu: its "return" goes on at the main menu.
+    TempDir::write("Initaem.dat", "return\nswitch demo.dat\nsolve\n");
+    start();
+    // The line as the console takes it when Return is pressed in a frame of the solve.
+    bool typed = false;
+    sre::SDLRenderer& renderer = gui().view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (!typed && gui().view->IsInitializing()) {
+            gui().view->Console()->EnterLine("check");
+            typed = true;
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(typed);
+    frames(5);
+    // The start-up file solved the demo; the typed line's menu header shows (a file's do not).
+    EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
+    EXPECT_TRUE(consoleHas("Module=CHECK"));
+}
+
 // Two lines typed while a typed "grid" runs (its progress frames take the keys): the keys come in
 // frames of their own, as a hand types them while the rows are computed, or all in one frame, as
 // when the work drew no frame for a while. Both lines run after the grid, in the order typed:
