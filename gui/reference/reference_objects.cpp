@@ -136,10 +136,12 @@ void ReferencePoint::PressDialogOk() {
 }
 
 bool ReferencePoint::IsReferencePointInitialized() const {
-    // The point the window set and has not yet pushed (an engine run holds the push back), or
-    // the one the engine holds.
     int layer = m_layer;
-    return m_initialized != 0 || ENGNLfRfSet(&layer);
+    const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
+    // Source and line as this check's reports have always named them, wherever it sits now.
+    Check(m_initialized == lInitializedReferencePoint, "initialized == lInitializedReferencePoint",
+          "IsReferencePointInitialized", "RefPoint", 47);
+    return lInitializedReferencePoint != 0;
 }
 
 void ReferencePoint::PopupModal() {

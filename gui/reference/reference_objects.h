@@ -53,8 +53,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     void SetInitialized(int initialized);
     // Reads the point of the layer from the engine; the point is then unmodified.
     void FromZYFON(int layer);
-    // Whether the layer has its reference point: set in the window (a push the engine has not
-    // had yet) or in the engine.
+    // The engine's set flag of the point's layer, which must agree with the initialised flag.
     bool IsReferencePointInitialized() const;
     // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
     // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the

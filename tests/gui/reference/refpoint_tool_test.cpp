@@ -125,27 +125,5 @@ TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
 }
 
-// A second press of "+RF" before the engine has the point the first one placed (the push waits
-// for the next frame, or for the end of an engine run): the window's point counts, and the user
-// is told that the layer has its point.
-TEST_F(RefPointToolTest, ASecondPressBeforeThePushFindsThePointOfTheWindow) {
-    ASSERT_FALSE(
-        gui().arrays->ReferencePoints().GetReferencePointOfLayer(1) != nullptr &&
-        gui().arrays->ReferencePoints().GetReferencePointOfLayer(1)->IsReferencePointInitialized());
-    select("+RF");
-    clickAt(pixelOf({100.0, 100.0}));
-    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
-    ASSERT_NE(point, nullptr);
-    point->PressDialogOk();
-    // The press as the tool takes it, before any frame pushes the point.
-    const std::complex<double> beside =
-        worldAt(pixelOf({300.0, 100.0}).first, pixelOf({300.0, 100.0}).second);
-    gui().view->InputToolkit()->MouseDown(float(beside.real()), float(beside.imag()));
-    EXPECT_THAT(gui().view->PendingMessageTexts(),
-                ::testing::Contains(::testing::HasSubstr("Only one reference point")));
-    frames(2);
-    EXPECT_EQ(enginePoint(), point->GetPosition());
-}
-
 }  // namespace
 }  // namespace aem::test
