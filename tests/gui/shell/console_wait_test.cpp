@@ -675,6 +675,39 @@ TEST_F(ConsoleFrameTest, ALineTypedWhileTheStartUpFileRunsRunsAfterIt) {
     EXPECT_TRUE(consoleHas("Module=CHECK"));
 }
 
+// A model opened through the Project menu while a typed command runs (its progress frames draw
+// the menus and the file dialog): the engine reads the file once the command is done, from its
+// main menu, and the window follows the file.
+TEST_F(ConsoleFrameTest, AModelOpenedWhileACommandRunsOpensWhenItIsDone) {
+    startWithTheDemoFile();
+    TempDir::write("other.dat", "aquifer\nperm 10\nthic 20\nbase -5\nreturn\n");
+    gui().view->Console()->EnterLine("switch demo.dat");
+    frames(3);
+    bool opened = false;
+    bool solvedFirst = false;
+    sre::SDLRenderer& renderer = gui().view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (!opened && gui().view->Console()->IsEngineBusy()) {
+            // What the file dialog's "OK" leaves for the frame updates.
+            gui().view->OpenModelFile("other.dat");
+            opened = true;
+            solvedFirst = !consoleHas("switch other.dat");
+        }
+    };
+    gui().view->Console()->EnterLine("solve");
+    frames(6);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(solvedFirst);
+    EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
+    EXPECT_TRUE(consoleHas("other.dat"));
+    for (const char* line : {"check", "base 0 0", "return"}) {
+        gui().view->Console()->EnterLine(line);
+        frames(2);
+    }
+    EXPECT_TRUE(consoleHas("X,Y,BASE ELEV.   0.00000E+00  0.00000E+00 -5.00000E+00"));
+}
+
 // Two lines typed while a typed "grid" runs (its progress frames take the keys): the keys come in
 // frames of their own, as a hand types them while the rows are computed, or all in one frame, as
 // when the work drew no frame for a while. Both lines run after the grid, in the order typed:
