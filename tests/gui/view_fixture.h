@@ -151,6 +151,27 @@ class Typing {
     std::string events_;
 };
 
+// While it lives, a played session that runs past the limit (a command kept waiting, a question
+// no recorded click answers, a hang) ends the test program with the message instead of running on
+// until the suite's time limit.
+class PlayLimit {
+  public:
+    PlayLimit(Uint32 milliseconds, const char* message)
+        : timer_(SDL_AddTimer(
+              milliseconds,
+              [](Uint32, void* text) -> Uint32 {
+                  std::fputs(static_cast<const char*>(text), stderr);
+                  std::abort();
+              },
+              const_cast<char*>(message))) {}
+    ~PlayLimit() { SDL_RemoveTimer(timer_); }
+    PlayLimit(const PlayLimit&) = delete;
+    PlayLimit& operator=(const PlayLimit&) = delete;
+
+  private:
+    SDL_TimerID timer_;
+};
+
 // The pixels of a captured frame, top row first.
 struct Capture {
     int width = 0;

@@ -438,13 +438,8 @@ TEST_F(RandomEventsTest, TheWindowComesThroughAStreamOfRandomInput) {
     settings.eventsFile = "events.txt";
     settings.framePacing = false;
     // A stream that has not ended within its limit is a hang.
-    const SDL_TimerID guard = SDL_AddTimer(
-        kLimitMs,
-        [](Uint32, void*) -> Uint32 {
-            std::fputs("The random input has not been played within its time limit.\n", stderr);
-            std::abort();
-        },
-        nullptr);
+    const PlayLimit limit(kLimitMs,
+                          "The random input has not been played within its time limit.\n");
     start(settings);
     // When the recording has been played, the loop stops (a question or a message may be up,
     // which no recorded click answers any more).
@@ -456,7 +451,6 @@ TEST_F(RandomEventsTest, TheWindowComesThroughAStreamOfRandomInput) {
         if (framesPlayed > 10 && !renderer.playingEvents()) renderer.stopEventLoop();
     };
     gui().view->Run();
-    SDL_RemoveTimer(guard);
     EXPECT_GT(framesPlayed, typing.frames() / 2);
     // The stream's beginning held the engine in its aquifer menu.
     EXPECT_TRUE(consoleHas("The engine cannot leave its AQUIFER menu:"));

@@ -59,16 +59,9 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     // question no recorded click answers) ends the test program with a message instead of
     // running on until the suite's time limit.
     int playSession(const Typing& typing) {
-        const SDL_TimerID guard = SDL_AddTimer(
-            kSessionLimitMs,
-            [](Uint32, void*) -> Uint32 {
-                std::fputs("The played session has not ended within its time limit.\n", stderr);
-                std::abort();
-            },
-            nullptr);
-        const int exitCode = PlayedSessionTest::playSession(typing);
-        SDL_RemoveTimer(guard);
-        return exitCode;
+        const PlayLimit limit(kSessionLimitMs,
+                              "The played session has not ended within its time limit.\n");
+        return PlayedSessionTest::playSession(typing);
     }
     static constexpr Uint32 kSessionLimitMs = 120000;
     // Canvas points of the session, each clear of every window of the UI.
