@@ -868,7 +868,8 @@ std::vector<std::string> pathlineReports(const std::vector<std::string>& lines) 
 // saved file: the driver traces the saved model's pathlines to the original's ends, times and
 // concentrations, to every printed digit; the model time stays the one the file gave; opening the
 // file writes no grid file into the folder, and opened through the menu and saved again, the file
-// is the same byte for byte.
+// is the same byte for byte. Its "trace" block gives settings, no pathlines: neither "switch
+// FILE" nor Open says that the model changed since a solve that never was.
 TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
     clearModel();
     TempDir::write("trace.dat", kTraceModel);
@@ -898,6 +899,7 @@ TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
     fs::remove("QVDFLT.GRD");
     expectOpenAndSaveGiveTheSameFile();
     EXPECT_FALSE(fs::exists("QVDFLT.GRD"));
+    EXPECT_FALSE(consoleHas("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"));
 }
 
 // Numbers are written in their line's own format where that reads back the value the engine
