@@ -22,6 +22,7 @@
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/reference_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"
@@ -299,6 +300,67 @@ TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
         EXPECT_EQ(std::stoi(line.substr(line.find(':') + 1)), 1) << line;
     }
     EXPECT_EQ(headLine(read), withoutWall) << TempDir::read("driver.txt");
+}
+
+// The lines of a model of n layers whose last "layer" line names layer n - 1: a well on every
+// layer, then an aquitard block on layer n - 1.
+std::string layersTouchedLast(int n) {
+    std::string m;
+    for (int k = 1; k <= n; ++k) {
+        const std::string layer = std::to_string(k);
+        m += "aquifer\nlayer " + layer + "\nglobal\nbase " + std::to_string(-20 - 25 * (k - 1)) +
+             "\nperm 10\nthick 20\nret\nreference\nlayer " + layer + "\n-3000 0 40\nreturn\n" +
+             "well\nlayer " + layer + "\ngiven\n" + std::to_string(200 * k) +
+             " 0 100 0.3\nreturn\n";
+    }
+    return m + "atard\nlayer " + std::to_string(n - 1) + "\nreturn\nswitch\n  end\n";
+}
+
+// Project > Open leaves the layer the session worked in active, whichever layer the file's lines
+// named last, and the console's prompt says so; a well the "+WL" tool adds goes there. A model
+// without that layer opens on layer 1.
+TEST_F(ModelFileTest, OpenKeepsTheSessionsLayerActive) {
+    TempDir::write("five.dat", layersTouchedLast(5));
+    TempDir::write("two.dat", layersTouchedLast(2));
+    typeLine("switch five.dat");
+    typeLine("layer 5");
+    ASSERT_EQ(gui().values->Layer(), 5);
+    openThroughMenu("two.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    ASSERT_EQ(gui().values->INumOfLayers(), 2);
+    EXPECT_EQ(gui().values->Layer(), 1);
+    EXPECT_THAT(consoleLines().back(), ::testing::HasSubstr("Main Menu; Layer=   1 "));
+
+    typeLine("layer 2");
+    ASSERT_EQ(gui().values->Layer(), 2);
+    openThroughMenu("five.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    ASSERT_EQ(gui().values->INumOfLayers(), 5);
+    EXPECT_EQ(gui().values->Layer(), 2);
+    EXPECT_THAT(consoleLines().back(), ::testing::HasSubstr("Main Menu; Layer=   2 "));
+
+    gui().view->CloseAllWindows();
+    frames(2);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+WL"));
+    gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    frames(1);
+    clickAt(ImVec2(300, 200));
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all[0]->GetLayer(), 2);
+    ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
+    frames(3);
+    ASSERT_EQ(ENGNwlnhead(), 1);
+    int layer = 0;
+    int n = 1;
+    std::complex<double> position;
+    double radius = 0.0;
+    double head = 0.0;
+    int label[kLabelLength];
+    int labelLength = 0;
+    ENGNwlsendhead(&layer, &n, &position, &radius, &head, label, &labelLength);
+    EXPECT_EQ(layer, 2);
 }
 
 // An empty model is replaced without a question.
