@@ -11,8 +11,8 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -194,10 +194,10 @@ void Aquifer_c::SetPorosity(double value) {
 
 void InfAquifer_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  global\n");
-    WriteScriptLine(file, "    base %lf\n", {Double(m_base)});
-    WriteScriptLine(file, "    perm %.5le\n", {Double(m_permeability)});
-    WriteScriptLine(file, "    thick %lf\n", {Double(m_thickness)});
-    WriteScriptLine(file, "    por %lf\n", {Double(m_porosity)});
+    WriteLine(file, lines::kGlobalBase, {m_base});
+    WriteLine(file, lines::kGlobalPermeability, {m_permeability});
+    WriteLine(file, lines::kGlobalThickness, {m_thickness});
+    WriteLine(file, lines::kGlobalPorosity, {m_porosity});
     std::fprintf(file, "  ret\n");
 }
 
@@ -361,18 +361,12 @@ PolyAquifer_c::~PolyAquifer_c() {
 }
 
 void PolyAquifer_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
-    if (m_baseGiven != 0) WriteScriptLine(file, "    base %lf %lf %lf\n", {x, y, Double(m_base)});
-    if (m_permeabilityGiven != 0) {
-        WriteScriptLine(file, "    perm %lf %lf %.5le\n", {x, y, Double(m_permeability)});
-    }
-    if (m_thicknessGiven != 0) {
-        WriteScriptLine(file, "    thick %lf %lf %lf\n", {x, y, Double(m_thickness)});
-    }
-    if (m_porosityGiven != 0) {
-        WriteScriptLine(file, "    por %lf %lf %lf\n", {x, y, Double(m_porosity)});
-    }
+    const double x = m_position.real();
+    const double y = m_position.imag();
+    if (m_baseGiven != 0) WriteLine(file, lines::kZoneBase, {x, y, m_base});
+    if (m_permeabilityGiven != 0) WriteLine(file, lines::kZonePermeability, {x, y, m_permeability});
+    if (m_thicknessGiven != 0) WriteLine(file, lines::kZoneThickness, {x, y, m_thickness});
+    if (m_porosityGiven != 0) WriteLine(file, lines::kZonePorosity, {x, y, m_porosity});
 }
 
 void PolyAquifer_c::DrawShape() {

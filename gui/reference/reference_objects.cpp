@@ -7,7 +7,7 @@
 #include "gui/bridge/reference_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -39,9 +39,8 @@ std::complex<double>* ReferencePoint::DialogPositionField() {
 void ReferencePoint::WriteInput(std::FILE* file) {
     std::fprintf(file, "reference\n");
     std::fprintf(file, "  layer %d\n", m_layer);
-    WriteScriptLine(
-        file, "  %lf %lf %lf\n",
-        {Single(m_position.real()), Single(m_position.imag()), Single(m_referenceHead)});
+    WriteLine(file, lines::kReferencePoint,
+              {m_position.real(), m_position.imag(), m_referenceHead});
     std::fprintf(file, "  return\n");
 }
 

@@ -8,6 +8,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -23,6 +24,16 @@ inline constexpr KindInfo kReferencePoint{.className = "ReferencePoint",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kReferenceKinds[] = {{&kinds::kReferencePoint, 270}};
+
+// The line of a reference point in its "reference" block; the engine keeps it in single
+// precision.
+namespace lines {
+inline constexpr LineKind kReferencePoint{
+    .name = "reference point",
+    .lead = "  ",
+    .fields = {{{"XREF", "%lf", kSingle}, {"YREF", "%lf", kSingle}, {"HEADREF", "%lf", kSingle}}}};
+}  // namespace lines
+inline constexpr const LineKind* kReferenceLineKinds[] = {&lines::kReferencePoint};
 
 class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
   public:

@@ -13,7 +13,6 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -45,9 +44,9 @@ float s_atardDialogDelta = 0.0f;
 float s_atardDialogValue = 0.0f;
 bool s_recentreAtardDialog = false;
 
-// The DELTA line before a point: the engine reads it in single precision.
+// The DELTA line before a point.
 void writeAtardDelta(std::FILE* file, double delta) {
-    WriteScriptLine(file, "  delta %lf\n", {Single(delta)});
+    WriteLine(file, lines::kAquitardDelta, {delta});
 }
 
 }  // namespace
@@ -157,9 +156,8 @@ void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
 
 void ATSingle_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    WriteScriptLine(
-        file, "  %.10le %.10le %lf %s\n",
-        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
+    WriteLine(file, lines::kAquitardPoint, {m_position.real(), m_position.imag(), m_value},
+              GetScriptLabel());
 }
 
 void ATSingle_c::PutInZYFON() {
@@ -329,11 +327,10 @@ void ATLeaky_c::SetLayer(int bed) {
 
 void ATMulti_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    WriteScriptLine(file, "  %.15le %.15le %s\n",
-                    {Double(m_position.real()), Double(m_position.imag()), GetScriptLabel()});
+    WriteLine(file, lines::kAquitardMultiPoint, {m_position.real(), m_position.imag()},
+              GetScriptLabel());
     for (int i = 0; i < m_numPairs; ++i) {
-        WriteScriptLine(file, "  %lf %lf \n",
-                        {Double(m_pairValues[i]), Double(m_pairSeparatingHeads[i])});
+        WriteLine(file, lines::kAquitardPair, {m_pairValues[i], m_pairSeparatingHeads[i]});
     }
     std::fprintf(file, "  return\n");
 }

@@ -67,8 +67,9 @@ struct CuKindTable {
     int fieldCount;
     std::array<const char*, kMaxCuValues> fieldLabels;
     std::array<int, kMaxCuValues> fieldValues;
-    // The model-script line after x and y: value indices, kCuWidth for the width.
-    int lineCount;
+    // The model-script line, and the values of its fields after x and y: value indices,
+    // kCuWidth for the width.
+    const LineKind* lineKind;
     std::array<int, kMaxCuValues + 1> line;
 };
 

@@ -17,7 +17,6 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -304,20 +303,17 @@ QVRes_c::~QVRes_c() {
 }
 
 void QVRes_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
+    const double x = m_position.real();
+    const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(
-            file, "  %lf %lf %lf %s\n",
-            {Single(m_resistance), Single(m_head), Single(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kArelResistance, {m_resistance, m_head, m_thickness},
+                  GetScriptLabel());
     } else if (m_useAquitardData != 0) {
-        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
-                        {x, y, Double(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kVarelResistanceOnData, {x, y, m_thickness}, GetScriptLabel());
     } else {
-        WriteScriptLine(
-            file, "  %.10le %.10le %lf %lf %lf %s\n",
-            {x, y, Double(m_resistance), Double(m_head), Double(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kVarelResistance, {x, y, m_resistance, m_head, m_thickness},
+                  GetScriptLabel());
     }
 }
 
@@ -480,18 +476,15 @@ int QVLeaky_c::IsOnLayer(int layer, int isTop) const {
 }
 
 void QVLeaky_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
+    const double x = m_position.real();
+    const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(file, "  %lf %lf %s\n",
-                        {Single(m_resistance), Single(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kArelLeaky, {m_resistance, m_porosity}, GetScriptLabel());
     } else if (m_useAquitardData != 0) {
-        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
-                        {x, y, Double(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kVarelLeakyOnData, {x, y, m_porosity}, GetScriptLabel());
     } else {
-        WriteScriptLine(file, "  %.10le %.10le %lf %lf %s\n",
-                        {x, y, Double(m_resistance), Double(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kVarelLeaky, {x, y, m_resistance, m_porosity}, GetScriptLabel());
     }
 }
 
@@ -640,11 +633,10 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(file, "  %.5le %s\n", {Single(m_strength), GetScriptLabel()});
+        WriteLine(file, lines::kArelGiven, {m_strength}, GetScriptLabel());
     } else {
-        WriteScriptLine(file, "   %.10le %.10le %.5le %s\n",
-                        {Double(m_position.real()), Double(m_position.imag()), Double(m_strength),
-                         GetScriptLabel()});
+        WriteLine(file, lines::kVarelGiven, {m_position.real(), m_position.imag(), m_strength},
+                  GetScriptLabel());
     }
 }
 
@@ -709,14 +701,15 @@ QVMRes_c::~QVMRes_c() {
 
 void QVMRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
+        // The thickness too, which the engine keeps with the element and carries to the next
+        // element of the boundary that leaves it out.
         WriteCorners(file);
-        WriteScriptLine(file, "  %lf %lf %lf %lf %lf %s\n",
-                        {Single(m_resistance1), Single(m_resistance2), Single(m_separatingHead),
-                         Single(m_head1), Single(m_head2), GetScriptLabel()});
+        WriteLine(file, lines::kArelMultiResistance,
+                  {m_resistance1, m_resistance2, m_separatingHead, m_head1, m_head2, m_thickness},
+                  GetScriptLabel());
     } else {
-        WriteScriptLine(file, "  %.15le %.15le %lf %s\n",
-                        {Double(m_position.real()), Double(m_position.imag()), Double(m_thickness),
-                         GetScriptLabel()});
+        WriteLine(file, lines::kVarelMultiResistance,
+                  {m_position.real(), m_position.imag(), m_thickness}, GetScriptLabel());
     }
 }
 
@@ -774,11 +767,9 @@ QVPhreaticStorage_c::~QVPhreaticStorage_c() {
     LeaveModel();
 }
 
-void QVPhreaticStorage_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(
-        file, "   %.10le %.10le %.5le %s\n",
-        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
-}
+// The engine has no input for phreatic-storage elements: a model script holds none (Save reports
+// them as not written).
+void QVPhreaticStorage_c::WriteInput(std::FILE*) {}
 
 PolyElementStorage_c* QVPhreaticStorage_c::NewStorage() {
     return new (std::nothrow) QVPhreaticStorageStorage_c(this);

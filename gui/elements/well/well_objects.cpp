@@ -12,7 +12,6 @@
 #include "gui/bridge/well_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -180,10 +179,9 @@ void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const
     m_value = value;
 }
 
-void Well_c::WriteValueLine(std::FILE* file, const char* format, double value) const {
-    WriteScriptLine(file, format,
-                    {Single(m_position.real()), Single(m_position.imag()), Single(value),
-                     Single(m_radius), GetScriptLabel()});
+void Well_c::WriteValueLine(std::FILE* file, const LineKind& line, double value) const {
+    WriteLine(file, line, {m_position.real(), m_position.imag(), value, m_radius},
+              GetScriptLabel());
 }
 
 void Well_c::PutWithValue(int kind, int layers, double value) {
@@ -207,7 +205,7 @@ GivenWell_c::~GivenWell_c() {
 }
 
 void GivenWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, "  %.10le %.10le %.5le %lf %s\n", m_strength);
+    WriteValueLine(file, lines::kGivenWell, m_strength);
 }
 
 void GivenWell_c::PopupModal() {
@@ -257,7 +255,7 @@ HeadWell_c::~HeadWell_c() {
 }
 
 void HeadWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, "  %.10le %.10le %lf %lf %s\n", m_head);
+    WriteValueLine(file, lines::kHeadWell, m_head);
 }
 
 void HeadWell_c::PopupModal() {
@@ -303,8 +301,8 @@ MWell_c::~MWell_c() {
 }
 
 void MWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  multi %d\n", m_numberOfLayers);
-    WriteValueLine(file, "  %.15le %.15le %.15le %.15le %s\n", m_strength);
+    WriteLine(file, lines::kMultiWellLayers, {static_cast<double>(m_numberOfLayers)});
+    WriteValueLine(file, lines::kMultiWell, m_strength);
 }
 
 void MWell_c::PutInZYFON() {
@@ -334,10 +332,10 @@ TheissWell_c::~TheissWell_c() {
 }
 
 void TheissWell_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(
-        file, "  %.10le %.10le  %s\n %10le %10le %10le %10le\n",
-        {Single(m_position.real()), Single(m_position.imag()), GetScriptLabel(),
-         Single(m_discharge), Single(m_radius), Single(m_startTime), Double(m_specificYield)});
+    WriteLine(file, lines::kTransientWell, {m_position.real(), m_position.imag()},
+              GetScriptLabel());
+    WriteLine(file, lines::kTransientWellValues,
+              {m_discharge, m_radius, m_startTime, m_specificYield});
 }
 
 void TheissWell_c::PutInZYFON() {

@@ -17,6 +17,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
@@ -57,6 +58,50 @@ inline constexpr KindRow kWellKinds[] = {{&kinds::kGivenWell, 110},
                                          {&kinds::kHeadWell, 120},
                                          {&kinds::kMultiWell, 130},
                                          {&kinds::kTheissWell, 140}};
+
+// The lines of the "well" blocks; the engine keeps a well's values in single precision, the
+// specific yield of a Theis well in double precision.
+namespace lines {
+inline constexpr LineKind kGivenWell{.name = "given well",
+                                     .lead = "  ",
+                                     .fields = {{{"XW", "%.10le", kSingle},
+                                                 {"YW", "%.10le", kSingle},
+                                                 {"Q", "%.5le", kSingle},
+                                                 {"RADIUS", "%lf", kSingle, LeftOut::Fixed, 0.3}}},
+                                     .label = LineLabel::Always};
+inline constexpr LineKind kHeadWell{.name = "head-specified well",
+                                    .lead = "  ",
+                                    .fields = {{{"XW", "%.10le", kSingle},
+                                                {"YW", "%.10le", kSingle},
+                                                {"HEAD", "%lf", kSingle},
+                                                {"RADIUS", "%lf", kSingle}}},
+                                    .label = LineLabel::Always};
+inline constexpr LineKind kMultiWellLayers{
+    .name = "multi-aquifer well's layers", .lead = "  multi ", .fields = {{{"N", "%d"}}}};
+inline constexpr LineKind kMultiWell{.name = "multi-aquifer well",
+                                     .lead = "  ",
+                                     .fields = {{{"XW", "%.15le", kSingle},
+                                                 {"YW", "%.15le", kSingle},
+                                                 {"Q", "%.15le", kSingle},
+                                                 {"RADIUS", "%.15le", kSingle}}},
+                                     .label = LineLabel::Always};
+inline constexpr LineKind kTransientWell{
+    .name = "transient well",
+    .lead = "  ",
+    .fields = {{{"XW", "%.10le", kSingle}, {"YW", "%.10le", kSingle}}},
+    .label = LineLabel::Always,
+    .labelLead = "  "};
+inline constexpr LineKind kTransientWellValues{
+    .name = "transient well's values",
+    .lead = " ",
+    .fields = {{{"DISCHARGE", "%10le", kSingle},
+                {"RADIUS", "%10le", kSingle},
+                {"STARTING TIME", "%10le", kSingle},
+                {"SPECIFIC YIELD", "%10le", kDouble, LeftOut::Fixed, 0.0}}}};
+}  // namespace lines
+inline constexpr const LineKind* kWellLineKinds[] = {
+    &lines::kGivenWell, &lines::kHeadWell,      &lines::kMultiWellLayers,
+    &lines::kMultiWell, &lines::kTransientWell, &lines::kTransientWellValues};
 
 class Polygon_c;
 class Warel_c;
@@ -106,7 +151,7 @@ class Well_c : public Point_c {
     void FinishRead(const int* label, int labelLength);
     // The line of a given, head or multi-aquifer well in a "well" block: position, the kind's
     // value, radius and label.
-    void WriteValueLine(std::FILE* file, const char* format, double value) const;
+    void WriteValueLine(std::FILE* file, const LineKind& line, double value) const;
     // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
     void PutWithValue(int kind, int layers, double value);
 
