@@ -76,8 +76,9 @@ CurviElement_c::~CurviElement_c() {
     m_stringData.RemoveAll();
 }
 
+// A TIP record has no anchor.
 void CurviElement_c::WriteInput(std::FILE* file) {
-    WriteLine(file, lines::kStringPoint, {m_anchor.real(), m_anchor.imag()});
+    if (!m_tip) WriteLine(file, lines::kStringPoint, {m_anchor.real(), m_anchor.imag()});
     WriteLine(file, lines::kStringPoint, {m_node2.real(), m_node2.imag()});
 }
 
@@ -553,6 +554,7 @@ void CurviElement_c::ClearError() {
 
 void CurviElement_c::Reset() {
     m_pointCount = 1;
+    m_tip = false;
     m_selected = 0;
     m_complete = 0;
     m_visible = 1;
@@ -901,7 +903,7 @@ bool CurviElement_c::PushStringDataOfKind(int kind, int layer) {
 // Engine exchange.
 
 bool CurviElement_c::PushSegment() {
-    int tip = 0;
+    int tip = m_tip ? 1 : 0;
     return ENGNlfstaddsegment(&tip, &m_node1, &m_node2, &m_anchor);
 }
 
@@ -914,6 +916,7 @@ void CurviElement_c::PushOrder(int element, int layer) {
 void CurviElement_c::ReadSegment(int string, int segment) {
     int tip = 0;
     ENGNstsendsegment(&string, &segment, &tip, &m_node1, &m_node2, &m_anchor);
+    m_tip = tip != 0;
     CentreStraightAnchor();
     UpdateArc(0.0);
     m_complete = 1;

@@ -90,6 +90,9 @@ class CurviElement_c : public Geometry_c {
     double GetOverspecification(int layer) const { return m_overspecification[LayerSlot(layer)]; }
     int GetPointCount() const { return m_pointCount; }
     int IsComplete() const { return m_complete; }
+    // A TIP segment: the straight end segment of an open string, which the engine's elements
+    // treat as an end of the string; the engine gives it, the window's tools make none.
+    bool IsTip() const { return m_tip; }
     int IsVisible() const { return m_visible; }
     CurviString_c* GetString() const { return m_string; }
     void SetString(CurviString_c* string) { m_string = string; }
@@ -192,6 +195,7 @@ class CurviElement_c : public Geometry_c {
     int ArcIsInside(PolygonBase_c* polygon, bool partly);
 
     int m_complete = 0;
+    bool m_tip = false;
     int m_pointCount = 1;
     int m_visible = 1;
     double m_dymima = 0.0;

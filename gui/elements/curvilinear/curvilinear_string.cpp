@@ -55,7 +55,7 @@ void CurviString_c::WriteInput(std::FILE* file) {
     std::fprintf(file, m_closed != 0 ? "  closed\n" : "  open\n");
     std::fprintf(file, "  input %s\n", m_key);
     for (int i = 0; i < m_elements.GetCount(); ++i) {
-        std::fprintf(file, "  cu\n");
+        std::fprintf(file, m_elements[i]->IsTip() ? "  tip\n" : "  cu\n");
         if (i == 0) {
             const Point start = m_elements[0]->GetNode1();
             WriteLine(file, lines::kStringPoint, {start.real(), start.imag()});

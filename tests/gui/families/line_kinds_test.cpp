@@ -46,15 +46,15 @@ std::string boundingPolygon() {
 // time, the reference points and the polygons; an inhomogeneity whose doublets are given one by
 // one; given, head-specified, transient and multi-aquifer wells; the five kinds of aquitard
 // points; resistance and leaky varels with and without aquitard data, given and constant
-// varels, multi-resistance varels and an overspecified one; the four kinds of area elements;
-// the four kinds of line sinks; doublets of one order and overspecification (the DOUBLET menu
-// corrects, with a message, every change of them once control points were given); open and closed
-// strings of straight and curved segments, with the ten kinds of curvilinear strings on them over
-// two layers (each layer with its own orders; a given-discharge string's elements with the order 0
-// and the overspecification 1 the engine gives them; the String Data points lie on straight
-// segments, where placing them again moves them by no bit); the density points; and a well area on
-// its given well. The model, as the window writes one, gives each kind's elements in the order it
-// writes them.
+// varels, multi-resistance varels and an overspecified one; the four kinds of area elements; the
+// four kinds of line sinks; open and closed strings of straight and curved segments, one that
+// begins with a TIP segment, and the ten kinds of curvilinear strings on them over two layers,
+// each layer with its own orders (a given-discharge string's elements with the order 0 and the
+// overspecification 1 the engine gives them; the String Data points lie on straight segments,
+// where placing them again moves them by no bit); doublets of one order and overspecification
+// (once control points were given, the DOUBLET menu corrects every change of them with a
+// message); the density points; and a well area on its given well. The model, as the window
+// writes one, gives each kind's elements in the order it writes them.
 const char* const kEveryKind = R"(aquifer
 layer 1
 global
@@ -349,9 +349,8 @@ cu
 return
 open
 input S2
-cu
+tip
 -1400 -2300
--1300 -2300
 -1200 -2300
 cu
 -1110 -2290
