@@ -184,10 +184,10 @@ class InfAquifer_c : public Kind<Aquifer_c, kinds::kInfAquifer> {
     // the engine refuses (a separating boundary of negative thickness) leaves the object and
     // the engine as they were, keeps the typed fields and shows the engine's report.
     struct DialogFields {
-        float base = 0.0f;
-        float porosity = 0.0f;
-        float thickness = 0.0f;
-        float permeability = 0.0f;
+        double base = 0.0;
+        double porosity = 0.0;
+        double thickness = 0.0;
+        double permeability = 0.0;
     };
     static DialogFields& Fields();
     static const std::string& ErrorText();
@@ -247,7 +247,7 @@ class PolyAquifer_c : public Kind<Aquifer_c, kinds::kPolyAquifer> {
     enum Property { kPermeabilityRow, kBaseRow, kThicknessRow, kPorosityRow, kNumRows };
     struct DialogFields {
         bool given[kNumRows]{};
-        float value[kNumRows]{};
+        double value[kNumRows]{};
     };
     static DialogFields& Fields();
     // The reason of the last refused "OK".

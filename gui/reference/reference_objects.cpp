@@ -116,7 +116,7 @@ void ReferencePoint::FromZYFON(int layer) {
     m_modified = 0;
 }
 
-void ReferencePoint::EditDialogFields(std::complex<double> position, float head) {
+void ReferencePoint::EditDialogFields(std::complex<double> position, double head) {
     *DialogPositionField() = position;
     m_dialogHead = head;
 }
@@ -151,7 +151,7 @@ void ReferencePoint::PopupModal() {
         int set = 1;
         ENGNPutRfSet(&layer, &set);
         m_dialogPosition = m_position;
-        m_dialogHead = static_cast<float>(m_referenceHead);
+        m_dialogHead = m_referenceHead;
         ImGui::OpenPopup(kReferenceDialogTitle);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -172,7 +172,8 @@ void ReferencePoint::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
-    InputFloatField("Reference Head", &m_dialogHead, "%.3f");
+    InputDoubleField("Reference Head", &m_dialogHead, "%.3f", 0,
+                     lines::kReferencePoint.Field("HEADREF").kept);
     ImGui::Separator();
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();

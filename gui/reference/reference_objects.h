@@ -69,7 +69,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
     // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the
     // dialog through these.
-    void EditDialogFields(std::complex<double> position, float head);
+    void EditDialogFields(std::complex<double> position, double head);
     void PressDialogOk();
     // The next show of the dialog centres it again.
     static void RecentreDialog() { s_recentreDialog = true; }
@@ -82,7 +82,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     int m_initialized = 0;         // confirmed by the dialog or reported set by the engine
     // The dialog's copies: the position as the dialog found it, the head being edited.
     std::complex<double> m_dialogPosition{0.0, 0.0};
-    float m_dialogHead = 0.0f;
+    double m_dialogHead = 0.0;
     static bool s_recentreDialog;
 };
 

@@ -40,8 +40,8 @@ ModelValues* atardValues() {
 // delta and the value.
 std::complex<double> s_atardSavedPosition;
 char s_atardDialogLabel[kLabelTextLength + 1] = "";
-float s_atardDialogDelta = 0.0f;
-float s_atardDialogValue = 0.0f;
+double s_atardDialogDelta = 0.0;
+double s_atardDialogValue = 0.0;
 bool s_recentreAtardDialog = false;
 
 // The DELTA line before a point.
@@ -217,8 +217,8 @@ void ATSingle_c::PopupModal() {
         std::string label;
         CopyLabelToBuffer(&label);
         std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label.c_str());
-        s_atardDialogDelta = static_cast<float>(m_delta);
-        s_atardDialogValue = static_cast<float>(m_value);
+        s_atardDialogDelta = m_delta;
+        s_atardDialogValue = m_value;
         ImGui::OpenPopup(title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -237,8 +237,10 @@ void ATSingle_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_atardDialogLabel, sizeof s_atardDialogLabel);
-    InputFloatField("Delta", &s_atardDialogDelta, "%.3f");
-    InputFloatField(ValueLabel(), &s_atardDialogValue, "%.3f");
+    InputDoubleField("Delta", &s_atardDialogDelta, "%.3f", 0,
+                     lines::kAquitardDelta.Field("D").kept);
+    InputDoubleField(ValueLabel(), &s_atardDialogValue, "%.3f", 0,
+                     lines::kAquitardPoint.Field("VALUE").kept);
     ImGui::PopItemWidth();
     ImGui::Separator();
     float width = coordinates;
@@ -253,8 +255,8 @@ void ATSingle_c::PopupModal() {
     ImGui::EndPopup();
 }
 
-void ATSingle_c::EditDialogFields(std::complex<double> position, const char* label, float delta,
-                                  float value) {
+void ATSingle_c::EditDialogFields(std::complex<double> position, const char* label, double delta,
+                                  double value) {
     m_position = position;
     std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label);
     s_atardDialogDelta = delta;
@@ -262,7 +264,7 @@ void ATSingle_c::EditDialogFields(std::complex<double> position, const char* lab
 }
 
 bool ATSingle_c::PressDialogOk() {
-    if (!IsValidAtardDelta(static_cast<double>(s_atardDialogDelta))) {
+    if (!IsValidAtardDelta(s_atardDialogDelta)) {
         RefuseDialogFields(kAtardDeltaRefused, {"Delta"});
         return false;
     }
@@ -272,8 +274,8 @@ bool ATSingle_c::PressDialogOk() {
     std::swap(m_position, s_atardSavedPosition);
     Move(s_atardSavedPosition);
     SetLabel(s_atardDialogLabel);
-    SetDelta(static_cast<double>(s_atardDialogDelta));
-    SetValue(static_cast<double>(s_atardDialogValue));
+    SetDelta(s_atardDialogDelta);
+    SetValue(s_atardDialogValue);
     NotifyIfChanged();
     SetDialogOpen(false);
     UpdateRegion();

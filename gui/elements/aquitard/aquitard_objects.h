@@ -195,8 +195,8 @@ class ATSingle_c : public AT_c {
     void PopupModal() override;
 
     // What the dialog's fields and its "OK" button do; tests drive the dialog through these.
-    void EditDialogFields(std::complex<double> position, const char* label, float delta,
-                          float value);
+    void EditDialogFields(std::complex<double> position, const char* label, double delta,
+                          double value);
     // A negative delta is refused with its message: the dialog stays open with what was typed.
     // Whether the dialog closes.
     bool PressDialogOk();

@@ -346,8 +346,8 @@ void CU_c::SetValue(int i, double value) {
     m_modified = 1;
 }
 
-void CU_c::EditDialogFields(std::complex<double> position, const char* label, float width,
-                            std::array<float, kMaxCuValues> fields) {
+void CU_c::EditDialogFields(std::complex<double> position, const char* label, double width,
+                            std::array<double, kMaxCuValues> fields) {
     m_position = position;
     m_labelBuffer = label;
     m_dialogWidth = width;
@@ -358,11 +358,11 @@ bool CU_c::PressDialogOk() {
     std::array<double, kMaxCuValues> typed = m_values;
     for (int k = 0; k < m_table.fieldCount; ++k) {
         typed[static_cast<std::size_t>(m_table.fieldValues[static_cast<std::size_t>(k)])] =
-            widened(m_dialogFields[static_cast<std::size_t>(k)]);
+            m_dialogFields[static_cast<std::size_t>(k)];
     }
-    const std::string refusal = valuesRefusal(m_table, widened(m_dialogWidth), typed);
+    const std::string refusal = valuesRefusal(m_table, m_dialogWidth, typed);
     if (!refusal.empty()) {
-        RefuseDialogFields(refusal, refusedFields(m_table, widened(m_dialogWidth), typed));
+        RefuseDialogFields(refusal, refusedFields(m_table, m_dialogWidth, typed));
         return false;
     }
     ClearError();
@@ -371,10 +371,10 @@ bool CU_c::PressDialogOk() {
     m_position = m_savedPosition;
     SetPosition(edited);
     SetLabel(m_labelBuffer.c_str());
-    SetWidth(widened(m_dialogWidth));
+    SetWidth(m_dialogWidth);
     for (int k = 0; k < m_table.fieldCount; ++k) {
         SetValue(m_table.fieldValues[static_cast<std::size_t>(k)],
-                 widened(m_dialogFields[static_cast<std::size_t>(k)]));
+                 m_dialogFields[static_cast<std::size_t>(k)]);
     }
     NotifyIfChanged();
     m_dialogOpen = false;
@@ -384,11 +384,20 @@ bool CU_c::PressDialogOk() {
 
 void CU_c::LoadDialogFields() {
     CopyLabelToBuffer(&m_labelBuffer);
-    m_dialogWidth = static_cast<float>(m_width);
+    m_dialogWidth = m_width;
     for (int k = 0; k < m_table.fieldCount; ++k) {
         m_dialogFields[static_cast<std::size_t>(k)] =
-            static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
+            Value(m_table.fieldValues[static_cast<std::size_t>(k)]);
     }
+}
+
+zyfon::KeptAs CU_c::ValueKept(int i) const {
+    const std::size_t count = m_table.lineKind->FieldCount() - 2;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (m_table.line[k] == i) return m_table.lineKind->fields[k + 2].kept;
+    }
+    // The total discharge of a discharge drain is the string's, on its own line.
+    return lines::kCurelTotalDischarge.fields[0].kept;
 }
 
 // The button is as wide as the coordinates, except in the dialogs without a field after "Width"
@@ -433,10 +442,11 @@ void CU_c::PopupModal() {
     char label[kLabelLength + 1]{};
     m_labelBuffer.copy(label, kLabelTextLength);
     if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
-    InputFloatField("Width", &m_dialogWidth, "%.3f");
+    InputDoubleField("Width", &m_dialogWidth, "%.3f", 0, ValueKept(kCuWidth));
     for (int k = 0; k < m_table.fieldCount; ++k) {
-        InputFloatField(m_table.fieldLabels[static_cast<std::size_t>(k)],
-                        &m_dialogFields[static_cast<std::size_t>(k)], "%.3f");
+        const auto f = static_cast<std::size_t>(k);
+        InputDoubleField(m_table.fieldLabels[f], &m_dialogFields[f], "%.3f", 0,
+                         ValueKept(m_table.fieldValues[f]));
     }
     ImGui::PopItemWidth();
     ImGui::Separator();

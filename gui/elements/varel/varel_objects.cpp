@@ -3,10 +3,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/bridge/numbers.h"
@@ -57,21 +59,39 @@ bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isT
     return gui().familyHost->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
-// The texts of the three VAREL dialogs.
+// The texts of the three VAREL dialogs, and the fields of their values in the lines of a VAREL
+// and of an AREL, which give the precision the engine keeps each value in.
 struct VarelDialogKind {
     const char* varelTitle;
     const char* arelTitle;
+    const LineKind* varelLine;
+    const LineKind* arelLine;
+    std::array<std::string_view, 3> varelFields;
+    std::array<std::string_view, 3> arelFields;
 };
-constexpr VarelDialogKind kResistanceDialog{"Resistance VAREL", "Resistance AREL"};
-constexpr VarelDialogKind kLeakyDialog{"Leakage VAREL", "Leakage AREL"};
-constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL", "Given-Strength AREL"};
+constexpr VarelDialogKind kResistanceDialog{"Resistance VAREL",
+                                            "Resistance AREL",
+                                            &lines::kVarelResistance,
+                                            &lines::kArelResistance,
+                                            {"THICKNESS", "RESISTIVITY", "HEAD"},
+                                            {"THICKNESS", "RESISTANCE", "HEAD"}};
+constexpr VarelDialogKind kLeakyDialog{"Leakage VAREL",
+                                       "Leakage AREL",
+                                       &lines::kVarelLeaky,
+                                       &lines::kArelLeaky,
+                                       {"POROSITY", "RESISTIVITY"},
+                                       {"POROSITY", "RESISTANCE"}};
+constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL",  "Given-Strength AREL",
+                                       &lines::kVarelGiven,     &lines::kArelGiven,
+                                       {"DISCHARGE/UNIT AREA"}, {"SIGMA"}};
 
 // The edit copies the dialogs share: only one dialog is open at a time.
 struct VarelDialogState {
     std::complex<double> savedPosition;
     char label[kLabelTextLength + 1] = "";
     const char* title = "";
-    float values[3] = {0.0f, 0.0f, 0.0f};
+    double values[3] = {0.0, 0.0, 0.0};
+    std::array<zyfon::KeptAs, 3> kept{};  // the precision the engine keeps each value in
     bool useAquitard = false;
     bool isArel = false;
     bool recentre = false;
@@ -89,11 +109,29 @@ void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<do
     element.CopyLabelToBuffer(&label);
     std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
     int i = 0;
-    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
+    for (double v : values) s_varelDialog.values[i++] = v;
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
+    const LineKind& line = *(s_varelDialog.isArel ? kind.arelLine : kind.varelLine);
+    const auto& fields = s_varelDialog.isArel ? kind.arelFields : kind.varelFields;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        s_varelDialog.kept[f] =
+            fields[f].empty() ? zyfon::KeptAs::kDouble : line.Field(fields[f]).kept;
+    }
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
     ImGui::OpenPopup(s_varelDialog.title);
+}
+
+// The field of the dialog's value i, in "%.3f" where that tells the value apart.
+void varelValueField(const char* label, int i) {
+    InputDoubleField(label, &s_varelDialog.values[i], "%.3f", 0,
+                     s_varelDialog.kept[static_cast<std::size_t>(i)]);
+}
+
+// A value the dialog shows and does not edit: the aquitard data's, which the engine gives in
+// single precision.
+void shownValue(const char* label, float value) {
+    ImGui::LabelText(label, "%s", zyfon::scriptNumber(value, "%f", zyfon::KeptAs::kSingle).c_str());
 }
 
 // Begins the dialog's popup; false when it is not shown this frame.
@@ -154,10 +192,9 @@ void applyVarelDialogPosition(QV_c& element, bool keepInError) {
 // The AREL menu refuses an area element whose resistance is not above 0, as its conditions divide
 // by it; the VAREL menu takes any. The reason the dialog of the element refuses the typed
 // resistance for, empty when it may stand.
-std::string arelResistanceRefusal(const QV_c& element, float resistance) {
+std::string arelResistanceRefusal(const QV_c& element, double resistance) {
     // The second resistance counts for multi-resistance elements only, which have no dialog.
-    if (!element.IsAREL() ||
-        ENGNarusableresistances(element.GetZYFONType(), static_cast<double>(resistance), 0.0)) {
+    if (!element.IsAREL() || ENGNarusableresistances(element.GetZYFONType(), resistance, 0.0)) {
         return {};
     }
     return "The resistance of an area element must be greater than 0.";
@@ -426,7 +463,7 @@ void QVRes_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Thickness", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Thickness", 0);
     const bool hasData = PolygonHasAquitardData();
     varelAquitardCheck(
         hasData,
@@ -436,11 +473,11 @@ void QVRes_c::PopupModal() {
         "on\nthis aquifer boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
         "and set values for the head and\nresistance.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Head", &s_varelDialog.values[2], "%.3f");
-        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
+        varelValueField("Head", 2);
+        varelValueField("Resistance", 1);
     } else {
-        ImGui::LabelText("Head", "%f", AquitardHeadAt());
-        ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
+        shownValue("Head", AquitardHeadAt());
+        shownValue("Resistance", AquitardResistivityAt());
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -457,10 +494,10 @@ bool QVRes_c::PressDialogOk() {
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
-    SetThickness(static_cast<double>(s_varelDialog.values[0]));
+    SetThickness(s_varelDialog.values[0]);
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
-    SetResistance(static_cast<double>(s_varelDialog.values[1]));
-    SetHead(static_cast<double>(s_varelDialog.values[2]));
+    SetResistance(s_varelDialog.values[1]);
+    SetHead(s_varelDialog.values[2]);
     finishVarelDialog(*this);
     return true;
 }
@@ -570,7 +607,7 @@ void QVLeaky_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Porosity", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Porosity", 0);
     varelAquitardCheck(PolygonHasAquitardData(),
                        "Enable this option by adding resistance for\nleakage aquitard data points "
                        "to this element's\npolygon, on this aquifer boundary.",
@@ -578,9 +615,9 @@ void QVLeaky_c::PopupModal() {
                        "boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
                        "and set the resistance value.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
+        varelValueField("Resistance", 1);
     } else {
-        ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
+        shownValue("Resistance", AquitardResistivityAt());
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -597,9 +634,9 @@ bool QVLeaky_c::PressDialogOk() {
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
-    SetPorosity(static_cast<double>(s_varelDialog.values[0]));
+    SetPorosity(s_varelDialog.values[0]);
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
-    SetResistance(static_cast<double>(s_varelDialog.values[1]));
+    SetResistance(s_varelDialog.values[1]);
     finishVarelDialog(*this);
     return true;
 }
@@ -677,7 +714,7 @@ void QVGiven_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Strength", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Strength", 0);
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
@@ -689,7 +726,7 @@ void QVGiven_c::PopupModal() {
 
 void QVGiven_c::PressDialogOk() {
     applyVarelDialogPosition(*this, false);
-    SetStrength(static_cast<double>(s_varelDialog.values[0]));
+    SetStrength(s_varelDialog.values[0]);
     finishVarelDialog(*this);
 }
 

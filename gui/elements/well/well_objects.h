@@ -163,14 +163,15 @@ class Well_c : public Point_c {
 // through EditDialogFields and PressDialogOk.
 class WellDialog_c {
   public:
-    WellDialog_c(const char* title, const char* valueLabel)
-        : m_title(title), m_valueLabel(valueLabel) {}
+    // The value's field as its line gives it: its name and the precision the engine keeps it in.
+    WellDialog_c(const char* title, const char* valueLabel, const LineField& valueField)
+        : m_title(title), m_valueLabel(valueLabel), m_valueField(valueField) {}
     // Once a frame while the well is the dialog queue's last entry; "OK" applies the kind's
     // value through the setter.
     template <typename Setter>
     void Show(Well_c& well, double value, Setter setValue);
-    void EditFields(Well_c& well, std::complex<double> position, const char* label, float radius,
-                    float value);
+    void EditFields(Well_c& well, std::complex<double> position, const char* label, double radius,
+                    double value);
     // Applies the edit, the kind's value through the setter, and closes the dialog; false when
     // the radius is refused: then the dialog stays open with what was typed, the well out of the
     // engine.
@@ -182,7 +183,8 @@ class WellDialog_c {
     const char* m_title;
     const char* m_valueLabel;
     bool m_recentre = false;
-    float m_value = 0.0f;  // the kind's value being edited
+    const LineField& m_valueField;
+    double m_value = 0.0;  // the kind's value being edited
 };
 
 class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
@@ -204,8 +206,8 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     double GetStrength() const { return m_strength; }
     void SetStrength(double strength);
     // What the dialog's fields and its "OK" button do.
-    void EditDialogFields(std::complex<double> position, const char* label, float radius,
-                          float strength);
+    void EditDialogFields(std::complex<double> position, const char* label, double radius,
+                          double strength);
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
@@ -272,8 +274,8 @@ class HeadWell_c : public Kind<Well_c, kinds::kHeadWell> {
 
     double GetHead() const { return m_head; }
     void SetHead(double head);
-    void EditDialogFields(std::complex<double> position, const char* label, float radius,
-                          float head);
+    void EditDialogFields(std::complex<double> position, const char* label, double radius,
+                          double head);
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
