@@ -82,8 +82,9 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::LineSinks:
             return {&kLineSinkContainerFamily, &kLineSinkWalks};
         case FamilyId::BoundingPolygon:
-            return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks, kBoundingPolygonKinds,
-                    nullptr, kBoundingPolygonLineKinds};
+            // Its nodes and their images are polygons' node lines.
+            return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks,
+                    kBoundingPolygonKinds};
         case FamilyId::Polygons:
             return {&kPolygonContainerFamily, &kPolygonWalks, kPolygonKinds, &kPolygonTools,
                     kPolygonLineKinds};

@@ -62,12 +62,13 @@ struct LineKind {
         while (n < fields.size() && !fields[n].conversion.empty()) ++n;
         return n;
     }
-    // The field of the name; the first field when no field has it.
-    constexpr const LineField& Field(std::string_view fieldName) const {
+    // The field of the name, found as the program is compiled: a name the kind has not does
+    // not compile.
+    consteval const LineField& Field(std::string_view fieldName) const {
         for (const LineField& field : fields) {
             if (field.name == fieldName) return field;
         }
-        return fields[0];
+        throw "the line kind has no field of that name";
     }
 };
 

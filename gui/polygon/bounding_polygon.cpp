@@ -22,8 +22,9 @@ void BoundingPolygon_c::WriteInput(std::FILE* file) {
     for (int i = 0; i < m_numNodes; ++i) {
         const std::complex<double> node = m_nodes[i];
         const std::complex<double> image = ImagePoint(node);
-        WriteLine(file, lines::kBoundingPolygonPoint, {node.real(), node.imag()});
-        WriteLine(file, lines::kBoundingPolygonPoint, {image.real(), image.imag()});
+        // Its node and its image, each on a polygon's node line.
+        WriteLine(file, lines::kPolygonNode, {node.real(), node.imag()});
+        WriteLine(file, lines::kPolygonNode, {image.real(), image.imag()});
     }
     std::fprintf(file, "  return\n");
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "gui/model/family_id.h"
-#include "gui/model/line_kind.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -25,15 +24,6 @@ inline constexpr KindInfo kBoundingPolygon{.className = "BoundingPolygon_c",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kBoundingPolygonKinds[] = {{&kinds::kBoundingPolygon, 350}};
-
-// The lines of the bounding polygon's "polygon" block: each node, then its image point.
-namespace lines {
-inline constexpr LineKind kBoundingPolygonPoint{
-    .name = "bounding polygon's node or image",
-    .lead = "  ",
-    .fields = {{{"X", "%.15le", kDouble}, {"Y", "%.15le", kDouble}}}};
-}  // namespace lines
-inline constexpr const LineKind* kBoundingPolygonLineKinds[] = {&lines::kBoundingPolygonPoint};
 
 class BoundingPolygon_c : public Kind<PolygonBase_c, kinds::kBoundingPolygon> {
   public:

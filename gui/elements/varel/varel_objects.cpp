@@ -8,7 +8,6 @@
 #include <iterator>
 #include <new>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "engine/bridge/numbers.h"
@@ -59,31 +58,30 @@ bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isT
     return gui().familyHost->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
-// The texts of the three VAREL dialogs, and the fields of their values in the lines of a VAREL
-// and of an AREL, which give the precision the engine keeps each value in.
+// The texts of the three VAREL dialogs, and the precision the engine keeps each of their values
+// in, as the lines of a VAREL and of an AREL give it.
 struct VarelDialogKind {
     const char* varelTitle;
     const char* arelTitle;
-    const LineKind* varelLine;
-    const LineKind* arelLine;
-    std::array<std::string_view, 3> varelFields;
-    std::array<std::string_view, 3> arelFields;
+    std::array<zyfon::KeptAs, 3> varelKept;
+    std::array<zyfon::KeptAs, 3> arelKept;
 };
-constexpr VarelDialogKind kResistanceDialog{"Resistance VAREL",
-                                            "Resistance AREL",
-                                            &lines::kVarelResistance,
-                                            &lines::kArelResistance,
-                                            {"THICKNESS", "RESISTIVITY", "HEAD"},
-                                            {"THICKNESS", "RESISTANCE", "HEAD"}};
-constexpr VarelDialogKind kLeakyDialog{"Leakage VAREL",
-                                       "Leakage AREL",
-                                       &lines::kVarelLeaky,
-                                       &lines::kArelLeaky,
-                                       {"POROSITY", "RESISTIVITY"},
-                                       {"POROSITY", "RESISTANCE"}};
-constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL",  "Given-Strength AREL",
-                                       &lines::kVarelGiven,     &lines::kArelGiven,
-                                       {"DISCHARGE/UNIT AREA"}, {"SIGMA"}};
+constexpr VarelDialogKind kResistanceDialog{
+    "Resistance VAREL",
+    "Resistance AREL",
+    {lines::kVarelResistance.Field("THICKNESS").kept,
+     lines::kVarelResistance.Field("RESISTIVITY").kept, lines::kVarelResistance.Field("HEAD").kept},
+    {lines::kArelResistance.Field("THICKNESS").kept,
+     lines::kArelResistance.Field("RESISTANCE").kept, lines::kArelResistance.Field("HEAD").kept}};
+constexpr VarelDialogKind kLeakyDialog{
+    "Leakage VAREL",
+    "Leakage AREL",
+    {lines::kVarelLeaky.Field("POROSITY").kept, lines::kVarelLeaky.Field("RESISTIVITY").kept},
+    {lines::kArelLeaky.Field("POROSITY").kept, lines::kArelLeaky.Field("RESISTANCE").kept}};
+constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL",
+                                       "Given-Strength AREL",
+                                       {lines::kVarelGiven.Field("DISCHARGE/UNIT AREA").kept},
+                                       {lines::kArelGiven.Field("SIGMA").kept}};
 
 // The edit copies the dialogs share: only one dialog is open at a time.
 struct VarelDialogState {
@@ -112,12 +110,7 @@ void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<do
     for (double v : values) s_varelDialog.values[i++] = v;
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
-    const LineKind& line = *(s_varelDialog.isArel ? kind.arelLine : kind.varelLine);
-    const auto& fields = s_varelDialog.isArel ? kind.arelFields : kind.varelFields;
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-        s_varelDialog.kept[f] =
-            fields[f].empty() ? zyfon::KeptAs::kDouble : line.Field(fields[f]).kept;
-    }
+    s_varelDialog.kept = s_varelDialog.isArel ? kind.arelKept : kind.varelKept;
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
     ImGui::OpenPopup(s_varelDialog.title);
 }
