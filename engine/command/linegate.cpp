@@ -10,6 +10,7 @@
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
 #include "engine/command/warnings.h"
+#include "engine/command/wordcheck.h"
 
 namespace zyfon {
 
@@ -135,6 +136,7 @@ void readOneLine(std::string_view due) {
 }
 
 void readLine(std::string_view due) {
+    lureportunread();
     readOneLine(due);
     lastLine.text = Match.ALINE;
 }

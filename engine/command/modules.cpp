@@ -10,9 +10,11 @@ namespace zyfon {
 
 namespace {
 
+// A line of a module that is not available, skipped whole.
 void readLine() {
     lulineio(kReadLine, 1);
     matchsplit();
+    matchreadwhole();
 }
 
 // The first word of the current line matches the keyword list.

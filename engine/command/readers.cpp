@@ -112,8 +112,9 @@ char matchchar(std::int32_t n) {
 }
 
 std::int32_t matchnwords() {
+    // Counting the words reads none of them.
     std::int32_t count = 0;
-    while (matchhasword(count + 1)) ++count;
+    while (iword(count + 2) != 0) ++count;
     return count;
 }
 
@@ -160,6 +161,7 @@ Logical lfmatchyes() {
         luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
         lureaddue("THE ANSWER TO ARE YOU SURE?");
         matchsplit();
+        matchreadwhole();
         const std::vector<std::string> report{
             "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:",
             std::string(lulastline()), "NO ACTION TAKEN; THE LINE RUNS AS THE NEXT COMMAND+++"};
@@ -196,6 +198,7 @@ Logical lfmatchreadletter(char letter, Logical& blankLine, std::string_view due)
         return kFalse;
     }
     matchsplit();
+    matchreadwhole();
     char c = matchchar(1);
     return toLogical(c == upper || c == lower);
 }
@@ -226,7 +229,9 @@ void matchlabel(Logical& found, LabelText& label, PackedLabel& packed) {
 }
 
 bool matchislabel(std::int32_t n) {
-    return matchword(n).starts_with('[');
+    // Labels are never words left unread (matchtakeunread), so looking for one reads no word.
+    return n >= 1 && iword(n + 1) != 0 &&
+           Match.ALINE[static_cast<std::size_t>(iword(n) - 1)] == '[';
 }
 
 void matchlabelstring(std::string_view text, Logical& found, LabelText& label,

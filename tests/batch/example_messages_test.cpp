@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Tracing settings refused.
         Row{"Tracing",
             {"THE MINIMUM STEP MUST BE GREATER THAN 0",
-             "THE SECTION LINE'S COORDINATES MUST LIE"}}),
+             "THE SECTION LINE'S COORDINATES MUST LIE"}},
+        // Words of a line that its command does not read.
+        Row{"WordsNotRead", {"+++WORDS NOT READ"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -77,10 +77,11 @@ bool returnLine() {
 }
 
 // Reads the lines of a refused string through to its RETURN, so that none of them is taken for
-// a menu command.
+// a menu command. They are passed over whole: the refusal has said the string is not stored.
 void skipToReturn() {
     do {
         readCurvilinearLine();
+        matchreadwhole();
     } while (!returnLine());
 }
 
@@ -169,6 +170,8 @@ bool readElementLines() {
         std::int32_t result = 0;
         matchkey("BOUNDARY$", 1, result);
         if (!cuFlagsSet() && !commentLine) {
+            // The prompt offers <BOUNDARY CONDITIONS>, and the window writes both words.
+            matchkeytail("CONDITIONS", 2);
             if (!seriesFit()) {
                 curemovelast();
                 skipToReturn();
@@ -373,7 +376,7 @@ const Menu& curvilinearMenu() {
                       }},
                      {"DRAW", drawNodes},
                      {"HELP", [] { return showHelp("QvCuIn.hlp"); }},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"RETU",
                       [] {
                           somodelchanged();
@@ -412,7 +415,7 @@ Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label
     label.blank();
     std::int32_t word = 3;
     for (const CuValueSlot slot : cuvalueslots(kind)) values.*slot = matchdouble(word++);
-    if (!cuFlagsSet() && matchhasword(word) && matchislabel(word)) {
+    if (!cuFlagsSet() && matchislabel(word)) {
         Logical found = kFalse;
         PackedLabel packed{};
         matchlabel(found, label, packed);

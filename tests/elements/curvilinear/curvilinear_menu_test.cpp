@@ -73,8 +73,8 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
 
 // A boundary-condition line takes a label in square brackets after its values, "_" read as a
 // blank, as the other families' point lines do; a line without one leaves the point unlabelled,
-// and a further word that is no label is ignored. The label travels with the point to the front
-// end, which asks for it with the point's values.
+// and further words that are no label are reported as not read (the point is stored). The label
+// travels with the point to the front end, which asks for it with the point's values.
 TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
     run(geometries() + std::vector<std::string>{"sd", "string RIVER", "head", "boundary",
                                                 "10 20 5 1 [north_bank]", "40 20 6 1",
@@ -82,7 +82,13 @@ TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
                                                 "return", "return"});
     ASSERT_EQ(custgetnstr(), 1) << text();
     ASSERT_EQ(custgetstrndp(1), 4) << text();
-    EXPECT_THAT(text(), Not(HasSubstr("+++")));
+    std::string shown = text();
+    const std::string notRead = "+++WORDS NOT READ: more words+++\n";
+    const std::size_t at = shown.find(notRead);
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_GT(at, shown.find("60 20 7 1 more words\n"));
+    EXPECT_LT(at, shown.find("80 20 8 2 [#4] [last]\n"));
+    EXPECT_THAT(shown.erase(at, notRead.size()), Not(HasSubstr("+++")));
     const char* labels[] = {"[north bank]    ", "                ", "                ",
                             "[last]          "};
     for (std::int32_t d = 1; d <= 4; ++d) {
