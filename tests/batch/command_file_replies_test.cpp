@@ -294,8 +294,8 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
 // on another stream is one.
 TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
     const std::string solved = kOneWellModel + "window -1000 -1000 1000 1000\n";
-    for (const char* title : {"grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n",
-                              "title\nA TITLE OF 20 CHARS\n"}) {
+    for (const char* title :
+         {"grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n", "title\nA TITLE OF 20 CHARS\n"}) {
         const BatchRun cut = runFile(solved + title);
         EXPECT_EQ(cut.exitCode, 0) << cut.out;
         EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));

@@ -1,5 +1,6 @@
 #include "engine/elements/curvilinear/curvilinear_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -89,6 +90,24 @@ void skipToReturn() {
 // RETURN.
 void skipRestOfString() {
     if (!returnLine()) skipToReturn();
+}
+
+// Values the module replaces by their limits, which the ERROR stream says: degrees of freedom
+// below 0 or above kCuMaxDof (the element set-up keeps no other), an overspecification factor
+// below 1.
+std::int32_t usableDof(std::int32_t dof) {
+    const std::int32_t kept = std::clamp(dof, 0, kCuMaxDof);
+    if (kept != dof) {
+        luwrite(kErrors, {"+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND " +
+                          std::to_string(kCuMaxDof) + "; " + std::to_string(kept) + " IS USED+++"});
+    }
+    return kept;
+}
+
+double usableFactor(double factor) {
+    if (factor >= 1.0) return factor;
+    luwrite(kErrors, {"+++THE OVERSPECIFICATION FACTOR MUST BE AT LEAST 1; 1 IS USED+++"});
+    return 1.0;
 }
 
 std::int32_t nextNode() {
@@ -194,7 +213,9 @@ bool readElementLines() {
         std::int32_t dof = matchint(3);
         const double factor = matchdouble(4);
         if (cuFlagsSet()) continue;
-        if (!isTrue(lfcusetelementdof(j, std::max(dof, 0), std::max(factor, 1.0)))) {
+        // Above the limit the element set-up says so itself.
+        if (dof < 0) dof = usableDof(dof);
+        if (!isTrue(lfcusetelementdof(j, dof, usableFactor(factor)))) {
             curemovelast();
             skipToReturn();
             return false;
@@ -334,7 +355,7 @@ MenuStep defaultDof() {
     if (matchhasword(2)) {
         const std::int32_t dof = matchint(2);
         if (cuFlagsSet()) return MenuStep::Stay;
-        QvCu.dofDefault = dof;
+        QvCu.dofDefault = usableDof(dof);
     }
     luwrite(kMessages, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" +
                         format::integer(QvCu.dofDefault, 5)});
@@ -345,7 +366,7 @@ MenuStep defaultOverspec() {
     if (matchhasword(2)) {
         const double factor = matchdouble(2);
         if (cuFlagsSet()) return MenuStep::Stay;
-        QvCu.overspecDefault = std::max(factor, 1.0);
+        QvCu.overspecDefault = usableFactor(factor);
     }
     luwrite(kMessages, {"DEFAULT OVERSPECIFICATION FACTOR:" + format::e13(QvCu.overspecDefault)});
     return MenuStep::Stay;

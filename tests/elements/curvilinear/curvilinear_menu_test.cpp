@@ -102,6 +102,27 @@ TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
     EXPECT_EQ(custgetdpwidth(4), 2.0);
 }
 
+// Degrees of freedom outside 0 to 12 and an overspecification factor below 1 are replaced by
+// their limits, as the element set-up keeps them; the error stream says so where they are typed.
+TEST_F(CurvilinearMenu, ValuesBeyondTheirLimitsAreReplacedAndSaid) {
+    const auto r =
+        run(geometries() + std::vector<std::string>{"sd", "dof 20", "overspec 0.5", "string RIVER",
+                                                    "head", "boundary", "10 20 5 1", "return",
+                                                    "dof 0", "head", "element 1 -2 0.5", "boundary",
+                                                    "10 20 5 1", "return", "return"});
+    const std::string dofAbove = "+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND 12; 12 IS USED+++";
+    const std::string dofBelow = "+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND 12; 0 IS USED+++";
+    const std::string factor = "+++THE OVERSPECIFICATION FACTOR MUST BE AT LEAST 1; 1 IS USED+++";
+    EXPECT_THAT(errors(r), ElementsAre(dofAbove, factor, dofBelow, factor)) << r.text;
+    EXPECT_THAT(r.text, HasSubstr("dof 20\n" + dofAbove +
+                                  "\nDEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:   12"));
+    ASSERT_EQ(custgetnstr(), 2) << r.text;
+    EXPECT_EQ(custgeteldof(custgetstrelptr(1)), 12);
+    EXPECT_EQ(custgeteloverspec(custgetstrelptr(1)), 1.0);
+    EXPECT_EQ(custgeteldof(custgetstrelptr(2)), 0);
+    EXPECT_EQ(custgeteloverspec(custgetstrelptr(2)), 1.0);
+}
+
 struct Refusal {
     std::vector<std::string> lines;  // a refused string's lines run through to its RETURN, which
                                      // must not leave the menu
