@@ -87,6 +87,16 @@ TEST_F(WordsNotRead, AWellKeywordWithItsDataStoresNoWell) {
     EXPECT_EQ(r.exitCode(), 3);
 }
 
+// Words too many for one message line with the text before them follow on a line of their own.
+TEST_F(WordsNotRead, ALongTailTakesALineOfItsOwn) {
+    const std::string tail =
+        "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggg";
+    ScratchDir::write("case.dat", commandFile({"solve " + tail}));
+    const batch::RunResult r = file("case.dat");
+    EXPECT_THAT(errors(r), ::testing::ElementsAre("+++WORDS NOT READ:", tail + "+++"));
+    EXPECT_EQ(r.exitCode(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WordsNotRead,
     ::testing::Values(
