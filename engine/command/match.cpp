@@ -174,7 +174,8 @@ std::string matchtakeunread() {
     splitLine.judged = true;
     std::string unread;
     bool inLabel = false;
-    for (std::int32_t k = splitLine.consulted + 1; k <= kMaxWords; ++k) {
+    // Words are walked from the first, so that a label begun in a word read is known as one.
+    for (std::int32_t k = 1; k <= kMaxWords; ++k) {
         const auto end = splitLine.words[static_cast<std::size_t>(k)];
         if (end == 0) break;
         const auto start =
@@ -183,12 +184,12 @@ std::string matchtakeunread() {
             splitLine.text.view().substr(start - 1, static_cast<std::size_t>(end) - start);
         // A label runs from its "[" to the "]" after it.
         const std::size_t open = word.find('[');
-        if (open != std::string_view::npos) inLabel = true;
-        if (inLabel) {
+        const bool labelWord = inLabel || open != std::string_view::npos;
+        if (labelWord) {
             const std::size_t close = word.find(']', open == std::string_view::npos ? 0 : open);
-            if (close != std::string_view::npos) inLabel = false;
-            continue;
+            inLabel = close == std::string_view::npos;
         }
+        if (labelWord || k <= splitLine.consulted) continue;
         if (!unread.empty()) unread.push_back(' ');
         unread.append(word);
     }

@@ -422,6 +422,13 @@ TEST_F(MatchTest, WordsAfterTheHighestOneConsultedAreUnread) {
         {"WELL 1 [a_b] 3", [] { matchint(2); }, "3"},
         {"WELL 1 [open to the end", [] { matchint(2); }, ""},
         {"WELL 1 x[a] 3", [] { matchint(2); }, "3"},
+        {"WELL [a b] 3",
+         [] {
+             matchislabel(2);
+             matchhasword(2);
+         },
+         "3"},
+        {"WELL [a]b] 3", [] { matchint(1); }, "3"},
         {"WELL 1 2 * a comment", [] { matchint(3); }, ""},
         {"DRAW ON",
          [] {
