@@ -95,9 +95,9 @@ Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
                           : -derivative / (2.0 * kCuInfluencePi);
 }
 
-// A leaky wall's condition compares the discharge through it with J/(k c), a crack's the
-// discharge along it with J k/T: the row needs the discharge to a part k c/L (T/(k L)) finer than
-// the jump J itself, where the specified switch gives every row the same absolute accuracy.
+// The rows of a leaky wall compare the discharge through it with J/(k c) and those of a crack the
+// discharge along it with J k/T (J the jump): their elements need the series' error, a part of
+// J/L, k c/L (T/(k L)) times smaller than other elements do.
 bool jumpTiedToDischarge(std::int32_t e) {
     const int kind = custgetstrkind(custgetelistring(e));
     return kind == kCuKindLeaky || kind == kCuKindCrack;
@@ -125,13 +125,12 @@ TermSizes termSizes(const std::vector<C>& a, double x) {
     return t;
 }
 
-// Whether the near formula evaluates series s of element e at Z (potential and discharge alike).
-// Within the specified radius it always does. Beyond it, an element of a leaky wall or a crack
-// takes the near formula where that is the more accurate of the two for dOmega'/dZ, out to
-// kCuExactRadius: the rounding of p(LAMBDA) LN + q, whose terms are summed from about
-// sum |p_k| |LAMBDA|^k |LN| and cancel to the small far value, against the series' truncation,
-// sum over j > n of j |E_j| |Z|^-(j+1) with |E_j| about its last two stored coefficients (the E_j
-// of one parity run on smoothly in j).
+// Whether the near formula evaluates series s of element e at Z, for the potential and the
+// discharge alike (the kernel card in the header gives the rule). The rounding estimate: the
+// terms of p(LAMBDA) LN + q, which cancel to the small far value, are summed from about
+// sum |p_k| |LAMBDA|^k |LN|, with |LN| <= 2/(r - 1) + 2/r (its modulus and the angle the chord
+// is seen under); the truncation: sum over j > n of j |E_j| r^-(j+1) with |E_j| about the larger
+// of the last two stored coefficients (the E_j of one parity run on smoothly in j).
 bool arcNear(Complex bigZ, std::int32_t e, const ArcSeries& s) {
     const double r = std::abs(bigZ);
     if (r <= kCuNearRadius) return true;
@@ -145,8 +144,8 @@ bool arcNear(Complex bigZ, std::int32_t e, const ArcSeries& s) {
     const Complex bigG = custgetelbigg(e);
     const TermSizes p = termSizes(s.near, std::abs(culambda(bigZ, e)));
     const TermSizes q = termSizes(s.corr, r);
-    const double ln = 2.0 / (r - 1.0);       // |LN| <= ln((r + 1)/(r - 1)) + ... ~ 2/(r - 1)
-    const double dln = 2.0 / (r * r - 1.0);  // |2/(Z^2 - 1)|
+    const double ln = 2.0 / (r - 1.0) + 2.0 / r;
+    const double dln = 2.0 / (r * r - 1.0);  // |dLN/dZ| = |2/(Z^2 - 1)|
     const double rounding =
         std::numeric_limits<double>::epsilon() *
         (std::abs(1.0 + 2.0 * bigG * bigZ) * p.slope * ln + p.value * dln + q.slope);
