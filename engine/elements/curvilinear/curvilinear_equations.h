@@ -24,6 +24,7 @@
 #include <string>
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -49,6 +50,13 @@ void cueqstore(int layers, std::span<const double> solution, int& counter);
 // The resistance strings' report: the largest |(head difference/resistance - leakage)/average
 // leakage|. Returns it (NaN when undefined, 0 without resistance strings).
 double cuaccuracy(Logical& converged, double accuracy);
+
+// The impermeable strings as walls (enclosure.h), and what the strings do in an enclosure: a
+// discharge-specified drain or a given string inside takes out its total discharge, one across
+// the wall is not accounted for; a head, left-discharge, resistance or multi-resistance string
+// balances where it lies.
+void cuwalls(const WallVisitor& visit);
+void cucontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first string with a node strength, total discharge or element coefficient that is not a
 // finite number, named by its number and key; nullopt when there is none.
