@@ -11,6 +11,13 @@
 // point minus that at the string's first control point (which carries no condition itself), head
 // (6), resistance (9) and multi-resistance (10) the potential.
 //
+// A closed impermeable string meets its conditions for any constant jump added all along it (the
+// level inside moves, nothing outside changes). When nothing inside or nothing outside it fixes
+// the level of the head (enclosure.h), its first node's block takes one condition more, of code
+// 5 at the first node: the mean of the jump along the string is zero, the limit of a leaky wall of
+// uniform resistance as the resistance grows. The level inside is then the mean of the level
+// outside along the string.
+//
 // Resistance strings: r = resistance x transmissivity at a control point, c the resistance, hu
 // the head the transmissivity was taken at; the condition reads
 //   Phi + r x (strength derivative along the string)/width = Phi(hu) + r (h - hu)/c + r L
