@@ -136,6 +136,54 @@ TEST_F(ClosedWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
     }
 }
 
+// What the families put inside: given area sinks and ponds take out their strength over their
+// area inside, area elements round the wall over the wall's area; a head line sink or a resistance
+// area sink inside balances a given well; a well whose screen reaches the wall is not reckoned
+// with, so the check lets the solve go on.
+TEST_F(ClosedWall, TheFamiliesTellWhatTheirElementsDoInside) {
+    const std::vector<std::string> square{"arel", "given", "-10 -10 10 -10 10 10 -10 10 0.001",
+                                          "return"};
+    const std::vector<std::string> around{"arel", "given",
+                                          "-200 -200 200 -200 200 200 -200 200 1e-4", "return"};
+    const std::vector<std::string> pond{"given", "pond", "0 0 10 0.01", "return"};
+    const std::vector<std::string> headLine{"line", "head", "-10 0 10 0 14", "return"};
+    const std::vector<std::string> resistanceArea{"arel", "resistance",
+                                                  "-10 -10 10 -10 10 10 -10 10 100 14", "return"};
+    const std::vector<std::string> wellOnWall{"well", "give", "99.9 0 10 0.15", "return"};
+    const struct {
+        const char* what;
+        std::vector<std::string> inside;
+        double extraction;  // the net given extraction named; 0: not refused
+        bool aroundWall;    // the extraction is the strength over the wall's area
+    } cases[] = {
+        {"a given area sink inside", square, 0.001 * 400.0, false},
+        {"a given area sink round the wall", around, 1e-4, true},
+        {"a pond inside", pond, 0.01 * std::numbers::pi * 100.0, false},
+        {"a head line sink and a given well", headLine + kWellInside, 0.0, false},
+        {"a resistance area sink and a given well", resistanceArea + kWellInside, 0.0, false},
+        {"a well whose screen reaches the wall", wellOnWall, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) + c.inside +
+                           std::vector<std::string>{"solve"});
+        const std::vector<std::string> e = errors(r);
+        if (c.extraction == 0.0) {
+            EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+            resetModel();
+            continue;
+        }
+        const std::string net = "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF";
+        ASSERT_EQ(e.size(), 4u) << r.text;
+        ASSERT_THAT(e[2], testing::StartsWith(net));
+        // The arcs bulge a little beyond the circle: its area to 1e-3.
+        const double area = c.aroundWall ? std::numbers::pi * kRadius * kRadius : 1.0;
+        EXPECT_TRUE(
+            near("net discharge", std::stod(e[2].substr(net.size())), c.extraction * area, 1e-3));
+        resetModel();
+    }
+}
+
 TEST_F(ClosedWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
     // A well outside: the wall turns its water round it.
     auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) +
