@@ -17,35 +17,22 @@ constexpr double kEnclosureBalanceTolerance = 1e-5;
 // Points closer to the outline than this fraction of its extent (beyond its fuzz) lie on it.
 constexpr double kEnclosureRounding = 1e-9;
 
-// Im(conj(a) b).
-double enclosureCross(Complex a, Complex b) {
-    return a.real() * b.imag() - a.imag() * b.real();
-}
-
-double enclosurePointSegment(Complex p, Complex a, Complex b) {
-    const Complex ab = b - a;
-    const double length2 = std::norm(ab);
-    if (length2 == 0.0) return std::abs(p - a);
-    const double t = std::clamp((std::conj(ab) * (p - a)).real() / length2, 0.0, 1.0);
-    return std::abs(p - (a + t * ab));
-}
-
 // The parameter s in [0, 1] along a-b at which it crosses c-d, or nothing.
 bool enclosureCrossing(Complex a, Complex b, Complex c, Complex d, double& s) {
     const Complex r = b - a;
     const Complex q = d - c;
-    const double denominator = enclosureCross(r, q);
+    const double denominator = polygoncross(r, q);
     if (denominator == 0.0) return false;
-    s = enclosureCross(c - a, q) / denominator;
-    const double u = enclosureCross(c - a, r) / denominator;
+    s = polygoncross(c - a, q) / denominator;
+    const double u = polygoncross(c - a, r) / denominator;
     return s >= 0.0 && s <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
 double enclosureSegments(Complex a, Complex b, Complex c, Complex d) {
     double s = 0.0;
     if (enclosureCrossing(a, b, c, d, s)) return 0.0;
-    return std::min({enclosurePointSegment(a, c, d), enclosurePointSegment(b, c, d),
-                     enclosurePointSegment(c, a, b), enclosurePointSegment(d, a, b)});
+    return std::min({segmentdistance(a, c, d), segmentdistance(b, c, d), segmentdistance(c, a, b),
+                     segmentdistance(d, a, b)});
 }
 
 // Even-odd rule for the closed polygon of the nodes.

@@ -20,6 +20,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/gauss.h"
+#include "engine/numerics/polygon_shape.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/enclosures.h"
 #include "engine/solver/equations.h"
@@ -223,12 +224,7 @@ std::vector<Complex> cuWallLine(std::int32_t s, double& fuzz) {
             const Complex between = cupointatparameter(middle, e);
             Complex t(-1.0 + 2.0 * k / samples, 0.0);
             const Complex z = k == samples ? custgetelz(e + 1) : cupointatparameter(t, e);
-            const Complex chord = z - line.back();
-            const double length = std::abs(chord);
-            if (length > 0.0) {
-                fuzz = std::max(
-                    fuzz, std::abs((std::conj(chord) * (between - line.back())).imag()) / length);
-            }
+            fuzz = std::max(fuzz, segmentdistance(between, line.back(), z));
             line.push_back(z);
         }
     }
