@@ -625,10 +625,12 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
         const int kind = custgetstrkind(s);
         const bool given = kind == kCuQDrain || kind == kCuGiven;
         const bool sink = isTrue(custgetstrtypeflags(s, 2));
-        if (!given && !sink) continue;
+        if (!given && !sink && kind != kCuDrain) continue;
         double fuzz = 0.0;
         const Place place = enclosure.polyline(cuWallLine(s, fuzz));
-        if (!given) {
+        if (kind == kCuDrain) {
+            if (place == Place::kAcross) contents.level(place);
+        } else if (!given) {
             contents.balancing(place);
         } else if (place == Place::kInside) {
             contents.take(custgetstrtotaldischarge(s));

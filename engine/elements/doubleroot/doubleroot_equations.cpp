@@ -246,11 +246,15 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        if (e.layer != enclosure.layer() || e.kind != static_cast<int>(DoubleRootKind::kCanal)) {
-            continue;
-        }
+        if (e.layer != enclosure.layer()) continue;
         const std::array<Complex, 2> ends{Complex(e.ends[0]), Complex(e.ends[1])};
-        contents.balancing(enclosure.polyline(ends));
+        const Place place = enclosure.polyline(ends);
+        if (e.kind == static_cast<int>(DoubleRootKind::kCanal)) contents.balancing(place);
+        // A drain holds the potential of its first end point: across the wall it ties the levels
+        // of the two sides.
+        if (e.kind == static_cast<int>(DoubleRootKind::kDrain) && place == Place::kAcross) {
+            contents.level(place);
+        }
     }
 }
 

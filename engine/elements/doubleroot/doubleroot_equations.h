@@ -36,7 +36,8 @@ void dreqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
 void dreqstore(int layers, std::span<const double> solution, int& counter);
 
 // The impermeable walls as walls (enclosure.h), and what the elements do in an enclosure: a canal
-// balances where it lies; the other kinds take out nothing and fix no level.
+// balances where it lies, a drain across the wall ties the levels of its two sides; the other
+// kinds take out nothing and fix no level.
 void drwalls(const WallVisitor& visit);
 void drcontents(const Enclosure& enclosure, EnclosureContents& contents);
 

@@ -657,6 +657,10 @@ void qvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         const bool leaky = r.jqvconttype[p] == kQvLeaky;
         if (apart > (leaky ? 1 : 0)) continue;
         const int polygon = r.jqvbnptrcont[p];
+        if (polygon < 1 || polygon > bnnpolygons()) {
+            contents.unknown();
+            continue;
+        }
         std::vector<Complex> nodes;
         for (int j = 1; j <= bnnsides(polygon); ++j) nodes.push_back(bnnode(j, polygon));
         contents.balancing(enclosure.polygon(nodes));
