@@ -44,7 +44,7 @@ struct QvLsRecord : SlotArrays<1500, kMaxLayers> {
     PerSlot<float> wls{};          // width of the resistance layer (kinds 3, 4)
     Logical lshaveheads = kFalse;  // solved heads exist; set by the accuracy check, never cleared
     PerSlot<LabelText> lslabel{};  // labels
-    float lssbfactor = 1.0f;       // superblock distance factor (1.5 after a reset)
+    float lssbfactor = 1.0f;       // superblock distance factor
     PerSlot<int> lslayer = firstLayer();     // layer of each slot
     PerSlot<float> lslength{};               // |z2 - z1| as stored
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near line sinks of the superblock boxes
