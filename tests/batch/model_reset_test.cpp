@@ -440,5 +440,43 @@ TEST_F(WellAreaReset, ANewModelOfTwoLayersSolves) {
     EXPECT_EQ(headLines(r.out).size(), 1u) << r.out;
 }
 
+// The tracer's settings are none of the solution file's: a pathline shows them. Traced after its
+// steps were set and the main RESET, or TRACE's own RESET, a pathline is that of a new session.
+class TraceReset : public BatchProcessTest {
+  protected:
+    // The end of the pathline the lines trace.
+    std::vector<std::string> pathlineEnds(const Lines& lines) {
+        write("trace.dat", commandText(lines));
+        const BatchRun r = run("trace.dat", "");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> ends;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) {
+            if (line.find("LENGTH,S3D,TIME,CONC:") != std::string::npos) ends.push_back(line);
+        }
+        return ends;
+    }
+};
+
+TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
+    const Lines flow{"aquifer",   "perm 10",    "thic 20",
+                     "base 0",    "poro 0.25",  "return",
+                     "reference", "-2000 0 50", "return",
+                     "given",     "unif 1 0",   "return",
+                     "well",      "give",       "0 0 100 0.3",
+                     "return",    "solve",      "window -500 -500 500 500"};
+    const Lines pathline{"cursor off", "start", "-300 20 trace 10"};
+    const Lines steps{"set", "maxs 50", "mins 5", "neig 20", "term loop 10 30", "return"};
+    const std::vector<std::string> fresh =
+        pathlineEnds(flow + Lines{"trace"} + pathline + Lines{"ret"});
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(pathlineEnds(Lines{"trace"} + steps + Lines{"ret", "reset", "y"} + flow +
+                           Lines{"trace"} + pathline + Lines{"ret"}),
+              fresh);
+    EXPECT_EQ(
+        pathlineEnds(flow + Lines{"trace"} + steps + Lines{"rese", "y"} + pathline + Lines{"ret"}),
+        fresh);
+}
+
 }  // namespace
 }  // namespace zyfon::batch::model_reset

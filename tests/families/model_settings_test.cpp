@@ -43,7 +43,7 @@ void newSessionSettings() {
     QvMnTm = QvMnTmRecord{};
     QvSo.lCoinCheck = kTrue;
     QvSo.rCoinTol = kCoinTolUnset;
-    QvTr.settings = trstartsettings();
+    QvTr.settings = TraceSettings{};
 }
 
 // The tracing settings that change a pathline or its travel time.
