@@ -4,9 +4,8 @@
 // Lengths that scale with the view (maximum and minimum step, neighbourhood, loop distance) are
 // kept both as a fraction of the window diagonal and as a length; trscalesteps turns the
 // fractions into lengths for the current window before every pathline, except for a length the
-// user gave as a length (its "given" flag). trreset gives every setting its reset value; at
-// program start the four fractions are smaller (kStart* below) and the lengths are 0 until the
-// first trscalesteps.
+// user gave as a length (its "given" flag). trreset gives every setting the value it has at
+// program start; the lengths are 0 until the first trscalesteps.
 #pragma once
 
 #include <array>

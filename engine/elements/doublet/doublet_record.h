@@ -52,9 +52,10 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     // doublets resets the family, so these are the values its doublets always have).
     static constexpr double kToleranceAtStart = 1e-8;
     static constexpr double kFarDistanceAtStart = 2.0;
-    double tolerance = kToleranceAtStart;  // local distance that counts as lying at an end point
-    double farDistance =
-        kFarDistanceAtStart;  // local radius beyond which the far-field series is used
+    // Local distance that counts as lying at an end point.
+    double tolerance = kToleranceAtStart;
+    // Local radius beyond which the far-field series is used.
+    double farDistance = kFarDistanceAtStart;
     static constexpr int kTermsAtStart = 200;
     static constexpr int kMinTermsAtStart = 5;
     int terms = kTermsAtStart;        // far-field term factor

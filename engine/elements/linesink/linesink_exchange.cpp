@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <utility>
 
 #include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
