@@ -178,7 +178,7 @@ TEST_F(PathlineEnds, TheCaptureZoneInAStrongRegionalFlowIsTheRegionItsLinesSweep
     EXPECT_TRUE(readmeQuotes("The last command prints " + printedLikeAwk(outlined)));
     char endsArea[32];
     std::snprintf(endsArea, sizeof endsArea, "%.2E", ends);
-    EXPECT_TRUE(readmeQuotes(std::string(endsArea) + " of its"));
+    EXPECT_TRUE(readmeQuotes("encloses " + std::string(endsArea) + " of the zone"));
 }
 
 }  // namespace
