@@ -7,7 +7,8 @@ column); its "Sites" table has one row per function that calls a reader: | file 
 reader | role | reads | from a command file |. Every use of a reader's name inside a function
 body or an initialiser of a .cpp or .h file under engine/ must have its row, with the reader's
 role; every row must have a use left; reading through lulineio's mode 1 (lulineio(kReadLine, ...)
-or lulineio(1, ...)) is refused wherever it is written. The function is the one the use is
+or lulineio(1, ...)) is refused wherever it is written, and so is the front end's console line
+(READGUIALINE) outside the line gate and the bridge. The function is the one the use is
 written in, as the code names it (Class::function for a member defined in its class or out of
 it; a lambda counts as the function around it; an initialiser at namespace scope as the variable
 it initialises). The last column is "yes", "through its callers" or "no: " and the reason.
@@ -22,6 +23,9 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "engine" / "command" / "reader_sites.md"
 ROLES = ("prompt", "owed", "question", "go-ahead", "retry")
 REACH = re.compile(r"^(yes|through its callers|no: .+)$")
+# The front end's line for the engine: read by the line gate alone (and handed on by the bridge).
+CONSOLE = "READGUIALINE"
+CONSOLE_READERS = ("engine/command/linegate.cpp", "engine/bridge/stubs.cpp")
 IDENT = re.compile(r"[A-Za-z_~][A-Za-z_0-9]*(?:\s*::\s*~?[A-Za-z_][A-Za-z_0-9]*)*")
 
 
@@ -125,10 +129,16 @@ def occurrences(path: pathlib.Path, names):
         if c.isalpha() or c == "_":
             m = ident.match(text, i)
             word = m.group(0)
-            if word in names and any(k in ("func", "init") for k, _ in stack):
-                rest = text[m.end():]
-                call = re.match(r"\s*\(\s*([^,)]*)", rest)
-                function = next(name for kind, name in stack if kind in ("func", "init"))
+            inside = any(k in ("func", "init") for k, _ in stack)
+            # Outside a function a name is declared or defined, unless it stands where a value
+            # does (a reader's address kept in a variable or a member).
+            if word in names and (inside or text[:i].rstrip()[-1:] in ("=", "&", ",", "(", "{")):
+                call = re.match(r"\s*\(\s*([^,)]*)", text[m.end():])
+                if inside:
+                    function = next(name for kind, name in stack if kind in ("func", "init"))
+                else:
+                    declared = IDENT.findall(text[boundary:i].split("=")[0])
+                    function = re.sub(r"\s+", "", declared[-1]) if declared else "?"
                 classes = [name for kind, name in stack if kind == "class"]
                 full = "::".join(classes + [function]) if "::" not in function else function
                 found.append((full, word, text.count("\n", 0, i) + 1,
@@ -212,12 +222,18 @@ def main():
         if path.suffix not in (".cpp", ".h"):
             continue
         file = str(path.relative_to(ROOT))
-        for function, word, line, argument in occurrences(path, set(readers) | {"lulineio"}):
+        for function, word, line, argument in occurrences(path,
+                                                          set(readers) | {"lulineio", CONSOLE}):
             where = f"{file}:{line}"
             if word == "lulineio":
                 if argument in ("kReadLine", "1"):
                     faults.append(f"{where}: {function} reads through lulineio's mode 1; read "
                                   "through a reader of the line's role (engine/command/linegate.h)")
+                continue
+            if word == CONSOLE:
+                if file not in CONSOLE_READERS:
+                    faults.append(f"{where}: {function} reads a console line past the line gate; "
+                                  "read through a reader of the line's role")
                 continue
             key = (file, function, word)
             used.add(key)
