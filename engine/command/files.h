@@ -8,7 +8,7 @@
 // type: 1 binary records (unformatted), 2 text lines (formatted).
 // selector: the SWITCH prefix put in front of the name (kPrefixNone .. kPrefixHelp, lusys.h).
 // error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET, or
-//        a command file's reply was refused (it is not asked again, luasksagain); -11 the file
+//        a command file's reply was refused (it is not asked again, lureadretry); -11 the file
 //        exists and a command file went on with its next command instead of an answer to the
 //        delete question (lucreatefile); 1 the file could not be created or opened (or the type
 //        is not 1 or 2).
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/types.h"
 
@@ -78,6 +79,11 @@ void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 void luholdtemporary(const std::string& name);
 void lureleasetemporary(const std::string& name);
 void luremovetemporaries();
+
+// The report of a command file's line that does not answer the delete question of an existing
+// file named in AFILE (the file is kept): "+++FILE" with the name, "ALREADY EXISTS AND IS KEPT"
+// and the way round the question. The line itself is not quoted.
+std::vector<std::string> lukeptfilereport(std::string_view line);
 
 // "+++ERROR k<what>" and the file's name on the error stream, what being such as " IN WRITING FILE
 // ": one line for a name of up to 32 characters, longer names on lines of their own.
