@@ -28,6 +28,7 @@ std::vector<std::string>& heldTemporaries() {
 
 constexpr std::int32_t kAborted = -10;
 constexpr std::int32_t kKept = -11;
+constexpr std::int32_t kRefused = -12;
 constexpr std::int32_t kAllocationError = 1;
 // A name up to this length is quoted on one line of a two-line message.
 constexpr std::int32_t kShortName = 70;
@@ -196,7 +197,7 @@ void openTemporary(std::int32_t unit, std::int32_t type, std::int32_t& error, Re
 // The name dialogue of lucreatefile; then the file, or its temporary when one is asked for, is
 // opened.
 void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector,
-                ReplacingFile* temporary) {
+                ReplacingFile* temporary, Logical (*mayWrite)() = nullptr) {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     error = 0;
@@ -215,6 +216,11 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
         }
         again = isTrue(Match.LMISSING) || isTrue(Match.LERROR);
         if (again) continue;
+        // The name is read, so that the next line is the next command; the file is not touched.
+        if (mayWrite != nullptr && !isTrue(mayWrite())) {
+            error = kRefused;
+            return;
+        }
 
         luprefix(selector);
         const bool exists = unitio::exists(Match.AFILE.view());
@@ -256,8 +262,8 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
 }
 
 void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                       std::int32_t selector, ReplacingFile& file) {
-    createFile(unit, type, error, selector, &file);
+                       std::int32_t selector, ReplacingFile& file, Logical (*mayWrite)()) {
+    createFile(unit, type, error, selector, &file, mayWrite);
 }
 
 void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/types.h"
+
 namespace zyfon {
 
 // Asks "<FILENAME><R>{to abort}" and creates the file; an existing file is replaced at once when
@@ -51,9 +53,11 @@ struct ReplacingFile {
 
 // As lucreatefile (the same dialogue), but the unit is bound to a temporary beside the file
 // chosen; the existing file stays as it is. A folder of the name chosen is refused at once
-// ("+++ERROR" 21 " IN OPENING FILE " and the name; error 1).
+// ("+++ERROR" 21 " IN OPENING FILE " and the name; error 1). When the caller gives `mayWrite`,
+// it is asked once the name has been read: false (it says why) ends the dialogue there, with no
+// question about an existing file and nothing opened or created (error -12).
 void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                       std::int32_t selector, ReplacingFile& file);
+                       std::int32_t selector, ReplacingFile& file, Logical (*mayWrite)() = nullptr);
 // As luopenunknown, by way of a temporary.
 void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
                      std::int32_t selector, ReplacingFile& file);

@@ -261,7 +261,8 @@ bool readLevels(bool retry) {
 void grplotinput(std::span<const float> values) {
     plot.abandoned = kFalse;
     clearFlags();
-    if (Grid.NX < 1 || Grid.NY < 1) {
+    // No grid, or a solution file's settings without the values they belong to.
+    if (isTrue(lfgrnogrid())) {
         luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
         plot.abandoned = kTrue;
         return;
