@@ -2,7 +2,8 @@
 //
 // Uniform flow of rate Q0 at angle alpha in a layer: Omega = -Q0 e^(-i alpha) z,
 // W = Q0 e^(-i alpha).
-// Rain of rate N on an ellipse with semi-axes A, B turned by theta, centre zc (layer 1 only):
+// Rain of rate N (layer 1 only) infiltrates everywhere, not on a bounded area: its contours are
+// ellipses round zc with semi-axes in the ratio A : B turned by theta,
 //   X = dx cos + dy sin, Y = dy cos - dx sin, Phi = -(N/2)(B^2 X^2 + A^2 Y^2)/(A^2 + B^2), Psi = 0,
 // so that Laplacian(Phi) = -N; for A = B, Phi = -N r^2/4.
 // Pond of unit rate, radius R (layer 1 only), dz = z - centre:
