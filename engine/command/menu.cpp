@@ -75,7 +75,7 @@ void Menu::run() const {
         if (definition_.beforePass) definition_.beforePass();
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
-        lulineio(kReadLine, 1);
+        lureadcommand();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
         MenuStep step = dispatch();

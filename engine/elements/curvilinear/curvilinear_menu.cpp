@@ -37,7 +37,7 @@ void cuClearFlags() {
 }
 
 void readCurvilinearLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 
