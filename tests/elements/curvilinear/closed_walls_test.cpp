@@ -32,9 +32,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using namespace closed_wall;
 
-class ClosedWall : public CurvilinearTest {};
+class ClosedImpermeableWall : public CurvilinearTest {};
 
-TEST_F(ClosedWall, WithNothingInsideTheLevelInsideIsTheMeanOfTheLevelOutside) {
+TEST_F(ClosedImpermeableWall, WithNothingInsideTheLevelInsideIsTheMeanOfTheLevelOutside) {
     const struct {
         int n;
         int dof;
@@ -63,7 +63,7 @@ TEST_F(ClosedWall, WithNothingInsideTheLevelInsideIsTheMeanOfTheLevelOutside) {
     EXPECT_TRUE(near("outside level", mnhead(1, {x, 0}), outside, 5e-4 / outside));
 }
 
-TEST_F(ClosedWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
+TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
     const auto lineSink = std::vector<std::string>{"line", "give", "-200 0 0 0 0.1", "return"};
     const auto rain = std::vector<std::string>{"given", "rain 0.001 0 0 100 100 0", "return"};
     const struct {
@@ -140,7 +140,7 @@ TEST_F(ClosedWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
 // area inside, area elements round the wall over the wall's area; a head line sink or a resistance
 // area sink inside balances a given well; a well whose screen reaches the wall is not reckoned
 // with, so the check lets the solve go on.
-TEST_F(ClosedWall, TheFamiliesTellWhatTheirElementsDoInside) {
+TEST_F(ClosedImpermeableWall, TheFamiliesTellWhatTheirElementsDoInside) {
     const std::vector<std::string> square{"arel", "given", "-10 -10 10 -10 10 10 -10 10 0.001",
                                           "return"};
     const std::vector<std::string> around{"arel", "given",
@@ -184,7 +184,7 @@ TEST_F(ClosedWall, TheFamiliesTellWhatTheirElementsDoInside) {
     }
 }
 
-TEST_F(ClosedWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
+TEST_F(ClosedImpermeableWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
     // A well outside: the wall turns its water round it.
     auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) +
                  std::vector<std::string>{"well", "give", "300 0 10 0.15", "return", "solve"});
