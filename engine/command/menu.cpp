@@ -79,7 +79,7 @@ void Menu::run() const {
         lureportunread();
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
-        lulineio(kReadLine, 1);
+        lureadcommand();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
         MenuStep step = dispatch();

@@ -28,6 +28,7 @@ enum class Warning {
     kTitleTruncated,      // TITLE, GRID TITLE: the title was cut to 16 characters
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
+    kWallsJoined,         // SOLVE: two double-root walls share an end point
 };
 
 struct WarningText {
@@ -51,6 +52,7 @@ inline constexpr std::array kWarnings{
                 false},
     WarningText{Warning::kSinglePrecision,
                 "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION", false},
+    WarningText{Warning::kWallsJoined, "+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT", false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

@@ -185,7 +185,7 @@ MenuStep measuredHeadCommand() {
     const std::string& keywords = aquiferMenu().keywords();
     for (;;) {
         measuredHeadHeader();
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char c = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;

@@ -84,7 +84,7 @@ class PolygonMenu {
         for (;;) {
             reportMenuFlags(messages_);
             luwrite(kMessages, {kNodePrompt});
-            lulineio(kReadLine, 1);
+            lureadcommand();
             matchsplit();
             const char first = matchchar(1);
             if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {

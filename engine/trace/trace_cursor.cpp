@@ -137,7 +137,7 @@ ComplexF viewPoint(ComplexF p) {
 // and the call goes back to the front end).
 bool readCursorLine() {
     const bool before = isTrue(GUIFOLLOWSPATH());
-    lulineio(kReadLine, 1);
+    lureadcommand();
     const bool continued = isTrue(trSession.sectioncontinue);
     trSession.sectioncontinue = kFalse;
     const bool now = isTrue(GUIFOLLOWSPATH());

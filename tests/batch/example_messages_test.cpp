@@ -74,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the driver's count of errors.
         Row{"SolveNotes", {kChanged, kFailed, kNotConverged, "error(s) occured"}},
         // A command file's line that answers no question, and a file that ends where a line is
-        // due.
-        Row{"CommandFileReplies", {"IS NOT ANSWERED", "COMMAND FILE ENDED WHERE"}},
+        // due (only such a file is said to be read incompletely).
+        Row{"CommandFileReplies",
+            {"IS NOT ANSWERED", "COMMAND FILE ENDED WHERE",
+             "+++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++", "IS KEPT"}},
         // A word where a number belongs (a typing slip in a number).
         Row{"NumberWords", {"+++ILLEGAL"}},
         // CHECK's flux tolerance refused, and GRID's increments changed.

@@ -86,7 +86,7 @@ void atEntryHeader(AquitardKind kind) {
 }
 
 void atNextLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 

@@ -71,7 +71,7 @@ void arKindHeader(AreaSinkKind kind) {
                         kArSyntax[k]});
 }
 
-// due: what the line is owed for (lureaddue), or nothing at the element prompt.
+// The next line an element is owed (due names it).
 void arNextLine(std::string_view due) {
     lureaddue(due);
     matchsplit();
@@ -223,7 +223,8 @@ MenuStep arInputMode(AreaSinkKind kind) {
     for (;;) {
         PUSHGUIVARELS();
         arKindHeader(kind);
-        arNextLine("");
+        lureadcommand();
+        matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;

@@ -66,7 +66,7 @@ void bwSubHeader(const char* routine, const char* syntax) {
     luwrite(kMessages, {"\\\\\\Module=WELL-AREL   " + bwFaceText() + " Layer= " +
                             format::integer(bwManual.layer, 4) + " Level=1, Rout" + routine,
                         syntax});
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 

@@ -38,7 +38,7 @@ void cuClearFlags() {
 }
 
 void readCurvilinearLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 

@@ -136,7 +136,7 @@ MenuStep poleCommand() {
 MenuStep drElementCommand(int kind) {
     for (;;) {
         kindHeader(kind);
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;

@@ -156,7 +156,7 @@ void wlelementinput(EntryKind kind) {
 MenuStep elementMode(EntryKind kind) {
     for (;;) {
         subHeader(kind);
-        lulineio(kReadLine, 1);
+        lureadcommand();
         const bool previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
         matchsplit();
         const char first = matchchar(1);

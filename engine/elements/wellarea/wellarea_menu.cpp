@@ -199,7 +199,7 @@ MenuStep waWellsCommand() {
     for (;;) {
         luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
                             "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         PUSHGUIWARELS();
         wasetsync(toLogical(entered));
