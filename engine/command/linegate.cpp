@@ -10,6 +10,7 @@
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
 #include "engine/command/warnings.h"
+#include "engine/command/wordcheck.h"
 
 namespace zyfon {
 
@@ -138,6 +139,7 @@ void readOneLine(std::string_view due) {
 }
 
 void readLine(std::string_view due) {
+    lureportunread();
     readOneLine(due);
     lastLine.text = Match.ALINE;
 }
@@ -204,6 +206,8 @@ bool lureadanswer(std::string_view due,
     for (;;) {
         readLine(due);
         matchsplit();
+        // An answer is read whole; a line that is none is read again as a command.
+        matchreadwhole();
         if (!lastLine.fromFile) return true;
         if (lastLine.endOfFile) break;
         // A comment line between a question and its answer is passed over, as menus pass it.

@@ -10,10 +10,11 @@ namespace zyfon {
 
 namespace {
 
-// The next line of the input a missing module would have read: a line of its menu.
+// The next line of the input a missing module would have read: a line of its menu, skipped whole.
 void readLine() {
     lureadcommand();
     matchsplit();
+    matchreadwhole();
 }
 
 // The first word of the current line matches the keyword list.

@@ -113,8 +113,9 @@ char matchchar(std::int32_t n) {
 }
 
 std::int32_t matchnwords() {
+    // Counting the words reads none of them.
     std::int32_t count = 0;
-    while (matchhasword(count + 1)) ++count;
+    while (iword(count + 2) != 0) ++count;
     return count;
 }
 
@@ -218,7 +219,9 @@ void matchlabel(Logical& found, LabelText& label, PackedLabel& packed) {
 }
 
 bool matchislabel(std::int32_t n) {
-    return matchword(n).starts_with('[');
+    // Labels are never words left unread (matchtakeunread), so looking for one reads no word.
+    return n >= 1 && iword(n + 1) != 0 &&
+           Match.ALINE[static_cast<std::size_t>(iword(n) - 1)] == '[';
 }
 
 void matchlabelstring(std::string_view text, Logical& found, LabelText& label,

@@ -50,7 +50,8 @@ float matchlinereal(std::int32_t& counter);
 // First character of word n: "*" on a line already found empty (LEMPTY), a blank with LMISSING
 // set when the word is absent, else the character as typed.
 char matchchar(std::int32_t n);
-// Number of words on the tokenized line.
+// Number of words on the tokenized line. Counting consults no word: a reader that looks for a
+// label when words follow (matchlabel) tests the count, and a word that is no label stays unread.
 std::int32_t matchnwords();
 // The first word of the line that matches the keyword list: its number (0 when none), the
 // keyword number and the number of words.
@@ -97,8 +98,9 @@ void matchlabelstring(std::string_view text, Logical& found, LabelText& label, P
 void matchlabelentry(std::int32_t n, LabelText& label, std::span<const std::int32_t> table);
 // Label text of one packed label.
 void matchlabeltext(LabelText& label, const PackedLabel& packed);
-// Word n is a label: it begins with "[". Where a line may give a number or its label, a word that
-// is neither ("0.3[W]", "12abc") is no label written in place of the number.
+// Word n is a label: it begins with "[" (false when absent; asking consults no word). Where a
+// line may give a number or its label, a word that is neither ("0.3[W]", "12abc") is no label
+// written in place of the number.
 bool matchislabel(std::int32_t n);
 
 }  // namespace zyfon

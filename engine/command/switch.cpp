@@ -264,6 +264,8 @@ bool readInputName(std::int32_t word) {
     bool handedOver = isTrue(lfluconsole(LuSys.LUINPUT));
     if (isTrue(GETGUIFILELOADING()) && !switchState.nesting && handedOver) {
         GETGUIFILENAME();
+        // The words of the line only show the name the front end hands over whole.
+        matchreadwhole();
         switchState.completePath = true;
         if (matchlentrim(kFileNameLength, Match.AFILE.view()) > 0) return true;
         Match.LMISSING = kTrue;

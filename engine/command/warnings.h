@@ -25,7 +25,7 @@ enum class Warning {
     kStrengthNotFinite,   // a solve stopped: a strength is not a finite number
     kPoleControlPoints,   // DOUBLE-ROOT POLE: fewer control points than the poles need
     kCommandUnsupported,  // a plot command this program no longer carries out
-    kTitleTruncated,      // GRID TITLE: the title was cut to 16 characters
+    kTitleTruncated,      // TITLE, GRID TITLE: the title was cut to 16 characters
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
     kWallsJoined,         // SOLVE: two double-root walls share an end point

@@ -47,7 +47,7 @@ class PolygonMenu {
                          {"SELE", [this] { return select(); }},
                          {"HELP", [] { return showHelp(kHelpFile); }},
                          {"DRAW", [] { return draw(); }},
-                         {"COMM", [] { return MenuStep::Stay; }},
+                         {"COMM", commentCommand},
                          {"AREA", [] { return area(); }},
                          {"XYAV", [] { return average(); }},
                          {"RETU", [this] { return leave(); }},

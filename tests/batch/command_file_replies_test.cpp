@@ -304,13 +304,16 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
 }
 
 // The errors the driver counts for a file are those that set its exit code: advice and prompts
-// on the error stream are none (a GRID title cut to 16 characters), and a refusal written on
-// another stream is one.
+// on the error stream are none (a GRID or main title cut to 16 characters), and a refusal written
+// on another stream is one.
 TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
     const std::string solved = kOneWellModel + "window -1000 -1000 1000 1000\n";
-    const BatchRun cut = runFile(solved + "grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n");
-    EXPECT_EQ(cut.exitCode, 0) << cut.out;
-    EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));
+    for (const char* title :
+         {"grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n", "title\nA TITLE OF 20 CHARS\n"}) {
+        const BatchRun cut = runFile(solved + title);
+        EXPECT_EQ(cut.exitCode, 0) << cut.out;
+        EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));
+    }
     struct Case {
         std::string lines;
         std::string refusal;

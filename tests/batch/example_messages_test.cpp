@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word where a number belongs (a typing slip in a number).
         Row{"NumberWords", {"+++ILLEGAL"}},
         // CHECK's flux tolerance refused, and GRID's increments changed.
-        Row{"ResultSettings",
-            {"+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++", "NUMBER OF INCREMENTS IS SET TO"}},
+        Row{"ResultSettings", {"+++EPS MUST BE AT LEAST", "NUMBER OF INCREMENTS IS SET TO"}},
         // A value outside the input ranges given for modellers.
         Row{"InputBounds", {"+++OUT OF RANGE:"}},
         // Area elements and varels refused.
@@ -100,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"}},
         // Tracing settings refused.
         Row{"Tracing",
-            {"THE MINIMUM STEP MUST BE GREATER THAN 0",
-             "THE SECTION LINE'S COORDINATES MUST LIE"}}),
+            {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"}},
+        // Words of a line that its command does not read.
+        Row{"WordsNotRead", {"+++WORDS NOT READ"}},
+        // Values replaced by their limits.
+        Row{"ValuesAtTheirLimits", {" IS USED+++", "+++MAX PALETTE NUMBER"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

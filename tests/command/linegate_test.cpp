@@ -86,10 +86,10 @@ TEST_F(LineGateTest, ARetryReadsOnlyAtTheConsole) {
     const std::string zeroBase = "+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++";
     batch::RunResult r = lines({"window 0 0 0 50", "w 0 0 10 10", "xyz"});
     EXPECT_THAT(errors(r), ElementsAre(zeroBase, "+++ILLEGAL COMMAND IN MAIN+++")) << r.text;
-    ScratchDir::write("window.dat", "window 0 0 0 50\nw 0 0 10 10\n");
+    ScratchDir::write("window.dat", "window 0 0 0 50\nwind 0 0 10 10\n");
     r = file("window.dat");
     EXPECT_THAT(errors(r), ElementsAre(zeroBase)) << r.text;
-    EXPECT_THAT(r.text, ::testing::HasSubstr("w 0 0 10 10\n")) << "read as the WIND command";
+    EXPECT_THAT(r.text, ::testing::HasSubstr("wind 0 0 10 10\n")) << "read as the WIND command";
 }
 
 }  // namespace

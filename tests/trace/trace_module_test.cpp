@@ -319,6 +319,21 @@ TEST_F(TraceModule, DischargeLineWithTypedPoints) {
     EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -5.00000E+01"));
 }
 
+// MAX NR POINTS beyond the integration's 24 halvings is replaced by 24, which the error stream
+// says; an ACC the sums cannot meet is refused and changes nothing.
+TEST_F(TraceModule, DischargeLineKeepsItsParametersWithinTheIntegration) {
+    const auto r =
+        run(modelLines(false) +
+            std::vector<std::string>{"trace", "cursor off", "start", "-100 -100 ndis 0.001 40",
+                                     "-100 100 ndis 1e-30", "-100 100 ndis", "endd", "ret"});
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++MAX NR POINTS MUST LIE BETWEEN 1 AND 24; 24 IS USED+++",
+                            "+++ACC MUST BE AT LEAST  2.22045E-16; NO DISCHARGE COMPUTED+++"));
+    EXPECT_EQ(trSession.ndismaxpoints, 24);
+    EXPECT_FLOAT_EQ(trSession.ndisaccuracy, 0.001f);
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -2.00000E+02"));
+}
+
 // --- SET FACTORS and TRANSPORT ------------------------------------------------------------------
 
 TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {

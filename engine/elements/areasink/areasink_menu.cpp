@@ -122,7 +122,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
             break;
     }
     if (matchflagged()) return false;
-    if (matchhasword(next)) {
+    if (matchnwords() >= next) {
         if (matchislabel(next)) {
             Logical found = kFalse;
             PackedLabel packed{};
@@ -327,7 +327,7 @@ const Menu& arelMenu() {
                   }
                   return MenuStep::Stay;
               }},
-             {"COMM", [] { return MenuStep::Stay; }},
+             {"COMM", commentCommand},
              {"BOTT",
               [] {
                   QvAr.artop = kFalse;

@@ -254,7 +254,7 @@ const Menu& manualMenu() {
                                   [] { return bwSetValid(QvBw.rsing, [](float) { return true; }); },
                                   QvBw.rsing)},
                      {"LAYE", bwLayerCommand},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
@@ -391,7 +391,7 @@ void bwwellinput(int layer, int face) {
                 Match.LMISSING = kFalse;
             }
         }
-        if (matchhasword(word)) {
+        if (matchnwords() >= word) {
             LabelText text;
             matchlabel(found, text, label);
         }

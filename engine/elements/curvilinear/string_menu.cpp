@@ -242,7 +242,7 @@ const Menu& stringMenu() {
         .header = mainHeader,
         .commands = {{"INPU", inputString},
                      {"STOL", tolerance},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"OPEN",
                       [] {
                           menuOpen = kTrue;

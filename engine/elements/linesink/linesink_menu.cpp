@@ -122,17 +122,17 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
     switch (kind) {
         case LineSinkKind::kGiven:
             in.rate = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kHead:
             in.head = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kResistance:
             in.resistance = matchreal(1);
             in.head = matchreal(2);
             if (matchflagged()) return false;
             nextOwedLine("A LINE OF A LINE SINK");
             in.width = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kMultiResistance:
             in.resistance = matchreal(1);
             in.resistance2 = matchreal(2);
@@ -143,7 +143,7 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
             if (matchflagged()) return false;
             nextOwedLine("A LINE OF A LINE SINK");
             in.width = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
     }
     return false;
 }
@@ -253,7 +253,7 @@ const Menu& lineSinkMenu() {
                      {"MRES", [] { return inputMode(LineSinkKind::kMultiResistance); }},
                      {"HELP", [] { return showHelp("QvLsIn.hlp"); }},
                      {"FCHA", changeHeadLineSink},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"RETU", leaveMenu},
                      {"RESE",
                       [] {

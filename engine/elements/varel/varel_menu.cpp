@@ -995,7 +995,7 @@ const Menu& qvMenu(MainContext& context) {
                   }
                   return MenuStep::Stay;
               }},
-             {"COMM", [] { return MenuStep::Stay; }},
+             {"COMM", commentCommand},
              {"BOTT",
               [] {
                   QvQv.lqvtop = kFalse;

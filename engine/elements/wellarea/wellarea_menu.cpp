@@ -231,7 +231,7 @@ const Menu& wellAreaMenu() {
                       mnsolvesetting([] { return positive(QvWa.warfar, false); }, QvWa.warfar)},
                      {"FTER", waFarTermsCommand},
                      {"LAYE", waLayerCommand},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"DRAW", waDrawCommand},
                      {"RETU",
                       [] {
