@@ -21,7 +21,7 @@ using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kOutOfReach = "+++DESIRED ACCURACY CANNOT BE REACHED";
-constexpr const char* kEpsRefused = "+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++";
+constexpr const char* kEpsRefused = "+++EPS MUST BE AT LEAST  2.22045E-16; NO FLUX COMPUTED+++";
 
 // A layer of conductivity 10 with a reference point and a well, and beside the well a square zone
 // of the given conductivity, whose sides carry doublets.
@@ -179,12 +179,16 @@ TEST_F(ResultNotesTest, ASettingThatChangesASolveClearsTheSolution) {
     }
 }
 
-// A tolerance of 0 or less can never be met: refused before any halving, the next line runs.
+// A tolerance below what a sum in double precision resolves can never be met (0 or less), or only
+// by chance after every halving (1e-30 with NMAX 1000 took 2^24 evaluations): refused before any
+// halving, the next line runs.
 TEST_F(ResultNotesTest, NdischargeRefusesAToleranceItCannotMeet) {
     const BatchRun r =
         runFile(zoneModel("1") + Lines{"solve", "check", "ndis 0 100 50 100 0 24",
-                                       "ndis 0 100 50 100 -1 24", "ndis 0 100 50 100", "return"});
-    EXPECT_EQ(occurrences(r.out, kEpsRefused), 2) << r.out;
+                                       "ndis 0 100 50 100 -1 24", "ndis 0 100 50 100 1e-30 1000",
+                                       "ndis 0 100 50 100", "return"});
+    EXPECT_EQ(occurrences(r.out, kEpsRefused), 3) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(occurrences(r.out, "FLUX= "), 1);
     EXPECT_THAT(after(r, "ndis 0 100 50 100 -1 24"), testing::StartsWith(kEpsRefused));
 }
