@@ -93,14 +93,14 @@ TEST_F(ResultNotesTest, AChangedNumberOfIncrementsIsReported) {
 
 // A zone of conductivity 1e-6 beside the well: no solve meets the accuracy of 0.05 (the doublets'
 // average error stays in the thousands). The note stands before the output of every CHECK point
-// check, GRID and TRACE, after SOLV's limit and after ITERATE without a limit gave up, until a
-// solve converges (one that asks only for an accuracy of 1e6), a solution file is read or the
-// model is reset; after the reset the model is not solved, which is said once. The solves between
-// ask for 0.05 again, in 3 solutions.
+// check, GRID and TRACE's pathlines, after SOLV's limit and after ITERATE without a limit gave up,
+// until a solve converges (one that asks only for an accuracy of 1e6), a solution file is read or
+// the model is reset; after the reset the model is not solved, which is said once. The solves
+// between ask for 0.05 again, in 3 solutions.
 TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     const Lines results{
         "check",  "head 100 100", "head 400 0", "return", "window -500 -500 500 500",
-        "grid 4", "trace",        "return"};
+        "grid 4", "trace",        "start",      "return", "return"};
     const BatchRun r =
         runFile(zoneModel("1e-6") + Lines{"solve"} + results + Lines{"iter 1e-12 0"} + kCheckHead +
                 Lines{"iter 1e6 5", "save", "s", "converged.sol"} + kCheckHead +
@@ -116,7 +116,7 @@ TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     EXPECT_THAT(after(r, "head 100 100"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "head 400 0"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "grid 4"), testing::StartsWith(std::string(kNotConverged) + "\n"));
-    EXPECT_THAT(after(r, "trace"), testing::StartsWith(std::string(kNotConverged) + "\n"));
+    EXPECT_THAT(after(r, "start"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_EQ(notesBetween("solve", "iter 1e-12 0"), 4);
     // ITERATE without a limit: no better error in 50 solutions.
     EXPECT_THAT(after(r, "iter 1e-12 0"), HasSubstr(kOutOfReach));
