@@ -108,6 +108,7 @@ step "Checking formatting" check_format
 # python3 comes with clang-format (and gdal-bin).
 step "Checking the engine's layers" python3 scripts/check_layers.py
 step "Checking the window's layers" python3 scripts/check_layers.py --window
+step "Checking the engine's line readers" python3 scripts/check_readers.py
 
 # Both trees are configured by scripts/configure.sh: build/ as ./run.sh builds it, the program's
 # sources and every header compiled on their own, so that one that forgets an include fails the

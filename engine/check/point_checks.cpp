@@ -139,11 +139,8 @@ MenuStep ckndischarge() {
     if (matchhasword(6)) matchsetreal(QvCk.eps, 6);
     if (matchhasword(7)) matchsetint(QvCk.nmax, 7);
     if (failed()) return MenuStep::Stay;
-    // A change can never fall below a tolerance of 0 or less: every halving would be made.
-    if (!(QvCk.eps > 0.0f)) {
-        luwrite(kErrors, {"+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++"});
-        return MenuStep::Stay;
-    }
+    if (!mnndischargetolerance(QvCk.eps, "EPS", "FLUX")) return MenuStep::Stay;
+    QvCk.nmax = mnndischargepasses(QvCk.nmax, "NMAX");
     mnresultnote();
     float change = 0.0f;
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,

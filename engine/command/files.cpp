@@ -28,6 +28,7 @@ std::vector<std::string>& heldTemporaries() {
 
 constexpr std::int32_t kAborted = -10;
 constexpr std::int32_t kKept = -11;
+constexpr std::int32_t kRefused = -12;
 constexpr std::int32_t kAllocationError = 1;
 // A name up to this length is quoted on one line of a two-line message.
 constexpr std::int32_t kShortName = 70;
@@ -57,28 +58,31 @@ void reportRefusedName(std::string_view routine) {
     Match.LERROR = kFalse;
 }
 
+enum class NameReply {
+    kName,   // AFILE holds the reply's first word (the flags tell whether it is refused)
+    kAbort,  // R or RET: the flags are clear
+    kEnded,  // a command file's refused reply ends the command (reported, as R does)
+};
+
 // One round of a name prompt: reports the flags the previous reply left (naming the routine),
-// asks, and reads the reply's first word into AFILE. True when the reply abandons the prompt
-// (the flags are then clear).
-bool askForName(std::string_view routine, std::string_view prompt, std::string_view due) {
+// asks, and reads the reply's first word into AFILE. The first reply is a line owed to the
+// prompt; a reply after a refused one (again) is asked for only at the console (lureadretry).
+NameReply askForName(std::string_view routine, std::string_view prompt, std::string_view due,
+                     bool again) {
     reportRefusedName(routine);
+    if (again && !luasksagain()) return NameReply::kEnded;
     luwrite(kMessages, {prompt});
-    lureaddue(due);
+    if (again) {
+        lureadretry(due);
+    } else {
+        lureaddue(due);
+    }
     matchsplit();
     matchstring(1);
-    if (!abortWord()) return false;
+    if (!abortWord()) return NameReply::kName;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
-    return true;
-}
-
-// After a refused reply to a name prompt: true when the prompt asks again; otherwise (a command
-// file) the refusal is reported and ends the command as R does.
-bool asksAgainForName(std::string_view routine, std::int32_t& error) {
-    if (luasksagain()) return true;
-    reportRefusedName(routine);
-    error = kAborted;
-    return false;
+    return NameReply::kAbort;
 }
 
 std::int32_t openFile(std::int32_t unit, std::int32_t type, unitio::Status status) {
@@ -116,7 +120,7 @@ void replaceFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std:
 enum class DeleteAnswer { kYes, kNo, kKept };
 
 // Asks whether the existing file named in AFILE may be deleted. In a command file the line after
-// the question is its answer only when it is one (lfmatchnoanswer): another line (a command the
+// the question is its answer only when it is one (lureadanswer): another line (a command the
 // file goes on with) leaves the file as it is, with the reason on the error stream, and is read
 // again as the next command (kKept).
 DeleteAnswer confirmDelete() {
@@ -127,12 +131,10 @@ DeleteAnswer confirmDelete() {
                                       : std::string(kQuestion));
     luwrite(kMessages, lines);
     Logical blankLine = kFalse;
-    const bool yes =
-        isTrue(lfmatchreadletter('Y', blankLine, "THE ANSWER WHETHER TO REPLACE THE FILE"));
-    std::vector<std::string> kept = lunamemessage("+++FILE ", Match.AFILE.view(), kShortName, "");
-    kept.emplace_back("ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT YES OR NO;");
-    kept.emplace_back("SWITCH OVERWRITEFILES ON REPLACES FILES WITHOUT ASKING+++");
-    if (lfmatchnoanswer(kept)) return DeleteAnswer::kKept;
+    bool answered = true;
+    const bool yes = isTrue(lfmatchreadletter(
+        'Y', blankLine, "THE ANSWER WHETHER TO REPLACE THE FILE", lukeptfilereport, answered));
+    if (!answered) return DeleteAnswer::kKept;
     return yes ? DeleteAnswer::kYes : DeleteAnswer::kNo;
 }
 
@@ -195,13 +197,16 @@ void openTemporary(std::int32_t unit, std::int32_t type, std::int32_t& error, Re
 // The name dialogue of lucreatefile; then the file, or its temporary when one is asked for, is
 // opened.
 void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector,
-                ReplacingFile* temporary) {
+                ReplacingFile* temporary, Logical (*mayWrite)() = nullptr) {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     error = 0;
     if (temporary != nullptr) *temporary = {};
+    bool again = false;  // the reply before was refused
     for (;;) {
-        if (askForName("CRFILE", "<FILENAME><R>{to abort}", "THE NAME OF THE FILE TO WRITE")) {
+        const NameReply reply =
+            askForName("CRFILE", "<FILENAME><R>{to abort}", "THE NAME OF THE FILE TO WRITE", again);
+        if (reply != NameReply::kName) {
             error = kAborted;
             return;
         }
@@ -209,8 +214,11 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
             std::int32_t unused = 256;
             matchsetint(unused, 2);
         }
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
-            if (asksAgainForName("CRFILE", error)) continue;
+        again = isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+        if (again) continue;
+        // The name is read, so that the next line is the next command; the file is not touched.
+        if (mayWrite != nullptr && !isTrue(mayWrite())) {
+            error = kRefused;
             return;
         }
 
@@ -241,14 +249,21 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
 
 }  // namespace
 
+std::vector<std::string> lukeptfilereport(std::string_view) {
+    std::vector<std::string> kept = lunamemessage("+++FILE ", Match.AFILE.view(), kShortName, "");
+    kept.emplace_back("ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT YES OR NO;");
+    kept.emplace_back("SWITCH OVERWRITEFILES ON REPLACES FILES WITHOUT ASKING+++");
+    return kept;
+}
+
 void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
                   std::int32_t selector) {
     createFile(unit, type, error, selector, nullptr);
 }
 
 void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                       std::int32_t selector, ReplacingFile& file) {
-    createFile(unit, type, error, selector, &file);
+                       std::int32_t selector, ReplacingFile& file, Logical (*mayWrite)()) {
+    createFile(unit, type, error, selector, &file, mayWrite);
 }
 
 void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
@@ -333,16 +348,16 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
     error = 0;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
+    bool again = false;  // the reply before was refused
     for (;;) {
-        if (askForName("OPFILU", "PLEASE ENTER FILENAME; <R> TO ABORT",
-                       "THE NAME OF THE FILE TO READ")) {
+        const NameReply reply = askForName("OPFILU", "PLEASE ENTER FILENAME; <R> TO ABORT",
+                                           "THE NAME OF THE FILE TO READ", again);
+        if (reply != NameReply::kName) {
             error = kAborted;
             return;
         }
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
-            if (asksAgainForName("OPFILU", error)) continue;
-            return;
-        }
+        again = isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+        if (again) continue;
 
         if (!validType(type)) {
             luwrite(kErrors, {"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++", ""});
@@ -364,7 +379,7 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
         }
         constexpr std::string_view kMissing = "DOES NOT EXIST; PLEASE ENTER NEW NAME";
         std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", kMissing);
-        const bool again = luasksagain();
+        again = luasksagain();
         // A short name is reported on the ERROR stream, a long one on the MESSAGES stream, which
         // is silent while a command file is read: there it goes to the ERROR stream too.
         if (lines.size() == 1) {

@@ -8,7 +8,7 @@
 // type: 1 binary records (unformatted), 2 text lines (formatted).
 // selector: the SWITCH prefix put in front of the name (kPrefixNone .. kPrefixHelp, lusys.h).
 // error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET, or
-//        a command file's reply was refused (it is not asked again, luasksagain); -11 the file
+//        a command file's reply was refused (it is not asked again, lureadretry); -11 the file
 //        exists and a command file went on with its next command instead of an answer to the
 //        delete question (lucreatefile); 1 the file could not be created or opened (or the type
 //        is not 1 or 2).
@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/base/types.h"
 
 namespace zyfon {
 
@@ -50,9 +53,11 @@ struct ReplacingFile {
 
 // As lucreatefile (the same dialogue), but the unit is bound to a temporary beside the file
 // chosen; the existing file stays as it is. A folder of the name chosen is refused at once
-// ("+++ERROR" 21 " IN OPENING FILE " and the name; error 1).
+// ("+++ERROR" 21 " IN OPENING FILE " and the name; error 1). When the caller gives `mayWrite`,
+// it is asked once the name has been read: false (it says why) ends the dialogue there, with no
+// question about an existing file and nothing opened or created (error -12).
 void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                       std::int32_t selector, ReplacingFile& file);
+                       std::int32_t selector, ReplacingFile& file, Logical (*mayWrite)() = nullptr);
 // As luopenunknown, by way of a temporary.
 void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
                      std::int32_t selector, ReplacingFile& file);
@@ -74,6 +79,11 @@ void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 void luholdtemporary(const std::string& name);
 void lureleasetemporary(const std::string& name);
 void luremovetemporaries();
+
+// The report of a command file's line that does not answer the delete question of an existing
+// file named in AFILE (the file is kept): "+++FILE" with the name, "ALREADY EXISTS AND IS KEPT"
+// and the way round the question. The line itself is not quoted.
+std::vector<std::string> lukeptfilereport(std::string_view line);
 
 // "+++ERROR k<what>" and the file's name on the error stream, what being such as " IN WRITING FILE
 // ": one line for a name of up to 32 characters, longer names on lines of their own.

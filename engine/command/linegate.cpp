@@ -10,6 +10,7 @@
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
 #include "engine/command/warnings.h"
+#include "engine/command/wordcheck.h"
 
 namespace zyfon {
 
@@ -103,13 +104,16 @@ void readOneLine(std::string_view due) {
         blankMessages();
         Match.ALINE.assign("RET");
         if (!isTrue(GETGUISTOPPING())) {
-            std::fputs(
-                " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
-                "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
-                stdout);
-            std::fflush(stdout);
             // A file that ends at a menu's prompt has done all it asked for; one that ends where
-            // a reader was owed a line leaves that input cut short.
+            // a reader was owed a line leaves that input cut short, and only then is input said
+            // to be incomplete.
+            std::fputs(" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n",
+                       stdout);
+            if (!due.empty()) {
+                std::fputs("  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
+                           stdout);
+            }
+            std::fflush(stdout);
             if (!due.empty()) {
                 luwrite(kErrors,
                         {"+++COMMAND FILE ENDED WHERE " + std::string(due) + " WAS DUE+++"});
@@ -135,6 +139,7 @@ void readOneLine(std::string_view due) {
 }
 
 void readLine(std::string_view due) {
+    lureportunread();
     readOneLine(due);
     lastLine.text = Match.ALINE;
 }
@@ -188,8 +193,51 @@ std::int64_t luerrorcount() {
     return errorsReported;
 }
 
+void lureadcommand() {
+    readLine("");
+}
+
 void lureaddue(std::string_view due) {
     readLine(due);
+}
+
+bool lureadanswer(std::string_view due,
+                  const std::function<std::vector<std::string>(std::string_view)>& unanswered) {
+    for (;;) {
+        readLine(due);
+        matchsplit();
+        // An answer is read whole; a line that is none is read again as a command.
+        matchreadwhole();
+        if (!lastLine.fromFile) return true;
+        if (lastLine.endOfFile) break;
+        // A comment line between a question and its answer is passed over, as menus pass it.
+        if (isTrue(Match.LEMPTY)) continue;
+        if (lulastline().empty()) return true;
+        std::string word(matchword(1));
+        for (char& c : word) c = matchupchar(c);
+        if (word == "YES" || word == "Y" || word == "NO" || word == "N") return true;
+        luwrite(kErrors, unanswered(lulastline()));
+        break;
+    }
+    lastLine.again = true;
+    return false;
+}
+
+void lureadline() {
+    // The line the next read gives: one left to be read again, else the input unit's next.
+    const bool fromFile =
+        lastLine.again ? lastLine.fromFile : !isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+    if (!fromFile) readLine("");
+}
+
+bool luasksagain() {
+    return !lastLine.fromFile;
+}
+
+bool lureadretry(std::string_view due) {
+    if (!luasksagain()) return false;
+    readLine(due);
+    return true;
 }
 
 bool lulastreadfromfile() {
@@ -204,14 +252,6 @@ std::string_view lulastline() {
     return lastLine.text.trimmed();
 }
 
-void luunreadline() {
-    lastLine.again = true;
-}
-
-bool luasksagain() {
-    return !lastLine.fromFile;
-}
-
 void luwritemsg(std::int32_t mode, std::int32_t count) {
     count = clampCount(count);
     if (isTrue(LuSys.LOUTON)) {
@@ -219,10 +259,6 @@ void luwritemsg(std::int32_t mode, std::int32_t count) {
     }
     logCopy(mode, count);
     blankMessages();
-}
-
-void lureadline() {
-    lulineio(kReadLine, 1);
 }
 
 void lupagewait() {}

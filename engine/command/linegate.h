@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -29,22 +30,68 @@ inline constexpr std::int32_t kMessages = 2;  // prompts, menu headers, listings
 inline constexpr std::int32_t kErrors = 3;    // error messages
 inline constexpr std::int32_t kOutput = 4;    // results and reports
 
-// Reads one line (mode 1) or writes message lines 1..count (modes 2-4); always returns 1.
+// Reads one line (mode 1: as lureadcommand) or writes message lines 1..count (modes 2-4); always
+// returns 1. Engine code reads through the reader of its role below, not through mode 1.
 std::int32_t lulineio(std::int32_t mode, std::int32_t count);
 
 // Writes count message lines to the OUTPUT stream as mode 4 does (mode is handed to the unit
 // writer; callers pass 4).
 void luwritemsg(std::int32_t mode, std::int32_t count);
 
-// Reads one line (to wait for Enter after a page of output).
+// Reading a line: one reader per role.
+//
+// Every line the engine reads, it reads in one of five roles, and each role has its own reader,
+// with one behaviour when the line comes from a command file (where the author wrote every line in
+// order, before any prompt, question or refusal was shown):
+//   - a menu's prompt (lureadcommand): the line is the next command, or the next data line of a
+//     menu that takes data lines;
+//   - a line the reader is owed (lureaddue): a value line, one of a fixed count of lines, a name or
+//     a choice; a file that ends there is an error naming what was due;
+//   - a question's answer (lureadanswer): in a file the line answers only when it is an answer;
+//     comment lines before it are passed over; any other line is reported with the question, counts
+//     as an error and runs as the next command;
+//   - a go-ahead or a pause, after a drawing or a page of output (lureadline): in a file nothing is
+//     read;
+//   - a retry after a refused line (lureadretry, or luasksagain where the retry is a whole prompt
+//     again): in a file nothing is read, the command ends, its refusal has counted as an error and
+//     the file's next line runs as a command.
+// engine/command/reader_sites.md lists every call of these readers, and of the readers built on
+// them (readers.h), in engine/: the function it is made from, its role and what it reads;
+// scripts/check_readers.py, run by ./test.sh, refuses a call the table does not list.
+
+// A menu's prompt: the next command (or data line) of the menu.
+void lureadcommand();
+
+// A line owed to the reader rather than a menu's next command: one of a fixed count of lines, a
+// value line, a file name, a choice. A command file that ends here instead leaves that input cut
+// short: the reader gets "RET" as at any end of a file, and the ERROR stream says what was still
+// due (an error; due fits 41 characters there).
+void lureaddue(std::string_view due);
+
+// The answer to a question, read and split: true when ALINE holds the line the question is to
+// judge. At the console that is every line. In a command file comment lines are passed over and
+// only an empty line or one whose first word is YES, Y, NO or N (any letter case) answers: any
+// other line is the command the file goes on with, so false is returned, the lines unanswered(line)
+// gives are written on the ERROR stream as an error and the line is read again as the next
+// command. The file's end is no answer either (the gate has said what was due); its "RET" is read
+// again, which leaves the menu that asked as at its prompt.
+bool lureadanswer(std::string_view due,
+                  const std::function<std::vector<std::string>(std::string_view)>& unanswered);
+
+// The go-ahead after a drawing, or the pause before a page: one line, not looked at, read only at
+// the console. A command file's next line is a command its author wrote after this one: it is
+// left to the menu.
 void lureadline();
 
-// Reads one line as mode 1 does, for a reader that is owed it rather than a menu's next command:
-// the answer to a question, a file name, a choice, one of a fixed count of lines. A command file
-// that ends here instead leaves that input cut short: the reader gets "RET" as at any end of a
-// file, and the ERROR stream says what was still due (an error; due fits 41 characters there). A
-// file that ends at a menu's prompt (mode 1, or an empty due) has done all it asked for.
-void lureaddue(std::string_view due);
+// Whether a prompt that refused the reply it read asks again: only at the console. A command
+// file's lines are the commands its author wrote, in order: one taken as the next name, value or
+// choice would be lost and, as a name, could write or read a file nobody meant. So there a refused
+// reply ends the command, as R does (the refusal is an error), and the file's next line runs as a
+// command.
+bool luasksagain();
+// The line after a refused one, when the prompt asks again (luasksagain): read as lureaddue reads
+// a line owed (due names it), and true; from a command file nothing is read, and false.
+bool lureadretry(std::string_view due);
 
 // True when the line read last came from an input file (a command file, or its end), not from
 // the console.
@@ -53,15 +100,6 @@ bool lulastreadfromfile();
 bool lulastreadendedfile();
 // The line read last, as read (trailing blanks removed).
 std::string_view lulastline();
-// The line read last is read again by the next read (mode 1), as it stands, without being
-// echoed or logged again: a reader that finds a line not meant for it leaves it to the next one.
-void luunreadline();
-// Whether a prompt that refused the reply it read asks again: only at the console. A command
-// file's lines are the commands its author wrote, in order: one taken as the next name or choice
-// would be lost and, as a name, could write or read a file nobody meant. So there a refused
-// reply ends the command, as R does (the refusal is an error), and the file's next line runs as a
-// command.
-bool luasksagain();
 
 // Between pages of a listing; the engine always runs under a front end, so there is nothing to
 // wait for.

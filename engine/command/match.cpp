@@ -15,6 +15,12 @@ namespace {
 // The conversion field number words are read in.
 FixedText<kConversionField> conversionField;
 
+constexpr std::int32_t kReadWhole = kMaxWords + 1;
+
+void consult(std::int32_t n) {
+    if (n > Match.splitLine.consulted) Match.splitLine.consulted = n;
+}
+
 // Function-key words, tried in this order as prefixes of the line's first word (after "F").
 // The keys without an action (F10, F11) only make the line count as handled.
 struct FunctionKey {
@@ -50,6 +56,7 @@ bool lineBeginsWith(std::string_view text) {
 // Returns true when the line was taken this way.
 bool frontEndWord() {
     if (lineBeginsWith("STOP")) {
+        matchreadwhole();
         STOPGUI();
         return true;
     }
@@ -60,6 +67,8 @@ bool frontEndWord() {
             same = matchupchar(Match.ALINE[1 + i]) == key.name[i];
         }
         if (!same) continue;
+        // The key's name may run over several words ("F1 2" is F12).
+        matchreadwhole();
         if (key.action != nullptr) key.action();
         return true;
     }
@@ -92,6 +101,7 @@ std::int32_t iword(std::int32_t k) {
 }
 
 bool matchhasword(std::int32_t n) {
+    consult(n);
     return n >= 1 && n <= kMaxWords && iword(n + 1) != 0;
 }
 
@@ -138,6 +148,52 @@ void matchsplit() {
         ++p;  // the separator that ended the word
     }
     Match.IWORD[static_cast<std::size_t>(k)] = w;
+    Match.splitLine = {.text = Match.ALINE, .words = Match.IWORD, .consulted = 0, .judged = false};
+}
+
+bool matchkeytail(std::string_view keyword, std::int32_t n) {
+    if (n < 1 || n > kMaxWords || iword(n + 1) == 0) return false;
+    const auto start = static_cast<std::size_t>(iword(n) - 1);
+    const auto length = static_cast<std::size_t>(iword(n + 1) - iword(n));
+    const std::string_view word = Match.ALINE.view().substr(start, length);
+    const std::size_t common = std::min(word.size(), keyword.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (!sameLetter(keyword[i], word[i])) return false;
+    }
+    consult(n);
+    return true;
+}
+
+void matchreadwhole() {
+    Match.splitLine.consulted = kReadWhole;
+}
+
+std::string matchtakeunread() {
+    SplitLine& splitLine = Match.splitLine;
+    if (splitLine.judged) return {};
+    splitLine.judged = true;
+    std::string unread;
+    bool inLabel = false;
+    // Words are walked from the first, so that a label begun in a word read is known as one.
+    for (std::int32_t k = 1; k <= kMaxWords; ++k) {
+        const auto end = splitLine.words[static_cast<std::size_t>(k)];
+        if (end == 0) break;
+        const auto start =
+            static_cast<std::size_t>(splitLine.words[static_cast<std::size_t>(k - 1)]);
+        std::string_view word =
+            splitLine.text.view().substr(start - 1, static_cast<std::size_t>(end) - start);
+        // A label runs from its "[" to the "]" after it.
+        const std::size_t open = word.find('[');
+        const bool labelWord = inLabel || open != std::string_view::npos;
+        if (labelWord) {
+            const std::size_t close = word.find(']', open == std::string_view::npos ? 0 : open);
+            inLabel = close == std::string_view::npos;
+        }
+        if (labelWord || k <= splitLine.consulted) continue;
+        if (!unread.empty()) unread.push_back(' ');
+        unread.append(word);
+    }
+    return unread;
 }
 
 void matchkey(std::string_view keywords, std::int32_t n, std::int32_t& result) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/base/text.h"
@@ -28,6 +29,15 @@ inline constexpr std::int32_t kMaxWords = 40;     // words on one line
 inline constexpr std::int32_t kMessageLines = 8;  // prepared message lines
 inline constexpr std::int32_t kConversionField =
     kNumberWordLength;  // width a number word is read in
+
+// The line split last, kept as split, and the highest of its words a reader consulted; judged
+// once (matchtakeunread).
+struct SplitLine {
+    Line text;
+    std::array<std::int32_t, kMaxWords + 1> words{};  // its IWORD
+    std::int32_t consulted = 0;
+    bool judged = true;
+};
 
 struct MatchRecord {
     // Word table: IWORD(k) is the 1-based position in ALINE where word k starts after compaction;
@@ -43,6 +53,7 @@ struct MatchRecord {
     FileName AFILE;             // a file name or free text; used length NFILE
     std::array<Line, kMessageLines> msglines;  // lines callers format before writing them
     Logical commaSeparates = kTrue;            // "," separates words (the main menu's USA)
+    SplitLine splitLine;                       // what became of the last split line's words
 };
 
 // Comma switch of the tokenizer (the main menu's USA command).
@@ -58,10 +69,28 @@ extern MatchRecord Match;
 
 // IWORD(k) for k = 1..41, 0 outside that range.
 std::int32_t iword(std::int32_t k);
-// Word n is on the line.
+// Word n is on the line. Asking consults word n (see matchtakeunread).
 bool matchhasword(std::int32_t n);
-// The characters of word n (empty when absent).
+// The characters of word n (empty when absent). Consults word n.
 std::string_view matchword(std::int32_t n);
+
+// Whether word n is the second word of a keyword of two words ("BOUNDARY CONDITIONS"): it
+// abbreviates or extends the given word, in any letter case; it then counts as read (consulted).
+// The flags are not touched, and an absent or other word is not consulted.
+bool matchkeytail(std::string_view keyword, std::int32_t n);
+
+// Words a line's readers leave unread. Asking for word n of the split line (matchhasword,
+// matchword, and so every reader built on them: the number and text readers, matchkey, matchchar,
+// lfmatchon) consults it; the words after the highest one consulted were read by nobody. A reader
+// that takes the line whole (the answer to a question, a help topic, a line skipped on purpose, a
+// line taken by STOP or a function key) says so with matchreadwhole. The line gate's reporter
+// (wordcheck.h) judges each split line once.
+void matchreadwhole();
+// The words of the line split last after the highest word consulted, one blank between them,
+// leaving out labels in brackets (a word with "[" up to the word with the "]" that closes it, or
+// to the end of the line); empty when there are none or the line was read whole. Only the first
+// call after a split judges the line: later calls give nothing until the next split.
+std::string matchtakeunread();
 
 // Splits ALINE into words, packing them to the left without separators; a "*" or ";" that
 // starts a word begins a comment. Clears LERROR, LEMPTY and NFILE (not LMISSING).

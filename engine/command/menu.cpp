@@ -5,6 +5,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/command/wordcheck.h"
 
 namespace zyfon {
 
@@ -73,9 +74,12 @@ void Menu::run() const {
             SETGUIENTRYPATH(definition_.entryPath, length);
         }
         if (definition_.beforePass) definition_.beforePass();
+        // The line the last pass ran (or the one that entered the menu) is judged once its
+        // refusals, which the pass hook and the flags report, are known.
+        lureportunread();
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
-        lulineio(kReadLine, 1);
+        lureadcommand();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
         MenuStep step = dispatch();
@@ -85,8 +89,14 @@ void Menu::run() const {
 }
 
 MenuStep showHelp(std::string_view helpFile) {
+    matchreadwhole();
     Match.AFILE.assign(helpFile);
     lushowhelp(1);
+    return MenuStep::Stay;
+}
+
+MenuStep commentCommand() {
+    matchreadwhole();
     return MenuStep::Stay;
 }
 

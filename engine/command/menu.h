@@ -106,8 +106,10 @@ class Menu {
 // every prompt; a handler that reads lines of its own does it before each of them.
 void reportMenuFlags(const MenuMessages& messages);
 
-// Common handlers: list a help file with the HELP prefix, and leave the menu.
+// Common handlers: list a help file with the HELP prefix (words after HELP are the reader's own
+// topic), a comment (COMMENT and the rest of its line do nothing), and leave the menu.
 MenuStep showHelp(std::string_view helpFile);
+MenuStep commentCommand();
 inline MenuStep leaveMenu() {
     return MenuStep::Leave;
 }

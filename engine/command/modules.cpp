@@ -10,9 +10,11 @@ namespace zyfon {
 
 namespace {
 
+// The next line of the input a missing module would have read: a line of its menu, skipped whole.
 void readLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
+    matchreadwhole();
 }
 
 // The first word of the current line matches the keyword list.
@@ -22,6 +24,12 @@ std::int32_t firstWord(std::string_view keywords) {
     std::int32_t result = 0;
     matchkey(keywords, 1, result);
     return isTrue(Match.LERROR) || isTrue(Match.LEMPTY) ? 0 : result;
+}
+
+// The one line a missing module's command would have been owed.
+void skipOwedLine() {
+    lureaddue("THE SKIPPED MODULE'S LINE");
+    matchsplit();
 }
 
 void skipMenu() {
@@ -47,7 +55,9 @@ MenuStep skipHandBack() {
 void skipAnswer() {
     char answer = ' ';
     matchreadfirstchar(answer, "THE SKIPPED MODULE'S ANSWER");
-    if (answer != 'R' && answer != 'r') readLine();
+    if (answer == 'R' || answer == 'r') return;
+    lureaddue("THE SKIPPED MODULE'S FILE NAME");
+    matchsplit();
 }
 
 }  // namespace
@@ -67,10 +77,13 @@ MenuStep moduleNotAvailable(std::string_view name, ModuleInput input) {
 
     switch (input) {
         case ModuleInput::OneLine:
-            readLine();
+            skipOwedLine();
+            break;
+        case ModuleInput::GoAhead:
+            lureadline();
             break;
         case ModuleInput::LineUnlessWord2:
-            if (!word2) readLine();
+            if (!word2) skipOwedLine();
             break;
         case ModuleInput::Answer:
             skipAnswer();

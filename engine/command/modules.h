@@ -26,7 +26,8 @@ struct MainContext;
 // The input lines that belong to a module beyond the command line itself.
 enum class ModuleInput {
     None,             // none
-    OneLine,          // one line (LAYO waits for Enter)
+    OneLine,          // one line (PLOT's levels)
+    GoAhead,          // a go-ahead, read only at the console (LAYO waits for Enter)
     LineUnlessWord2,  // one line when the command has no second word (ITER asks for accuracy)
     Answer,           // a one-letter answer and, unless it is R, a file name (SAVE, READ)
     Menu,             // a menu: lines up to its RETURN

@@ -17,8 +17,9 @@ void storeUnlessMissing(T& variable, T value) {
     if (!isTrue(Match.LMISSING)) variable = value;
 }
 
+// The next of the lines of values a caller is owed.
 void readAndSplit() {
-    lulineio(kReadLine, 1);
+    lureaddue("A LINE OF VALUES");
     matchsplit();
 }
 
@@ -112,8 +113,9 @@ char matchchar(std::int32_t n) {
 }
 
 std::int32_t matchnwords() {
+    // Counting the words reads none of them.
     std::int32_t count = 0;
-    while (matchhasword(count + 1)) ++count;
+    while (iword(count + 2) != 0) ++count;
     return count;
 }
 
@@ -140,30 +142,17 @@ Logical lfmatchon(std::int32_t& result, std::int32_t n) {
     return toLogical(result == 1 && !isTrue(Match.LERROR));
 }
 
-bool lfmatchnoanswer(std::span<const std::string> report) {
-    if (!lulastreadfromfile()) return false;
-    if (!lulastreadendedfile()) {
-        if (lulastline().empty()) return false;
-        std::string word(matchword(1));
-        for (char& c : word) c = matchupchar(c);
-        if (word == "YES" || word == "Y" || word == "NO" || word == "N") return false;
-        luwrite(kErrors, report);
-    }
-    luunreadline();
-    return true;
-}
-
 Logical lfmatchyes() {
     for (;;) {
         Match.LERROR = kFalse;
         Match.LMISSING = kFalse;
         luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
-        lureaddue("THE ANSWER TO ARE YOU SURE?");
-        matchsplit();
-        const std::vector<std::string> report{
-            "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:",
-            std::string(lulastline()), "NO ACTION TAKEN; THE LINE RUNS AS THE NEXT COMMAND+++"};
-        if (lfmatchnoanswer(report)) {
+        if (!lureadanswer("THE ANSWER TO ARE YOU SURE?", [](std::string_view line) {
+                return std::vector<std::string>{
+                    "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT "
+                    "LINE:",
+                    std::string(line), "NO ACTION TAKEN; THE LINE RUNS AS THE NEXT COMMAND+++"};
+            })) {
             Match.LERROR = kFalse;
             Match.LMISSING = kFalse;
             return kFalse;
@@ -185,36 +174,40 @@ Logical lfmatchyes() {
     }
 }
 
-Logical lfmatchreadletter(char letter, Logical& blankLine, std::string_view due) {
+Logical lfmatchreadletter(
+    char letter, Logical& blankLine, std::string_view due,
+    const std::function<std::vector<std::string>(std::string_view)>& unanswered, bool& answered) {
     blankLine = kFalse;
     char upper = matchupchar(letter);
     char lower = matchlowchar(letter);
     Match.LMISSING = kFalse;
-    lureaddue(due);
-    if (matchlentrimb(kLineLength, Match.ALINE.view()) == 0) {
+    answered = lureadanswer(due, unanswered);
+    if (!answered) return kFalse;
+    if (lulastline().empty()) {
         blankLine = kTrue;
         return kFalse;
     }
-    matchsplit();
     char c = matchchar(1);
     return toLogical(c == upper || c == lower);
 }
 
-Logical lfmatchreadyes(std::string_view due) {
+Logical lfmatchreadyes(std::string_view due,
+                       const std::function<std::vector<std::string>(std::string_view)>& unanswered,
+                       bool& answered) {
     Logical blankLine = kFalse;
-    return lfmatchreadletter('Y', blankLine, due);
+    return lfmatchreadletter('Y', blankLine, due, unanswered, answered);
 }
 
 void matchreadfirstchar(char& c, std::string_view due) {
+    lureaddue(due);
     for (;;) {
-        lureaddue(due);
         matchsplit();
         if (iword(2) >= 2) {
             c = matchword(1)[0];
             return;
         }
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS+++"});
-        if (!luasksagain()) {
+        if (!lureadretry(due)) {
             c = 'R';
             return;
         }
@@ -226,7 +219,9 @@ void matchlabel(Logical& found, LabelText& label, PackedLabel& packed) {
 }
 
 bool matchislabel(std::int32_t n) {
-    return matchword(n).starts_with('[');
+    // Labels are never words left unread (matchtakeunread), so looking for one reads no word.
+    return n >= 1 && iword(n + 1) != 0 &&
+           Match.ALINE[static_cast<std::size_t>(iword(n) - 1)] == '[';
 }
 
 void matchlabelstring(std::string_view text, Logical& found, LabelText& label,

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/base/types.h"
@@ -48,7 +50,8 @@ float matchlinereal(std::int32_t& counter);
 // First character of word n: "*" on a line already found empty (LEMPTY), a blank with LMISSING
 // set when the word is absent, else the character as typed.
 char matchchar(std::int32_t n);
-// Number of words on the tokenized line.
+// Number of words on the tokenized line. Counting consults no word: a reader that looks for a
+// label when words follow (matchlabel) tests the count, and a word that is no label stays unread.
 std::int32_t matchnwords();
 // The first word of the line that matches the keyword list: its number (0 when none), the
 // keyword number and the number of words.
@@ -59,29 +62,31 @@ void matchfindkey(std::string_view keywords, std::int32_t& wordNumber, std::int3
 // word false with LERROR set, an absent word false with LMISSING and LERROR set.
 Logical lfmatchon(std::int32_t& result, std::int32_t n);
 
+// The readers below read lines of their own, each through the line gate's reader of its role
+// (linegate.h): lfmatchyes, lfmatchreadletter and lfmatchreadyes a question's answer
+// (lureadanswer), matchreadfirstchar, matchlinepoint and matchlinereal a line owed (lureaddue).
+
 // Asks "ARE YOU SURE? PLEASE ANSWER YES OR NO" until the first letter of an answer is Y or N and
 // confirms with "ACTION TAKEN" or "NO ACTION TAKEN". A line the front end feeds from its menu
 // path cannot answer and counts as no, so the question cannot wait forever. In a command file the
-// next line answers only as lfmatchnoanswer says: YES or Y is yes, NO, N or an empty line no, and
+// next line answers only as lureadanswer says: YES or Y is yes, NO, N or an empty line no, and
 // any other line is no answer (no action, reported, run as the next command).
 Logical lfmatchyes();
-// Whether the reply to a question, just read (and split), is no answer that a command file gives.
-// There only an empty line or a first word YES, Y, NO or N (any letter case) answers: any other
-// line is the command the file goes on with, so the question's action is not taken, the lines of
-// report go to the ERROR stream as an error and the line is read again as the next command. The
-// file's end is no answer either (the line gate has said what was due); its "RET" is read again,
-// which leaves the menu that asked as at its prompt. At the console every reply is the question's
-// to judge: false.
-bool lfmatchnoanswer(std::span<const std::string> report);
-// Reads one line (a line owed to the reader: due names it, lureaddue): true when its first word
-// begins with the letter (either case); a blank line gives false with blankLine set. Nothing is
-// written.
-Logical lfmatchreadletter(char letter, Logical& blankLine, std::string_view due);
+// Reads the answer to a question the caller has asked (lureadanswer: due names it for a file that
+// ends there, unanswered gives the report of a command file's line that is no answer): true when
+// its first word begins with the letter (either case); a blank line gives false with blankLine
+// set. answered is false when a command file's line was no answer (the result is then false).
+// Nothing else is written.
+Logical lfmatchreadletter(
+    char letter, Logical& blankLine, std::string_view due,
+    const std::function<std::vector<std::string>(std::string_view)>& unanswered, bool& answered);
 // lfmatchreadletter with "Y": Enter, or any answer not beginning with Y or y, is no.
-Logical lfmatchreadyes(std::string_view due);
+Logical lfmatchreadyes(std::string_view due,
+                       const std::function<std::vector<std::string>(std::string_view)>& unanswered,
+                       bool& answered);
 // First character of the first word of the next line that has one (a line owed to the reader:
-// due names it); an empty line writes "+++ILLEGAL OR MISSING PARAMETERS+++" and reads again, or,
-// when the line came from a command file, gives "R" (luasksagain).
+// due names it); an empty line writes "+++ILLEGAL OR MISSING PARAMETERS+++" and reads again
+// (lureadretry), or, when the line came from a command file, gives "R".
 void matchreadfirstchar(char& c, std::string_view due);
 
 // The label written in square brackets on the line (the last "[" wins; "_" stands for a blank;
@@ -93,8 +98,9 @@ void matchlabelstring(std::string_view text, Logical& found, LabelText& label, P
 void matchlabelentry(std::int32_t n, LabelText& label, std::span<const std::int32_t> table);
 // Label text of one packed label.
 void matchlabeltext(LabelText& label, const PackedLabel& packed);
-// Word n is a label: it begins with "[". Where a line may give a number or its label, a word that
-// is neither ("0.3[W]", "12abc") is no label written in place of the number.
+// Word n is a label: it begins with "[" (false when absent; asking consults no word). Where a
+// line may give a number or its label, a word that is neither ("0.3[W]", "12abc") is no label
+// written in place of the number.
 bool matchislabel(std::int32_t n);
 
 }  // namespace zyfon

@@ -189,8 +189,13 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
             } else if (!isTrue(append)) {
                 if (!isTrue(LuSys.LOVERWRITE)) {
                     luwrite(kMessages, {"FILE ALREADY EXISTS; DELETE ? PLEASE ANSWER YES OR NO"});
-                    if (!isTrue(lfmatchreadyes("THE ANSWER WHETHER TO DELETE THE FILE")))
+                    // In a command file a next line that is no answer keeps the file and the
+                    // stream where it was, and runs as the next SWITCH command.
+                    bool answered = true;
+                    if (!isTrue(lfmatchreadyes("THE ANSWER WHETHER TO DELETE THE FILE",
+                                               lukeptfilereport, answered))) {
                         return kFalse;
+                    }
                 }
                 std::int32_t ignored = 0;
                 ludeletefile(2, n, Match.AFILE.view(), ignored);

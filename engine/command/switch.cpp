@@ -106,22 +106,6 @@ void inputIsConsole() {
     LuSys.LMESSON = kTrue;
 }
 
-// Every file of the nesting is closed and the input is back on the console.
-After abandonNesting() {
-    --LuSys.LEVEL;
-    for (; LuSys.LEVEL >= 1; --LuSys.LEVEL) {
-        std::int32_t unit = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
-        if (!isTrue(lfluconsole(unit))) unitio::close(unit);
-    }
-    LuSys.LEVEL = 0;
-    LuSys.LUINPUT = LuSys.LULEVEL[0];
-    std::int32_t error = 0;
-    luopenconsole(LuSys.LUINPUT, error);
-    inputIsConsole();
-    switchState.returnAfter = true;
-    return After::Return;
-}
-
 // Switches the input to the file (or the console) named in AFILE.
 After inputSwitch() {
     switchState.nameBuffer = Match.AFILE;
@@ -199,19 +183,23 @@ After inputSwitch() {
             return After::Menu;
         }
     } else {
-        if (LuSys.LEVEL == 1) LuSys.LULEVEL[0] = LuSys.LUINPUT;
-        ++LuSys.LEVEL;
-        if (LuSys.LEVEL > kMaxNesting) {
+        // A file that cannot be read at a new level (a sixth level, or a file that cannot be
+        // opened, such as one that calls itself while it is read) is not followed: the input goes
+        // on with the calling file's next line, as after a file that does not exist. Its lines
+        // are the author's, and none of them is lost.
+        if (LuSys.LEVEL >= kMaxNesting) {
             luwrite(kErrors,
                     {"+++YOU HAVE REACHED THE MAX.LEVEL OF NESTING; NO FURTHER FILES READ+++"});
-            return abandonNesting();
+            return After::Menu;
         }
-        LuSys.LUINPUT = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
-        if (unitio::open(LuSys.LUINPUT, name, unitio::Status::Old, unitio::Form::Formatted) !=
-            unitio::kOk) {
+        const std::int32_t unit = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL)];
+        if (unitio::open(unit, name, unitio::Status::Old, unitio::Form::Formatted) != unitio::kOk) {
             errorNamed("+++ERROR IN OPENING FILE:", name);
-            return abandonNesting();
+            return After::Menu;
         }
+        if (LuSys.LEVEL == 1) LuSys.LULEVEL[0] = LuSys.LUINPUT;
+        ++LuSys.LEVEL;
+        LuSys.LUINPUT = unit;
     }
     if (console) {
         inputIsConsole();
@@ -276,6 +264,8 @@ bool readInputName(std::int32_t word) {
     bool handedOver = isTrue(lfluconsole(LuSys.LUINPUT));
     if (isTrue(GETGUIFILELOADING()) && !switchState.nesting && handedOver) {
         GETGUIFILENAME();
+        // The words of the line only show the name the front end hands over whole.
+        matchreadwhole();
         switchState.completePath = true;
         if (matchlentrim(kFileNameLength, Match.AFILE.view()) > 0) return true;
         Match.LMISSING = kTrue;

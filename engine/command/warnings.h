@@ -25,9 +25,10 @@ enum class Warning {
     kStrengthNotFinite,   // a solve stopped: a strength is not a finite number
     kPoleControlPoints,   // DOUBLE-ROOT POLE: fewer control points than the poles need
     kCommandUnsupported,  // a plot command this program no longer carries out
-    kTitleTruncated,      // GRID TITLE: the title was cut to 16 characters
+    kTitleTruncated,      // TITLE, GRID TITLE: the title was cut to 16 characters
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
+    kWallsJoined,         // SOLVE: two double-root walls share an end point
 };
 
 struct WarningText {
@@ -51,6 +52,7 @@ inline constexpr std::array kWarnings{
                 false},
     WarningText{Warning::kSinglePrecision,
                 "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION", false},
+    WarningText{Warning::kWallsJoined, "+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT", false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

@@ -43,14 +43,15 @@ using TextWriter = std::int32_t (*)(std::span<const float> values, std::int32_t 
 
 // A pool unit, a formatted file named by the user, the writer, the unit back. The file is written
 // to a temporary beside it and takes its name only when it is complete, so that a failed write
-// keeps the file that was there. Leave when no pool unit is free.
+// keeps the file that was there; nor is anything opened when mayWrite, asked once the name is
+// read, refuses. Leave when no pool unit is free.
 template <typename Writer>
-MenuStep writeTextFile(Writer&& write) {
+MenuStep writeTextFile(Writer&& write, Logical (*mayWrite)() = nullptr) {
     std::int32_t error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return MenuStep::Leave;
     ReplacingFile file;
-    lucreatereplacing(unit, 2, error, kPrefixSave, file);
+    lucreatereplacing(unit, 2, error, kPrefixSave, file, mayWrite);
     if (error != 0) {
         luabandonfile(unit, file);
         return MenuStep::Stay;
@@ -67,9 +68,9 @@ MenuStep writeTextFile(Writer&& write) {
     return MenuStep::Stay;
 }
 
-MenuStep writeGrid(TextWriter writer) {
+MenuStep writeGrid(TextWriter writer, Logical (*mayWrite)() = lfgrwritable) {
     return writeTextFile(
-        [writer](std::int32_t unit) { return writer(call.values, *call.nxout, unit); });
+        [writer](std::int32_t unit) { return writer(call.values, *call.nxout, unit); }, mayWrite);
 }
 
 MenuStep title() {
@@ -160,7 +161,7 @@ const Menu& arcinfoMenu() {
                 luwrite(kMessages, {submenuHeader("ARCINFO INPUT       "), "<GRID><RETURN>"});
             },
         .commands = {{"LAYO", [] { return MenuStep::Stay; }},
-                     {"GRID", [] { return writeGrid(grwritearcinfo); }},
+                     {"GRID", [] { return writeGrid(grwritearcinfo, lfgrarcinfowritable); }},
                      {"RETU", leaveMenu}},
     });
     return menu;

@@ -15,6 +15,7 @@
 #include "engine/command/redirect.h"
 #include "engine/command/switch.h"
 #include "engine/command/system.h"
+#include "engine/command/warnings.h"
 #include "engine/draw/window.h"
 #include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
@@ -43,7 +44,7 @@ MenuStep mainTitleCommand() {
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
     Match.AFILE.blank();
     if (n > kMainTitleLength) {
-        luwrite(kErrors, {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++"});
+        luwarning(Warning::kTitleTruncated);
         n = kMainTitleLength;
     }
     Match.AFILE.assign(Match.ALINE.view().substr(0, static_cast<std::size_t>(n)));

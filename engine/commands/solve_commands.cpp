@@ -48,6 +48,7 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     context.superblockSaved = lfsbactive();
     aqwarncrossings();
     mnwarnprecision();
+    mnsolveadvice();
     solve();
     sbsetactive(context.superblockSaved);
     if (isTrue(lfsbactive())) sbboxing();

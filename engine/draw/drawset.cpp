@@ -103,7 +103,11 @@ MenuStep palette() {
         if (!matchhasword(2)) Match.LMISSING = kTrue;
         return MenuStep::Stay;
     }
-    if (code > kPalettes) code = kPalettes;
+    if (code > kPalettes) {
+        luwrite(kErrors, {"+++MAX PALETTE NUMBER (= " + format::integer(kPalettes, 2) +
+                          ") EXCEEDED; RESET TO MAX+++"});
+        code = kPalettes;
+    }
     Pens.paletteCode = code;
     DwMn.palette = kPaletteColours[static_cast<std::size_t>(code - 1)];
     DwMn.paletteSet = kTrue;

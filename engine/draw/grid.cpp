@@ -135,8 +135,10 @@ void grsetvaluesabsent(Logical absent) {
     valuesAbsent = isTrue(absent);
 }
 
-Logical lfgrvaluesabsent() {
-    return toLogical(valuesAbsent);
+Logical lfgrwritable() {
+    if (!isTrue(lfgrnogrid())) return kTrue;
+    luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
+    return kFalse;
 }
 
 void grcleargrid() {

@@ -139,11 +139,13 @@ Logical lfgrnogrid();
 // After a solution file was read the record holds the file's settings (NX and NY among them)
 // without coordinates or values: lfgrnogrid is true until a grid is computed or read.
 void grsetvaluesabsent(Logical absent);
-// The record holds a solution file's grid settings without the coordinates and values that
-// belong to them.
-Logical lfgrvaluesabsent();
 // Ends the grid: NX = NY = 0.
 void grcleargrid();
+// The rule of every writer of the grid's values (the text exports, the engine grid files and the
+// grid parts of the combined files): there is a grid to write (lfgrnogrid is false). Otherwise
+// "+++ MISSING GRID PARAMETERS +++" on the error unit and false. The writers ask before they open
+// any file, so that a file of the name given stays as it was.
+Logical lfgrwritable();
 
 // TITLE from characters 1-16 of the text (blank-padded); the title as 16 characters.
 void grsettitle(std::string_view text);

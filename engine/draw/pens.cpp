@@ -133,7 +133,7 @@ void dwpenprompt(std::int32_t colour) {
     if (colour == Pens.lastPrompted) return;
     luwrite(kMessages,
             {"CHANGE PEN (COLOR TYPE= " + format::integer(colour, 2) + "), THEN PRESS ENTER"});
-    lulineio(kReadLine, 1);
+    lureadline();
     Pens.lastPrompted = colour;
 }
 

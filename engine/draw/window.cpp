@@ -80,7 +80,8 @@ void grwindow() {
             return;
         }
         zeroExtentMessages(zeroBase, zeroHeight);
-        lulineio(kReadLine, 1);
+        // Only the console is asked again: a command file's next line is its next command.
+        if (!lureadretry("THE WINDOW ASKED FOR AGAIN")) return;
         matchsplit();
     }
 }

@@ -72,6 +72,9 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.model.zeroStrengths.present(), listed(kZeroStrengths, id)) &&
            ok(e.model.traceElements.present(), listed(kTraceElements, id)) &&
            ok(e.model.precisionSites.present(), listed(kPrecisionSites, id)) &&
+           ok(e.model.solveAdvice.present(), listed(kSolveAdvice, id)) &&
+           ok(e.enclosure.walls.present(), listed(kWalls, id)) &&
+           ok(e.enclosure.contents.present(), listed(kEnclosureContents, id)) &&
            ok(e.equations.count.present(), listed(kEquations, id)) &&
            ok(e.equations.known.present(), listed(kEquations, id)) &&
            ok(e.equations.row.present(), listed(kEquations, id)) &&

@@ -50,7 +50,8 @@ inline constexpr FamilyEntry kAquiferFamily{
               .setSync = aqsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; },
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
                   .known = kNoHook,
                   .row = kNoHook,
@@ -68,6 +69,7 @@ inline constexpr FamilyEntry kAquiferFamily{
               .checkRead = aqcheckread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 inline constexpr FamilyEntry kPolygonFamily{
@@ -82,7 +84,8 @@ inline constexpr FamilyEntry kPolygonFamily{
               .setSync = bnsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook,
               .solution = bnio,
@@ -93,6 +96,7 @@ inline constexpr FamilyEntry kPolygonFamily{
               .menu = [] { bncheck(kPolygonCheckLevel); },
               .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 inline constexpr FamilyEntry kReferenceFamily{
@@ -114,7 +118,8 @@ inline constexpr FamilyEntry kReferenceFamily{
               .setSync = rfsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = rfeqcount,
                   .known = rfeqknown,
                   .row = rfeqrow,
@@ -131,6 +136,7 @@ inline constexpr FamilyEntry kReferenceFamily{
               .menu = rfcheck,
               .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = rfcontents},
 };
 
 inline constexpr FamilyEntry kSuperblockFamily{
@@ -152,7 +158,8 @@ inline constexpr FamilyEntry kSuperblockFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook,
               .solution = sbio,
@@ -160,6 +167,7 @@ inline constexpr FamilyEntry kSuperblockFamily{
               .afterRead = sbafterread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = sbcheck, .reset = sbcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 inline constexpr FamilyEntry kDensityFamily{
@@ -174,7 +182,8 @@ inline constexpr FamilyEntry kDensityFamily{
               .setSync = vqsetsyncflag,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook,
               .solution = vqtransfer,
@@ -182,6 +191,7 @@ inline constexpr FamilyEntry kDensityFamily{
               .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = vqcheck, .reset = vqcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 }  // namespace zyfon

@@ -30,7 +30,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"SOLVER", ModuleInput::None, somodulesolve},
     {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
     {"VIEWPORT", ModuleInput::None, grviewportcommand},
-    {"LAYOUT", ModuleInput::OneLine, grlayoutcommand},
+    {"LAYOUT", ModuleInput::GoAhead, grlayoutcommand},
     {"CHECK", ModuleInput::Menu, mncheckmodule},
     {"REFERENCE", ModuleInput::HandBack, kNoHook, F::kReference},
     {"TITLE", ModuleInput::None, grtitlecommand},

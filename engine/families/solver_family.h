@@ -20,11 +20,13 @@ inline constexpr FamilyEntry kSolverFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = kNoFileHooks,
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 }  // namespace zyfon

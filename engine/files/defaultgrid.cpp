@@ -85,6 +85,7 @@ void mngridreadfile(const std::int32_t* codes, std::int32_t length) {
 }
 
 void mngridwritefile(const std::int32_t* codes, std::int32_t length) {
+    if (!isTrue(lfgrwritable())) return;
     // First, as it names the default file in AFILE.
     mngridreaddefault();
     SetaFileInMatchCmn(codes, length);

@@ -51,7 +51,8 @@ class CommandFile {
   public:
     ~CommandFile() { close(); }
 
-    bool take(bool write) {
+    // A file to be written is not opened when mayWrite, asked once its name is read, refuses.
+    bool take(bool write, Logical (*mayWrite)() = nullptr) {
         std::int32_t error = 0;
         write_ = write;
         unit_ = lugetunit(1, error);
@@ -60,7 +61,7 @@ class CommandFile {
             return false;
         }
         if (write) {
-            lucreatereplacing(unit_, 1, error, kPrefixSave, replacing_);
+            lucreatereplacing(unit_, 1, error, kPrefixSave, replacing_, mayWrite);
         } else {
             luopenold(unit_, 1, error, kPrefixRead);
         }
@@ -155,20 +156,15 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
         // The set-ups that share the grid's storage may have used it since the grid was computed.
         // (Before the file is named: the default file's name takes AFILE.)
         if (gridWritten || selection == Selection::Difference) mngridreaddefault(values);
-        if (!file.take(write)) return;
+        // A file that would hold the grid is written only when there is one: after a solution
+        // file was read the head holds its settings, the coordinates and values those of the grid
+        // before. The file named stays as it was.
+        if (!file.take(write, gridWritten ? lfgrwritable : nullptr)) return;
         if (layout && !write) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
             file.close();
             if (!luasksagain()) return;
             continue;
-        }
-        // After a solution file was read the head holds its settings, the coordinates and values
-        // those of the grid before: no grid is written until one is computed or read, and the
-        // file named stays as it was.
-        if (gridWritten && isTrue(lfgrvaluesabsent())) {
-            luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
-            file.close();
-            return;
         }
         if (selection == Selection::Difference) {
             if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();

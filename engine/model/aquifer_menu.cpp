@@ -185,7 +185,7 @@ MenuStep measuredHeadCommand() {
     const std::string& keywords = aquiferMenu().keywords();
     for (;;) {
         measuredHeadHeader();
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char c = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
@@ -294,7 +294,7 @@ const Menu& aquiferMenu() {
                               return MenuStep::Stay;
                           },
                           QvAq.solve)},
-             {"COMM", [] { return MenuStep::Stay; }},
+             {"COMM", commentCommand},
              {"ORDE", [] { return integerSetting(aquiferMenuState.order, SETGUIAQORDER, true); }},
              {"OVER",
               [] { return integerSetting(aquiferMenuState.overspec, SETGUIAQOVERSPEC, false); }},
@@ -342,7 +342,7 @@ void aqmhinput(int layer, double delta, int polygon, int& pointsSinceMhead) {
     Logical found = kFalse;
     LabelText label;
     PackedLabel packed{};
-    if (matchhasword(4)) matchlabel(found, label, packed);
+    if (matchnwords() >= 4) matchlabel(found, label, packed);
     if (aqmhadd(layer, QvAqMh.setCount, polygon, location, head, delta, found, label)) {
         ++pointsSinceMhead;
     }

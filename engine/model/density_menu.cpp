@@ -117,7 +117,7 @@ MenuStep vqinputloop() {
         luwrite(kMessages, {"\\\\\\  MODULE=VARDENS; LAYER=" + format::integer(vqMenu.layer, 4) +
                                 "  LEVEL=1  ROUTINE=MEAS" + "URED DATA INPUT   ///",
                             vqMenu.defaultGiven ? "(X,Y,Z)[DENSITY]" : "(X,Y,Z,DENSITY)"});
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;

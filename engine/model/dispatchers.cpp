@@ -136,6 +136,12 @@ void mnwarnprecision() {
                "   SHIFT THE MODEL TO A LOCAL ORIGIN+++"});
 }
 
+void mnsolveadvice() {
+    forEachFamily(orders::kSolveAdvice, [](const FamilyEntry& entry) {
+        if (entry.model.solveAdvice.present()) entry.model.solveAdvice();
+    });
+}
+
 int mnnpointelements() {
     return traceElements().points;
 }

@@ -34,6 +34,8 @@ Logical lfmnlayersready(Logical report);
 // the spacing there and the size go to the ERROR stream as a warning that is no error.
 inline constexpr double kPrecisionAdvice = 1e-2;
 void mnwarnprecision();
+// Advice before a solve that families give on their own elements (orders::kSolveAdvice).
+void mnsolveadvice();
 // Elements handed to the tracer: point, line and curvilinear elements.
 int mnnpointelements();
 int mnnlineelements();

@@ -4,7 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <string>
 
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/draw/grid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_faces.h"
@@ -419,6 +422,24 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     }
     error = static_cast<float>(err);
     return static_cast<float>(q);
+}
+
+bool mnndischargetolerance(float tolerance, std::string_view name, std::string_view what) {
+    if (tolerance >= kMinFlowTolerance) return true;
+    luwrite(kErrors,
+            {"+++" + std::string(name) + " MUST BE AT LEAST" + format::e13(kMinFlowTolerance) +
+             "; NO " + std::string(what) + " COMPUTED+++"});
+    return false;
+}
+
+int mnndischargepasses(int asked, std::string_view name) {
+    const int kept = std::clamp(asked, 1, kMaxFlowHalvings);
+    if (kept != asked) {
+        luwrite(kErrors,
+                {"+++" + std::string(name) + " MUST LIE BETWEEN 1 AND " +
+                 std::to_string(kMaxFlowHalvings) + "; " + std::to_string(kept) + " IS USED+++"});
+    }
+    return kept;
 }
 
 bool mnndischargelimited(int layer, ComplexF z1, ComplexF z2) {

@@ -96,6 +96,20 @@ float mnfixedheadsp(int layer, int boundary, ComplexF z, float value);
 // of the segment, so further halvings cannot refine the sum; the interval count stays far inside
 // the int range whatever pass limit is asked for.
 inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
+// The smallest tolerance the flow across a line can be asked to meet: the estimates are sums in
+// double precision, and two that differ at all differ by at least its epsilon relative to the
+// flux. Below it only two equal sums would meet the tolerance; otherwise every halving up to the
+// pass limit is made (2^24 evaluations at the limit) for nothing.
+inline constexpr float kMinFlowTolerance = std::numeric_limits<double>::epsilon();
+
+// The tolerance a command gives for mnndischarge, checked: below kMinFlowTolerance (0 and
+// negative values included) it is refused on the ERROR stream, "+++" + name + " MUST BE AT LEAST"
+// and the bound, then "; NO " + what + " COMPUTED+++", and the result is false.
+bool mnndischargetolerance(float tolerance, std::string_view name, std::string_view what);
+// The pass limit a command gives for mnndischarge, as mnndischarge keeps it: 1 to
+// kMaxFlowHalvings. A limit outside is replaced by the nearest, which the ERROR stream says:
+// "+++" + name + " MUST LIE BETWEEN 1 AND 24;" and the value used, " IS USED+++".
+int mnndischargepasses(int asked, std::string_view name);
 
 // Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
 // rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);

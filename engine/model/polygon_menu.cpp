@@ -47,7 +47,7 @@ class PolygonMenu {
                          {"SELE", [this] { return select(); }},
                          {"HELP", [] { return showHelp(kHelpFile); }},
                          {"DRAW", [] { return draw(); }},
-                         {"COMM", [] { return MenuStep::Stay; }},
+                         {"COMM", commentCommand},
                          {"AREA", [] { return area(); }},
                          {"XYAV", [] { return average(); }},
                          {"RETU", [this] { return leave(); }},
@@ -84,7 +84,7 @@ class PolygonMenu {
         for (;;) {
             reportMenuFlags(messages_);
             luwrite(kMessages, {kNodePrompt});
-            lulineio(kReadLine, 1);
+            lureadcommand();
             matchsplit();
             const char first = matchchar(1);
             if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -382,6 +383,8 @@ void bnreset() {
     g_state.tolerance = QvBnState::kToleranceAtStart;
     for (int k = 1; k <= kMaxPolygons; ++k) g_bn.area[k] = 0.0;
     emptyStore();
+    // The side lists as a new session has them: none, whatever number of layers they served.
+    freshRecord(g_bn.sides);
     bnsetsync(kTrue);
     mninvalidate();
 }

@@ -54,10 +54,7 @@ ComplexF rfconstant(int layer) {
 }
 
 void rfreset() {
-    QvRf.head.fill(0.0f);
-    QvRf.point.fill(ComplexF());
-    QvRf.constant.fill(0.0f);
-    QvRf.set.fill(kFalse);
+    QvRf = QvRfRecord{};
     QvRf.sync = kTrue;
     mnmodeledited();
 }

@@ -36,6 +36,7 @@
 #include "engine/command/format.h"
 #include "engine/command/modules.h"
 #include "engine/draw/layout_kinds.h"
+#include "engine/model/enclosure.h"
 #include "engine/model/registry_hooks.h"
 #include "engine/model/superblock_box.h"
 
@@ -216,6 +217,7 @@ struct ModelHooks {
     Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
     Hook<TraceCountFn> traceElements;
     Hook<PrecisionSitesFn> precisionSites;  // the elements kept in single precision
+    Hook<ActionFn> solveAdvice;             // advice on the model before a solve (ERROR stream)
 };
 
 // The solver's passes.
@@ -259,6 +261,14 @@ struct CheckHooks {
 };
 inline constexpr CheckHooks kNoCheckHooks{kNoHook, kNoHook, kNoHook, kNoHook};
 
+// Walls no water crosses, and what the family's elements do in the areas they close in
+// (enclosure.h).
+struct EnclosureHooks {
+    Hook<WallsFn> walls;
+    Hook<EnclosureContentsFn> contents;
+};
+inline constexpr EnclosureHooks kNoEnclosureHooks{kNoHook, kNoHook};
+
 // Separating-boundary quantities: resistances and heads (the aquitard family), porosity.
 struct BoundaryHooks {
     Hook<BoundaryValueFn> resistivity;
@@ -285,6 +295,7 @@ struct FamilyEntry {
     FileHooks files;
     CheckHooks check;
     BoundaryHooks boundary;
+    EnclosureHooks enclosure;
     // The family that places the doublets along the sides of the aquifer's polygon entries
     // (AUTO on) stores each of them here, after it was asked whether it holds them already and
     // prepared for the aquifer (which every layer check asks); only that family names these slots.
@@ -368,6 +379,8 @@ inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVar
 // The families that keep element positions in single precision, for the advice of a solve.
 inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F::kAreaSink,
                                             F::kDoubleRoot};
+// The families with advice of their own on the model before a solve.
+inline constexpr std::array kSolveAdvice{F::kDoubleRoot};
 
 // Elements handed to the tracer.
 inline constexpr std::array kTraceElements{F::kWell, F::kLineSink, F::kDoubleRoot, F::kAquifer,
@@ -406,6 +419,12 @@ inline constexpr std::array kNonFinite{F::kWellArea,    F::kBesselWell, F::kAqui
                                        F::kDoubleRoot,  F::kDoublet,    F::kReference, F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
+// Before a solution: the families whose elements form walls no water crosses, and every family
+// whose elements put water into an area or take it out, fix the head there, or may do either.
+inline constexpr std::array kWalls{F::kCurvilinear, F::kDoubleRoot};
+inline constexpr std::array kEnclosureContents{
+    F::kReference,  F::kGiven, F::kWell,        F::kLineSink,   F::kAreaSink, F::kDoublet,
+    F::kDoubleRoot, F::kVarel, F::kCurvilinear, F::kBesselWell, F::kWellArea};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is
 // asked whether it holds them prepared, else reset and then given one doublet per side.
 inline constexpr std::array kBoundaryDoublets{F::kDoublet};

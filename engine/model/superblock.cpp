@@ -5,6 +5,7 @@
 #include <complex>
 #include <optional>
 
+#include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/progress.h"
@@ -469,15 +470,7 @@ void sbdraw() {
 
 void sbreset() {
     lastBuild = BuildState{};
-    QvSb.on = kFalse;
-    QvSb.boxes = 0;
-    QvSb.tolerance = 1e-5f;
-    QvSb.nx = 0;
-    QvSb.ny = 0;
-    QvSb.w = 1.0f;
-    QvSb.h = 0.5f;
-    QvSb.draw = kFalse;
-    QvSb.terms = 20;
+    freshRecord(QvSb);
 }
 
 }  // namespace zyfon

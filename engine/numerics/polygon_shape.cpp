@@ -8,13 +8,23 @@ namespace zyfon {
 
 namespace {
 
-// Im(conj(a) b): twice the signed area of the triangle 0, a, b.
-double shapeCross(Complex a, Complex b) {
+// The segments a-b and c-d cross at a point inside both.
+bool shapeProperCrossing(Complex a, Complex b, Complex c, Complex d) {
+    const double o1 = polygoncross(b - a, c - a);
+    const double o2 = polygoncross(b - a, d - a);
+    const double o3 = polygoncross(d - c, a - c);
+    const double o4 = polygoncross(d - c, b - c);
+    return ((o1 < 0.0 && o2 > 0.0) || (o1 > 0.0 && o2 < 0.0)) &&
+           ((o3 < 0.0 && o4 > 0.0) || (o3 > 0.0 && o4 < 0.0));
+}
+
+}  // namespace
+
+double polygoncross(Complex a, Complex b) {
     return a.real() * b.imag() - a.imag() * b.real();
 }
 
-// Distance of p from the segment a-b.
-double shapeDistance(Complex p, Complex a, Complex b) {
+double segmentdistance(Complex p, Complex a, Complex b) {
     const Complex ab = b - a;
     const double length2 = std::norm(ab);
     if (length2 == 0.0) return std::abs(p - a);
@@ -22,22 +32,10 @@ double shapeDistance(Complex p, Complex a, Complex b) {
     return std::abs(p - (a + t * ab));
 }
 
-// The segments a-b and c-d cross at a point inside both.
-bool shapeProperCrossing(Complex a, Complex b, Complex c, Complex d) {
-    const double o1 = shapeCross(b - a, c - a);
-    const double o2 = shapeCross(b - a, d - a);
-    const double o3 = shapeCross(d - c, a - c);
-    const double o4 = shapeCross(d - c, b - c);
-    return ((o1 < 0.0 && o2 > 0.0) || (o1 > 0.0 && o2 < 0.0)) &&
-           ((o3 < 0.0 && o4 > 0.0) || (o3 > 0.0 && o4 < 0.0));
-}
-
-}  // namespace
-
 double polygonsignedarea(std::span<const Complex> nodes) {
     double twice = 0.0;
     for (std::size_t k = 1; k + 1 < nodes.size(); ++k) {
-        twice += shapeCross(nodes[k] - nodes[0], nodes[k + 1] - nodes[0]);
+        twice += polygoncross(nodes[k] - nodes[0], nodes[k + 1] - nodes[0]);
     }
     return 0.5 * twice;
 }
@@ -59,7 +57,7 @@ PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance) {
         const Complex b = node(j + 1);
         for (std::size_t k = 0; k < n; ++k) {
             // Node k against side j, unless the side ends there.
-            if (k != j && k != (j + 1) % n && shapeDistance(node(k), a, b) <= near) {
+            if (k != j && k != (j + 1) % n && segmentdistance(node(k), a, b) <= near) {
                 return PolygonShape::kCrossing;
             }
             // Side k against side j, unless they share a node.

@@ -11,6 +11,11 @@
 
 namespace zyfon {
 
+// Im(conj(a) b): twice the signed area of the triangle 0, a, b.
+double polygoncross(Complex a, Complex b);
+// The distance of p from the segment a-b.
+double segmentdistance(Complex p, Complex a, Complex b);
+
 // The signed area: positive when the nodes run counter-clockwise (the shoelace sum, taken about
 // the first node so that far-off coordinates lose no digits).
 double polygonsignedarea(std::span<const Complex> nodes);

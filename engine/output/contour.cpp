@@ -214,8 +214,11 @@ Reply levelReply() {
     return Reply::Levels;
 }
 
-// Steps 9 to 11 with their messages: false when more than 100 levels were not confirmed.
-bool confirmLevels() {
+enum class Confirmation { kYes, kNo, kUnanswered };
+
+// Steps 9 to 11 with their messages: whether more than 100 levels were confirmed. In a command
+// file a next line that is no answer leaves the levels unplotted and runs as the next command.
+Confirmation confirmLevels() {
     if (bringIntoRange()) {
         luwrite(kMessages, {(ContourLevels.CLINC > 0.0f ? "NOTE: MIN. LEVEL RAISED TO "
                                                         : "NOTE: MAX. LEVEL LOWERED TO ") +
@@ -228,9 +231,29 @@ bool confirmLevels() {
         if (n >= 2 || n == 0) luwrite(kMessages, {"PLOTTED " + format::integer(n, 6) + " LEVELS"});
         if (n == 1) luwrite(kMessages, {"PLOTTED A SINGLE LEVEL"});
     }
-    if (n <= kConfirmedLevels) return true;
+    if (n <= kConfirmedLevels) return Confirmation::kYes;
     luwrite(kMessages, {"IF YOU WANT THESE PLOTTED, ENTER YES; OTHERWISE PRESS ENTER"});
-    return isTrue(lfmatchreadyes("THE ANSWER WHETHER TO PLOT THE LEVELS"));
+    bool answered = true;
+    const bool yes = isTrue(lfmatchreadyes(
+        "THE ANSWER WHETHER TO PLOT THE LEVELS",
+        [](std::string_view line) {
+            return std::vector<std::string>{
+                "+++IF YOU WANT THESE PLOTTED (YES OR NO) IS NOT ANSWERED",
+                "BY THE COMMAND FILE'S NEXT LINE:", std::string(line),
+                "THE LEVELS ARE NOT PLOTTED; THE LINE RUNS AS THE NEXT COMMAND+++"};
+        },
+        answered));
+    if (!answered) return Confirmation::kUnanswered;
+    return yes ? Confirmation::kYes : Confirmation::kNo;
+}
+
+// The reply to the level prompt: a line owed, or, after a refused one (retry), the line the
+// console asks for again; false when a command file's refused reply ends the request.
+bool readLevels(bool retry) {
+    constexpr std::string_view kDue = "THE PLOT LEVELS";
+    if (retry) return lureadretry(kDue);
+    lureaddue(kDue);
+    return true;
 }
 
 }  // namespace
@@ -238,7 +261,8 @@ bool confirmLevels() {
 void grplotinput(std::span<const float> values) {
     plot.abandoned = kFalse;
     clearFlags();
-    if (Grid.NX < 1 || Grid.NY < 1) {
+    // No grid, or a solution file's settings without the values they belong to.
+    if (isTrue(lfgrnogrid())) {
         luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
         plot.abandoned = kTrue;
         return;
@@ -253,6 +277,7 @@ void grplotinput(std::span<const float> values) {
         plot.abandoned = kTrue;
         return;
     }
+    bool retry = false;  // the reply before was refused
     for (;;) {
         luwrite(kMessages, {"<D>EFAULT [NUMBER OF LEVELS] <C>LEAR PLOT",
                             "(MIN LEVEL [INCREMENT {>0}][MAX LEVEL]",
@@ -267,15 +292,33 @@ void grplotinput(std::span<const float> values) {
                 minMaxLine();
             }
             clearFlags();
-            lulineio(kReadLine, 1);
+            if (!readLevels(retry)) {
+                plot.abandoned = kTrue;
+                return;
+            }
             matchsplit();
-            reply = matchhasword(1) ? levelReply() : Reply::Prompt;
+            if (matchhasword(1)) {
+                reply = levelReply();
+            } else if (luasksagain()) {
+                reply = Reply::Prompt;
+            } else {
+                // A command file's empty reply is a missing one, refused as a bad one is.
+                Match.LMISSING = kTrue;
+                reply = Reply::Again;
+            }
+            retry = reply == Reply::Again || reply == Reply::Prompt;
         }
         if (reply == Reply::Abandoned) {
             plot.abandoned = kTrue;
             return;
         }
-        if (reply == Reply::Levels && confirmLevels()) break;
+        if (reply != Reply::Levels) continue;
+        const Confirmation confirmation = confirmLevels();
+        if (confirmation == Confirmation::kYes) break;
+        if (confirmation == Confirmation::kUnanswered) {
+            plot.abandoned = kTrue;
+            return;
+        }
     }
     SHOWGUICONTOURS(kTrue);
 }

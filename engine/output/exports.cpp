@@ -90,15 +90,14 @@ std::int32_t grwritesurfer(std::span<const float> values, std::int32_t nxout, st
     return file.status();
 }
 
+Logical lfgrarcinfowritable() {
+    if (!isTrue(lfgrwritable())) return kFalse;
+    if (Grid.NX != 1) return kTrue;
+    luwrite(kErrors, {"+++ERROR - ONLY ONE GRID COLUMN+++"});
+    return kFalse;
+}
+
 std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, std::int32_t unit) {
-    if (Grid.NX == 1) {
-        luwrite(kErrors, {"+++ERROR - ONLY ONE GRID COLUMN+++"});
-        return 0;
-    }
-    if (isTrue(lfgrnogrid())) {
-        luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
-        return 0;
-    }
     float cellX = std::fabs(Grid.GX1 - Grid.GX2) / static_cast<float>(Grid.NX - 1);
     float cellY =
         Grid.NY > 1 ? std::fabs(Grid.GY1 - Grid.GY2) / static_cast<float>(Grid.NY - 1) : cellX;

@@ -13,21 +13,26 @@
 // differs from its column spacing, the ArcInfo header gives "dx" and "dy" instead of "cellsize",
 // so that every row lies where it was computed.
 //
-// Each writer returns 0, or the status of the first write that failed (nothing more is written
-// then).
+// The grid writers write the grid there is: their callers ask lfgrwritable (lfgrarcinfowritable
+// for the ArcInfo grid) before they open the file, so that a grid that cannot be written leaves
+// the file of that name as it was. Each writer returns 0, or the status of the first write that
+// failed (nothing more is written then).
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "engine/base/types.h"
 
 namespace zyfon {
 
 std::int32_t grwriteascii(std::span<const float> values, std::int32_t nxout, std::int32_t unit);
 // Also sets ZMIN and ZMAX from the values.
 std::int32_t grwritesurfer(std::span<const float> values, std::int32_t nxout, std::int32_t unit);
-// A grid of one column cannot be written ("+++ERROR - ONLY ONE GRID COLUMN+++"), nor a grid
-// that does not exist: the file stays empty.
 std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, std::int32_t unit);
+// lfgrwritable, and a grid of more than one column: one column has no cell size ("+++ERROR - ONLY
+// ONE GRID COLUMN+++" on the error unit, and false).
+Logical lfgrarcinfowritable();
 // The layout records of every element family for the layer, in the families' layout order.
 void grwritelayout(std::int32_t layer, std::int32_t unit);
 

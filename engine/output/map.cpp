@@ -61,7 +61,7 @@ MenuStep pointLoop(bool curve) {
         luwrite(kMessages,
                 {curve ? header("INPUT CURVE", "       ///") : header("INPUT POINT", "S      ///"),
                  "(X,Y)"});
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         Match.LMISSING = kFalse;
         if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;

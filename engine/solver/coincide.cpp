@@ -205,11 +205,14 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
 
 }  // namespace
 
+double socoindistance() {
+    // The distance unset is a fraction of the diagonal of the current plot window.
+    if (QvSo.rCoinTol == kCoinTolUnset) return QvSo.rCoinFactor * static_cast<double>(grdiagonal());
+    return QvSo.rCoinTol;
+}
+
 double socointolerance() {
-    if (QvSo.rCoinTol == kCoinTolUnset) {
-        // The distance unset is a fraction of the diagonal of the current plot window.
-        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(grdiagonal());
-    }
+    QvSo.rCoinTol = socoindistance();
     return QvSo.rCoinTol;
 }
 

@@ -16,6 +16,8 @@ namespace zyfon {
 
 // The coincidence distance, set from the window diagonal first when it is still unset.
 double socointolerance();
+// The same distance as it stands now, leaving one that is still unset unset.
+double socoindistance();
 // Two of the table's control points lie within the coincidence distance.
 Logical lfsocoincident(const ControlPointTable& table);
 // Checks every layer; true when coinciding control points have conflicting conditions. Overwrites

@@ -64,6 +64,10 @@ void rfeqstore(int layers, std::span<const double> solution, int& counter) {
     }
 }
 
+void rfcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    contents.level(enclosure.point(referencePoint(enclosure.layer())));
+}
+
 std::optional<std::string> rfnonfinite() {
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         if (!std::isfinite(QvRf.constant[referenceAt(layer)])) {

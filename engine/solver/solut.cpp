@@ -16,6 +16,7 @@
 #include "engine/numerics/linsolve.h"
 #include "engine/numerics/thread_pool.h"
 #include "engine/solver/coincide.h"
+#include "engine/solver/enclosures.h"
 #include "engine/solver/reference_equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -294,6 +295,10 @@ void SOLUT(SolverStorage& s, Logical& error) {
     const int limited = sonunknowns();
     if (limited >= kMaxEquations) {
         equationLimit(limited);
+        QvSo.lSolutError = kTrue;
+        return;
+    }
+    if (!socheckenclosures()) {
         QvSo.lSolutError = kTrue;
         return;
     }

@@ -11,10 +11,10 @@
 // built ahead have run even when an earlier row then ends the solution.
 //
 // Outcomes. A solution that could not be obtained leaves its message on the error unit and sets
-// QvSo.lSolutError (a limit, an underspecified block, a failed elimination, a hook that counted
-// wrong) or the error argument (an oversized overspecified block, conflicting coinciding control
-// points); ITERATE stops on either. Except for a store hook that counted wrong, the strengths keep
-// their old values.
+// QvSo.lSolutError (a limit, a closed wall around a given discharge that nothing inside balances
+// (enclosures.h), an underspecified block, a failed elimination, a hook that counted wrong) or the
+// error argument (an oversized overspecified block, conflicting coinciding control points); ITERATE
+// stops on either. Except for a store hook that counted wrong, the strengths keep their old values.
 #pragma once
 
 #include <span>

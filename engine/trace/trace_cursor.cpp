@@ -137,7 +137,7 @@ ComplexF viewPoint(ComplexF p) {
 // and the call goes back to the front end).
 bool readCursorLine() {
     const bool before = isTrue(GUIFOLLOWSPATH());
-    lulineio(kReadLine, 1);
+    lureadcommand();
     const bool continued = isTrue(trSession.sectioncontinue);
     trSession.sectioncontinue = kFalse;
     const bool now = isTrue(GUIFOLLOWSPATH());
@@ -233,7 +233,8 @@ void dischargeSegment() {
 
 // ACC and MAX NR POINTS, read after the command word (so that "X Y NDIS ACC MAX" works with the
 // cursor off); absent words keep their values. False, with nothing changed, when one does not
-// read.
+// read or ACC is one the integration cannot meet; a MAX NR POINTS it cannot keep is replaced by
+// its nearest, as the ERROR stream says (mnndischargepasses).
 bool readDischargeParameters() {
     TrSession& t = trSession;
     float accuracy = t.ndisaccuracy;
@@ -241,10 +242,12 @@ bool readDischargeParameters() {
     matchsetreal(accuracy, t.paramword - 1);
     if (isTrue(Match.LMISSING)) clearCursorFlags();
     matchsetint(rounds, t.paramword);
+    const bool roundsGiven = !isTrue(Match.LMISSING);
     if (isTrue(Match.LMISSING)) clearCursorFlags();
     if (trwordsfailed()) return false;
+    if (!mnndischargetolerance(accuracy, "ACC", "DISCHARGE")) return false;
     t.ndisaccuracy = accuracy;
-    t.ndismaxpoints = rounds;
+    t.ndismaxpoints = roundsGiven ? mnndischargepasses(rounds, "MAX NR POINTS") : rounds;
     return true;
 }
 

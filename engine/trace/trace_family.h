@@ -21,11 +21,13 @@ inline constexpr FamilyEntry kTraceFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = kNoFileHooks,
     .check = {.control = kNoHook, .summary = kNoHook, .menu = trcheck, .reset = trcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 }  // namespace zyfon

@@ -243,6 +243,9 @@ CursorExit startCursorMenu() {
         displaySectionFile();
         return CursorExit::MainMenu;
     }
+    // Pathlines traced in the cursor menu are results: the note on the solution comes before
+    // them, and not when TRACE is entered for its settings only (a model file's "trace" block).
+    mnresultnote();
     if (isTrue(b.readfileopen)) {
         takePixelTolerance();
         PathlineStore& store = trpathstore();
@@ -480,7 +483,6 @@ const Menu& traceMenu() {
 }  // namespace
 
 void trinput() {
-    mnresultnote();
     setUp();
     traceMenu().run();
 }

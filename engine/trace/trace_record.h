@@ -4,9 +4,8 @@
 // Lengths that scale with the view (maximum and minimum step, neighbourhood, loop distance) are
 // kept both as a fraction of the window diagonal and as a length; trscalesteps turns the
 // fractions into lengths for the current window before every pathline, except for a length the
-// user gave as a length (its "given" flag). trreset gives every setting its reset value; at
-// program start the four fractions are smaller (kStart* below) and the lengths are 0 until the
-// first trscalesteps.
+// user gave as a length (its "given" flag). trreset gives every setting the value it has at
+// program start; the lengths are 0 until the first trscalesteps.
 #pragma once
 
 #include <array>
@@ -40,18 +39,18 @@ constexpr std::array<float, N> trones() {
     return a;
 }
 
-// Settings 1-36, with the values trreset gives them.
+// Settings 1-36, with the values of a new session, which trreset gives them again.
 struct TraceSettings {
-    float maxstep = 0.0f;              // maximum step length
-    float minstep = 0.0f;              // minimum step length
-    float neighborhood = 0.0f;         // element band width where an element has none
-    float maxstepfactor = 0.01f;       // maxstep / window diagonal
-    float minstepfactor = 0.002f;      // minstep / window diagonal
-    float neighborhoodfactor = 0.01f;  // neighborhood / window diagonal
-    float increasefactor = 1.2f;       // growth of the step after an uneventful step
-    float decreasefactor = 0.8f;       // reduction of a rejected look-ahead step
-    Logical forward = kTrue;           // forward in time
-    Logical maxstepgiven = kFalse;     // maxstep was given as a length
+    float maxstep = 0.0f;               // maximum step length
+    float minstep = 0.0f;               // minimum step length
+    float neighborhood = 0.0f;          // element band width where an element has none
+    float maxstepfactor = 0.008f;       // maxstep / window diagonal
+    float minstepfactor = 0.0015f;      // minstep / window diagonal
+    float neighborhoodfactor = 0.005f;  // neighborhood / window diagonal
+    float increasefactor = 1.2f;        // growth of the step after an uneventful step
+    float decreasefactor = 0.8f;        // reduction of a rejected look-ahead step
+    Logical forward = kTrue;            // forward in time
+    Logical maxstepgiven = kFalse;      // maxstep was given as a length
     Logical minstepgiven = kFalse;
     Logical neighborhoodgiven = kFalse;
     Logical stopvelocity = kFalse;  // terminations (SET TERMINATE)
@@ -64,7 +63,7 @@ struct TraceSettings {
     float minhead = 0.0f;
     std::int32_t loopsteps = 20;  // loop test: steps within one layer
     float loopdistance = 0.0f;    // loop test: distance
-    float loopfactor = 0.006f;    // loopdistance / window diagonal
+    float loopfactor = 0.0045f;   // loopdistance / window diagonal
     Logical loopgiven = kFalse;
     Logical timemarkers = kFalse;  // markers at equal intervals of travel time
     Logical concmarkers = kFalse;  // markers at equal intervals of concentration
@@ -79,12 +78,6 @@ struct TraceSettings {
     Logical decay = kFalse;       // first-order decay is on
     float decayrate = 0.0f;       // per program time unit
 };
-
-// Fractions at program start, before any reset.
-inline constexpr float kStartMaxStepFactor = 0.008f;
-inline constexpr float kStartMinStepFactor = 0.0015f;
-inline constexpr float kStartNeighborhoodFactor = 0.005f;
-inline constexpr float kStartLoopFactor = 0.0045f;
 
 // Recording and section state (the second block).
 struct TraceRecording {
@@ -130,18 +123,8 @@ struct TraceCurveList {
 inline constexpr std::int32_t kTraceCurveStraight = 1;
 inline constexpr std::int32_t kTraceCurveArc = 2;
 
-// The settings at program start: the reset values with the four start fractions.
-constexpr TraceSettings trstartsettings() {
-    TraceSettings s;
-    s.maxstepfactor = kStartMaxStepFactor;
-    s.minstepfactor = kStartMinStepFactor;
-    s.neighborhoodfactor = kStartNeighborhoodFactor;
-    s.loopfactor = kStartLoopFactor;
-    return s;
-}
-
 struct QvTrRecord {
-    TraceSettings settings = trstartsettings();
+    TraceSettings settings{};
     Logical cursoron = kTrue;  // the TRACE cursor is on; not reset
     TraceRecording block2{};
     TracePointList points{};
@@ -151,8 +134,8 @@ struct QvTrRecord {
 
 extern QvTrRecord QvTr;
 
-// Settings 1-36 to their reset values; the four lengths, the cursor flag, the second block and
-// the element lists are left alone.
+// Settings 1-36 to the values of a new session; the four lengths, the cursor flag, the second block
+// and the element lists are left alone.
 void trreset();
 // The lengths not given as lengths become their fraction of the current window diagonal.
 void trscalesteps();

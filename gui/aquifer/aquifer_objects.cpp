@@ -11,8 +11,8 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -194,10 +194,10 @@ void Aquifer_c::SetPorosity(double value) {
 
 void InfAquifer_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  global\n");
-    WriteScriptLine(file, "    base %lf\n", {Double(m_base)});
-    WriteScriptLine(file, "    perm %.5le\n", {Double(m_permeability)});
-    WriteScriptLine(file, "    thick %lf\n", {Double(m_thickness)});
-    WriteScriptLine(file, "    por %lf\n", {Double(m_porosity)});
+    WriteLine(file, lines::kGlobalBase, {m_base});
+    WriteLine(file, lines::kGlobalPermeability, {m_permeability});
+    WriteLine(file, lines::kGlobalThickness, {m_thickness});
+    WriteLine(file, lines::kGlobalPorosity, {m_porosity});
     std::fprintf(file, "  ret\n");
 }
 
@@ -251,10 +251,10 @@ void InfAquifer_c::RecentreDialog() {
 }
 
 void InfAquifer_c::LoadDialogFields() {
-    s_globalFields.base = static_cast<float>(m_base);
-    s_globalFields.porosity = static_cast<float>(m_porosity);
-    s_globalFields.thickness = static_cast<float>(m_thickness);
-    s_globalFields.permeability = static_cast<float>(m_permeability);
+    s_globalFields.base = m_base;
+    s_globalFields.porosity = m_porosity;
+    s_globalFields.thickness = m_thickness;
+    s_globalFields.permeability = m_permeability;
 }
 
 // The edit is pushed at once: the engine checks the layer system. When it refuses, the object
@@ -328,10 +328,13 @@ void InfAquifer_c::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::PushItemWidth(InputFieldWidth());
-    InputFloatField("Base", &s_globalFields.base, "%.3f");
-    InputFloatField("Porosity", &s_globalFields.porosity, "%.3f");
-    InputFloatField("Thickness", &s_globalFields.thickness, "%.3f");
-    InputFloatField(kConductivityField, &s_globalFields.permeability, "%.3f");
+    InputDoubleField("Base", &s_globalFields.base, "%.3f", 0, lines::kGlobalBase.fields[0].kept);
+    InputDoubleField("Porosity", &s_globalFields.porosity, "%.3f", 0,
+                     lines::kGlobalPorosity.fields[0].kept);
+    InputDoubleField("Thickness", &s_globalFields.thickness, "%.3f", 0,
+                     lines::kGlobalThickness.fields[0].kept);
+    InputDoubleField(kConductivityField, &s_globalFields.permeability, "%.3f", 0,
+                     lines::kGlobalPermeability.fields[0].kept);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -361,18 +364,12 @@ PolyAquifer_c::~PolyAquifer_c() {
 }
 
 void PolyAquifer_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
-    if (m_baseGiven != 0) WriteScriptLine(file, "    base %lf %lf %lf\n", {x, y, Double(m_base)});
-    if (m_permeabilityGiven != 0) {
-        WriteScriptLine(file, "    perm %lf %lf %.5le\n", {x, y, Double(m_permeability)});
-    }
-    if (m_thicknessGiven != 0) {
-        WriteScriptLine(file, "    thick %lf %lf %lf\n", {x, y, Double(m_thickness)});
-    }
-    if (m_porosityGiven != 0) {
-        WriteScriptLine(file, "    por %lf %lf %lf\n", {x, y, Double(m_porosity)});
-    }
+    const double x = m_position.real();
+    const double y = m_position.imag();
+    if (m_baseGiven != 0) WriteLine(file, lines::kZoneBase, {x, y, m_base});
+    if (m_permeabilityGiven != 0) WriteLine(file, lines::kZonePermeability, {x, y, m_permeability});
+    if (m_thicknessGiven != 0) WriteLine(file, lines::kZoneThickness, {x, y, m_thickness});
+    if (m_porosityGiven != 0) WriteLine(file, lines::kZonePorosity, {x, y, m_porosity});
 }
 
 void PolyAquifer_c::DrawShape() {
@@ -500,15 +497,15 @@ void PolyAquifer_c::LoadDialogFields() {
     s_polyFields.given[kBaseRow] = m_baseGiven != 0;
     s_polyFields.given[kThicknessRow] = m_thicknessGiven != 0;
     s_polyFields.given[kPorosityRow] = m_porosityGiven != 0;
-    s_polyFields.value[kPermeabilityRow] = static_cast<float>(m_permeability);
-    s_polyFields.value[kBaseRow] = static_cast<float>(m_base);
-    s_polyFields.value[kThicknessRow] = static_cast<float>(m_thickness);
-    s_polyFields.value[kPorosityRow] = static_cast<float>(m_porosity);
+    s_polyFields.value[kPermeabilityRow] = m_permeability;
+    s_polyFields.value[kBaseRow] = m_base;
+    s_polyFields.value[kThicknessRow] = m_thickness;
+    s_polyFields.value[kPorosityRow] = m_porosity;
 }
 
 void PolyAquifer_c::ApplyDialogValues() {
     const bool* given = s_polyFields.given;
-    const float* value = s_polyFields.value;
+    const double* value = s_polyFields.value;
     SetPermeabilityGiven(given[kPermeabilityRow] ? 1 : 0);
     if (given[kPermeabilityRow]) SetPermeability(value[kPermeabilityRow]);
     SetBaseGiven(given[kBaseRow] ? 1 : 0);
@@ -563,7 +560,7 @@ void PolyAquifer_c::ShowInheritedValues() {
     ENGNaqproperties(&layer, &position, &permeability, &thickness, &base, &porosity);
     const double engine[kNumRows] = {permeability, base, thickness, porosity};
     for (int row = 0; row < kNumRows; ++row) {
-        if (!s_polyFields.given[row]) s_polyFields.value[row] = static_cast<float>(engine[row]);
+        if (!s_polyFields.given[row]) s_polyFields.value[row] = engine[row];
     }
 }
 
@@ -600,9 +597,11 @@ void PolyAquifer_c::PopupModal() {
         ImGui::SameLine();
         if (s_polyFields.given[row]) {
             ImGui::SetNextItemWidth(InputFieldWidth());
-            InputFloatField(kFieldIds[row], &s_polyFields.value[row], "%.3f");
+            InputDoubleField(kFieldIds[row], &s_polyFields.value[row], "%.3f", 0,
+                             lines::kZoneBase.Field("B").kept);
         } else {
-            ImGui::Text("%f", s_polyFields.value[row]);
+            ImGui::TextUnformatted(
+                zyfon::scriptNumber(s_polyFields.value[row], "%f", zyfon::KeptAs::kDouble).c_str());
         }
     }
     ImGui::Separator();

@@ -14,6 +14,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -37,6 +38,79 @@ inline constexpr KindInfo kPolyAquifer{.className = "PolyAquifer_c",
 // Their rows in the list of every kind row.
 inline constexpr KindRow kAquiferKinds[] = {{&kinds::kInfAquifer, 280},
                                             {&kinds::kPolyAquifer, 290}};
+
+// The lines of the aquifer blocks: a layer's global properties, the properties an inhomogeneity
+// gives at its point (the engine keeps them in double precision; a layer without its line keeps
+// the engine's starting value), and the model's window line and "given" block after the last
+// layer's aquifer block (in single precision; an angle left out is 0).
+namespace lines {
+inline constexpr LineKind kGlobalBase{.name = "layer's base",
+                                      .lead = "    base ",
+                                      .fields = {{{"B", "%lf", kDouble, LeftOut::Fixed, 0.0}}}};
+inline constexpr LineKind kGlobalPermeability{
+    .name = "layer's hydraulic conductivity",
+    .lead = "    perm ",
+    .fields = {{{"K", "%.5le", kDouble, LeftOut::Fixed, 1.0}}}};
+inline constexpr LineKind kGlobalThickness{
+    .name = "layer's thickness",
+    .lead = "    thick ",
+    .fields = {{{"H", "%lf", kDouble, LeftOut::Fixed, 10.0}}}};
+inline constexpr LineKind kGlobalPorosity{.name = "layer's porosity",
+                                          .lead = "    por ",
+                                          .fields = {{{"N", "%lf", kDouble, LeftOut::Fixed, 0.3}}}};
+inline constexpr LineKind kZoneBase{
+    .name = "inhomogeneity's base",
+    .lead = "    base ",
+    .fields = {{{"X", "%lf", kDouble}, {"Y", "%lf", kDouble}, {"B", "%lf", kDouble}}}};
+inline constexpr LineKind kZonePermeability{
+    .name = "inhomogeneity's hydraulic conductivity",
+    .lead = "    perm ",
+    .fields = {{{"X", "%lf", kDouble}, {"Y", "%lf", kDouble}, {"K", "%.5le", kDouble}}}};
+inline constexpr LineKind kZoneThickness{
+    .name = "inhomogeneity's thickness",
+    .lead = "    thick ",
+    .fields = {{{"X", "%lf", kDouble}, {"Y", "%lf", kDouble}, {"H", "%lf", kDouble}}}};
+inline constexpr LineKind kZonePorosity{
+    .name = "inhomogeneity's porosity",
+    .lead = "    por ",
+    .fields = {{{"X", "%lf", kDouble}, {"Y", "%lf", kDouble}, {"N", "%lf", kDouble}}}};
+inline constexpr LineKind kWindow{.name = "window",
+                                  .lead = "window ",
+                                  .fields = {{{"X1", "%.5f", kSingle},
+                                              {"Y1", "%.5f", kSingle},
+                                              {"X2", "%.5f", kSingle},
+                                              {"Y2", "%.5f", kSingle}}}};
+inline constexpr LineKind kPond{.name = "pond",
+                                .lead = "    ",
+                                .fields = {{{"XC", "%f", kSingle},
+                                            {"YC", "%f", kSingle},
+                                            {"RAD", "%f", kSingle},
+                                            {"EXTRACTION RATE", "%f", kSingle}}}};
+inline constexpr LineKind kRain{.name = "rain",
+                                .lead = "  rain ",
+                                .fields = {{{"N", "%f", kSingle},
+                                            {"XC", "%f", kSingle},
+                                            {"YC", "%f", kSingle},
+                                            {"A", "%f", kSingle},
+                                            {"B", "%f", kSingle},
+                                            {"ANGLE", "%f", kSingle, LeftOut::Fixed, 0.0}}}};
+inline constexpr LineKind kUniformFlow{
+    .name = "uniform flow",
+    .lead = "  uniflow ",
+    .fields = {{{"Q0", "%f", kSingle}, {"ANGLE", "%f", kSingle, LeftOut::Fixed, 0.0}}}};
+}  // namespace lines
+inline constexpr const LineKind* kAquiferLineKinds[] = {&lines::kGlobalBase,
+                                                        &lines::kGlobalPermeability,
+                                                        &lines::kGlobalThickness,
+                                                        &lines::kGlobalPorosity,
+                                                        &lines::kZoneBase,
+                                                        &lines::kZonePermeability,
+                                                        &lines::kZoneThickness,
+                                                        &lines::kZonePorosity,
+                                                        &lines::kWindow,
+                                                        &lines::kPond,
+                                                        &lines::kRain,
+                                                        &lines::kUniformFlow};
 
 // The engine's codes of the four aquifer properties.
 namespace aqcode {
@@ -110,10 +184,10 @@ class InfAquifer_c : public Kind<Aquifer_c, kinds::kInfAquifer> {
     // the engine refuses (a separating boundary of negative thickness) leaves the object and
     // the engine as they were, keeps the typed fields and shows the engine's report.
     struct DialogFields {
-        float base = 0.0f;
-        float porosity = 0.0f;
-        float thickness = 0.0f;
-        float permeability = 0.0f;
+        double base = 0.0;
+        double porosity = 0.0;
+        double thickness = 0.0;
+        double permeability = 0.0;
     };
     static DialogFields& Fields();
     static const std::string& ErrorText();
@@ -173,7 +247,7 @@ class PolyAquifer_c : public Kind<Aquifer_c, kinds::kPolyAquifer> {
     enum Property { kPermeabilityRow, kBaseRow, kThicknessRow, kPorosityRow, kNumRows };
     struct DialogFields {
         bool given[kNumRows]{};
-        float value[kNumRows]{};
+        double value[kNumRows]{};
     };
     static DialogFields& Fields();
     // The reason of the last refused "OK".

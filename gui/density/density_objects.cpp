@@ -4,7 +4,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
@@ -23,9 +23,8 @@ Density_c::~Density_c() {
 }
 
 void Density_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(file, "  %.10le %.10le %lf %lf\n",
-                    {Double(m_position.real()), Double(m_position.imag()), Double(m_elevation),
-                     Double(m_density)});
+    WriteLine(file, lines::kDensityPoint,
+              {m_position.real(), m_position.imag(), m_elevation, m_density});
 }
 
 void Density_c::DrawShape() {

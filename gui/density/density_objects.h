@@ -9,6 +9,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -24,6 +25,17 @@ inline constexpr KindInfo kDensity{.className = "Density_c",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kDensityKinds[] = {{&kinds::kDensity, 320}};
+
+// The line of a density point in the "vdens" block's input.
+namespace lines {
+inline constexpr LineKind kDensityPoint{.name = "density point",
+                                        .lead = "  ",
+                                        .fields = {{{"X", "%.10le", kDouble},
+                                                    {"Y", "%.10le", kDouble},
+                                                    {"Z", "%lf", kDouble},
+                                                    {"DENSITY", "%lf", kDouble}}}};
+}  // namespace lines
+inline constexpr const LineKind* kDensityLineKinds[] = {&lines::kDensityPoint};
 
 class Density_c : public Kind<Point_c, kinds::kDensity> {
   public:

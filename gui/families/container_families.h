@@ -51,6 +51,7 @@
 #include "gui/model/element_classes.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_container.h"
@@ -70,6 +71,8 @@ struct ListedFamily {
     // The family's kind rows.
     std::span<const KindRow> kinds = {};
     const FamilyTools* tools = nullptr;
+    // The kinds of the lines its objects write into a model script.
+    std::span<const LineKind* const> lines = {};
 };
 
 // The family list: each family, once. A family without an entry has no case here, of which the
@@ -79,30 +82,38 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::LineSinks:
             return {&kLineSinkContainerFamily, &kLineSinkWalks};
         case FamilyId::BoundingPolygon:
+            // Its nodes and their images are polygons' node lines.
             return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks,
                     kBoundingPolygonKinds};
         case FamilyId::Polygons:
-            return {&kPolygonContainerFamily, &kPolygonWalks, kPolygonKinds, &kPolygonTools};
+            return {&kPolygonContainerFamily, &kPolygonWalks, kPolygonKinds, &kPolygonTools,
+                    kPolygonLineKinds};
         case FamilyId::Wells:
-            return {&kWellContainerFamily, &kWellWalks, kWellKinds, &kWellTools};
+            return {&kWellContainerFamily, &kWellWalks, kWellKinds, &kWellTools, kWellLineKinds};
         case FamilyId::Varels:
-            return {&kVarelContainerFamily, &kVarelWalks, kVarelKinds, &kVarelTools};
+            return {&kVarelContainerFamily, &kVarelWalks, kVarelKinds, &kVarelTools,
+                    kVarelLineKinds};
         case FamilyId::Aquitards:
-            return {&kAquitardContainerFamily, &kAquitardWalks, kAquitardKinds, &kAquitardTools};
+            return {&kAquitardContainerFamily, &kAquitardWalks, kAquitardKinds, &kAquitardTools,
+                    kAquitardLineKinds};
         case FamilyId::Curvilinear:
             return {&kCurvilinearContainerFamily, &kCurvilinearWalks, kCurvilinearKinds,
-                    &kCurvilinearTools};
+                    &kCurvilinearTools, kCurvilinearLineKinds};
         case FamilyId::Doublets:
-            return {&kDoubletContainerFamily, &kDoubletWalks, kDoubletKinds, &kDoubletTools};
+            return {&kDoubletContainerFamily, &kDoubletWalks, kDoubletKinds, &kDoubletTools,
+                    kDoubletLineKinds};
         case FamilyId::Aquifers:
-            return {&kAquiferContainerFamily, &kAquiferWalks, kAquiferKinds, &kAquiferTools};
+            return {&kAquiferContainerFamily, &kAquiferWalks, kAquiferKinds, &kAquiferTools,
+                    kAquiferLineKinds};
         case FamilyId::Density:
-            return {&kDensityContainerFamily, &kDensityWalks, kDensityKinds, &kDensityTools};
+            return {&kDensityContainerFamily, &kDensityWalks, kDensityKinds, &kDensityTools,
+                    kDensityLineKinds};
         case FamilyId::WellAreas:
-            return {&kWellAreaContainerFamily, &kWellAreaWalks, kWellAreaKinds, &kWellAreaTools};
+            return {&kWellAreaContainerFamily, &kWellAreaWalks, kWellAreaKinds, &kWellAreaTools,
+                    kWellAreaLineKinds};
         case FamilyId::ReferencePoints:
-            return {&kReferenceContainerFamily, &kReferenceWalks, kReferenceKinds,
-                    &kReferenceTools};
+            return {&kReferenceContainerFamily, &kReferenceWalks, kReferenceKinds, &kReferenceTools,
+                    kReferenceLineKinds};
     }
     // A number that names no family (a change kind of no group).
     return {};
@@ -332,7 +343,36 @@ consteval std::array<const KindInfo*, kindCount()> kindList() {
     return rows;
 }
 
+// Every family's line kinds, in the order of the family numbers; a kind is listed once.
+consteval int lineCount() {
+    int n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        n += static_cast<int>(familyOf(static_cast<FamilyId>(id)).lines.size());
+    }
+    return n;
+}
+consteval std::array<const LineKind*, lineCount()> lineList() {
+    std::array<const LineKind*, lineCount()> kinds{};
+    std::size_t n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        for (const LineKind* kind : familyOf(static_cast<FamilyId>(id)).lines) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (kinds[i] == kind) throw "a line kind is listed twice";
+            }
+            kinds[n++] = kind;
+        }
+    }
+    return kinds;
+}
+
 }  // namespace orders
+
+namespace lines {
+
+// Every kind of line the window writes into a model script.
+inline constexpr auto kAll = orders::lineList();
+
+}  // namespace lines
 
 namespace kinds {
 

@@ -3,7 +3,8 @@
 //
 // A script is written into a new file next to the target, every write and the close are
 // checked, and only a complete file takes the target's place: a failed save leaves the file that
-// was there before as it was. Numbers are written as script lines write them (script_line.h).
+// was there before as it was. The lines of the objects are written through their kinds
+// (line_kind.h).
 #include "gui/families/model_script.h"
 
 #include <sys/stat.h>
@@ -22,8 +23,8 @@
 #include "gui/bridge/model_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/widgets/console_port.h"
 
 namespace aem {
@@ -150,8 +151,7 @@ void ArrayContainer_c::WriteModelSettings() {
     float x2 = 0.0f;
     float y2 = 0.0f;
     ENGNgrgetwindow(&x1, &y1, &x2, &y2);
-    WriteScriptLine(m_outputFile, "window %.5f %.5f %.5f %.5f\n",
-                    {Single(x1), Single(y1), Single(x2), Single(y2)});
+    WriteLine(m_outputFile, lines::kWindow, {x1, y1, x2, y2});
     WriteAquiferGivenBlock(m_outputFile);
     DensityPoints().WriteDensitySettings();
     ENGNmnwritesettings();
@@ -279,16 +279,13 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
         std::fprintf(file, "  layer %d\n", 1);
         ENGNgvsendpond(&pond, &centre, &radius, &rate);
         std::fprintf(file, "  pond\n");
-        WriteScriptLine(
-            file, "    %f %f %f %f\n",
-            {Single(centre.real()), Single(centre.imag()), Single(radius), Single(rate)});
+        WriteLine(file, lines::kPond, {centre.real(), centre.imag(), radius, rate});
     }
     ENGNgvsendrain(&rainRate, &rainCentre, &a, &b, &angle);
     if (!zyfon::sameTo5Digits(rainRate, 0.0)) {
         std::fprintf(file, "  layer %d\n", 1);
-        WriteScriptLine(file, "  rain %f %f %f %f %f %f\n",
-                        {Single(rainRate), Single(rainCentre.real()), Single(rainCentre.imag()),
-                         Single(a), Single(b), Single(angle)});
+        WriteLine(file, lines::kRain,
+                  {rainRate, rainCentre.real(), rainCentre.imag(), a, b, angle});
     }
     for (int layer = 1; layer <= layers; ++layer) {
         double rate = 0.0;
@@ -296,7 +293,7 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
         ENGNgvsenduniform(&layer, &rate, &direction);
         if (zyfon::sameTo5Digits(rate, 0.0)) continue;
         std::fprintf(file, "  layer %d\n", layer);
-        WriteScriptLine(file, "  uniflow %f %f\n", {Single(rate), Single(direction)});
+        WriteLine(file, lines::kUniformFlow, {rate, direction});
     }
     std::fprintf(file, " return\n");
 }

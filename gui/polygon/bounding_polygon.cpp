@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -22,8 +22,9 @@ void BoundingPolygon_c::WriteInput(std::FILE* file) {
     for (int i = 0; i < m_numNodes; ++i) {
         const std::complex<double> node = m_nodes[i];
         const std::complex<double> image = ImagePoint(node);
-        WriteScriptLine(file, "  %.15le %.15le\n", {Double(node.real()), Double(node.imag())});
-        WriteScriptLine(file, "  %.15le %.15le\n", {Double(image.real()), Double(image.imag())});
+        // Its node and its image, each on a polygon's node line.
+        WriteLine(file, lines::kPolygonNode, {node.real(), node.imag()});
+        WriteLine(file, lines::kPolygonNode, {image.real(), image.imag()});
     }
     std::fprintf(file, "  return\n");
 }

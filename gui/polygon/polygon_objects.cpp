@@ -11,7 +11,7 @@
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
 #include "gui/model/geometry.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/segment.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -414,8 +414,7 @@ void PolygonBase_c::Reset() {
 void PolygonBase_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  input %s\n", m_key);
     for (int i = 0; i < m_numNodes; ++i) {
-        WriteScriptLine(file, "  %.15le %.15le\n",
-                        {Double(m_nodes[i].real()), Double(m_nodes[i].imag())});
+        WriteLine(file, lines::kPolygonNode, {m_nodes[i].real(), m_nodes[i].imag()});
     }
 }
 

@@ -17,6 +17,7 @@
 #include "gui/model/family_id.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -32,6 +33,15 @@ inline constexpr KindInfo kPolygon{.className = "Polygon_c",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kPolygonKinds[] = {{&kinds::kPolygon, 340}};
+
+// The line of a polygon's node in the "polygon" block.
+namespace lines {
+inline constexpr LineKind kPolygonNode{
+    .name = "polygon's node",
+    .lead = "  ",
+    .fields = {{{"X", "%.15le", kDouble}, {"Y", "%.15le", kDouble}}}};
+}  // namespace lines
+inline constexpr const LineKind* kPolygonLineKinds[] = {&lines::kPolygonNode};
 
 class Segment_c;
 

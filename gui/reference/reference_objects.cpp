@@ -7,7 +7,7 @@
 #include "gui/bridge/reference_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -39,9 +39,8 @@ std::complex<double>* ReferencePoint::DialogPositionField() {
 void ReferencePoint::WriteInput(std::FILE* file) {
     std::fprintf(file, "reference\n");
     std::fprintf(file, "  layer %d\n", m_layer);
-    WriteScriptLine(
-        file, "  %lf %lf %lf\n",
-        {Single(m_position.real()), Single(m_position.imag()), Single(m_referenceHead)});
+    WriteLine(file, lines::kReferencePoint,
+              {m_position.real(), m_position.imag(), m_referenceHead});
     std::fprintf(file, "  return\n");
 }
 
@@ -117,7 +116,7 @@ void ReferencePoint::FromZYFON(int layer) {
     m_modified = 0;
 }
 
-void ReferencePoint::EditDialogFields(std::complex<double> position, float head) {
+void ReferencePoint::EditDialogFields(std::complex<double> position, double head) {
     *DialogPositionField() = position;
     m_dialogHead = head;
 }
@@ -152,7 +151,7 @@ void ReferencePoint::PopupModal() {
         int set = 1;
         ENGNPutRfSet(&layer, &set);
         m_dialogPosition = m_position;
-        m_dialogHead = static_cast<float>(m_referenceHead);
+        m_dialogHead = m_referenceHead;
         ImGui::OpenPopup(kReferenceDialogTitle);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -173,7 +172,8 @@ void ReferencePoint::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
-    InputFloatField("Reference Head", &m_dialogHead, "%.3f");
+    InputDoubleField("Reference Head", &m_dialogHead, "%.3f", 0,
+                     lines::kReferencePoint.Field("HEADREF").kept);
     ImGui::Separator();
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();

@@ -8,6 +8,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -23,6 +24,16 @@ inline constexpr KindInfo kReferencePoint{.className = "ReferencePoint",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kReferenceKinds[] = {{&kinds::kReferencePoint, 270}};
+
+// The line of a reference point in its "reference" block; the engine keeps it in single
+// precision.
+namespace lines {
+inline constexpr LineKind kReferencePoint{
+    .name = "reference point",
+    .lead = "  ",
+    .fields = {{{"XREF", "%lf", kSingle}, {"YREF", "%lf", kSingle}, {"HEADREF", "%lf", kSingle}}}};
+}  // namespace lines
+inline constexpr const LineKind* kReferenceLineKinds[] = {&lines::kReferencePoint};
 
 class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
   public:
@@ -58,7 +69,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
     // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the
     // dialog through these.
-    void EditDialogFields(std::complex<double> position, float head);
+    void EditDialogFields(std::complex<double> position, double head);
     void PressDialogOk();
     // The next show of the dialog centres it again.
     static void RecentreDialog() { s_recentreDialog = true; }
@@ -71,7 +82,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     int m_initialized = 0;         // confirmed by the dialog or reported set by the engine
     // The dialog's copies: the position as the dialog found it, the head being edited.
     std::complex<double> m_dialogPosition{0.0, 0.0};
-    float m_dialogHead = 0.0f;
+    double m_dialogHead = 0.0;
     static bool s_recentreDialog;
 };
 

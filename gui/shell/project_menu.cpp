@@ -12,6 +12,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/families/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/shell_host.h"
@@ -259,6 +260,8 @@ void ProjectMenu::OpenModelFile(const fs::path& path) {
     float x2 = 0.0f;
     float y2 = 0.0f;
     canvas.GetWindow(x1, y1, x2, y2);
+    ModelValues& values = *gui().values;
+    const int sessionLayer = values.Layer();
     ENGNmnreset();
     // The reset model needs none of a menu the engine refused to leave.
     console.ForgetHeldMenu();
@@ -267,6 +270,10 @@ void ProjectMenu::OpenModelFile(const fs::path& path) {
     gui().arrays->FromZYFON();
     console.LoadFileIntoZYFON(path);
     m_host.SetModelFileName(path.string());
+    // Every "layer" line of the file makes its layer the active one, so that the file's last
+    // would take the new objects. The layer the session worked in stays active (layer 1 when the
+    // model has no such layer), and the console's prompt says which.
+    values.PutILayer(sessionLayer <= values.INumOfLayers() ? sessionLayer : 1);
 }
 
 // The writer puts a new file in the old one's place only once it is completely written, so a

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/bridge/numbers.h"
 #include "gui/widgets/misc.h"
@@ -40,32 +41,53 @@ std::string shownLabel(const char* label) {
     return std::string(hidden == 0 ? text.substr(2) : text.substr(0, hidden));
 }
 
-bool readTyped(const char* text, int& value) {
+bool readTyped(const char* text, zyfon::KeptAs, int& value) {
     std::int32_t read = 0;
     const bool taken = zyfon::readEngineInteger(text, read);
     value = read;
     return taken;
 }
 
-bool readTyped(const char* text, float& value) {
+// The text typed, read as the engine reads a number word and kept as the field keeps it.
+bool readTyped(const char* text, zyfon::KeptAs, float& value) {
     double read = 0.0;
     return zyfon::readEngineNumber(text, read) && zyfon::toSinglePrecision(read, value);
 }
 
-bool readTyped(const char* text, double& value) {
-    return zyfon::readEngineNumber(text, value);
+bool readTyped(const char* text, zyfon::KeptAs kept, double& value) {
+    double read = 0.0;
+    float single = 0.0f;
+    if (!zyfon::readEngineNumber(text, read)) return false;
+    if (kept == zyfon::KeptAs::kSingle && !zyfon::toSinglePrecision(read, single)) return false;
+    value = zyfon::keptValue(read, kept);
+    return true;
 }
 
-// The text field `id` of a number field named `name`: it shows the value in the format and reads
+// The text a field shows of its value: a whole number in the format, any other as a model file
+// writes it.
+std::string shownText(int value, const char* format, zyfon::KeptAs) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string shownText(double value, const char* format, zyfon::KeptAs kept) {
+    return zyfon::scriptNumber(value, format, kept);
+}
+
+// The text field `id` of a number field named `name`: it shows its value (shownText) and reads
 // the text typed into it. True when the value changed.
 template <typename T>
 bool numberText(const char* id, const std::string& name, T* value, const char* format,
-                ImGuiInputTextFlags flags) {
+                ImGuiInputTextFlags flags, zyfon::KeptAs kept) {
     const T before = *value;
     const ImGuiID key = ImGui::GetID(id);
     // While the field is edited the UI keeps the text typed and hands it back when it changes.
     char text[64];
-    std::snprintf(text, sizeof text, format, *value);
+    std::snprintf(
+        text, sizeof text, "%s",
+        shownText(std::conditional_t<std::is_same_v<T, int>, int, double>(*value), format, kept)
+            .c_str());
     const bool typed =
         ImGui::InputText(id, text, sizeof text, flags | ImGuiInputTextFlags_AutoSelectAll);
     if (ImGui::IsItemActivated()) s_fieldEdits[key] = FieldEdit{static_cast<double>(before), false};
@@ -74,7 +96,7 @@ bool numberText(const char* id, const std::string& name, T* value, const char* f
             s_fieldEdits.try_emplace(key, FieldEdit{static_cast<double>(before), false})
                 .first->second;
         T read{};
-        edit.refused = !readTyped(text, read);
+        edit.refused = !readTyped(text, kept, read);
         *value = edit.refused ? static_cast<T>(edit.start) : read;
     }
     const auto edit = s_fieldEdits.find(key);
@@ -110,12 +132,12 @@ void RefuseDialogFields(std::string_view reason, const std::vector<std::string>&
 
 bool InputFloatField(const char* label, float* value, const char* format,
                      ImGuiInputTextFlags flags) {
-    return numberText(label, shownLabel(label), value, format, flags);
+    return numberText(label, shownLabel(label), value, format, flags, zyfon::KeptAs::kSingle);
 }
 
 bool InputDoubleField(const char* label, double* value, const char* format,
-                      ImGuiInputTextFlags flags) {
-    return numberText(label, shownLabel(label), value, format, flags);
+                      ImGuiInputTextFlags flags, zyfon::KeptAs kept) {
+    return numberText(label, shownLabel(label), value, format, flags, kept);
 }
 
 // Laid out as the UI lays out its own integer field with steps: the text field, "-" and "+"
@@ -128,7 +150,7 @@ bool InputIntField(const char* label, int* value, int step, int stepFast) {
     ImGui::PushID(label);
     ImGui::SetNextItemWidth(
         std::max(1.0f, ImGui::CalcItemWidth() - 2.0f * (button + style.ItemInnerSpacing.x)));
-    numberText("", shownLabel(label), value, "%d", 0);
+    numberText("", shownLabel(label), value, "%d", 0, zyfon::KeptAs::kDouble);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(style.FramePadding.y, style.FramePadding.y));
     ImGui::PushButtonRepeat(true);

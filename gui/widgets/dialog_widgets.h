@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/bridge/numbers.h"
+
 namespace aem {
 
 // Centres the next window on the main viewport: always while *recentre is set (then clears it),
@@ -28,16 +30,20 @@ ImVec2 ImGuiButtonSize(int buttonsAcross, float width = 0.0f);
 float InputCoordinates(std::complex<double>* point, const char* label);
 // The standard width of an input field: 13.2 character widths.
 float InputFieldWidth();
-// Every dialog's number fields. The field shows its value in the format; the text typed in it is
-// read as the engine reads a number word (readEngineNumber), so a field refuses what a command
-// line refuses: a typing slip ("8OO", "1.5.3", "3-4"), no number ("inf", "nan") and a number the
-// field cannot hold ("1e39" or "1e-46" in single precision, "1e309"). The field then keeps the
-// value it had before the edit, and once it is left an "Error" message says so. True when the
-// value changed.
+// Every dialog's number fields. The field shows its value as a model file writes a number: in
+// the format where that reads back the value the field holds, else in the fewest digits that do
+// (zyfon::scriptNumber), so that two values the field tells apart never show alike. The text
+// typed in it is read as the engine reads a number word (readEngineNumber), so a field refuses
+// what a command line refuses: a typing slip ("8OO", "1.5.3", "3-4"), no number ("inf", "nan")
+// and a number the field cannot hold ("1e39" or "1e-46" in single precision, "1e309"). The field
+// then keeps the value it had before the edit, and once it is left an "Error" message says so.
+// True when the value changed.
 bool InputFloatField(const char* label, float* value, const char* format = "%.3f",
                      ImGuiInputTextFlags flags = 0);
+// A field of a value the engine keeps in the precision `kept`: it holds what is typed as the
+// engine keeps it.
 bool InputDoubleField(const char* label, double* value, const char* format = "%.6f",
-                      ImGuiInputTextFlags flags = 0);
+                      ImGuiInputTextFlags flags = 0, zyfon::KeptAs kept = zyfon::KeptAs::kDouble);
 // The same for a whole number (readEngineInteger: "60x", "1.5", "3-4" are refused), with "-" and
 // "+" buttons that change it by the step (the fast step while Ctrl is held).
 bool InputIntField(const char* label, int* value, int step, int stepFast);

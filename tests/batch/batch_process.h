@@ -169,4 +169,22 @@ class BatchProcessTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
+// The driver's count of a command file's errors, as it prints it after the file.
+inline std::string errorCount(int n) {
+    return std::to_string(n) + " error(s) occured while opening file";
+}
+
+// Runs command files through the driver.
+class CommandFileTest : public BatchProcessTest {
+  protected:
+    // The driver on the command file "run.dat" holding the text.
+    BatchRun runFile(const std::string& text) {
+        write("run.dat", text);
+        const BatchRun r = run("run.dat", "");
+        // What the driver counts for the file and its exit code tell the same.
+        EXPECT_EQ(r.exitCode == 3, r.contains("error(s) occured while opening file")) << r.out;
+        return r;
+    }
+};
+
 }  // namespace zyfon::batch

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,6 @@ const std::string kNotAnswered =
     "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:\n";
 const std::string kNoAction = "NO ACTION TAKEN; THE LINE RUNS AS THE NEXT COMMAND+++\n";
 
-std::string errorCount(int n) {
-    return std::to_string(n) + " error(s) occured while opening file";
-}
-
 // The text from the first line "from" to the next line "to" after it.
 std::string between(const std::string& text, const std::string& from, const std::string& to,
                     std::size_t start = 0) {
@@ -38,16 +33,8 @@ std::string between(const std::string& text, const std::string& from, const std:
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-class CommandFileReplies : public BatchProcessTest {
+class CommandFileReplies : public CommandFileTest {
   protected:
-    // The driver on the command file "run.dat" holding the text.
-    BatchRun runFile(const std::string& text) {
-        write("run.dat", text);
-        const BatchRun r = run("run.dat", "");
-        // What the driver counts for the file and its exit code tell the same.
-        EXPECT_EQ(r.exitCode == 3, r.contains("error(s) occured while opening file")) << r.out;
-        return r;
-    }
     // The solution files a script saves are new in each run.
     void removeSolutions() {
         for (const char* name : {"before.sol", "after.sol"}) std::filesystem::remove(dir() / name);
@@ -56,16 +43,10 @@ class CommandFileReplies : public BatchProcessTest {
     std::vector<std::string> files() const { return filesBesides({"run.dat", "qvdflt.ra"}); }
 };
 
-// Every element family and model part in one model, solved: each RESET has something to reset.
-// (The model of the solution reader's seed, up to its window.)
-std::string everyFamilyModel() {
-    std::ifstream in(std::string(ZYFON_SOURCE_DIR) + "/fuzz/seeds/solution/all_families.dat");
-    std::string model;
-    for (std::string line; std::getline(in, line) && line.rfind("window", 0) != 0;) {
-        model += line + "\n";
-    }
-    // A retardation that TRACE's RESET takes back.
-    return model + "trace\ntran\nreta 2\nreturn\nreturn\n";
+// Every element family and model part in one model, solved, and a retardation that TRACE's
+// RESET takes back.
+std::string everyFamilyModelTraced() {
+    return everyFamilyModel() + "trace\ntran\nreta 2\nreturn\nreturn\n";
 }
 
 // What a RESET would change: the solution file and TRACE's transport values.
@@ -104,7 +85,7 @@ TEST_F(CommandFileReplies, EveryQuestionTakesOnlyAnAnswerFromTheFile) {
         {"ware\nmanu\n", "reset", "return", "return\n"},
         {"trace\n", "reset", "return", ""},
     };
-    const std::string model = everyFamilyModel();
+    const std::string model = everyFamilyModelTraced();
     ASSERT_THAT(model, HasSubstr("ware\nmanu\n"));
     for (const Case& c : cases) {
         const std::string what = std::string(c.enter) + c.question;
@@ -137,8 +118,7 @@ TEST_F(CommandFileReplies, EveryQuestionTakesOnlyAnAnswerFromTheFile) {
 }
 
 // In a command file the first word of the line decides: YES or Y does it, NO, N or an empty
-// line does nothing, and any other line (a comment, a word that only begins with Y or N) is no
-// answer.
+// line does nothing, and any other line (a word that only begins with Y or N) is no answer.
 TEST_F(CommandFileReplies, TheFirstWordOfTheLineDecides) {
     const std::string script = kOneWellModel + "save\ns\nbefore.sol\nreset\n";
     const std::string after = "time\nsave\ns\nafter.sol\n";
@@ -156,13 +136,43 @@ TEST_F(CommandFileReplies, TheFirstWordOfTheLineDecides) {
         EXPECT_EQ(read("after.sol"), read("before.sol")) << no << ": not reset";
         EXPECT_THAT(r.out, HasSubstr(kTime)) << no;
     }
-    for (const char* other : {"yeah", "nope", "* a comment"}) {
+    for (const char* other : {"yeah", "nope"}) {
         removeSolutions();
         const BatchRun r = runFile(script + other + "\n" + after);
         EXPECT_EQ(r.exitCode, 3) << other;
         EXPECT_THAT(r.out, HasSubstr(kNotAnswered + other + "\n" + kNoAction)) << other << r.out;
         EXPECT_EQ(read("after.sol"), read("before.sol")) << other << ": not reset";
     }
+}
+
+// Comment lines between a question and its answer are passed over, as menus pass them: the line
+// after them answers, or is the command the file goes on with.
+TEST_F(CommandFileReplies, CommentLinesBeforeTheAnswerArePassedOver) {
+    const std::string script = kOneWellModel + "save\ns\nbefore.sol\nreset\n* yes, clear them\n";
+    const std::string after = "time\nsave\ns\nafter.sol\n";
+    struct Case {
+        const char* lines;  // after the first comment
+        bool reset;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"yes\n", true, 0}, Case{"; and this too\n\n", false, 0},
+                          Case{"* still a comment\nno\n", false, 0}, Case{"", false, 3}}) {
+        removeSolutions();
+        const BatchRun r = runFile(script + c.lines + after);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.lines << r.out;
+        EXPECT_EQ(read("after.sol") != read("before.sol"), c.reset) << c.lines;
+        EXPECT_THAT(r.out, HasSubstr(kTime)) << c.lines;
+        if (c.exitCode == 3) {
+            EXPECT_THAT(r.out, HasSubstr(kNotAnswered + "time\n" + kNoAction)) << r.out;
+        } else {
+            EXPECT_THAT(r.out, Not(HasSubstr("IS NOT ANSWERED"))) << c.lines << r.out;
+        }
+    }
+    // Before the file's answer to the delete question of a file that exists too.
+    write("old.sol", "the old file");
+    const BatchRun r = runFile(kOneWellModel + "save\ns\nold.sol\n* replace it\nyes\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(read("old.sol"), "the old file");
 }
 
 // Typed at the console the question asks again until a line begins with Y or N, as before.
@@ -266,6 +276,10 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
         {"title\n", "THE TITLE"},
         {"grid\ntitle\n", "THE GRID TITLE"},
         {"iter\n", "THE ITERATION ACCURACY"},
+        {"window -1000 -1000 1000 1000\ngrid 4\nplot\n", "THE PLOT LEVELS"},
+        {"linesink\ngive\n100 0\n", "A LINE OF A LINE SINK"},
+        {"linesink\nhead\n100 0 200 0 30\nfchange 1\n", "THE CHANGED HEAD LINE SINK"},
+        {"string\nopen\ninput S\ncu\n0 0\n", "A POINT OF A STRING SEGMENT"},
         {"well\ntwel\n300 400\n", "THE DISCHARGE LINE OF A TRANSIENT WELL"},
         {"doublet\nelement\n1000 500\n", "THE SECOND END OF A DOUBLET"},
         {"arel\ngive\n100 -500\n", "A CORNER OF AN AREA SINK"},
@@ -290,13 +304,16 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
 }
 
 // The errors the driver counts for a file are those that set its exit code: advice and prompts
-// on the error stream are none (a GRID title cut to 16 characters), and a refusal written on
-// another stream is one.
+// on the error stream are none (a GRID or main title cut to 16 characters), and a refusal written
+// on another stream is one.
 TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
     const std::string solved = kOneWellModel + "window -1000 -1000 1000 1000\n";
-    const BatchRun cut = runFile(solved + "grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n");
-    EXPECT_EQ(cut.exitCode, 0) << cut.out;
-    EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));
+    for (const char* title :
+         {"grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n", "title\nA TITLE OF 20 CHARS\n"}) {
+        const BatchRun cut = runFile(solved + title);
+        EXPECT_EQ(cut.exitCode, 0) << cut.out;
+        EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));
+    }
     struct Case {
         std::string lines;
         std::string refusal;

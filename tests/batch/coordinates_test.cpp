@@ -80,24 +80,6 @@ double spacingAt(double x) {
     return std::ldexp(1.0, std::ilogb(static_cast<float>(std::abs(x))) - 23);
 }
 
-// The lines of the README's block after the marker line.
-std::vector<std::string> blockAfter(const std::string& marker) {
-    const std::vector<std::string> readme = linesOf(readText(kSource / "README.md"));
-    const auto at = std::find(readme.begin(), readme.end(), marker);
-    EXPECT_NE(at, readme.end()) << marker;
-    std::vector<std::string> block;
-    if (at == readme.end() || at + 1 == readme.end() || *(at + 1) != "```") return block;
-    for (auto line = at + 2; line != readme.end() && *line != "```"; ++line) block.push_back(*line);
-    return block;
-}
-
-// The block's lines stand one after the other in the output.
-bool showsBlock(const std::string& output, const std::vector<std::string>& block) {
-    const std::vector<std::string> lines = linesOf(output);
-    return !block.empty() &&
-           std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
-}
-
 struct Row {
     double dx, dy;
     double oneMetre, screen;

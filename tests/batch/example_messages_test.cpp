@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the driver's count of errors.
         Row{"SolveNotes", {kChanged, kFailed, kNotConverged, "error(s) occured"}},
         // A command file's line that answers no question, and a file that ends where a line is
-        // due.
-        Row{"CommandFileReplies", {"IS NOT ANSWERED", "COMMAND FILE ENDED WHERE"}},
+        // due (only such a file is said to be read incompletely).
+        Row{"CommandFileReplies",
+            {"IS NOT ANSWERED", "COMMAND FILE ENDED WHERE",
+             "+++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++", "IS KEPT"}},
         // A word where a number belongs (a typing slip in a number).
         Row{"NumberWords", {"+++ILLEGAL"}},
         // CHECK's flux tolerance refused, and GRID's increments changed.
-        Row{"ResultSettings",
-            {"+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++", "NUMBER OF INCREMENTS IS SET TO"}},
+        Row{"ResultSettings", {"+++EPS MUST BE AT LEAST", "NUMBER OF INCREMENTS IS SET TO"}},
         // A value outside the input ranges given for modellers.
         Row{"InputBounds", {"+++OUT OF RANGE:"}},
         // Area elements and varels refused.
@@ -98,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"}},
         // Tracing settings refused.
         Row{"Tracing",
-            {"THE MINIMUM STEP MUST BE GREATER THAN 0",
-             "THE SECTION LINE'S COORDINATES MUST LIE"}}),
+            {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"}},
+        // Words of a line that its command does not read.
+        Row{"WordsNotRead", {"+++WORDS NOT READ"}},
+        // Values replaced by their limits.
+        Row{"ValuesAtTheirLimits", {" IS USED+++", "+++MAX PALETTE NUMBER"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,6 +34,7 @@ struct Case {
     bool commaSeparates = true;   // USA ON (the default) or OFF
     std::optional<double> value;  // the discharge stored, none when the line is refused
     double radius = 0.3;          // the radius stored with it
+    std::string unread{};         // words the well line leaves unread, reported as an error
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -79,8 +80,11 @@ TEST_P(NumberWordsDriver, StoresTheNumberOrRefusesTheLine) {
         EXPECT_THAT(r.out, Not(HasSubstr("WELL SUMMARY"))) << r.out;
         return;
     }
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.exitCode, c.unread.empty() ? 0 : 3) << r.out;
     EXPECT_THAT(r.out, Not(HasSubstr("+++ILLEGAL"))) << r.out;
+    if (!c.unread.empty()) {
+        EXPECT_EQ(occurrences(r.out, "+++WORDS NOT READ: " + c.unread + "+++\n"), 1) << r.out;
+    }
     EXPECT_THAT(r.out, HasSubstr(kOneWell)) << r.out;
     // The discharge is single precision, printed with six digits: 0.dddddd, so within half a unit
     // of the sixth digit, at most 5e-6 of the value.
@@ -122,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DecimalCommaSwitchOff", "0 0 3,5 0.3", false, std::nullopt},
         Case{"TwoCommasSwitchOff", "0 0 3.5,, 0.3", false, std::nullopt},
         // With the switch on (the default) a decimal comma splits the value into two words: the
-        // discharge 3 and the radius 5, which no refusal can catch.
-        Case{"DecimalCommaSwitchOn", "0 0 3,5 0.3", true, 3.0, 5.0}),
+        // discharge 3 and the radius 5, which no refusal can catch; the radius typed is then a
+        // word the line does not read, and that is reported.
+        Case{"DecimalCommaSwitchOn", "0 0 3,5 0.3", true, 3.0, 5.0, "0.3"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

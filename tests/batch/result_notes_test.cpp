@@ -21,7 +21,7 @@ using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kOutOfReach = "+++DESIRED ACCURACY CANNOT BE REACHED";
-constexpr const char* kEpsRefused = "+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++";
+constexpr const char* kEpsRefused = "+++EPS MUST BE AT LEAST  2.22045E-16; NO FLUX COMPUTED+++";
 
 // A layer of conductivity 10 with a reference point and a well, and beside the well a square zone
 // of the given conductivity, whose sides carry doublets.
@@ -93,14 +93,14 @@ TEST_F(ResultNotesTest, AChangedNumberOfIncrementsIsReported) {
 
 // A zone of conductivity 1e-6 beside the well: no solve meets the accuracy of 0.05 (the doublets'
 // average error stays in the thousands). The note stands before the output of every CHECK point
-// check, GRID and TRACE, after SOLV's limit and after ITERATE without a limit gave up, until a
-// solve converges (one that asks only for an accuracy of 1e6), a solution file is read or the
-// model is reset; after the reset the model is not solved, which is said once. The solves between
-// ask for 0.05 again, in 3 solutions.
+// check, GRID and TRACE's pathlines, after SOLV's limit and after ITERATE without a limit gave up,
+// until a solve converges (one that asks only for an accuracy of 1e6), a solution file is read or
+// the model is reset; after the reset the model is not solved, which is said once. The solves
+// between ask for 0.05 again, in 3 solutions.
 TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     const Lines results{
         "check",  "head 100 100", "head 400 0", "return", "window -500 -500 500 500",
-        "grid 4", "trace",        "return"};
+        "grid 4", "trace",        "start",      "return", "return"};
     const BatchRun r =
         runFile(zoneModel("1e-6") + Lines{"solve"} + results + Lines{"iter 1e-12 0"} + kCheckHead +
                 Lines{"iter 1e6 5", "save", "s", "converged.sol"} + kCheckHead +
@@ -116,7 +116,7 @@ TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     EXPECT_THAT(after(r, "head 100 100"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "head 400 0"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "grid 4"), testing::StartsWith(std::string(kNotConverged) + "\n"));
-    EXPECT_THAT(after(r, "trace"), testing::StartsWith(std::string(kNotConverged) + "\n"));
+    EXPECT_THAT(after(r, "start"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_EQ(notesBetween("solve", "iter 1e-12 0"), 4);
     // ITERATE without a limit: no better error in 50 solutions.
     EXPECT_THAT(after(r, "iter 1e-12 0"), HasSubstr(kOutOfReach));
@@ -179,12 +179,16 @@ TEST_F(ResultNotesTest, ASettingThatChangesASolveClearsTheSolution) {
     }
 }
 
-// A tolerance of 0 or less can never be met: refused before any halving, the next line runs.
+// A tolerance below what a sum in double precision resolves can never be met (0 or less), or only
+// by chance after every halving (1e-30 with NMAX 1000 took 2^24 evaluations): refused before any
+// halving, the next line runs.
 TEST_F(ResultNotesTest, NdischargeRefusesAToleranceItCannotMeet) {
     const BatchRun r =
         runFile(zoneModel("1") + Lines{"solve", "check", "ndis 0 100 50 100 0 24",
-                                       "ndis 0 100 50 100 -1 24", "ndis 0 100 50 100", "return"});
-    EXPECT_EQ(occurrences(r.out, kEpsRefused), 2) << r.out;
+                                       "ndis 0 100 50 100 -1 24", "ndis 0 100 50 100 1e-30 1000",
+                                       "ndis 0 100 50 100", "return"});
+    EXPECT_EQ(occurrences(r.out, kEpsRefused), 3) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(occurrences(r.out, "FLUX= "), 1);
     EXPECT_THAT(after(r, "ndis 0 100 50 100 -1 24"), testing::StartsWith(kEpsRefused));
 }

@@ -2,6 +2,7 @@
 // printed, and the pathlines of its draw log (--draw-log).
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,23 @@ inline std::string readText(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lines of the README's block after the marker line (none when the marker is missing).
+inline std::vector<std::string> blockAfter(const std::string& marker) {
+    const std::vector<std::string> readme = linesOf(readText(kSource / "README.md"));
+    const auto at = std::find(readme.begin(), readme.end(), marker);
+    std::vector<std::string> block;
+    if (at == readme.end() || at + 1 == readme.end() || *(at + 1) != "```") return block;
+    for (auto line = at + 2; line != readme.end() && *line != "```"; ++line) block.push_back(*line);
+    return block;
+}
+
+// The block's lines stand one after the other in the output (never an empty block).
+inline bool showsBlock(const std::string& output, const std::vector<std::string>& block) {
+    const std::vector<std::string> lines = linesOf(output);
+    return !block.empty() &&
+           std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
 }
 
 // A line of CHECK HEAD: the layer in three columns, then x, y and the head in 13 columns each.

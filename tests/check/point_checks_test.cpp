@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/model/evaluation.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -153,18 +155,43 @@ TEST_F(PointChecks, FlowAcrossASegmentAndTheDefaultAccuracy) {
     EXPECT_NE(coarse.at(0), fine);
 }
 
-// A tolerance of 0 or less can never be met: the flow is not computed, and the next line with a
-// tolerance above 0 computes it.
+// A tolerance below what a sum in double precision resolves (0 and negatives among them) can only
+// be met by chance, after every halving: the flow is not computed, and the next line with a
+// tolerance it can meet computes it.
 TEST_F(PointChecks, FlowAcrossASegmentNeedsATolerance) {
-    for (const char* eps : {"0", "-1e-3"}) {
+    constexpr const char* kRefused = "+++EPS MUST BE AT LEAST  2.22045E-16; NO FLUX COMPUTED+++";
+    EXPECT_EQ(static_cast<double>(kMinFlowTolerance), std::numeric_limits<double>::epsilon());
+    for (const char* eps : {"0", "-1e-3", "1e-30", "2e-16"}) {
         const std::string line = std::string("ndis 0 10 30 10 ") + eps + " 24";
         const auto r = check({line});
-        EXPECT_THAT(errors(r), ElementsAre("+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++")) << eps;
-        EXPECT_EQ(lineAfter(r, line), "+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++") << eps;
+        EXPECT_THAT(errors(r), ElementsAre(kRefused)) << eps;
+        EXPECT_EQ(lineAfter(r, line), kRefused) << eps;
         EXPECT_THAT(r.text, Not(HasSubstr("FLUX="))) << eps;
     }
     const auto r = check({"ndis 0 10 30 10 1e-3"});
     EXPECT_THAT(lineAfter(r, "ndis 0 10 30 10 1e-3"), HasSubstr("FLUX= "));
+}
+
+// NMAX beyond the halvings the integration makes (24: the sample points are single precision),
+// or below one halving, is replaced by that limit, which the error stream says; the flow is the
+// one computed with the limit.
+TEST_F(PointChecks, FlowAcrossASegmentKeepsNmaxWithinItsHalvings) {
+    struct Case {
+        const char* nmax;
+        const char* kept;
+    };
+    for (const Case c : {Case{"31", "24"}, Case{"1000", "24"}, Case{"0", "1"}, Case{"-3", "1"}}) {
+        const std::string line = std::string("ndis 0 10 30 10 1e-3 ") + c.nmax;
+        const std::string limit = std::string("ndis 0 10 30 10 1e-3 ") + c.kept;
+        const auto r = check({line, limit});
+        EXPECT_THAT(errors(r), ElementsAre("+++NMAX MUST LIE BETWEEN 1 AND 24; " +
+                                           std::string(c.kept) + " IS USED+++"))
+            << c.nmax;
+        EXPECT_EQ(lineAfter(r, line, 2), lineAfter(r, limit)) << c.nmax;
+        EXPECT_THAT(lineAfter(r, limit), HasSubstr("FLUX= ")) << c.nmax;
+    }
+    const auto r = check({"ndis 0 10 30 10 1e-3 24", "ndis 0 10 30 10 1e-3 1"});
+    EXPECT_THAT(errors(r), ::testing::IsEmpty());
 }
 
 TEST_F(PointChecks, LeakageThroughTheChosenBoundary) {

@@ -1,5 +1,6 @@
 // The line gate reading command files: a line is cut at column 80, and text lost at the cut is
-// reported on the ERROR stream before the line is used; blank padding is not reported.
+// reported on the ERROR stream before the line is used; blank padding is not reported. The
+// readers of a go-ahead and of a retry read only at the console.
 #include "engine/command/linegate.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +66,30 @@ TEST_F(LineGateTest, EachLongLineOfNestedFilesIsReportedOnce) {
     ScratchDir::write("outer.dat", longComment + "\nswitch inner.dat\n");
     const batch::RunResult r = file("outer.dat");
     EXPECT_THAT(errors(r), ElementsAre(kLongLine, kLongLine, kLongLine)) << r.text;
+}
+
+// A go-ahead (after LAYOUT's drawing, here) takes the next line at the console, whatever it is;
+// from a command file it takes none: the file's next line is a command of its author's.
+TEST_F(LineGateTest, AGoAheadReadsOnlyAtTheConsole) {
+    batch::RunResult r = lines({"layout", "xyz", "xyz"});
+    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN MAIN+++")) << r.text;
+    ScratchDir::write("layout.dat", "layout\nxyz\nxyz\n");
+    r = file("layout.dat");
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++ILLEGAL COMMAND IN MAIN+++", "+++ILLEGAL COMMAND IN MAIN+++"))
+        << r.text;
+}
+
+// A refused line is asked for again at the console (WINDOW's zero extent, here); from a command
+// file the command ends and the next line is a command.
+TEST_F(LineGateTest, ARetryReadsOnlyAtTheConsole) {
+    const std::string zeroBase = "+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++";
+    batch::RunResult r = lines({"window 0 0 0 50", "w 0 0 10 10", "xyz"});
+    EXPECT_THAT(errors(r), ElementsAre(zeroBase, "+++ILLEGAL COMMAND IN MAIN+++")) << r.text;
+    ScratchDir::write("window.dat", "window 0 0 0 50\nwind 0 0 10 10\n");
+    r = file("window.dat");
+    EXPECT_THAT(errors(r), ElementsAre(zeroBase)) << r.text;
+    EXPECT_THAT(r.text, ::testing::HasSubstr("wind 0 0 10 10\n")) << "read as the WIND command";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,61 @@ TEST_F(MatchTest, StringWordsAndFrontEndText) {
     EXPECT_EQ(Match.AFILE.view()[255], 'z');
     matchsetfile(codes.data(), 2);
     EXPECT_EQ(Match.AFILE.trimmed(), "az");
+}
+
+// The words a line's readers leave unread: those after the highest word asked for (word 1 is the
+// menu's keyword), labels in brackets left out. A line is judged once; a line read whole, or
+// taken by a function key, leaves none.
+TEST_F(MatchTest, WordsAfterTheHighestOneConsultedAreUnread) {
+    struct Case {
+        const char* line;
+        std::function<void()> read;
+        const char* unread;
+    };
+    const Case cases[] = {
+        {"WELL 1 2 3", [] { matchreal(2); }, "2 3"},
+        {"WELL 1 2 3", [] { matchdouble(3); }, "3"},
+        {"WELL 1 2 3", [] { matchhasword(5); }, ""},
+        {"WELL 1 2", [] { matchdpoint(2); }, ""},
+        {"WELL 1 2 3", [] { matchnwords(); }, "1 2 3"},
+        {"WELL 1 2 3", [] { matchislabel(2); }, "1 2 3"},
+        {"WELL 1 [a b] 3", [] { matchint(2); }, "3"},
+        {"WELL 1 [a_b] 3", [] { matchint(2); }, "3"},
+        {"WELL 1 [open to the end", [] { matchint(2); }, ""},
+        {"WELL 1 x[a] 3", [] { matchint(2); }, "3"},
+        {"WELL [a b] 3",
+         [] {
+             matchislabel(2);
+             matchhasword(2);
+         },
+         "3"},
+        {"WELL [a]b] 3", [] { matchint(1); }, "3"},
+        {"WELL 1 2 * a comment", [] { matchint(3); }, ""},
+        {"DRAW ON",
+         [] {
+             std::int32_t r = 0;
+             lfmatchon(r, 2);
+         },
+         ""},
+        {"BOUNDARY CONDITION", [] { matchkeytail("CONDITIONS", 2); }, ""},
+        {"BOUNDARY C", [] { matchkeytail("CONDITIONS", 2); }, ""},
+        {"BOUNDARY XYZ", [] { matchkeytail("CONDITIONS", 2); }, "XYZ"},
+        {"YES PLEASE", [] { matchreadwhole(); }, ""},
+        {"F1 2",
+         [] {
+             std::int32_t r = 0;
+             matchkey("AQUI $", 1, r);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        Match.ALINE.assign(c.line);
+        matchsplit();
+        matchhasword(1);  // the menu's keyword
+        c.read();
+        EXPECT_EQ(matchtakeunread(), c.unread) << c.line;
+        EXPECT_EQ(matchtakeunread(), "") << c.line;
+    }
 }
 
 }  // namespace

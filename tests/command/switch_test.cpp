@@ -365,11 +365,14 @@ TEST_F(SwitchTest, AFileCannotReplaceItself) {
     EXPECT_EQ(tmgettime(), 5.0) << r.text;
     EXPECT_EQ(tmgetdelta(), 2.0) << r.text;
     EXPECT_EQ(LuSys.LUINPUT, 45) << r.text;
-    // Nested, the same file is refused as a file already open, and the input is the console again.
-    ScratchDir::write("nested.dat", "time 6\nswitch\ncall nested.dat\nreturn\n");
+    // Nested, the same file is refused as a file already open, and the file goes on with its
+    // next line, as after a CALL of a file that does not exist.
+    ScratchDir::write("nested.dat", "time 6\nswitch\ncall nested.dat\nreturn\ntstep 3\n");
     r = file("nested.dat");
     EXPECT_THAT(errors(r), Contains(HasSubstr("+++ERROR IN OPENING FILE:nested.dat")));
     EXPECT_EQ(tmgettime(), 6.0) << r.text;
+    EXPECT_EQ(tmgetdelta(), 3.0) << r.text;
+    EXPECT_EQ(LuSys.LEVEL, 1);
     EXPECT_TRUE(isTrue(lfluconsole(LuSys.LUINPUT))) << r.text;
 }
 
@@ -437,16 +440,28 @@ TEST_F(SwitchTest, CallAtTheConsoleReturnsToIt) {
 }
 
 TEST_F(SwitchTest, NestingStopsAtFiveLevels) {
-    // Each file calls the next; the sixth level is refused and every file is closed.
-    for (int i = 1; i <= 6; ++i) {
+    // Each file calls the next. The console is the first level, so level4.dat is read at the
+    // fifth: its CALL of level5.dat is refused, and it goes on with its next line, as after a
+    // CALL of a file that does not exist. Every file is read to its end, the innermost first.
+    for (int i = 1; i <= 5; ++i) {
         ScratchDir::write("level" + std::to_string(i) + ".dat",
-                          "switch\ncall level" + std::to_string(i + 1) + ".dat\nreturn\n");
+                          "switch\ncall level" + std::to_string(i + 1) + ".dat\nreturn\ntime " +
+                              std::to_string(i) + "\n");
     }
     batch::RunResult r = lines({"switch", "call level1.dat", "xyz"});
     EXPECT_THAT(errors(r),
                 Contains("+++YOU HAVE REACHED THE MAX.LEVEL OF NESTING; NO FURTHER FILES READ+++"));
     EXPECT_THAT(errors(r), Contains(kMainIllegal));
-    EXPECT_EQ(LuSys.LEVEL, 0);
+    std::vector<std::string> times;
+    for (const std::string& line : r.linesOf(batch::Channel::Output)) {
+        if (line.starts_with("CURRENT TIME IS")) times.push_back(line);
+    }
+    EXPECT_THAT(
+        times,
+        ElementsAre("CURRENT TIME IS   0.40000D+01  UNITS", "CURRENT TIME IS   0.30000D+01  UNITS",
+                    "CURRENT TIME IS   0.20000D+01  UNITS", "CURRENT TIME IS   0.10000D+01  UNITS"))
+        << r.text;
+    EXPECT_EQ(LuSys.LEVEL, 1);
     EXPECT_TRUE(isTrue(lfluconsole(LuSys.LUINPUT)));
     for (std::int32_t unit : LuSys.LULEVEL) {
         EXPECT_TRUE(!unitio::isOpen(unit) || isTrue(lfluconsole(unit))) << unit;

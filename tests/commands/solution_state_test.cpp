@@ -382,6 +382,8 @@ TEST_P(Notes, AModelNeverSolvedSaysSoOnce) {
 }
 
 // GRID and TRACE write the note before their output, and it is written once for all of them.
+// TRACE's output is its pathlines: entered for its settings alone (as a model file's "trace"
+// block enters it), it writes no note.
 TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
     const Shift& s = GetParam();
     solvedModel(s);
@@ -390,9 +392,11 @@ TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
     EXPECT_THAT(grid, HasSubstr(std::string("grid 4\n") + kChanged + "\n"));
     EXPECT_EQ(occurrences(lines({"grid 4"}).text, kChanged), 0);
     lines({"given", "unif 1 0", "return"});
-    const std::string trace = lines({"trace", "return"}).text;
+    const std::string settings = lines({"trace", "set", "incr 1.3", "return", "return"}).text;
+    EXPECT_EQ(occurrences(settings, kChanged), 0) << settings;
+    const std::string trace = lines({"trace", "start", "return", "return"}).text;
     EXPECT_EQ(occurrences(trace, kChanged), 1) << trace;
-    EXPECT_THAT(trace, HasSubstr(std::string("trace\n") + kChanged + "\n"));
+    EXPECT_THAT(trace, HasSubstr(std::string("start\n") + kChanged + "\n"));
     EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
 }
 

@@ -170,9 +170,12 @@ TEST_F(DrawsetTest, ThePaletteCodeChoosesTheColoursOfTheNextPage) {
         dwplot({0.0f, 0.0f}, 1);
         EXPECT_EQ(test::drawCalls("SETGUIPENCOLOR").back().values[0], index);
     }
-    run({"pset", "palette 9", "retu"});
+    // A code above the last palette acts as the last, and the error stream says so.
+    const auto beyond = run({"pset", "palette 9", "retu"});
     EXPECT_EQ(Pens.paletteCode, 4);
     EXPECT_EQ(DwMn.palette[0], 1000);
+    EXPECT_THAT(beyond.linesOf(batch::Channel::Error),
+                ::testing::ElementsAre("+++MAX PALETTE NUMBER (=  4) EXCEEDED; RESET TO MAX+++"));
 }
 
 TEST_F(DrawsetTest, OutOfRangeCodesAndTypesAreRefusedAndNothingIsStored) {

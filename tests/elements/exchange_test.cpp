@@ -153,7 +153,7 @@ TEST_F(Exchange, ModelResetClearsTheFamilies) {
     EXPECT_EQ(QvWl.wlfactor, 1.0f);
     EXPECT_TRUE(isTrue(wlgetsync()));
     EXPECT_EQ(lscount(), 0);
-    EXPECT_EQ(QvLs.lssbfactor, 1.5f);
+    EXPECT_EQ(QvLs.lssbfactor, 1.0f);
     EXPECT_EQ(QvGv.unirate[1], 0.0f);
     EXPECT_EQ(gvnponds(), 0);
 }

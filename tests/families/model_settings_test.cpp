@@ -43,7 +43,7 @@ void newSessionSettings() {
     QvMnTm = QvMnTmRecord{};
     QvSo.lCoinCheck = kTrue;
     QvSo.rCoinTol = kCoinTolUnset;
-    QvTr.settings = trstartsettings();
+    QvTr.settings = TraceSettings{};
 }
 
 // The tracing settings that change a pathline or its travel time.
@@ -185,20 +185,18 @@ TEST_F(ModelSettingsTest, EverySettingChangedComesBackFromItsLines) {
     }
 }
 
-// A new session and a reset of the model give the doublets another tolerance and far-field
-// distance: the lines of a model with doublets always give both, so that the window's Open (which
-// resets the model) and a new session read the same doublets.
+// A new session and a reset of the model give the doublets the same tolerance and far-field
+// distance; the lines of a model with doublets give both, whatever their values, as the files
+// written before rely on.
 TEST_F(ModelSettingsTest, DoubletsAlwaysCarryTheirToleranceAndFarFieldDistance) {
-    run({"doublet", "elem", "0 0", "100 0", "return"});
+    run({"doublet", "tole 1e-7", "far 3", "elem", "0 0", "100 0", "return"});
     const std::vector<std::string> lines = dbsettings();
-    const double tolerance = QvDb.tolerance;
-    const double far = QvDb.farDistance;
     dbreset();
-    ASSERT_NE(QvDb.tolerance, tolerance);
-    ASSERT_NE(QvDb.farDistance, far);
+    ASSERT_EQ(QvDb.tolerance, QvDbRecord::kToleranceAtStart);
+    ASSERT_EQ(QvDb.farDistance, QvDbRecord::kFarDistanceAtStart);
     run(lines);
-    EXPECT_EQ(QvDb.tolerance, tolerance);
-    EXPECT_EQ(QvDb.farDistance, far);
+    EXPECT_EQ(QvDb.tolerance, 1e-7);
+    EXPECT_EQ(QvDb.farDistance, 3.0);
 }
 
 }  // namespace

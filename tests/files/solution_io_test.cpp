@@ -24,6 +24,7 @@
 #include "engine/draw/window.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/aquifer_io.h"
 #include "engine/model/evaluation.h"
@@ -766,6 +767,16 @@ TEST_F(SolutionIoTest, AfterReadingASolutionThereIsNoGrid) {
         EXPECT_EQ(readFile("old.grd"), "the old file") << kind;
     }
     EXPECT_TRUE(temporaries().empty());
+    // Nor does PLOT contour, nor the front end store, values that are not the grid's.
+    const auto plot = run({"plot", "d"});
+    EXPECT_THAT(plot.text, HasSubstr("+++ MISSING GRID PARAMETERS +++\n"));
+    EXPECT_THAT(plot.text, Not(HasSubstr("PLOTTED")));
+    clear();
+    const std::string name = "C1L1B1.grd";
+    const std::vector<std::int32_t> codes(name.begin(), name.end());
+    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    EXPECT_THAT(errorLines(), ::testing::ElementsAre("+++ MISSING GRID PARAMETERS +++"));
+    EXPECT_FALSE(std::filesystem::exists(name));
     EXPECT_EQ(saveSolution("third.sol"), first);
     ASSERT_TRUE(computeGrid([](ComplexF p) { return p.imag(); }));
     EXPECT_THAT(run({"save", "g", "new.grd"}).text, HasSubstr("GRIDFILE HAS BEEN WRITTEN\n"));
@@ -790,9 +801,17 @@ TEST_F(SolutionIoTest, LayoutFiles) {
     const std::string settings = gridSettingsBytes();
     EXPECT_EQ(bytes.substr(4 + 36, 312), settings);
     EXPECT_TRUE(zeroFrom(bytes, 36 + 312));
+    // The grid part needs a grid: without one the file is not made.
+    const auto refused = run({"save", "p", "model.lpg"});
+    EXPECT_THAT(refused.text, HasSubstr("model.lpg\n+++ MISSING GRID PARAMETERS +++\n"));
+    EXPECT_FALSE(std::filesystem::exists("model.lpg"));
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real(); }));
     EXPECT_THAT(run({"save", "p", "model.lpg"}).text,
                 HasSubstr("LAYOUT AND GRID HAVE BEEN WRITTEN TO FILE\nPROJECT:"));
-    EXPECT_EQ(readFile("model.lpg").substr(0, 4 + 36 + 52), bytes.substr(0, 4 + 36 + 52));
+    const std::string withGrid = readFile("model.lpg");
+    EXPECT_EQ(withGrid.substr(0, 4 + 36), bytes.substr(0, 4 + 36));
+    EXPECT_EQ(valueAt<std::int32_t>(withGrid, 36 + 40), Grid.NX);
+    EXPECT_EQ(valueAt<std::int32_t>(withGrid, 36 + 44), Grid.NY);
 }
 
 // A TSOL step file holds what SAVE S writes of the same state: its 312 grid-settings bytes are

@@ -878,10 +878,7 @@ class ProbedSessionTest : public ViewTest {
         std::initializer_list<std::pair<const char*, std::complex<double>>> squares, double side) {
         start();
         frames(2);
-        // The engine outlives the views of the tests before: its whole model is cleared first,
-        // and the current boundary is the top of layer 1.
-        gui().view->Console()->RunCommand("reset yes");
-        frames(2);
+        // The test starts from a fresh engine; the current boundary is the top of layer 1.
         gui().view->Values()->PutILayer(1);
         gui().view->Values()->PutBoundary(1);
         frames(2);

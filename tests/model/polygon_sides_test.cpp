@@ -45,7 +45,9 @@ TEST_F(PolygonSidesTest, ResetEmptiesEveryList) {
     for (int g = 1; g <= 6; ++g) add({0, 0}, {1.0 * g, 1}, g);
     bnreset();
     EXPECT_EQ(bnnsidesall(), 0);
-    EXPECT_EQ(qvbn().sides.listCount, 6);
+    // As in a new session: no lists, whatever number of layers they were made for.
+    EXPECT_EQ(qvbn().sides.listCount, 0);
+    for (int g = 1; g <= 6; ++g) EXPECT_EQ(qvbn().sides.count[g], 0);
 }
 
 TEST_F(PolygonSidesTest, DrawsAndWritesASide) {

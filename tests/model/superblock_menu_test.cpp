@@ -86,7 +86,7 @@ TEST_F(SuperblockMenu, BadWordsChangeNothing) {
     // The negative window is kept as entered; the unreadable ones changed nothing.
     EXPECT_EQ(QvSb.x1, 5.0f);
     EXPECT_EQ(QvSb.y2, 9.0f);
-    EXPECT_EQ(QvSb.tolerance, 1e-5f);
+    EXPECT_EQ(QvSb.tolerance, -1e-5f);
 }
 
 TEST_F(SuperblockMenu, AWordThatIsNoNumberBeforeMissingOnesChangesNothing) {

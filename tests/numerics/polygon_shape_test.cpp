@@ -3,6 +3,7 @@
 // from those that do (convex, darts, a chevron), far from the origin as near it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,25 @@ using Nodes = std::vector<Complex>;
 Nodes shifted(Nodes nodes, Complex by) {
     for (Complex& z : nodes) z += by;
     return nodes;
+}
+
+TEST(PolygonShape, DistanceFromASegment) {
+    const struct {
+        Complex p, a, b;
+        double distance;
+    } cases[] = {
+        {{5, 3}, {0, 0}, {10, 0}, 3.0},   // beside the segment
+        {{-3, 4}, {0, 0}, {10, 0}, 5.0},  // beyond its start: from the end point
+        {{13, -4}, {0, 0}, {10, 0}, 5.0},
+        {{2, 2}, {0, 0}, {4, 4}, 0.0},              // on it
+        {{3, 4}, {1, 1}, {1, 1}, std::sqrt(13.0)},  // a segment without length
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(segmentdistance(c.p, c.a, c.b), c.distance) << c.p;
+        EXPECT_DOUBLE_EQ(segmentdistance(c.p, c.b, c.a), c.distance) << c.p << " reversed";
+    }
+    EXPECT_DOUBLE_EQ(polygoncross({2, 0}, {0, 3}), 6.0);
+    EXPECT_DOUBLE_EQ(polygoncross({0, 3}, {2, 0}), -6.0);
 }
 
 TEST(PolygonShape, SignedAreaOfRectanglesAndTriangles) {

@@ -167,12 +167,14 @@ TEST_F(ExportTest, ALargeCountWidensTheSurferHeader) {
 
 TEST_F(ExportTest, AnArcInfoGridNeedsTwoColumnsAndAGrid) {
     compute(0, 0, 100, 60, 10);
+    EXPECT_TRUE(isTrue(lfgrarcinfowritable()));
+    EXPECT_TRUE(errorLines().empty());
     Grid.NX = 1;
-    EXPECT_TRUE(write(grwritearcinfo, "one.asc").empty());
+    EXPECT_FALSE(isTrue(lfgrarcinfowritable()));
     EXPECT_THAT(errorLines(), ::testing::ElementsAre("+++ERROR - ONLY ONE GRID COLUMN+++"));
     grcleargrid();
     clear();
-    EXPECT_TRUE(write(grwritearcinfo, "none.asc").empty());
+    EXPECT_FALSE(isTrue(lfgrarcinfowritable()));
     EXPECT_THAT(errorLines(), ::testing::ElementsAre("+++ MISSING GRID PARAMETERS +++"));
 }
 

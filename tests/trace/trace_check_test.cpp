@@ -55,8 +55,8 @@ TEST_F(TraceCheck, ElementListsAsTracingLastFilledThem) {
     r = run({"check", "trace", "elem", "func 0.1 0 10", "func 100 0 10", "curv 1 2 3", "return",
              "return"});
     EXPECT_THAT(r.text, HasSubstr("PATHLINE MAY BE CREATED AT THIS STARTING POINT"));
-    // 0.01 times the minimum step, 0.002 of the diagonal of the window -500..500.
-    EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR ELEMENT WIDTH =   2.82843E-02"));
+    // 0.01 times the minimum step, 0.0015 of the diagonal of the window -500..500.
+    EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR ELEMENT WIDTH =   2.12132E-02"));
     EXPECT_THAT(r.text, HasSubstr("POINT #   1 X,Y,Z:         0.00000E+00  0.00000E+00  "
                                   "2.00000E+01\n"
                                   "POINT #   1 TYP,LAY,RAD:             2            1  "

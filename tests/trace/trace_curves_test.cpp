@@ -374,7 +374,7 @@ TEST_F(CurvePassage, TraceCheckListsAndLocatesCurvilinearElements) {
                           "LINE #   1 WIDTH,PORO:    2.00000E+00  3.00000E-01\n"));
     EXPECT_THAT(r.text, Not(HasSubstr("NO CURVILINEAR ELEMENTS HAVE BEEN SPECIFIED")));
     // (5, 1) is 0.1 element units beside the drain at X = 0.5; the offset points lie one minimum
-    // step (0.002 of the window diagonal, 2.82843) to either side: 0.282843 element units.
+    // step (0.0015 of the window diagonal, 2.12132) to either side: 0.212132 element units.
     EXPECT_THAT(r.text,
                 HasSubstr("TRACING CU FUNCTIONS AT (X,Y,Z) =   5.00000E+00  1.00000E+00  "
                           "1.00000E+01\n"
@@ -382,8 +382,8 @@ TEST_F(CurvePassage, TraceCheckListsAndLocatesCurvilinearElements) {
                           "CBXY    :  5.00000E-01  1.00000E-01\n"
                           "CBXYON  :  5.00000E-01  0.00000E+00 DISTANCE BETWEEN:  "
                           "1.00000E-01\n"
-                          "CBXYP   :  5.00000E-01  2.82843E-01\n"
-                          "CBXYM   :  5.00000E-01 -2.82843E-01\n"
+                          "CBXYP   :  5.00000E-01  2.12132E-01\n"
+                          "CBXYM   :  5.00000E-01 -2.12132E-01\n"
                           "CU ELEMENT   1 DISTANCE TO ELT/WIDTH   1.00000E-01  2.00000E+00  "
                           "2.00000E-01\n"));
     EXPECT_THAT(r.text, HasSubstr("TRACING CU FUNCTIONS AT (X,Y,Z) =   5.00000E+00  5.00000E+01  "

@@ -319,14 +319,30 @@ TEST_F(TraceModule, DischargeLineWithTypedPoints) {
     EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -5.00000E+01"));
 }
 
+// MAX NR POINTS beyond the integration's 24 halvings is replaced by 24, which the error stream
+// says; an ACC the sums cannot meet is refused and changes nothing.
+TEST_F(TraceModule, DischargeLineKeepsItsParametersWithinTheIntegration) {
+    const auto r =
+        run(modelLines(false) +
+            std::vector<std::string>{"trace", "cursor off", "start", "-100 -100 ndis 0.001 40",
+                                     "-100 100 ndis 1e-30", "-100 100 ndis", "endd", "ret"});
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++MAX NR POINTS MUST LIE BETWEEN 1 AND 24; 24 IS USED+++",
+                            "+++ACC MUST BE AT LEAST  2.22045E-16; NO DISCHARGE COMPUTED+++"));
+    EXPECT_EQ(trSession.ndismaxpoints, 24);
+    EXPECT_FLOAT_EQ(trSession.ndisaccuracy, 0.001f);
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -2.00000E+02"));
+}
+
 // --- SET FACTORS and TRANSPORT ------------------------------------------------------------------
 
 TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
-    // Right after a reset, in the 400 x 400 window (diagonal 565.685): r = (10/565.685)/0.01.
+    // Right after a reset, in the 400 x 400 window (diagonal 565.685): r = (10/565.685)/0.008, and
+    // the minimum step 0.0015 of the diagonal becomes 10 x 0.0015/0.008.
     const auto r = run({"trace", "set", "maxs 10", "size 10", "size", "back on", "back", "back off",
                         "mins 20", "return", "mins 1", "return", "ret"});
     EXPECT_THAT(r.text, HasSubstr("MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP=   "
-                                  "2.000000E+00"));
+                                  "1.875000E+00"));
     EXPECT_THAT(r.text, HasSubstr("CURRENT MARKER SIZE IS  1.414214E+01"));
     EXPECT_THAT(r.text, HasSubstr("back\nCURRENT TRACING DIRECTION SET TO: BACKWARD IN TIME"));
     EXPECT_THAT(r.text, HasSubstr("CURRENT TRACING DIRECTION SET TO:  FORWARD IN TIME"));
@@ -356,10 +372,10 @@ TEST_F(TraceModule, MaximumStepThatScalesNothingOrOutOfRangeIsRefused) {
         EXPECT_THAT(traceErrors(r), ElementsAre(illegal, illegal, illegal, illegal));
         EXPECT_THAT(r.text, Not(HasSubstr("NaN")));
         EXPECT_THAT(r.text, Not(HasSubstr("Infinity")));
-        // In the 400 x 400 window, from the defaults (0.01 and 0.002 of the diagonal).
+        // In the 400 x 400 window, from the defaults (0.008, 0.005 and 0.0015 of the diagonal).
         EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
-        EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
-        EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+        EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f * 0.005f / 0.008f, 1e-4f);
+        EXPECT_NEAR(QvTr.settings.minstep, 20.0f * 0.0015f / 0.008f, 1e-4f);
     }
 }
 
@@ -401,10 +417,10 @@ TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
         EXPECT_THAT(traceErrors(r), ElementsAre(range, "   MINSTEP= -5.000000E-01 IS REFUSED+++",
                                                 range, "   MINSTEP=  0.000000E+00 IS REFUSED+++",
                                                 "+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
-        // Nothing stored: the step is still the window's fraction (0.002 of the diagonal).
+        // Nothing stored: the step is still the window's fraction (0.0015 of the diagonal).
         EXPECT_FALSE(isTrue(QvTr.settings.minstepgiven));
-        EXPECT_FLOAT_EQ(QvTr.settings.minstepfactor, 0.002f);
-        EXPECT_NEAR(QvTr.settings.minstep, 0.002f * std::sqrt(2.0f) * 1000.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(QvTr.settings.minstepfactor, 0.0015f);
+        EXPECT_NEAR(QvTr.settings.minstep, 0.0015f * std::sqrt(2.0f) * 1000.0f, 1e-3f);
         EXPECT_THAT(r.text, HasSubstr("TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE"));
         const std::size_t end = r.text.find(" LENGTH,S3D,TIME,CONC:");
         ASSERT_NE(end, std::string::npos);
@@ -423,8 +439,8 @@ TEST_F(TraceModule, UnreadableMinimumStepKeepsTheStep) {
     EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
     EXPECT_THAT(r.text, HasSubstr("mins\nMINIMUM STEP :  1.500000E+00\n"));
     EXPECT_TRUE(isTrue(QvTr.settings.minstepgiven));
-    // In the 400 x 400 window: r = (10 / 565.685) / 0.01.
-    EXPECT_NEAR(QvTr.settings.minstep, 1.5f * 10.0f / (0.01f * 400.0f * std::sqrt(2.0f)), 1e-5f);
+    // In the 400 x 400 window: r = (10 / 565.685) / 0.008.
+    EXPECT_NEAR(QvTr.settings.minstep, 1.5f * 10.0f / (0.008f * 400.0f * std::sqrt(2.0f)), 1e-5f);
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {

@@ -23,7 +23,8 @@ inline constexpr FamilyEntry kAquitardFamily{
               .setSync = [](Logical flag) { atsetsync(flag); },
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
                   .known = kNoHook,
                   .row = kNoHook,
@@ -52,6 +53,7 @@ inline constexpr FamilyEntry kAquitardFamily{
                  .multiResistivity = atmresistivity,
                  .multiHead = atmreshead,
                  .porosity = kNoHook},
+    .enclosure = kNoEnclosureHooks,
 };
 
 }  // namespace zyfon

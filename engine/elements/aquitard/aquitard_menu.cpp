@@ -86,7 +86,7 @@ void atEntryHeader(AquitardKind kind) {
 }
 
 void atNextLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 
@@ -152,7 +152,7 @@ void atpointinput(AquitardKind kind) {
     }
     LabelText label;
     Logical found = kFalse;
-    if (matchhasword(table ? 3 : 4)) {
+    if (matchnwords() >= (table ? 3 : 4)) {
         PackedLabel packed{};
         matchlabel(found, label, packed);
     }
@@ -322,7 +322,7 @@ const Menu& aquitardMenu() {
                           elementmenulayer(atMenuLayer);
                           return MenuStep::Stay;
                       }},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"FHEA", [] { return atDataEntry(AquitardKind::kFixedHead); }},
                      {"DRAW", atDraw},
                      {"TOP",

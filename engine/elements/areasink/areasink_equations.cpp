@@ -1,6 +1,7 @@
 #include "engine/elements/areasink/areasink_equations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/polygon_shape.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -322,6 +324,25 @@ std::optional<std::string> arnonfinite() {
         if (!std::isfinite(QvAr.arsigma[i])) return elementsite("AREL", i, QvAr.arlabel[i].view());
     }
     return std::nullopt;
+}
+
+void arcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvArRecord& s = QvAr;
+    for (int i = 1; i <= s.nar; ++i) {
+        const int sign = arSignIn(i, enclosure.layer());
+        if (sign == 0) continue;
+        std::array<Complex, 4> corners;
+        for (std::size_t k = 0; k < corners.size(); ++k) corners[k] = Complex(s.arz[i][k]);
+        const Place place = enclosure.polygon(corners);
+        if (s.arkind[i] != static_cast<int>(AreaSinkKind::kGiven)) {
+            contents.balancing(place);
+            continue;
+        }
+        const double strength = sign * static_cast<double>(s.arsigma[i]);
+        if (place == Place::kInside) contents.take(strength * std::abs(polygonsignedarea(corners)));
+        if (place == Place::kAround) contents.take(strength * enclosure.area());
+        if (place == Place::kAcross) contents.unknown();
+    }
 }
 
 }  // namespace zyfon

@@ -31,7 +31,8 @@ inline constexpr FamilyEntry kAreaSinkFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = arprecisionsites},
+              .precisionSites = arprecisionsites,
+              .solveAdvice = kNoHook},
     .equations = {.count = areqcount,
                   .known = areqknown,
                   .row = areqrow,
@@ -59,6 +60,7 @@ inline constexpr FamilyEntry kAreaSinkFamily{
                  .multiResistivity = kNoHook,
                  .multiHead = kNoHook,
                  .porosity = arporosity},
+    .enclosure = {.walls = kNoHook, .contents = arcontents},
 };
 
 }  // namespace zyfon

@@ -71,7 +71,7 @@ void arKindHeader(AreaSinkKind kind) {
                         kArSyntax[k]});
 }
 
-// due: what the line is owed for (lureaddue), or nothing at the element prompt.
+// The next line an element is owed (due names it).
 void arNextLine(std::string_view due) {
     lureaddue(due);
     matchsplit();
@@ -122,7 +122,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
             break;
     }
     if (matchflagged()) return false;
-    if (matchhasword(next)) {
+    if (matchnwords() >= next) {
         if (matchislabel(next)) {
             Logical found = kFalse;
             PackedLabel packed{};
@@ -223,7 +223,8 @@ MenuStep arInputMode(AreaSinkKind kind) {
     for (;;) {
         PUSHGUIVARELS();
         arKindHeader(kind);
-        arNextLine("");
+        lureadcommand();
+        matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
@@ -326,7 +327,7 @@ const Menu& arelMenu() {
                   }
                   return MenuStep::Stay;
               }},
-             {"COMM", [] { return MenuStep::Stay; }},
+             {"COMM", commentCommand},
              {"BOTT",
               [] {
                   QvAr.artop = kFalse;

@@ -24,32 +24,20 @@ void bwdraw(int layer) {
     }
 }
 
+// A fresh record; the settings of the cut-off (powers and argument), the last 1/lambda given and
+// the check's switch stay. What the coefficient set-up derives from them is made again before
+// elements use it.
 void bwreset() {
     QvBwRecord& b = QvBw;
-    const BesselTable ai0 = b.ai0, ai1 = b.ai1, ak0 = b.ak0, ak1 = b.ak1, aw0 = b.aw0, aw1 = b.aw1;
     const std::int32_t mpow = b.mpow, npow = b.npow;
-    const double rcut = b.rcut, cm = b.cm, cn = b.cn, c0 = b.c0, omegain = b.omegain;
+    const double rcut = b.rcut, omegain = b.omegain;
     const Logical nok0 = b.nok0;
-    const auto rk2 = b.rk2;
-    const Complex c2pii = b.c2pii;
     freshRecordFrom(b);
-    b.ai0 = ai0;
-    b.ai1 = ai1;
-    b.ak0 = ak0;
-    b.ak1 = ak1;
-    b.aw0 = aw0;
-    b.aw1 = aw1;
     b.mpow = mpow;
     b.npow = npow;
     b.rcut = rcut;
-    b.cm = cm;
-    b.cn = cn;
-    b.c0 = c0;
     b.omegain = omegain;
     b.nok0 = nok0;
-    b.rk2 = rk2;
-    b.c2pii = c2pii;
-    b.rfar = 3.0;
     soreset();
 }
 

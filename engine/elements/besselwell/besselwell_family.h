@@ -31,7 +31,8 @@ inline constexpr FamilyEntry kBesselWellFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
                   .known = kNoHook,
                   .row = kNoHook,
@@ -56,6 +57,7 @@ inline constexpr FamilyEntry kBesselWellFamily{
                  .multiResistivity = kNoHook,
                  .multiHead = kNoHook,
                  .porosity = bwporosity},
+    .enclosure = {.walls = kNoHook, .contents = bwcontents},
 };
 
 }  // namespace zyfon

@@ -393,4 +393,8 @@ double bwleakage(int layer, int boundary, Complex z, double&) {
     return sum;
 }
 
+void bwcontents(const Enclosure&, EnclosureContents& contents) {
+    if (QvBw.nbw > 0) contents.unknown();
+}
+
 }  // namespace zyfon

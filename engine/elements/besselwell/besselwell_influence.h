@@ -25,6 +25,7 @@
 #pragma once
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -71,5 +72,9 @@ Complex bwpotentiallayer(int layer, Complex z);
 Complex bwdischargelayer(int layer, Complex z);  // W = Qx - i Qy
 // Leakage at boundary m of layer n (m = n top, m = n + 1 bottom), positive out of the aquifer.
 double bwleakage(int layer, int boundary, Complex z, double& value);
+
+// In an enclosure (enclosure.h): their leakage between the layers reaches everywhere, into every
+// enclosure, in amounts the check does not reckon; with any Bessel well it decides nothing.
+void bwcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

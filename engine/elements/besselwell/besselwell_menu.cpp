@@ -66,7 +66,7 @@ void bwSubHeader(const char* routine, const char* syntax) {
     luwrite(kMessages, {"\\\\\\Module=WELL-AREL   " + bwFaceText() + " Layer= " +
                             format::integer(bwManual.layer, 4) + " Level=1, Rout" + routine,
                         syntax});
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 
@@ -254,7 +254,7 @@ const Menu& manualMenu() {
                                   [] { return bwSetValid(QvBw.rsing, [](float) { return true; }); },
                                   QvBw.rsing)},
                      {"LAYE", bwLayerCommand},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
@@ -391,7 +391,7 @@ void bwwellinput(int layer, int face) {
                 Match.LMISSING = kFalse;
             }
         }
-        if (matchhasword(word)) {
+        if (matchnwords() >= word) {
             LabelText text;
             matchlabel(found, text, label);
         }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -15,8 +16,13 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/enclosure.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/gauss.h"
+#include "engine/numerics/polygon_shape.h"
+#include "engine/numerics/polynomial.h"
+#include "engine/solver/enclosures.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -25,9 +31,11 @@ namespace zyfon {
 namespace {
 
 constexpr int kCuLeaky = 1;
+constexpr int kCuImpermeable = 2;
 constexpr int kCuCrack = 3;
 constexpr int kCuDrain = 4;
 constexpr int kCuQDrain = 5;
+constexpr int kCuHead = 6;
 constexpr int kCuGiven = 7;
 constexpr int kCuLeftDischarge = 8;
 constexpr int kCuResistance = 9;
@@ -36,6 +44,10 @@ constexpr int kCuMultiResistance = 10;
 // The family's control points of the current pass.
 int cuFirstCp = 0;
 int cuLastCp = 0;
+// Per string, for the current pass: its level is pinned (cuPinsLevel).
+std::vector<char> cuPinned;
+// Sample points per element of a wall's line.
+constexpr int kCuWallSamples = 16;
 
 std::size_t cuAt(int i) {
     return static_cast<std::size_t>(i);
@@ -49,8 +61,13 @@ bool cuTakesPart(std::int32_t s, int layers) {
     return custgetstrlayer(s) <= layers && custgetstrkind(s) != kCuGiven;
 }
 
-// Walks the blocks of string s: point(cp) for each curvilinear control point of a block, then
-// close(u) with the block's number of unknowns.
+bool cuIsPinned(std::int32_t s) {
+    return cuAt(s) < cuPinned.size() && cuPinned[cuAt(s)] != 0;
+}
+
+// Walks the blocks of string s: point(cp) for each curvilinear control point of a block, and
+// point(0) for the condition that pins the level of a pinned string in its first node's block;
+// then close(u) with the block's number of unknowns.
 template <typename Point, typename Close>
 void cuForBlocks(std::int32_t s, Point point, Close close) {
     const std::int32_t firstCp = custgetstrcpptr(s);
@@ -71,6 +88,7 @@ void cuForBlocks(std::int32_t s, Point point, Close close) {
         const std::int32_t before = custgeticueltprev(n);
         const std::int32_t after = custgeticueltnext(n);
         pointsOn([&](std::int32_t el) { return el != 0 && (el == before || el == after); });
+        if (p == 1 && cuIsPinned(s)) point(0);
         close(u);
     }
     if (isTrue(custgetstrqunknown(s))) {
@@ -93,7 +111,25 @@ bool cuRegisters(std::int32_t s, std::int32_t c) {
     return kind >= 1 && kind <= 10 && kind != kCuGiven;
 }
 
+// The row of the condition that pins string s's level: a condition of the family's own at its
+// first node, marked by the string's number negated.
+void cueqregisterpin(std::int32_t s, ControlPointTable& t) {
+    const int layer = custgetstrlayer(s);
+    const int i = t.add();
+    t.zCp[cuAt(i)] = custgetelz(custgetstrelptr(s));
+    t.iCpLayer[cuAt(i)] = layer;
+    t.rCpFactor[cuAt(i)] = 1.0;
+    t.iCpLayer2[cuAt(i)] = layer;
+    t.rCpFactor2[cuAt(i)] = 1.0;
+    t.iCpAux[cuAt(i)] = -s;
+    t.iCpKind[cuAt(i)] = kCodeOwn;
+}
+
 void cueqregister(std::int32_t s, std::int32_t c, ControlPointTable& t) {
+    if (c == 0) {
+        cueqregisterpin(s, t);
+        return;
+    }
     if (!cuRegisters(s, c)) return;
     const int kind = custgetstrkind(s);
     const int layer = custgetstrlayer(s);
@@ -111,7 +147,7 @@ void cueqregister(std::int32_t s, std::int32_t c, ControlPointTable& t) {
             t.zCp2[cuAt(i)] = custgetcpz(custgetstrcpptr(s));
             t.iCpKind[cuAt(i)] = -kCodePotential;
             break;
-        case 6:
+        case kCuHead:
         case kCuResistance:
         case kCuMultiResistance:
             t.iCpKind[cuAt(i)] = kCodePotential;
@@ -142,7 +178,7 @@ double cueqknownpoint(std::int32_t s, std::int32_t c) {
         case kCuDrain:
         case kCuQDrain:
             return mnpotentiallayer(layer, custgetcpz(custgetstrcpptr(s))).real() - phiKnown;
-        case 6:
+        case kCuHead:
             return aqphifromhead(layer, custgetcphead(c), z) - phiKnown;
         case kCuResistance:
         case kCuMultiResistance: {
@@ -175,6 +211,79 @@ bool lfcueqnearnode(int aux, int i, std::int32_t n, std::int32_t& cp, std::int32
     return el == custgeticueltprev(n) || el == custgeticueltnext(n);
 }
 
+// The line along string s through its nodes and, on arcs, kCuWallSamples points per element;
+// fuzz becomes the largest distance of the arcs from it.
+std::vector<Complex> cuWallLine(std::int32_t s, double& fuzz) {
+    const std::int32_t first = custgetstrelptr(s);
+    std::vector<Complex> line{custgetelz(first)};
+    fuzz = 0.0;
+    for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+        const int samples = isTrue(custgetelstraight(e)) ? 1 : kCuWallSamples;
+        for (int k = 1; k <= samples; ++k) {
+            Complex middle(-1.0 + (2.0 * k - 1.0) / samples, 0.0);
+            const Complex between = cupointatparameter(middle, e);
+            Complex t(-1.0 + 2.0 * k / samples, 0.0);
+            const Complex z = k == samples ? custgetelz(e + 1) : cupointatparameter(t, e);
+            fuzz = std::max(fuzz, segmentdistance(between, line.back(), z));
+            line.push_back(z);
+        }
+    }
+    return line;
+}
+
+Wall cuWall(std::int32_t s) {
+    FixedText<QvCuStorRecord::kKeyLength> key;
+    custgetstrkey(s, key);
+    Wall wall{.name = elementsite("CURVILINEAR STRING", s, key.view()),
+              .layer = custgetstrlayer(s),
+              .points = {},
+              .fuzz = 0.0};
+    wall.points = cuWallLine(s, wall.fuzz);
+    return wall;
+}
+
+// The integral along element e of f(z) over arc length, by Gauss-Legendre in the element's
+// parameter t, with ds/dt = L / (2 |1 + 2 G Z|) (L the chord, G its BIG G, Z the chord
+// coordinate at the point).
+template <class F>
+double cuArcIntegral(std::int32_t e, F f) {
+    constexpr std::size_t kCuPinGauss = 12;
+    const GaussRule<kCuPinGauss>& rule = gausslegendre<kCuPinGauss>();
+    const Complex z1 = custgetelz(e);
+    const Complex z2 = custgetelz(e + 1);
+    const Complex g = custgetelbigg(e);
+    const double half = 0.5 * custgetelstraightlength(e);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < kCuPinGauss; ++i) {
+        Complex t(rule.x[i], 0.0);
+        const Complex z = cupointatparameter(t, e);
+        sum += rule.w[i] * f(z) * half / std::abs(1.0 + 2.0 * g * zlocal(z, z1, z2));
+    }
+    return sum;
+}
+
+// Decides, for the strings of the layers, which closed impermeable strings have their level
+// pinned: those whose inside or outside has nothing that fixes the level of the head. Their
+// conditions (no discharge across the string) hold for any constant jump added all along it, so
+// without a condition of its own the level inside would be left to the rounding of the system.
+// The condition taken is the one that a leaky wall of uniform resistance tends to as its
+// resistance grows: the jump's mean along the string is zero, so the level inside is the mean of
+// the level outside along it.
+void cuSetPins(int firstLayer, int lastLayer) {
+    cuPinned.assign(cuAt(custgetnstr() + 1), 0);
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const int layer = custgetstrlayer(s);
+        if (custgetstrkind(s) != kCuImpermeable || isTrue(custgetstropen(s)) ||
+            layer < firstLayer || layer > lastLayer) {
+            continue;
+        }
+        const std::optional<Enclosure> enclosure = soclosedwall(cuWall(s));
+        if (!enclosure) continue;
+        const EnclosureContents contents = socontents(*enclosure);
+        cuPinned[cuAt(s)] = contents.levelInside && contents.levelOutside ? 0 : 1;
+    }
+}
+
 // One unknown's influence and the terms of its jump on the row's own string.
 struct CuColumn {
     Complex potential;
@@ -184,9 +293,40 @@ struct CuColumn {
     int index;       // IMU or order
 };
 
-double cuRowEntry(const CuColumn& u, int stringLayer, int i, const ControlPointTable& t) {
-    if (stringLayer != t.iCpLayer[cuAt(i)]) return 0.0;
+// The coefficient of unknown u of string s in the condition that pins the string's level: the
+// mean of u's jump along the string, scaled by the number of elements over their mean length so
+// that it weighs about as much as a discharge condition in the least-squares block it joins.
+double cuPinEntry(std::int32_t s, const CuColumn& u) {
+    const std::int32_t first = custgetstrelptr(s);
+    const std::int32_t nel = custgetstrnel(s);
+    double length = 0.0;
+    for (std::int32_t e = first; e < first + nel; ++e) length += custgetelarclength(e);
+    const double scale = static_cast<double>(nel) * nel / (length * length);
+    switch (u.kind) {
+        case CuColumn::Kind::kNode: {
+            const std::int32_t before = custgeticueltprev(u.n);
+            const std::int32_t after = custgeticueltnext(u.n);
+            const auto on = [&](std::int32_t e) {
+                return cuArcIntegral(e, [&](Complex z) { return cunodejump(z, e, u.n, u.index); });
+            };
+            double sum = before != 0 ? on(before) : 0.0;
+            if (after != 0 && after != before) sum += on(after);
+            return scale * sum;
+        }
+        case CuColumn::Kind::kOrder:
+            return scale *
+                   cuArcIntegral(u.n, [&](Complex z) { return cuorderjump(z, u.n, u.n, u.index); });
+        case CuColumn::Kind::kTotal:
+            break;
+    }
+    return 0.0;
+}
+
+// The entry of unknown u of string `owner` in row i.
+double cuRowEntry(std::int32_t owner, const CuColumn& u, int i, const ControlPointTable& t) {
+    if (custgetstrlayer(owner) != t.iCpLayer[cuAt(i)]) return 0.0;
     const int code = t.iCpKind[cuAt(i)];
+    if (code == kCodeOwn) return t.iCpAux[cuAt(i)] == -owner ? cuPinEntry(owner, u) : 0.0;
     const Complex z = t.zCp[cuAt(i)];
     const Complex d = t.zCp2[cuAt(i)];
     double entry = 0.0;
@@ -340,6 +480,7 @@ double curessum(Complex z, std::int32_t e, int layer, std::int32_t c) {
 
 void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     if (custgetnstr() == 0) return;
+    cuSetPins(firstLayer, lastLayer);
     cuFirstCp = table.iBlkCp[cuAt(table.nBlk)];
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
@@ -371,6 +512,11 @@ void cueqknown(int layers, const ControlPointTable& /*table*/, std::span<double>
         cuForBlocks(
             s,
             [&](std::int32_t c) {
+                // The pinning condition: the mean jump is zero.
+                if (c == 0) {
+                    known[cuAt(counter++)] = 0.0;
+                    return;
+                }
                 if (!cuRegisters(s, c)) return;
                 known[cuAt(counter++)] = cueqknownpoint(s, c);
             },
@@ -384,7 +530,7 @@ void cueqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
     const int code = table.iCpKind[cuAt(cp)];
     cuForUnknowns(layers, true, table.zCp[cuAt(cp)], [&](std::int32_t s, const CuColumn& u) {
         const int slot = rows.add(column);
-        rows.rRow1[cuAt(slot)] = cuRowEntry(u, custgetstrlayer(s), cp, table);
+        rows.rRow1[cuAt(slot)] = cuRowEntry(s, u, cp, table);
         if (code >= 0 || custgetstrlayer(s) != table.iCpLayer2[cuAt(cp)]) return;
         const Complex z2 = table.zCp2[cuAt(cp)];
         Complex g;
@@ -465,6 +611,33 @@ double cuaccuracy(Logical& converged, double accuracy) {
     luwrite(kOutput, {"CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + format::e13(accuracy) +
                       format::e13(largest)});
     return largest;
+}
+
+void cuwalls(const WallVisitor& visit) {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrkind(s) == kCuImpermeable) visit(cuWall(s));
+    }
+}
+
+void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrlayer(s) != enclosure.layer()) continue;
+        const int kind = custgetstrkind(s);
+        const bool given = kind == kCuQDrain || kind == kCuGiven;
+        const bool sink = isTrue(custgetstrtypeflags(s, 2));
+        if (!given && !sink && kind != kCuDrain) continue;
+        double fuzz = 0.0;
+        const Place place = enclosure.polyline(cuWallLine(s, fuzz));
+        if (kind == kCuDrain) {
+            if (place == Place::kAcross) contents.level(place);
+        } else if (!given) {
+            contents.balancing(place);
+        } else if (place == Place::kInside) {
+            contents.take(custgetstrtotaldischarge(s));
+        } else if (place != Place::kOutside) {
+            contents.unknown();
+        }
+    }
 }
 
 std::optional<std::string> cunonfinite() {

@@ -39,7 +39,8 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .setSync = cusetsync,
               .zeroStrengths = cuzerostrengths,
               .traceElements = [] { return TraceElementCounts{.curves = cutrcount()}; },
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = cueqcount,
                   .known = cueqknown,
                   .row = cueqrow,
@@ -60,6 +61,7 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .menu = cucheck,
               .reset = cucheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = cuwalls, .contents = cucontents},
 };
 
 }  // namespace zyfon

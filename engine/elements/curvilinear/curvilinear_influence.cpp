@@ -1,6 +1,7 @@
 #include "engine/elements/curvilinear/curvilinear_influence.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace zyfon {
 namespace {
 
 constexpr double kCuInfluencePi = std::numbers::pi;
+constexpr int kCuKindLeaky = 1;
+constexpr int kCuKindCrack = 3;
 constexpr int kCuKindGiven = 7;
 constexpr int kCuKindQuickDrain = 5;
 
@@ -92,10 +95,67 @@ Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
                           : -derivative / (2.0 * kCuInfluencePi);
 }
 
+// The rows of a leaky wall compare the discharge through it with J/(k c) and those of a crack the
+// discharge along it with J k/T (J the jump): their elements need the series' error, a part of
+// J/L, k c/L (T/(k L)) times smaller than other elements do.
+bool jumpTiedToDischarge(std::int32_t e) {
+    const int kind = custgetstrkind(custgetelistring(e));
+    return kind == kCuKindLeaky || kind == kCuKindCrack;
+}
+
+// sum |a_k| x^k and sum k |a_k| x^(k-1): the sizes of the terms a polynomial's value and slope at
+// a point of modulus x are summed from.
+struct TermSizes {
+    double value = 0.0;
+    double slope = 0.0;
+};
+double sizeOf(double a) {
+    return std::abs(a);
+}
+double sizeOf(Complex a) {
+    return std::abs(a.real()) + std::abs(a.imag());
+}
+template <class C>
+TermSizes termSizes(const std::vector<C>& a, double x) {
+    TermSizes t;
+    for (auto k = a.rbegin(); k != a.rend(); ++k) {
+        t.slope = t.slope * x + t.value;
+        t.value = t.value * x + sizeOf(*k);
+    }
+    return t;
+}
+
+// Whether the near formula evaluates series s of element e at Z, for the potential and the
+// discharge alike (the kernel card in the header gives the rule). The rounding estimate: the
+// terms of p(LAMBDA) LN + q, which cancel to the small far value, are summed from about
+// sum |p_k| |LAMBDA|^k |LN|, with |LN| <= 2/(r - 1) + 2/r (its modulus and the angle the chord
+// is seen under); the truncation: sum over j > n of j |E_j| r^-(j+1) with |E_j| about the larger
+// of the last two stored coefficients (the E_j of one parity run on smoothly in j).
+bool arcNear(Complex bigZ, std::int32_t e, const ArcSeries& s) {
+    const double r = std::abs(bigZ);
+    if (r <= kCuNearRadius) return true;
+    if (r > kCuExactRadius || !jumpTiedToDischarge(e) || s.far.size() < 2) return false;
+    const double x = 1.0 / r;
+    const std::size_t n = s.far.size();
+    const double last = std::max(sizeOf(s.far[n - 2]), sizeOf(s.far[n - 1]));
+    const double nn = static_cast<double>(n);
+    const double truncation =
+        last * powint(x, static_cast<int>(n) + 2) * ((nn + 1.0) - nn * x) / ((1.0 - x) * (1.0 - x));
+    const Complex bigG = custgetelbigg(e);
+    const TermSizes p = termSizes(s.near, std::abs(culambda(bigZ, e)));
+    const TermSizes q = termSizes(s.corr, r);
+    const double ln = 2.0 / (r - 1.0) + 2.0 / r;
+    const double dln = 2.0 / (r * r - 1.0);  // |dLN/dZ| = |2/(Z^2 - 1)|
+    const double rounding =
+        std::numeric_limits<double>::epsilon() *
+        (std::abs(1.0 + 2.0 * bigG * bigZ) * p.slope * ln + p.value * dln + q.slope);
+    return rounding < truncation;
+}
+
 Complex arcPotential(Complex z, std::int32_t e, const ArcSeries& s) {
     const Complex bigZ = zlocal(z, custgetelz(e), custgetelz(e + 1));
     Complex bracket;
-    if (std::abs(bigZ) > kCuNearRadius) {
+    if (!arcNear(bigZ, e, s)) {
         const Complex w = 1.0 / bigZ;
         bracket = w * cpolyval(termCount(s.far), s.far.data(), w);
     } else {
@@ -113,7 +173,7 @@ Complex arcDischarge(Complex z, std::int32_t e, const ArcSeries& s) {
     const Complex z2 = custgetelz(e + 1);
     const Complex bigZ = zlocal(z, z1, z2);
     Complex d;
-    if (std::abs(bigZ) > kCuNearRadius) {
+    if (!arcNear(bigZ, e, s)) {
         d = cpolyderivinv(termCount(s.far), s.far.data(), bigZ);
     } else {
         const Complex lambda = culambda(bigZ, e);

@@ -3,13 +3,33 @@
 // or 2 slope, a Chebyshev order, or the element's solved total series), and the layer sums the
 // point evaluator calls.
 //
-// Every member evaluates Omega' = p(LAMBDA) LN + q(Z) near an arc or straight element
-// (|Z| <= 1.3) and the 30-term Laurent series E1/Z + E2/Z^2 + ... beyond; on a tip element
-// Omega' = s p(CHI) LN + q(CHI) when 2 |CHI - 0.5| <= 3.5, else f1/CHI + ... . The two agree at
-// the switch to the truncation of the far series (about 1e-5 of the value on arcs). Omega is
-// Omega'/(2 pi) for sink-type strings, cracks and drains and Omega'/(2 pi i) for the doublet-type
-// (leaky and impermeable) strings. On the element the logarithms carry their cut and at its
-// nodes finite node values; no member divides by zero for a point on its element.
+// Every member evaluates Omega' = p(LAMBDA) LN + q(Z) near an arc or straight element and the
+// 30-term Laurent series E1/Z + E2/Z^2 + ... (the Cauchy integral of p(LAMBDA) over the chord)
+// beyond; on a tip element Omega' = s p(CHI) LN + q(CHI) when 2 |CHI - 0.5| <= 3.5, else
+// f1/CHI + ... (12 or 30 terms). Omega is Omega'/(2 pi) for sink-type strings, cracks and drains
+// and Omega'/(2 pi i) for the doublet-type (leaky and impermeable) strings. On the element the
+// logarithms carry their cut and at its nodes finite node values; no member divides by zero for
+// a point on its element.
+//
+// Where the series takes over on an arc or straight element. The series leaves out the terms
+// from Z^-31 on: about 2 |Z|^-32 of the strength in dOmega'/dZ, which at |Z| = 1.3 is up to about
+// 1e-4 of J/L in the discharge of a strength J on a chord L, and falls to double-precision
+// rounding at kCuExactRadius = 2^(53/32) = 3.15. The near formula, on the other hand, cancels
+// terms of about sum |p_k| |LAMBDA|^k |LN| to the small far value and loses their rounding, which
+// grows with |Z|, with the order and with the arc's curvature (order 12 on an arc of |G| = 1/2:
+// 3e-4 of J/L at |Z| = 2).
+// - Every element takes the near formula for |Z| <= 1.3; the series beyond serves every row whose
+//   condition weighs the discharge like the strength: heads, potentials, impermeable walls,
+//   drains, sinks of given head, discharge or resistance.
+// - A leaky wall's row compares the discharge through it with J/(k c), a crack's the discharge
+//   along it with J k/T: there the series' error weighs k c/L (T/(k L)) times more, as much as
+//   the row's own term once k c is about 1e4 chords (a closed wall of c = 1e4 d then drifts
+//   away from the closed form as it is refined). Their elements take, for 1.3 < |Z| <= 3.15, the
+//   formula whose estimated error in dOmega'/dZ is the smaller: the near formula's rounding or
+//   the series' truncation (from its last two coefficients). Beyond 3.15 the series is exact to
+//   rounding. The stored series stay 30 terms long, and so do the solution files.
+// Tips keep their bound: at the free end of an open wall the form of the jump, not the series,
+// limits how well the condition is met.
 //
 // A total discharge Q of a string acts about its start node n: Q (ln((z - z_n)/r0)/(2 pi) +
 // F_1(z)), with r0 = 1e-4 times the chord lengths next to the node; inside r0 the logarithm is

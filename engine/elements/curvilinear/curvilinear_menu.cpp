@@ -1,5 +1,6 @@
 #include "engine/elements/curvilinear/curvilinear_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -37,7 +38,7 @@ void cuClearFlags() {
 }
 
 void readCurvilinearLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
     matchsplit();
 }
 
@@ -77,10 +78,11 @@ bool returnLine() {
 }
 
 // Reads the lines of a refused string through to its RETURN, so that none of them is taken for
-// a menu command.
+// a menu command. They are passed over whole: the refusal has said the string is not stored.
 void skipToReturn() {
     do {
         readCurvilinearLine();
+        matchreadwhole();
     } while (!returnLine());
 }
 
@@ -88,6 +90,24 @@ void skipToReturn() {
 // RETURN.
 void skipRestOfString() {
     if (!returnLine()) skipToReturn();
+}
+
+// Values the module replaces by their limits, which the ERROR stream says: degrees of freedom
+// below 0 or above kCuMaxDof (the element set-up keeps no other), an overspecification factor
+// below 1.
+std::int32_t usableDof(std::int32_t dof) {
+    const std::int32_t kept = std::clamp(dof, 0, kCuMaxDof);
+    if (kept != dof) {
+        luwrite(kErrors, {"+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND " +
+                          std::to_string(kCuMaxDof) + "; " + std::to_string(kept) + " IS USED+++"});
+    }
+    return kept;
+}
+
+double usableFactor(double factor) {
+    if (factor >= 1.0) return factor;
+    luwrite(kErrors, {"+++THE OVERSPECIFICATION FACTOR MUST BE AT LEAST 1; 1 IS USED+++"});
+    return 1.0;
 }
 
 std::int32_t nextNode() {
@@ -169,6 +189,8 @@ bool readElementLines() {
         std::int32_t result = 0;
         matchkey("BOUNDARY$", 1, result);
         if (!cuFlagsSet() && !commentLine) {
+            // The prompt offers <BOUNDARY CONDITIONS>, and the window writes both words.
+            matchkeytail("CONDITIONS", 2);
             if (!seriesFit()) {
                 curemovelast();
                 skipToReturn();
@@ -191,7 +213,9 @@ bool readElementLines() {
         std::int32_t dof = matchint(3);
         const double factor = matchdouble(4);
         if (cuFlagsSet()) continue;
-        if (!isTrue(lfcusetelementdof(j, std::max(dof, 0), std::max(factor, 1.0)))) {
+        // Above the limit the element set-up says so itself.
+        if (dof < 0) dof = usableDof(dof);
+        if (!isTrue(lfcusetelementdof(j, dof, usableFactor(factor)))) {
             curemovelast();
             skipToReturn();
             return false;
@@ -331,7 +355,7 @@ MenuStep defaultDof() {
     if (matchhasword(2)) {
         const std::int32_t dof = matchint(2);
         if (cuFlagsSet()) return MenuStep::Stay;
-        QvCu.dofDefault = dof;
+        QvCu.dofDefault = usableDof(dof);
     }
     luwrite(kMessages, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" +
                         format::integer(QvCu.dofDefault, 5)});
@@ -342,7 +366,7 @@ MenuStep defaultOverspec() {
     if (matchhasword(2)) {
         const double factor = matchdouble(2);
         if (cuFlagsSet()) return MenuStep::Stay;
-        QvCu.overspecDefault = std::max(factor, 1.0);
+        QvCu.overspecDefault = usableFactor(factor);
     }
     luwrite(kMessages, {"DEFAULT OVERSPECIFICATION FACTOR:" + format::e13(QvCu.overspecDefault)});
     return MenuStep::Stay;
@@ -373,7 +397,7 @@ const Menu& curvilinearMenu() {
                       }},
                      {"DRAW", drawNodes},
                      {"HELP", [] { return showHelp("QvCuIn.hlp"); }},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"RETU",
                       [] {
                           somodelchanged();
@@ -412,7 +436,7 @@ Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label
     label.blank();
     std::int32_t word = 3;
     for (const CuValueSlot slot : cuvalueslots(kind)) values.*slot = matchdouble(word++);
-    if (!cuFlagsSet() && matchhasword(word) && matchislabel(word)) {
+    if (!cuFlagsSet() && matchislabel(word)) {
         Logical found = kFalse;
         PackedLabel packed{};
         matchlabel(found, label, packed);

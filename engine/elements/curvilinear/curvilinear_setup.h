@@ -23,7 +23,11 @@ namespace zyfon {
 inline constexpr int kCuMaxDof = 12;
 inline constexpr int kCuExpansionTerms = 30;
 inline constexpr int kCuTipFarTerms = 12;
-inline constexpr double kCuNearRadius = 1.3;    // arcs: near when |Z| <= 1.3
+inline constexpr double kCuNearRadius = 1.3;  // arcs: near when |Z| <= 1.3
+// Beyond this |Z| the 30-term series of an arc is exact to double precision: for j > 30,
+// |E_j| <= 2 sum |P_k|/31, so its dOmega'/dZ leaves out at most about 2 |Z|^-32 of the size of
+// the strength, which is the machine epsilon 2^-52 at |Z| = (2^53)^(1/32) = 2^(53/32).
+inline constexpr double kCuExactRadius = 3.151961690215773;
 inline constexpr double kCuTipNearBound = 3.5;  // tips: near when 2 |CHI - 0.5| <= 3.5
 inline constexpr int kCuWorkLength = 100;       // work arrays of series reads
 

@@ -21,11 +21,13 @@ inline constexpr FamilyEntry kStringFamily{
               .setSync = stsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook, .solution = stio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = stcheck, .reset = stcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = kNoEnclosureHooks,
 };
 
 }  // namespace zyfon

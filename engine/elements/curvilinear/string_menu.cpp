@@ -27,17 +27,22 @@ void clearStringFlags() {
     Match.LERROR = kFalse;
 }
 
-// Reads the next line that is not empty nor a comment, after the prompt.
-void readRecordLine(std::string_view prompt) {
+// Reads the next line that is not empty nor a comment, after the prompt: the string's next
+// record (no due: the string's own prompt, which its RETURN leaves), or a point a record is owed.
+void readRecordLine(std::string_view prompt, std::string_view due = {}) {
     do {
         luwrite(kMessages, {prompt});
-        lulineio(kReadLine, 1);
+        if (due.empty()) {
+            lureadcommand();
+        } else {
+            lureaddue(due);
+        }
         matchsplit();
     } while (isTrue(Match.LEMPTY) || !matchhasword(1));
 }
 
 Logical lfstreadpoint(Complex& z) {
-    readRecordLine("(X,Y)");
+    readRecordLine("(X,Y)", "A POINT OF A STRING SEGMENT");
     const double x = matchdouble(1);
     const double y = matchdouble(2);
     z = Complex(x, y);
@@ -237,7 +242,7 @@ const Menu& stringMenu() {
         .header = mainHeader,
         .commands = {{"INPU", inputString},
                      {"STOL", tolerance},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"OPEN",
                       [] {
                           menuOpen = kTrue;

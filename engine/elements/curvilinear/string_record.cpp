@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -272,11 +273,14 @@ void stdraw(int) {
     for (std::int32_t s = 1; s <= ststgetnstr(); ++s) stdrawstring(s);
 }
 
+// Fresh records, the draw flag as it is. The tolerance's default is taken up at once, as the
+// main loop takes it up when a session starts: strings may arrive without passing the STRING menu.
 void streset() {
-    lfststputnstr(0);
-    QvSt.stol = QvStRecord::kToleranceAtStart;
-    QvSt.checkFirst = 1;
-    QvSt.checkLast = 0;
+    const Logical draw = QvSt.draw;
+    freshRecord(QvStStor);
+    freshRecord(QvSt);
+    QvSt.draw = draw;
+    stgettol();
     stsetsync(kTrue);
     soinvalidate();
 }

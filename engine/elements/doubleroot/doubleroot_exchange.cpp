@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <complex>
 
+#include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
@@ -72,26 +73,10 @@ void drlayout(int layer, int unit) {
 }
 
 void drreset() {
-    QvDrRecord& s = QvDr;
-    s.tolerance = 0.001f;
-    s.radius = 2.0f;
-    s.count = 0;
-    s.drawPoles = kFalse;
-    for (auto& kinds : s.groupCount) kinds.fill(0);
+    freshRecord(QvDr);
     // The starts and totals of the empty table, the group starts included, so that a solution
     // file written now reads back to the same record.
     drgroups();
-    for (int i = 1; i <= QvDrRecord::kMaxSlots; ++i) {
-        DoubleRootElement& e = s.element[i];
-        e.layer = 1;
-        e.transmissivity = 0.0f;
-        e.parameter2 = 0.0f;
-        e.head = 0.0f;
-        e.resistance = 0.0f;
-        e.width = 1.0f;
-        e.porosity = 0.3f;
-        e.label = LabelText{};
-    }
     soinvalidate();
 }
 

@@ -31,7 +31,8 @@ inline constexpr FamilyEntry kDoubleRootFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = QvDr.count}; },
-              .precisionSites = drprecisionsites},
+              .precisionSites = drprecisionsites,
+              .solveAdvice = drwarncorners},
     .equations = {.count = DRPZC,
                   .known = dreqknown,
                   .row = dreqrow,
@@ -51,6 +52,7 @@ inline constexpr FamilyEntry kDoubleRootFamily{
               .menu = DRCHECK,
               .reset = drcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = drwalls, .contents = drcontents},
 };
 
 }  // namespace zyfon

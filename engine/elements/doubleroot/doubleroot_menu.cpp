@@ -136,7 +136,7 @@ MenuStep poleCommand() {
 MenuStep drElementCommand(int kind) {
     for (;;) {
         kindHeader(kind);
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
@@ -191,7 +191,7 @@ const Menu& doubleRootMenu() {
                           if (isTrue(lfmatchyes())) drreset();
                           return MenuStep::Stay;
                       }},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"LAYE",
                       [] {
                           elementmenulayer(drMenuLayer);
@@ -243,7 +243,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     Logical found = kFalse;
     LabelText label;
-    if (!matchflagged() && matchhasword(next)) {
+    if (!matchflagged() && matchnwords() >= next) {
         PackedLabel packed{};
         matchlabel(found, label, packed);
     }

@@ -304,4 +304,9 @@ std::optional<std::string> dbnonfinite() {
     return std::nullopt;
 }
 
+void dbcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    forDoublets(enclosure.layer(), enclosure.layer(),
+                [&](int, int e) { contents.level(enclosure.polyline(QvDb.ends[e])); });
+}
+
 }  // namespace zyfon

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -49,5 +50,10 @@ DoubletSides dbsides(int layer, int i, Complex z);
 // The first doublet with a strength or far-field coefficient that is not a finite number;
 // nullopt when there is none.
 std::optional<std::string> dbnonfinite();
+
+// The doublets in an enclosure (enclosure.h): they take out nothing, but their conditions tie
+// the potentials on their two sides to the heads there, so they take part in fixing the level
+// where they lie.
+void dbcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

@@ -50,9 +50,15 @@ void dbclear() {
     s.layerCount.fill(0);
     for (int i = 1; i <= used; ++i) {
         s.controlCount[i] = 2;
+        s.firstRow[i] = 0;
+        s.lastRow[i] = 0;
         dbzeroelement(i);
     }
     s.usedSlots = 0;
+    // Nor is the counting pass of the doublets cleared left behind: a solution file written next
+    // holds the rows of a table that never had doublets.
+    s.familyFirstRow = 0;
+    s.familyLastRow = 0;
     dbtablechanged();
 }
 
@@ -91,9 +97,10 @@ void dblayout(int layer, int unit) {
     for (const std::string& line : dblayoutlines(layer)) unitio::writeLine(unit, line);
 }
 
+// The settings of a new session but the minimum terms, and the table emptied.
 void dbreset() {
-    QvDb.tolerance = 1e-8;
-    QvDb.farDistance = 2.0;
+    QvDb.tolerance = QvDbRecord::kToleranceAtStart;
+    QvDb.farDistance = QvDbRecord::kFarDistanceAtStart;
     QvDb.terms = QvDbRecord::kTermsAtStart;
     dbclear();
     dbsetsync(kTrue);

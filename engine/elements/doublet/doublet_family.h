@@ -31,7 +31,8 @@ inline constexpr FamilyEntry kDoubletFamily{
               .setSync = dbsetsync,
               .zeroStrengths = dbzerostrengths,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = dbeqcount,
                   .known = dbeqknown,
                   .row = dbeqrow,
@@ -51,6 +52,7 @@ inline constexpr FamilyEntry kDoubletFamily{
               .menu = dbcheck,
               .reset = dbcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = dbcontents},
     .boundaryDoublet =
         [](const BoundaryDoublet& d) {
             dbstore(d.first, d.second, d.layer, d.order, d.overspecification, d.controlPoints);

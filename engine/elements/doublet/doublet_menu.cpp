@@ -71,10 +71,15 @@ void doubletMainHeader() {
                         "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)"});
 }
 
-// due: what the line is owed for (lureaddue), or nothing at the element prompt.
+// The next line after the prompt: at the element prompt (no due) an element or a command handed
+// back to the menu, else the line an element is owed (due names it).
 void nextDoubletLine(std::string_view prompt, std::string_view due) {
     luwrite(kMessages, {headerLine(), prompt});
-    lureaddue(due);
+    if (due.empty()) {
+        lureadcommand();
+    } else {
+        lureaddue(due);
+    }
     matchsplit();
 }
 

@@ -48,8 +48,14 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     // the slots in use since the last one and not the megabytes of the whole table.
     int usedSlots = 0;
     PerLayer<int> layerCount{};  // doublets per layer (dbcountlayers)
-    double tolerance = 1e-6;     // local distance that counts as lying at an end point
-    double farDistance = 1.5;    // local radius beyond which the far-field series is used
+    // A new session has the values every reset gives (the generation of an aquifer's boundary
+    // doublets resets the family, so these are the values its doublets always have).
+    static constexpr double kToleranceAtStart = 1e-8;
+    static constexpr double kFarDistanceAtStart = 2.0;
+    // Local distance that counts as lying at an end point.
+    double tolerance = kToleranceAtStart;
+    // Local radius beyond which the far-field series is used.
+    double farDistance = kFarDistanceAtStart;
     static constexpr int kTermsAtStart = 200;
     static constexpr int kMinTermsAtStart = 5;
     int terms = kTermsAtStart;        // far-field term factor

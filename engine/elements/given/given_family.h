@@ -30,11 +30,13 @@ inline constexpr FamilyEntry kGivenFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = gvprecisionsites},
+              .precisionSites = gvprecisionsites,
+              .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook, .solution = gvio, .layoutBlock = gvlayoutio, .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = gvchecksummary, .menu = gvcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = gvcontents},
 };
 
 }  // namespace zyfon

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "engine/elements/given/given_record.h"
 #include "engine/numerics/complex_helpers.h"
@@ -97,6 +98,30 @@ float gvleakage(int layer, int boundary, ComplexF z, float /*value*/) {
         if (distance(z, QvGv.pondcentre[p]) < QvGv.pondradius[p]) leakage += QvGv.pondrate[p];
     }
     return leakage;
+}
+
+void gvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    if (enclosure.layer() != 1) return;
+    if (QvGv.rainrate != 0.0f)
+        contents.take(-static_cast<double>(QvGv.rainrate) * enclosure.area());
+    for (int p = 1; p <= QvGv.npond; ++p) {
+        const auto rate = static_cast<double>(QvGv.pondrate[p]);
+        if (rate == 0.0) continue;
+        const auto radius = static_cast<double>(QvGv.pondradius[p]);
+        switch (enclosure.point(Complex(QvGv.pondcentre[p]), radius)) {
+            case Place::kInside:
+                contents.take(rate * std::numbers::pi * radius * radius);
+                break;
+            case Place::kAround:
+                contents.take(rate * enclosure.area());
+                break;
+            case Place::kAcross:
+                contents.unknown();
+                break;
+            case Place::kOutside:
+                break;
+        }
+    }
 }
 
 }  // namespace zyfon

@@ -104,7 +104,7 @@ MenuStep ponds() {
         luwrite(kMessages,
                 {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
                  "(XC,YC,RAD,EXTRACTION RATE)"});
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;

@@ -1,6 +1,7 @@
-// The given-flow family's state record QvGv: uniform flow per layer, one rain ellipse and up to
-// 20 circular ponds (rain and ponds act on layer 1). Layers are numbered 1..kLayers and ponds
-// 1..kMaxPonds; entry 0 of each array is unused.
+// The given-flow family's state record QvGv: uniform flow per layer, one rain (infiltration over
+// the whole layer, with elliptical head contours) and up to 20 circular ponds (rain and ponds act
+// on layer 1). Layers are numbered 1..kLayers and ponds 1..kMaxPonds; entry 0 of each array is
+// unused.
 #pragma once
 
 #include <array>
@@ -22,9 +23,9 @@ struct QvGvRecord {
     using PerPond = std::array<T, kMaxPonds + 1>;
 
     float rainrate = 0.0f;               // rain rate N (infiltration positive)
-    ComplexF raincentre;                 // centre of the rain ellipse
-    float rainasq = 1.0f;                // A^2, A the semi-axis along the local x axis
-    float rainbsq = 1.0f;                // B^2, B the semi-axis along the local y axis
+    ComplexF raincentre;                 // centre of the rain's elliptical contours
+    float rainasq = 1.0f;                // A^2, A the contours' axis along the local x axis
+    float rainbsq = 1.0f;                // B^2, B the contours' axis along the local y axis
     float rainangle = 0.0f;              // angle of the local x axis, radians
     PerLayer<float> uniangle{};          // uniform-flow angle per layer, degrees
     PerLayer<ComplexF> unidir = ones();  // exp(-i alpha) per layer

@@ -1,6 +1,7 @@
 #include "engine/elements/linesink/linesink_equations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -197,6 +198,27 @@ double lsaccuracy(Logical& converged, double accuracy) {
                           format::e13(accuracy) + format::e13(largest)});
     }
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+void lscontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvLsRecord& r = QvLs;
+    const int layer = enclosure.layer();
+    const auto ends = [&](int slot) {
+        return std::array<Complex, 2>{Complex(r.zls[slot][0]), Complex(r.zls[slot][1])};
+    };
+    for (int k = 1; k <= r.ngiven[layer]; ++k) {
+        const int slot = r.lstgiven[layer][k];
+        const std::array<Complex, 2> z = ends(slot);
+        contents.take(static_cast<double>(r.qls[slot]) * enclosure.lengthInside(z[0], z[1]));
+    }
+    const auto balancing = [&](const QvLsRecord::SlotList& list,
+                               const QvLsRecord::PerLayer<int>& count) {
+        for (int k = 1; k <= count[layer]; ++k)
+            contents.balancing(enclosure.polyline(ends(list[layer][k])));
+    };
+    balancing(r.lsthead, r.nhead);
+    balancing(r.lstres, r.nres);
+    balancing(r.lstmres, r.nmres);
 }
 
 std::optional<std::string> lsnonfinite() {

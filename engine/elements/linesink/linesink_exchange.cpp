@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <utility>
 
 #include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
@@ -60,39 +58,12 @@ std::string scriptLast(float value, int slot) {
     return " " + scriptField(value) + " " + scriptLabel(slot);
 }
 
-// What survives a reset; kept on the heap, as these arrays run to tens of kilobytes.
-struct ResetSurvivors {
-    QvLsRecord::PerSlot<std::array<ComplexF, 2>> zls{};
-    QvLsRecord::PerSlot<ComplexF> zcls{};
-    QvLsRecord::PerSlot<float> cls1{}, cls2{}, hsep{}, hls{}, hprev{}, wls{}, lslength{};
-    Logical lshaveheads = kFalse;
-};
-
-// Swaps the surviving fields between the record and `kept`, element by element.
-void exchangeSurvivors(QvLsRecord& s, ResetSurvivors& kept) {
-    std::swap(s.zls, kept.zls);
-    std::swap(s.zcls, kept.zcls);
-    std::swap(s.cls1, kept.cls1);
-    std::swap(s.cls2, kept.cls2);
-    std::swap(s.hsep, kept.hsep);
-    std::swap(s.hls, kept.hls);
-    std::swap(s.hprev, kept.hprev);
-    std::swap(s.wls, kept.wls);
-    std::swap(s.lslength, kept.lslength);
-    std::swap(s.lshaveheads, kept.lshaveheads);
-}
-
 }  // namespace
 
+// A fresh record: no line sinks, nothing of the slots used before (a model entered next solves as
+// in a new session, the first solution of a multi-resistance line sink from its given head).
 void lsreset() {
-    // A new record with the superblock factor of a reset; the end points, control points,
-    // parameters, stored heads and lengths survive (slots used again overwrite them), and so does
-    // the knowledge that solved heads exist.
-    const auto kept = std::make_unique<ResetSurvivors>();
-    exchangeSurvivors(QvLs, *kept);
     freshRecordFrom(QvLs);
-    exchangeSurvivors(QvLs, *kept);
-    QvLs.lssbfactor = 1.5f;
     mninvalidate();
 }
 

@@ -31,7 +31,8 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = lscount()}; },
-              .precisionSites = lsprecisionsites},
+              .precisionSites = lsprecisionsites,
+              .solveAdvice = kNoHook},
     .equations = {.count = lseqcount,
                   .known = lseqknown,
                   .row = lseqrow,
@@ -51,6 +52,7 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .menu = lscheck,
               .reset = lscheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = lscontents},
 };
 
 }  // namespace zyfon

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -47,8 +48,15 @@ void modeHeader(LineSinkKind kind) {
     luwrite(kMessages, {headerStart() + "  Routine=" + std::string(kRoutine[k]), kSyntax[k]});
 }
 
+// The next line at an input mode's prompt: an element, or a command handed back to the menu.
 void nextLine() {
-    lulineio(kReadLine, 1);
+    lureadcommand();
+    matchsplit();
+}
+
+// The next line an element is owed: one of the several-line form, or FCHANGE's line.
+void nextOwedLine(std::string_view due) {
+    lureaddue(due);
     matchsplit();
 }
 
@@ -107,35 +115,35 @@ void readEnd(TypedEnds& typed, std::size_t end, ComplexF& z, int word) {
 bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
     readEnd(typed, 0, in.z1, 1);
     if (matchflagged()) return false;
-    nextLine();
+    nextOwedLine("A LINE OF A LINE SINK");
     readEnd(typed, 1, in.z2, 1);
     if (matchflagged()) return false;
-    nextLine();
+    nextOwedLine("A LINE OF A LINE SINK");
     switch (kind) {
         case LineSinkKind::kGiven:
             in.rate = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kHead:
             in.head = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kResistance:
             in.resistance = matchreal(1);
             in.head = matchreal(2);
             if (matchflagged()) return false;
-            nextLine();
+            nextOwedLine("A LINE OF A LINE SINK");
             in.width = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
         case LineSinkKind::kMultiResistance:
             in.resistance = matchreal(1);
             in.resistance2 = matchreal(2);
             if (matchflagged()) return false;
-            nextLine();
+            nextOwedLine("A LINE OF A LINE SINK");
             in.sepHead = matchreal(1);
             in.head = matchreal(2);
             if (matchflagged()) return false;
-            nextLine();
+            nextOwedLine("A LINE OF A LINE SINK");
             in.width = matchreal(1);
-            return matchhasword(2);
+            return matchnwords() >= 2;
     }
     return false;
 }
@@ -203,7 +211,7 @@ MenuStep changeHeadLineSink() {
     }
     const int slot = QvLs.lsthead[lsMenuLayer][n];
     modeHeader(LineSinkKind::kHead);
-    nextLine();
+    nextOwedLine("THE CHANGED HEAD LINE SINK");
     if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
     TypedEnds typed{};
     ComplexF z1;
@@ -245,7 +253,7 @@ const Menu& lineSinkMenu() {
                      {"MRES", [] { return inputMode(LineSinkKind::kMultiResistance); }},
                      {"HELP", [] { return showHelp("QvLsIn.hlp"); }},
                      {"FCHA", changeHeadLineSink},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"RETU", leaveMenu},
                      {"RESE",
                       [] {

@@ -34,19 +34,19 @@ struct QvLsRecord : SlotArrays<1500, kMaxLayers> {
     SlotList lstmres{};                      // multi-resistance line sinks per layer
     PerLayer<int> nmres{};                   // lengths of lstmres
     PerSlot<std::array<ComplexF, 2>> zls{};  // first and second end point
-    PerSlot<ComplexF> zcls{};      // control point: the midpoint, formed in single precision
-    PerSlot<float> qls{};          // strength per unit length: entered (given) or solved
-    PerSlot<float> cls1{};         // resistance (kind 3), first resistance (kind 4)
-    PerSlot<float> cls2{};         // second resistance (kind 4)
-    PerSlot<float> hsep{};         // separating head (kind 4)
-    PerSlot<float> hls{};          // specified head (kinds 2-4)
-    PerSlot<float> hprev{};        // head of the last stored conductance-factor evaluation
-    PerSlot<float> wls{};          // width of the resistance layer (kinds 3, 4)
-    Logical lshaveheads = kFalse;  // solved heads exist; set by the accuracy check, never cleared
-    PerSlot<LabelText> lslabel{};  // labels
-    float lssbfactor = 1.0f;       // superblock distance factor (1.5 after a reset)
-    PerSlot<int> lslayer = firstLayer();     // layer of each slot
-    PerSlot<float> lslength{};               // |z2 - z1| as stored
+    PerSlot<ComplexF> zcls{};             // control point: the midpoint, formed in single precision
+    PerSlot<float> qls{};                 // strength per unit length: entered (given) or solved
+    PerSlot<float> cls1{};                // resistance (kind 3), first resistance (kind 4)
+    PerSlot<float> cls2{};                // second resistance (kind 4)
+    PerSlot<float> hsep{};                // separating head (kind 4)
+    PerSlot<float> hls{};                 // specified head (kinds 2-4)
+    PerSlot<float> hprev{};               // head of the last stored conductance-factor evaluation
+    PerSlot<float> wls{};                 // width of the resistance layer (kinds 3, 4)
+    Logical lshaveheads = kFalse;         // solved heads exist; set by the accuracy check
+    PerSlot<LabelText> lslabel{};         // labels
+    float lssbfactor = 1.0f;              // superblock distance factor
+    PerSlot<int> lslayer = firstLayer();  // layer of each slot
+    PerSlot<float> lslength{};            // |z2 - z1| as stored
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near line sinks of the superblock boxes
 };
 

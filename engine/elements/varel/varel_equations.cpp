@@ -20,6 +20,7 @@
 #include "engine/model/density_faces.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
@@ -646,6 +647,24 @@ double qvaccuracy(Logical& converged, double accuracy) {
         }
     }
     return tally.report(accuracy, converged);
+}
+
+void qvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvQvRecord& r = QvQv;
+    for (std::int32_t k = 1; k <= r.ncont; ++k) {
+        const auto p = static_cast<std::size_t>(k);
+        const int apart = std::abs(r.jqvcontlay[p] - enclosure.layer());
+        const bool leaky = r.jqvconttype[p] == kQvLeaky;
+        if (apart > (leaky ? 1 : 0)) continue;
+        const int polygon = r.jqvbnptrcont[p];
+        if (polygon < 1 || polygon > bnnpolygons()) {
+            contents.unknown();
+            continue;
+        }
+        std::vector<Complex> nodes;
+        for (int j = 1; j <= bnnsides(polygon); ++j) nodes.push_back(bnnode(j, polygon));
+        contents.balancing(enclosure.polygon(nodes));
+    }
 }
 
 std::optional<std::string> qvnonfinite() {

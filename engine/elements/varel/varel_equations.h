@@ -31,6 +31,7 @@
 #include <string>
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -45,6 +46,10 @@ void qveqstore(int layers, std::span<const double> solution, int& counter);
 // computed-head flag and, in a transient step, records each storage point's head and strength
 // sum for the next step.
 double qvaccuracy(Logical& converged, double accuracy);
+
+// The varel polygons in an enclosure (enclosure.h): their strengths come from the solution (the
+// given ones from their own fit), so each balances where it lies, in the layers it acts in.
+void qvcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first varel point whose given or computed strength, or polygon whose constant strength, is
 // not a finite number; nullopt when there is none.

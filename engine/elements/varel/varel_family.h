@@ -32,7 +32,8 @@ inline constexpr FamilyEntry kVarelFamily{
               .setSync = qvsetsync,
               .zeroStrengths = qvzerostrengths,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = qveqcount,
                   .known = qveqknown,
                   .row = qveqrow,
@@ -57,6 +58,7 @@ inline constexpr FamilyEntry kVarelFamily{
                  .multiResistivity = kNoHook,
                  .multiHead = kNoHook,
                  .porosity = qvporositysp},
+    .enclosure = {.walls = kNoHook, .contents = qvcontents},
 };
 
 }  // namespace zyfon

@@ -767,7 +767,7 @@ MenuStep qvElementCommand(VarelKind kind) {
     for (;;) {
         cx.separating = qvSeparating();
         qvPointPrompt(kind, cx.mode);
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(lfmatchletter(first))) {
@@ -995,7 +995,7 @@ const Menu& qvMenu(MainContext& context) {
                   }
                   return MenuStep::Stay;
               }},
-             {"COMM", [] { return MenuStep::Stay; }},
+             {"COMM", commentCommand},
              {"BOTT",
               [] {
                   QvQv.lqvtop = kFalse;

@@ -11,6 +11,7 @@
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/gauss.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -200,41 +201,7 @@ Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k, std::int32_t near
 
 // --- Exact mode: Gauss-Legendre quadrature ------------------------------------------------------
 
-constexpr int kSidesGaussOrder = 12;
-
-struct SidesGaussRule {
-    std::array<double, kSidesGaussOrder> x{};
-    std::array<double, kSidesGaussOrder> w{};
-};
-
-// The nodes and weights of the Gauss-Legendre rule on [-1, 1] (Newton on P_n).
-const SidesGaussRule& sidesGauss() {
-    static const SidesGaussRule rule = [] {
-        SidesGaussRule r;
-        const int n = kSidesGaussOrder;
-        for (int i = 0; i < n; ++i) {
-            double x = std::cos(std::numbers::pi * (i + 0.75) / (n + 0.5));
-            double derivative = 1.0;
-            for (int iteration = 0; iteration < 100; ++iteration) {
-                double p0 = 1.0;
-                double p1 = x;
-                for (int order = 2; order <= n; ++order) {
-                    const double p2 = ((2.0 * order - 1.0) * x * p1 - (order - 1.0) * p0) / order;
-                    p0 = p1;
-                    p1 = p2;
-                }
-                derivative = n * (x * p1 - p0) / (x * x - 1.0);
-                const double step = p1 / derivative;
-                x -= step;
-                if (std::abs(step) < 1e-16) break;
-            }
-            r.x[sidesAt(i)] = x;
-            r.w[sidesAt(i)] = 2.0 / ((1.0 - x * x) * derivative * derivative);
-        }
-        return r;
-    }();
-    return rule;
-}
+constexpr std::size_t kSidesGaussOrder = 12;
 
 // The rule on [a, b]: the integral and the integral of its modulus (the scale of its round-off).
 struct SidesPiece {
@@ -244,7 +211,7 @@ struct SidesPiece {
 
 template <class F>
 SidesPiece sidesGaussPiece(const F& f, double a, double b) {
-    const SidesGaussRule& rule = sidesGauss();
+    const GaussRule<kSidesGaussOrder>& rule = gausslegendre<kSidesGaussOrder>();
     const double half = (b - a) / 2.0;
     const double mid = (a + b) / 2.0;
     SidesPiece piece{{0.0, 0.0}, 0.0};

@@ -197,6 +197,23 @@ double wlaccuracy(Logical& converged, double accuracy) {
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
 }
 
+void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvWlRecord& w = QvWl;
+    const int layer = enclosure.layer();
+    const auto place = [&](int slot) {
+        return enclosure.point(Complex(w.zw[slot]), static_cast<double>(w.rw[slot]));
+    };
+    if (w.ntrans[layer] > 0) contents.unknown();
+    for (int k = 1; k <= w.ngiven[layer]; ++k) {
+        const int slot = w.lstgiven[layer][k];
+        const Place p = place(slot);
+        if (p == Place::kInside) contents.take(static_cast<double>(w.qw[slot]));
+        if (p == Place::kAcross || p == Place::kAround) contents.unknown();
+    }
+    for (int k = 1; k <= w.nhead[layer]; ++k) contents.balancing(place(w.lsthead[layer][k]));
+    for (int k = 1; k <= w.nmpart[layer]; ++k) contents.balancing(place(w.lstmpart[layer][k]));
+}
+
 std::optional<std::string> wlnonfinite() {
     for (int slot = 1; slot <= QvWl.nwl; ++slot) {
         if (std::isfinite(QvWl.qw[slot]) && std::isfinite(QvWl.qmulti[slot])) continue;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -32,6 +33,12 @@ void wleqstore(int layers, std::span<const double> solution, int& counter);
 // The multi-aquifer wells' report: the largest and average head error of their parts. Returns the
 // largest error (NaN when a head is undefined, 0 without multi-aquifer wells).
 double wlaccuracy(Logical& converged, double accuracy);
+
+// What the wells do in an enclosure (enclosure.h): a given well inside takes out its discharge,
+// one whose screen reaches the wall is not accounted for; a head well and a multi-aquifer well's
+// part balance where they lie; a transient well's storage reaches every enclosure of its layer,
+// which the check does not account for.
+void wlcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first well whose discharge is not a finite number ("WELL NR    3 [PW1]"); nullopt when
 // there is none.

@@ -32,7 +32,8 @@ inline constexpr FamilyEntry kWellFamily{
               .setSync = wlsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; },
-              .precisionSites = wlprecisionsites},
+              .precisionSites = wlprecisionsites,
+              .solveAdvice = kNoHook},
     .equations = {.count = wleqcount,
                   .known = wleqknown,
                   .row = wleqrow,
@@ -52,6 +53,7 @@ inline constexpr FamilyEntry kWellFamily{
               .menu = wlcheck,
               .reset = wlcheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = wlcontents},
 };
 
 }  // namespace zyfon

@@ -93,7 +93,7 @@ void wlelementinput(EntryKind kind) {
         const float radius = matchreal(w);
         if (!matchflagged()) {
             in.radius = radius;
-            if (matchhasword(w + 1)) matchlabel(found, label, packed);
+            if (matchnwords() > w) matchlabel(found, label, packed);
         } else {
             // Not a number: the word must be the label.
             Match.LMISSING = kFalse;
@@ -103,7 +103,7 @@ void wlelementinput(EntryKind kind) {
         }
     } else if (kind == EntryKind::kHead || kind == EntryKind::kMultiAquifer) {
         in.radius = matchreal(w++);
-        if (matchhasword(w)) matchlabel(found, label, packed);
+        if (matchnwords() >= w) matchlabel(found, label, packed);
     } else if (transient) {
         luwrite(kMessages, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
         lureaddue("THE DISCHARGE LINE OF A TRANSIENT WELL");
@@ -156,7 +156,7 @@ void wlelementinput(EntryKind kind) {
 MenuStep elementMode(EntryKind kind) {
     for (;;) {
         subHeader(kind);
-        lulineio(kReadLine, 1);
+        lureadcommand();
         const bool previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
         matchsplit();
         const char first = matchchar(1);
@@ -239,7 +239,7 @@ const Menu& wellMenu() {
                           elementmenulayer(wellMenuState.layer);
                           return MenuStep::Stay;
                       }},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"RETU",
                       [] {
                           somodelchanged();

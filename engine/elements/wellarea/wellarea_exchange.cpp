@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -152,23 +153,71 @@ void walayout(int layer, int unit) {
     for (const std::string& line : walayoutlines(layer)) unitio::writeLine(unit, line);
 }
 
+namespace {
+
+// What the family's reset keeps of the record: the system being entered, the settings of the
+// cut-off kernel (its powers and cut-off argument) and the drawing switches.
+struct WaResetSurvivors {
+    WaArray<std::int32_t, kWellAreaBoundaries> wapolyb;
+    WaArray<double, kWellAreaBoundaries> wathickb, wapermb, waresb;
+    BsslVector waeigen;
+    BsslMatrix waevec, waecoef;
+    WaArray<Logical, kWellAreaBoundaries> lwaresautob;
+    WaArray<double, kWellAreaBoundaries> waresgiven;
+    std::int32_t wampower, wanpower;
+    double war0;
+    Logical lwadrawtop, lwadrawbottom, lwadrawcircles, lwadraw;
+
+    explicit WaResetSurvivors(const QvWaRecord& w)
+        : wapolyb(w.wapolyb),
+          wathickb(w.wathickb),
+          wapermb(w.wapermb),
+          waresb(w.waresb),
+          waeigen(w.waeigen),
+          waevec(w.waevec),
+          waecoef(w.waecoef),
+          lwaresautob(w.lwaresautob),
+          waresgiven(w.waresgiven),
+          wampower(w.wampower),
+          wanpower(w.wanpower),
+          war0(w.war0),
+          lwadrawtop(w.lwadrawtop),
+          lwadrawbottom(w.lwadrawbottom),
+          lwadrawcircles(w.lwadrawcircles),
+          lwadraw(w.lwadraw) {}
+
+    void restore(QvWaRecord& w) const {
+        w.wapolyb = wapolyb;
+        w.wathickb = wathickb;
+        w.wapermb = wapermb;
+        w.waresb = waresb;
+        w.waeigen = waeigen;
+        w.waevec = waevec;
+        w.waecoef = waecoef;
+        w.lwaresautob = lwaresautob;
+        w.waresgiven = waresgiven;
+        w.wampower = wampower;
+        w.wanpower = wanpower;
+        w.war0 = war0;
+        w.lwadrawtop = lwadrawtop;
+        w.lwadrawbottom = lwadrawbottom;
+        w.lwadrawcircles = lwadrawcircles;
+        w.lwadraw = lwadraw;
+    }
+};
+
+}  // namespace
+
+// A fresh record: no wells, the side lists of every layer empty (whatever number of layers the
+// model has now) and the settings of a new session, with the kernel tables uncorrected (every
+// use makes the kernel again from its settings).
 void wareset() {
-    QvWaRecord& w = QvWa;
-    w.nwawells = 0;
-    w.waorder = QvWaRecord::kOrderAtStart;
-    w.wanfar = QvWaRecord::kFarTermsAtStart;
-    w.waoverspec = QvWaRecord::kOverspecAtStart;
-    w.watol = 1e-5;
-    w.warfar = QvWaRecord::kFarRadiusAtStart;
-    w.lwaexact = kFalse;
-    w.lwaresauto = kTrue;
+    const auto kept = std::make_unique<WaResetSurvivors>(QvWa);
     int error = 0;
     wastorefree(error);
-    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
-        w.nwasidelist[waExchangeAt(k)] = 0;
-    w.nwasides = 0;
-    w.iwalastside = 0;
-    w.lwasync = kTrue;
+    freshRecord(QvWa);
+    kept->restore(QvWa);
+    QvWa.lwasync = kTrue;
     mnmodeledited();
 }
 
@@ -177,8 +226,8 @@ void waclear() {
     w.nwawells = 0;
     int error = 0;
     wastorefree(error);
-    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
-        w.nwasidelist[waExchangeAt(k)] = 0;
+    // Every layer's list: the model may have had more layers when the lists were built.
+    w.nwasidelist.fill(0);
     w.nwasides = 0;
     w.iwalastside = 0;
     mnmodeledited();

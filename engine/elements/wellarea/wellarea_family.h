@@ -30,7 +30,8 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .setSync = wasetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook,
-              .precisionSites = kNoHook},
+              .precisionSites = kNoHook,
+              .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
                   .known = kNoHook,
                   .row = kNoHook,
@@ -47,6 +48,7 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .menu = wacheck,
               .reset = wacheckreset},
     .boundary = kNoBoundaryHooks,
+    .enclosure = {.walls = kNoHook, .contents = wacontents},
 };
 
 }  // namespace zyfon

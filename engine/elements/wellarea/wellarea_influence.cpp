@@ -211,4 +211,8 @@ double waleakage(int layer, int boundary, Complex z, double&) {
     return sum;
 }
 
+void wacontents(const Enclosure&, EnclosureContents& contents) {
+    if (QvWa.nwawells > 0 || QvWa.nwasides > 0) contents.unknown();
+}
+
 }  // namespace zyfon

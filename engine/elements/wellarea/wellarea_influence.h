@@ -18,6 +18,7 @@
 #pragma once
 
 #include "engine/base/types.h"
+#include "engine/model/enclosure.h"
 
 namespace zyfon {
 
@@ -36,5 +37,9 @@ int wanfarterms(double r, double rfar, int nfar);
 Complex wapotentiallayer(int layer, Complex z);
 Complex wadischargelayer(int layer, Complex z);  // W = Qx - i Qy
 double waleakage(int layer, int boundary, Complex z, double& value);
+
+// In an enclosure (enclosure.h): as the Bessel wells', their leakage reaches every enclosure; with
+// any well area element the check decides nothing.
+void wacontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

@@ -199,7 +199,7 @@ MenuStep waWellsCommand() {
     for (;;) {
         luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
                             "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
-        lulineio(kReadLine, 1);
+        lureadcommand();
         matchsplit();
         PUSHGUIWARELS();
         wasetsync(toLogical(entered));
@@ -231,7 +231,7 @@ const Menu& wellAreaMenu() {
                       mnsolvesetting([] { return positive(QvWa.warfar, false); }, QvWa.warfar)},
                      {"FTER", waFarTermsCommand},
                      {"LAYE", waLayerCommand},
-                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"COMM", commentCommand},
                      {"DRAW", waDrawCommand},
                      {"RETU",
                       [] {

@@ -509,7 +509,7 @@ void waboundary(int layer, int poly) {
             }
         }
         Logical found = kFalse;
-        if (matchhasword(word)) {
+        if (matchnwords() >= word) {
             LabelText text;
             matchlabel(found, text, level.label);
         }

@@ -13,7 +13,6 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -41,13 +40,13 @@ ModelValues* atardValues() {
 // delta and the value.
 std::complex<double> s_atardSavedPosition;
 char s_atardDialogLabel[kLabelTextLength + 1] = "";
-float s_atardDialogDelta = 0.0f;
-float s_atardDialogValue = 0.0f;
+double s_atardDialogDelta = 0.0;
+double s_atardDialogValue = 0.0;
 bool s_recentreAtardDialog = false;
 
-// The DELTA line before a point: the engine reads it in single precision.
+// The DELTA line before a point.
 void writeAtardDelta(std::FILE* file, double delta) {
-    WriteScriptLine(file, "  delta %lf\n", {Single(delta)});
+    WriteLine(file, lines::kAquitardDelta, {delta});
 }
 
 }  // namespace
@@ -157,9 +156,8 @@ void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
 
 void ATSingle_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    WriteScriptLine(
-        file, "  %.10le %.10le %lf %s\n",
-        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
+    WriteLine(file, lines::kAquitardPoint, {m_position.real(), m_position.imag(), m_value},
+              GetScriptLabel());
 }
 
 void ATSingle_c::PutInZYFON() {
@@ -219,8 +217,8 @@ void ATSingle_c::PopupModal() {
         std::string label;
         CopyLabelToBuffer(&label);
         std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label.c_str());
-        s_atardDialogDelta = static_cast<float>(m_delta);
-        s_atardDialogValue = static_cast<float>(m_value);
+        s_atardDialogDelta = m_delta;
+        s_atardDialogValue = m_value;
         ImGui::OpenPopup(title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -239,8 +237,10 @@ void ATSingle_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_atardDialogLabel, sizeof s_atardDialogLabel);
-    InputFloatField("Delta", &s_atardDialogDelta, "%.3f");
-    InputFloatField(ValueLabel(), &s_atardDialogValue, "%.3f");
+    InputDoubleField("Delta", &s_atardDialogDelta, "%.3f", 0,
+                     lines::kAquitardDelta.Field("D").kept);
+    InputDoubleField(ValueLabel(), &s_atardDialogValue, "%.3f", 0,
+                     lines::kAquitardPoint.Field("VALUE").kept);
     ImGui::PopItemWidth();
     ImGui::Separator();
     float width = coordinates;
@@ -255,8 +255,8 @@ void ATSingle_c::PopupModal() {
     ImGui::EndPopup();
 }
 
-void ATSingle_c::EditDialogFields(std::complex<double> position, const char* label, float delta,
-                                  float value) {
+void ATSingle_c::EditDialogFields(std::complex<double> position, const char* label, double delta,
+                                  double value) {
     m_position = position;
     std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label);
     s_atardDialogDelta = delta;
@@ -264,7 +264,7 @@ void ATSingle_c::EditDialogFields(std::complex<double> position, const char* lab
 }
 
 bool ATSingle_c::PressDialogOk() {
-    if (!IsValidAtardDelta(static_cast<double>(s_atardDialogDelta))) {
+    if (!IsValidAtardDelta(s_atardDialogDelta)) {
         RefuseDialogFields(kAtardDeltaRefused, {"Delta"});
         return false;
     }
@@ -274,8 +274,8 @@ bool ATSingle_c::PressDialogOk() {
     std::swap(m_position, s_atardSavedPosition);
     Move(s_atardSavedPosition);
     SetLabel(s_atardDialogLabel);
-    SetDelta(static_cast<double>(s_atardDialogDelta));
-    SetValue(static_cast<double>(s_atardDialogValue));
+    SetDelta(s_atardDialogDelta);
+    SetValue(s_atardDialogValue);
     NotifyIfChanged();
     SetDialogOpen(false);
     UpdateRegion();
@@ -329,11 +329,10 @@ void ATLeaky_c::SetLayer(int bed) {
 
 void ATMulti_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    WriteScriptLine(file, "  %.15le %.15le %s\n",
-                    {Double(m_position.real()), Double(m_position.imag()), GetScriptLabel()});
+    WriteLine(file, lines::kAquitardMultiPoint, {m_position.real(), m_position.imag()},
+              GetScriptLabel());
     for (int i = 0; i < m_numPairs; ++i) {
-        WriteScriptLine(file, "  %lf %lf \n",
-                        {Double(m_pairValues[i]), Double(m_pairSeparatingHeads[i])});
+        WriteLine(file, lines::kAquitardPair, {m_pairValues[i], m_pairSeparatingHeads[i]});
     }
     std::fprintf(file, "  return\n");
 }

@@ -17,6 +17,7 @@
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
@@ -66,6 +67,35 @@ inline constexpr KindRow kAquitardKinds[] = {{&kinds::kAtRes, 210},
                                              {&kinds::kAtHead, 230},
                                              {&kinds::kAtMRes, 240},
                                              {&kinds::kAtMHead, 250}};
+
+// The lines of the "atard" blocks: each point after its DELTA line, which the engine reads in
+// single precision and carries to the points after it.
+namespace lines {
+inline constexpr LineKind kAquitardDelta{
+    .name = "aquitard point's delta",
+    .lead = "  delta ",
+    .fields = {{{"D", "%lf", kSingle, LeftOut::Carried, 0.0}}}};
+// A resistance, leaky or head point: its resistivity or head.
+inline constexpr LineKind kAquitardPoint{
+    .name = "aquitard point",
+    .lead = "  ",
+    .fields = {{{"X", "%.10le", kDouble}, {"Y", "%.10le", kDouble}, {"VALUE", "%lf", kDouble}}},
+    .label = LineLabel::Always};
+// A multi-resistance or multi-head point, followed by its pairs and a RETURN.
+inline constexpr LineKind kAquitardMultiPoint{
+    .name = "aquitard multi-point",
+    .lead = "  ",
+    .fields = {{{"X", "%.15le", kDouble}, {"Y", "%.15le", kDouble}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kAquitardPair{
+    .name = "aquitard multi-point's pair",
+    .lead = "  ",
+    .fields = {{{"VALUE", "%lf", kDouble}, {"SEPHEAD", "%lf", kDouble}}},
+    .end = " "};
+}  // namespace lines
+inline constexpr const LineKind* kAquitardLineKinds[] = {
+    &lines::kAquitardDelta, &lines::kAquitardPoint, &lines::kAquitardMultiPoint,
+    &lines::kAquitardPair};
 
 // The container holds at most this many aquitard points of a kind, and of all kinds together.
 inline constexpr int kMaxAtardSlots = 4001;
@@ -165,8 +195,8 @@ class ATSingle_c : public AT_c {
     void PopupModal() override;
 
     // What the dialog's fields and its "OK" button do; tests drive the dialog through these.
-    void EditDialogFields(std::complex<double> position, const char* label, float delta,
-                          float value);
+    void EditDialogFields(std::complex<double> position, const char* label, double delta,
+                          double value);
     // A negative delta is refused with its message: the dialog stays open with what was typed.
     // Whether the dialog closes.
     bool PressDialogOk();

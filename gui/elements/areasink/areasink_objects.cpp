@@ -10,7 +10,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/family_host.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 
@@ -44,7 +44,7 @@ void QV_c::WriteCorners(std::FILE* file) const {
     for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
     ENGNarcorners(corners);
     for (const std::complex<double>& z : corners) {
-        WriteScriptLine(file, "  %.5le %.5le\n", {Single(z.real()), Single(z.imag())});
+        WriteLine(file, lines::kArelCorner, {z.real(), z.imag()});
     }
 }
 

@@ -11,8 +11,8 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/error_set.h"
 #include "gui/model/geometry.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -54,10 +54,15 @@ double CurviEpsilon() {
     return 1e-5 * gui().canvas->HalfDiagonal();
 }
 
-CurviElement_c::CurviElement_c(const Point& node1)
-    : m_node1(node1),
-      m_order(gui().values != nullptr ? gui().values->CurviDOF() : 6),
-      m_overspecification(gui().values != nullptr ? gui().values->CurviFactor() : 4.0) {}
+CurviElement_c::CurviElement_c(const Point& node1) : m_node1(node1) {
+    SetOrders(gui().values != nullptr ? gui().values->CurviDOF() : 6,
+              gui().values != nullptr ? gui().values->CurviFactor() : 4.0);
+}
+
+void CurviElement_c::SetOrders(int order, double overspecification) {
+    m_order.fill(order);
+    m_overspecification.fill(overspecification);
+}
 
 CurviElement_c::~CurviElement_c() {
     if (gui().arrays != nullptr) {
@@ -71,10 +76,10 @@ CurviElement_c::~CurviElement_c() {
     m_stringData.RemoveAll();
 }
 
+// A TIP record has no anchor.
 void CurviElement_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(file, "    %.10le %.10le\n",
-                    {Double(m_anchor.real()), Double(m_anchor.imag())});
-    WriteScriptLine(file, "    %.10le %.10le\n", {Double(m_node2.real()), Double(m_node2.imag())});
+    if (!m_tip) WriteLine(file, lines::kStringPoint, {m_anchor.real(), m_anchor.imag()});
+    WriteLine(file, lines::kStringPoint, {m_node2.real(), m_node2.imag()});
 }
 
 void CurviElement_c::WriteStringData(std::FILE* file, int layer) {
@@ -549,12 +554,12 @@ void CurviElement_c::ClearError() {
 
 void CurviElement_c::Reset() {
     m_pointCount = 1;
+    m_tip = false;
     m_selected = 0;
     m_complete = 0;
     m_visible = 1;
     m_string = nullptr;
-    m_order = 6;
-    m_overspecification = 2.0;
+    SetOrders(6, 2.0);
     SetChanged();
 }
 
@@ -898,26 +903,29 @@ bool CurviElement_c::PushStringDataOfKind(int kind, int layer) {
 // Engine exchange.
 
 bool CurviElement_c::PushSegment() {
-    int tip = 0;
+    int tip = m_tip ? 1 : 0;
     return ENGNlfstaddsegment(&tip, &m_node1, &m_node2, &m_anchor);
 }
 
-void CurviElement_c::PushOrder(int element) {
-    ENGNlfcusetelementdof(&element, &m_order, &m_overspecification);
+void CurviElement_c::PushOrder(int element, int layer) {
+    const std::size_t slot = LayerSlot(layer);
+    ENGNlfcusetelementdof(&element, &m_order[slot], &m_overspecification[slot]);
     SetModified(0);
 }
 
 void CurviElement_c::ReadSegment(int string, int segment) {
     int tip = 0;
     ENGNstsendsegment(&string, &segment, &tip, &m_node1, &m_node2, &m_anchor);
+    m_tip = tip != 0;
     CentreStraightAnchor();
     UpdateArc(0.0);
     m_complete = 1;
     m_pointCount = 3;
 }
 
-void CurviElement_c::ReadOrder(int string, int element) {
-    ENGNCUSENDELEMENT(&string, &element, &m_order, &m_overspecification);
+void CurviElement_c::ReadOrder(int string, int element, int layer) {
+    const std::size_t slot = LayerSlot(layer);
+    ENGNCUSENDELEMENT(&string, &element, &m_order[slot], &m_overspecification[slot]);
 }
 
 }  // namespace aem

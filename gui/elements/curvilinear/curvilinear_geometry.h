@@ -9,6 +9,8 @@
 // with the engine.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <complex>
 #include <cstdio>
 #include <vector>
@@ -82,10 +84,15 @@ class CurviElement_c : public Geometry_c {
     Point GetNode2() const { return m_node2; }
     Point GetBigG() const { return m_bigG; }
     double GetDymima() const { return m_dymima; }
-    int GetOrder() const { return m_order; }
-    double GetOverspecification() const { return m_overspecification; }
+    // The order and the overspecification of the element on a layer: the curvilinear strings of
+    // one string geometry on several layers are several engine strings, each with its own.
+    int GetOrder(int layer) const { return m_order[LayerSlot(layer)]; }
+    double GetOverspecification(int layer) const { return m_overspecification[LayerSlot(layer)]; }
     int GetPointCount() const { return m_pointCount; }
     int IsComplete() const { return m_complete; }
+    // A TIP segment: the straight end segment of an open string, which the engine's elements
+    // treat as an end of the string; the engine gives it, the window's tools make none.
+    bool IsTip() const { return m_tip; }
     int IsVisible() const { return m_visible; }
     CurviString_c* GetString() const { return m_string; }
     void SetString(CurviString_c* string) { m_string = string; }
@@ -166,11 +173,18 @@ class CurviElement_c : public Geometry_c {
 
     // Engine exchange. False when the engine refused the segment.
     bool PushSegment();
-    void PushOrder(int element);
+    // The order and overspecification on the layer, to the engine's string of that layer.
+    void PushOrder(int element, int layer);
     void ReadSegment(int string, int segment);
-    void ReadOrder(int string, int element);
+    // The order and overspecification of the element of the engine's string, on its layer.
+    void ReadOrder(int string, int element, int layer);
 
   private:
+    static std::size_t LayerSlot(int layer) {
+        return static_cast<std::size_t>(std::clamp(layer, 0, kMaxCurviLayers - 1));
+    }
+    // Every layer's order and overspecification.
+    void SetOrders(int order, double overspecification);
     // Moves node 1 (which 1) or node 2 with the anchor fixed; the shared part of both forms.
     int TryMoveNodeKeepAnchor(Point& p, double tol, int which);
     int TryMoveNodeSmooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
@@ -181,6 +195,7 @@ class CurviElement_c : public Geometry_c {
     int ArcIsInside(PolygonBase_c* polygon, bool partly);
 
     int m_complete = 0;
+    bool m_tip = false;
     int m_pointCount = 1;
     int m_visible = 1;
     double m_dymima = 0.0;
@@ -191,9 +206,9 @@ class CurviElement_c : public Geometry_c {
     Point m_node1;
     Point m_anchor{0.0, 0.0};
     Point m_node2{0.0, 0.0};
-    int m_order;
-    double m_overspecification;
-    CurviString_c* m_string = nullptr;          // not owned
+    std::array<int, kMaxCurviLayers> m_order{};                 // by layer
+    std::array<double, kMaxCurviLayers> m_overspecification{};  // by layer
+    CurviString_c* m_string = nullptr;                          // not owned
     InfArray<CU_c*> m_stringData{10, nullptr};  // owned, in order of relative position
 };
 

@@ -4,8 +4,12 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
+
+// The layers a string's values and its elements' orders are kept for, by layer number.
+inline constexpr int kMaxCurviLayers = 50;
 
 // The kind rows of the curvilinear elements' kinds, their strings and their elements.
 namespace kinds {
@@ -100,5 +104,102 @@ inline constexpr KindRow kCurvilinearKinds[] = {
     {&kinds::kCuDrain, 40}, {&kinds::kCuQDrain, 50},     {&kinds::kCuHead, 60},
     {&kinds::kCuGiven, 70}, {&kinds::kCuLDis, 80},       {&kinds::kCuRes, 90},
     {&kinds::kCuMRes, 100}, {&kinds::kCurviString, 300}, {&kinds::kCurviElement, 310}};
+
+// The lines of the "string" and "curel" blocks: the points of a string's segments, the total
+// discharge of a discharge drain, an element's order and overspecification on the layer, and
+// the String Data points of each kind, their values in the order the engine reads them, the
+// label after them where the point has one. The engine keeps the values in double precision.
+namespace lines {
+inline constexpr LineKind kStringPoint{
+    .name = "string's point",
+    .lead = "    ",
+    .fields = {{{"X", "%.10le", kDouble}, {"Y", "%.10le", kDouble}}}};
+inline constexpr LineKind kCurelTotalDischarge{.name = "discharge drain's total discharge",
+                                               .lead = "  qdrain ",
+                                               .fields = {{{"QTOT", "%.5le", kDouble}}}};
+// The element's number on its string, its order and its overspecification: the engine gives an
+// element without its line the orders of its DOF and OVERSPEC, at first 2 and 2.
+inline constexpr LineKind kCurelElement{.name = "curvilinear element's order",
+                                        .lead = "  element ",
+                                        .fields = {{{"J", "%d"},
+                                                    {"DOF", "%d", kDouble, LeftOut::Fixed, 2.0},
+                                                    {"FAC", "%lf", kDouble, LeftOut::Fixed, 2.0}}}};
+inline constexpr LineKind kCuLeakyPoint{.name = "leaky wall's data point",
+                                        .lead = "    ",
+                                        .fields = {{{"X", "%.10le", kDouble},
+                                                    {"Y", "%.10le", kDouble},
+                                                    {"RESISTANCE", "%lf", kDouble},
+                                                    {"WIDTH", "%lf", kDouble},
+                                                    {"POROSITY", "%lf", kDouble}}},
+                                        .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuImpermeablePoint{
+    .name = "impermeable wall's data point",
+    .lead = "    ",
+    .fields = {{{"X", "%.10le", kDouble}, {"Y", "%.10le", kDouble}, {"WIDTH", "%lf", kDouble}}},
+    .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuCrackPoint{.name = "crack's data point",
+                                        .lead = "    ",
+                                        .fields = {{{"X", "%.10le", kDouble},
+                                                    {"Y", "%.10le", kDouble},
+                                                    {"TRANSMISSIVITY", "%lf", kDouble},
+                                                    {"WIDTH", "%lf", kDouble},
+                                                    {"POROSITY", "%lf", kDouble}}},
+                                        .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuDrainPoint{
+    .name = "drain's data point",
+    .lead = "    ",
+    .fields = {{{"X", "%.10le", kDouble}, {"Y", "%.10le", kDouble}, {"WIDTH", "%lf", kDouble}}},
+    .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuQDrainPoint{
+    .name = "discharge drain's data point",
+    .lead = "    ",
+    .fields = {{{"X", "%.10le", kDouble}, {"Y", "%.10le", kDouble}, {"WIDTH", "%lf", kDouble}}},
+    .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuHeadPoint{.name = "head-specified string's data point",
+                                       .lead = "    ",
+                                       .fields = {{{"X", "%.10le", kDouble},
+                                                   {"Y", "%.10le", kDouble},
+                                                   {"HEAD", "%lf", kDouble},
+                                                   {"WIDTH", "%lf", kDouble}}},
+                                       .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuGivenPoint{.name = "given-discharge string's data point",
+                                        .lead = "    ",
+                                        .fields = {{{"X", "%.10le", kDouble},
+                                                    {"Y", "%.10le", kDouble},
+                                                    {"DISCHARGE", "%.5le", kDouble},
+                                                    {"WIDTH", "%lf", kDouble}}},
+                                        .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuLDisPoint{.name = "left-discharge string's data point",
+                                       .lead = "    ",
+                                       .fields = {{{"X", "%.10le", kDouble},
+                                                   {"Y", "%.10le", kDouble},
+                                                   {"LEFT NORMAL DISCHARGE", "%.5le", kDouble},
+                                                   {"WIDTH", "%lf", kDouble}}},
+                                       .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuResPoint{.name = "resistance string's data point",
+                                      .lead = "    ",
+                                      .fields = {{{"X", "%.10le", kDouble},
+                                                  {"Y", "%.10le", kDouble},
+                                                  {"RESISTANCE", "%lf", kDouble},
+                                                  {"HEAD", "%lf", kDouble},
+                                                  {"WIDTH", "%lf", kDouble}}},
+                                      .label = LineLabel::WhenGiven};
+inline constexpr LineKind kCuMResPoint{.name = "multi-resistance string's data point",
+                                       .lead = "",
+                                       .fields = {{{"X", "%lf", kDouble},
+                                                   {"Y", "%lf", kDouble},
+                                                   {"RESISTANCE1", "%lf", kDouble},
+                                                   {"RESISTANCE2", "%lf", kDouble},
+                                                   {"SEP.HEAD", "%lf", kDouble},
+                                                   {"HEAD", "%lf", kDouble},
+                                                   {"WIDTH", "%lf", kDouble}}},
+                                       .label = LineLabel::WhenGiven};
+}  // namespace lines
+inline constexpr const LineKind* kCurvilinearLineKinds[] = {
+    &lines::kStringPoint,  &lines::kCurelTotalDischarge, &lines::kCurelElement,
+    &lines::kCuLeakyPoint, &lines::kCuImpermeablePoint,  &lines::kCuCrackPoint,
+    &lines::kCuDrainPoint, &lines::kCuQDrainPoint,       &lines::kCuHeadPoint,
+    &lines::kCuGivenPoint, &lines::kCuLDisPoint,         &lines::kCuResPoint,
+    &lines::kCuMResPoint};
 
 }  // namespace aem

@@ -11,8 +11,8 @@
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/error_set.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -33,10 +33,11 @@ const CuKindTable kLeaky{&kinds::kCuLeaky,
                          2,
                          {"Resistance", "Porosity"},
                          {1, 0},
-                         3,
+                         &lines::kCuLeakyPoint,
                          {1, W, 0}};
 const CuKindTable kImperm{
-    &kinds::kCuImperm, "imperm", "Impermeable Wall String Data", 0, {}, 0, {}, {}, 1, {W}};
+    &kinds::kCuImperm,           "imperm", "Impermeable Wall String Data", 0, {}, 0, {}, {},
+    &lines::kCuImpermeablePoint, {W}};
 const CuKindTable kCrack{&kinds::kCuCrack,
                          "crack Head",
                          "Crack String Data",
@@ -45,10 +46,10 @@ const CuKindTable kCrack{&kinds::kCuCrack,
                          2,
                          {"Porosity", "Transmissivity"},
                          {0, 1},
-                         3,
+                         &lines::kCuCrackPoint,
                          {1, W, 0}};
-const CuKindTable kDrain{
-    &kinds::kCuDrain, "drain Head", "Drain String Data", 0, {}, 0, {}, {}, 1, {W}};
+const CuKindTable kDrain{&kinds::kCuDrain,      "drain Head", "Drain String Data", 0, {}, 0, {}, {},
+                         &lines::kCuDrainPoint, {W}};
 // The total discharge travels with the string, not with the point.
 const CuKindTable kQDrain{&kinds::kCuQDrain,
                           "qdrain Head",
@@ -58,41 +59,19 @@ const CuKindTable kQDrain{&kinds::kCuQDrain,
                           1,
                           {"Total Discharge"},
                           {0},
-                          1,
+                          &lines::kCuQDrainPoint,
                           {W}};
-const CuKindTable kHead{
-    &kinds::kCuHead, "Head", "Head-Specified String Data", 1, {S::Head}, 1, {"Head"}, {0}, 2,
-    {0, W}};
-const CuKindTable kGiven{&kinds::kCuGiven,
-                         "given",
-                         "Given Strength String Data",
-                         1,
-                         {S::Discharge},
-                         1,
-                         {"Strength"},
-                         {0},
-                         2,
-                         {0, W}};
-const CuKindTable kLDis{&kinds::kCuLDis,
-                        "ldis",
-                        "Left-Discharge String Data",
-                        1,
-                        {S::Discharge},
-                        1,
-                        {"Discharge"},
-                        {0},
-                        2,
-                        {0, W}};
-const CuKindTable kRes{&kinds::kCuRes,
-                       "res",
-                       "Resistance String Data",
-                       2,
-                       {S::Resistance1, S::Head},
-                       2,
-                       {"Head", "Reistance"},
-                       {1, 0},
-                       3,
-                       {0, 1, W}};
+const CuKindTable kHead{&kinds::kCuHead, "Head", "Head-Specified String Data", 1,     {S::Head}, 1,
+                        {"Head"},        {0},    &lines::kCuHeadPoint,         {0, W}};
+const CuKindTable kGiven{
+    &kinds::kCuGiven, "given", "Given Strength String Data", 1,     {S::Discharge}, 1,
+    {"Strength"},     {0},     &lines::kCuGivenPoint,        {0, W}};
+const CuKindTable kLDis{
+    &kinds::kCuLDis, "ldis", "Left-Discharge String Data", 1,     {S::Discharge}, 1,
+    {"Discharge"},   {0},    &lines::kCuLDisPoint,         {0, W}};
+const CuKindTable kRes{
+    &kinds::kCuRes,        "res",  "Resistance String Data", 2,        {S::Resistance1, S::Head}, 2,
+    {"Head", "Reistance"}, {1, 0}, &lines::kCuResPoint,      {0, 1, W}};
 const CuKindTable kMRes{&kinds::kCuMRes,
                         "mres",
                         "Multi-Resistance String Data",
@@ -101,7 +80,7 @@ const CuKindTable kMRes{&kinds::kCuMRes,
                         4,
                         {"Head", "Separating Head", "Reistance1", "Reistance2"},
                         {3, 2, 0, 1},
-                        5,
+                        &lines::kCuMResPoint,
                         {0, 1, 2, 3, W}};
 }  // namespace cukinds
 
@@ -271,25 +250,16 @@ CU_c* CU_c::Create(int kind) {
     return cu;
 }
 
-// The multi-resistance line has no indent and gives x and y in fixed point; strengths and
-// discharges are given in exponent form, the other values in fixed point. A label follows the
-// values, where the engine's reader takes it as the point's; one line, so that a line longer than
-// the engine reads gives all its numbers in their fewest digits.
+// A label follows the values, where the engine's reader takes it as the point's: one line, so
+// that a line longer than the engine reads gives all its numbers in their fewest digits.
 void CU_c::WriteInput(std::FILE* file) {
-    std::string format = GetKind() == kinds::kCuMRes.kind ? "%lf %lf" : "    %.10le %.10le";
-    std::vector<ScriptValue> values{Double(m_position.real()), Double(m_position.imag())};
-    for (int k = 0; k < m_table.lineCount; ++k) {
-        const int i = m_table.line[static_cast<std::size_t>(k)];
-        const bool flow =
-            i != kCuWidth && m_table.slots[static_cast<std::size_t>(i)] == CuSlot::Discharge;
-        format += flow ? " %.5le" : " %lf";
-        values.push_back(Double(i == kCuWidth ? m_width : Value(i)));
+    std::vector<double> values{m_position.real(), m_position.imag()};
+    const std::size_t count = m_table.lineKind->FieldCount() - 2;
+    for (std::size_t k = 0; k < count; ++k) {
+        const int i = m_table.line[k];
+        values.push_back(i == kCuWidth ? m_width : Value(i));
     }
-    if (GetLabel()[0] != '\0') {
-        format += " %s";
-        values.emplace_back(GetScriptLabel());
-    }
-    std::fprintf(file, "%s\n", ScriptLine(format, values).c_str());
+    WriteLine(file, *m_table.lineKind, values, GetLabel()[0] != '\0' ? GetScriptLabel() : "");
 }
 
 void CU_c::DrawShape() {
@@ -376,8 +346,8 @@ void CU_c::SetValue(int i, double value) {
     m_modified = 1;
 }
 
-void CU_c::EditDialogFields(std::complex<double> position, const char* label, float width,
-                            std::array<float, kMaxCuValues> fields) {
+void CU_c::EditDialogFields(std::complex<double> position, const char* label, double width,
+                            std::array<double, kMaxCuValues> fields) {
     m_position = position;
     m_labelBuffer = label;
     m_dialogWidth = width;
@@ -388,11 +358,11 @@ bool CU_c::PressDialogOk() {
     std::array<double, kMaxCuValues> typed = m_values;
     for (int k = 0; k < m_table.fieldCount; ++k) {
         typed[static_cast<std::size_t>(m_table.fieldValues[static_cast<std::size_t>(k)])] =
-            widened(m_dialogFields[static_cast<std::size_t>(k)]);
+            m_dialogFields[static_cast<std::size_t>(k)];
     }
-    const std::string refusal = valuesRefusal(m_table, widened(m_dialogWidth), typed);
+    const std::string refusal = valuesRefusal(m_table, m_dialogWidth, typed);
     if (!refusal.empty()) {
-        RefuseDialogFields(refusal, refusedFields(m_table, widened(m_dialogWidth), typed));
+        RefuseDialogFields(refusal, refusedFields(m_table, m_dialogWidth, typed));
         return false;
     }
     ClearError();
@@ -401,10 +371,10 @@ bool CU_c::PressDialogOk() {
     m_position = m_savedPosition;
     SetPosition(edited);
     SetLabel(m_labelBuffer.c_str());
-    SetWidth(widened(m_dialogWidth));
+    SetWidth(m_dialogWidth);
     for (int k = 0; k < m_table.fieldCount; ++k) {
         SetValue(m_table.fieldValues[static_cast<std::size_t>(k)],
-                 widened(m_dialogFields[static_cast<std::size_t>(k)]));
+                 m_dialogFields[static_cast<std::size_t>(k)]);
     }
     NotifyIfChanged();
     m_dialogOpen = false;
@@ -414,11 +384,20 @@ bool CU_c::PressDialogOk() {
 
 void CU_c::LoadDialogFields() {
     CopyLabelToBuffer(&m_labelBuffer);
-    m_dialogWidth = static_cast<float>(m_width);
+    m_dialogWidth = m_width;
     for (int k = 0; k < m_table.fieldCount; ++k) {
         m_dialogFields[static_cast<std::size_t>(k)] =
-            static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
+            Value(m_table.fieldValues[static_cast<std::size_t>(k)]);
     }
+}
+
+zyfon::KeptAs CU_c::ValueKept(int i) const {
+    const std::size_t count = m_table.lineKind->FieldCount() - 2;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (m_table.line[k] == i) return m_table.lineKind->fields[k + 2].kept;
+    }
+    // The total discharge of a discharge drain is the string's, on its own line.
+    return lines::kCurelTotalDischarge.fields[0].kept;
 }
 
 // The button is as wide as the coordinates, except in the dialogs without a field after "Width"
@@ -463,10 +442,11 @@ void CU_c::PopupModal() {
     char label[kLabelLength + 1]{};
     m_labelBuffer.copy(label, kLabelTextLength);
     if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
-    InputFloatField("Width", &m_dialogWidth, "%.3f");
+    InputDoubleField("Width", &m_dialogWidth, "%.3f", 0, ValueKept(kCuWidth));
     for (int k = 0; k < m_table.fieldCount; ++k) {
-        InputFloatField(m_table.fieldLabels[static_cast<std::size_t>(k)],
-                        &m_dialogFields[static_cast<std::size_t>(k)], "%.3f");
+        const auto f = static_cast<std::size_t>(k);
+        InputDoubleField(m_table.fieldLabels[f], &m_dialogFields[f], "%.3f", 0,
+                         ValueKept(m_table.fieldValues[f]));
     }
     ImGui::PopItemWidth();
     ImGui::Separator();

@@ -67,8 +67,9 @@ struct CuKindTable {
     int fieldCount;
     std::array<const char*, kMaxCuValues> fieldLabels;
     std::array<int, kMaxCuValues> fieldValues;
-    // The model-script line after x and y: value indices, kCuWidth for the width.
-    int lineCount;
+    // The model-script line, and the values of its fields after x and y: value indices,
+    // kCuWidth for the width.
+    const LineKind* lineKind;
     std::array<int, kMaxCuValues + 1> line;
 };
 
@@ -130,8 +131,8 @@ class CU_c : public Element_c {
 
     // What the dialog's fields and its "OK" button do: the values of the dialog's fields after
     // "Width", in their order.
-    void EditDialogFields(std::complex<double> position, const char* label, float width,
-                          std::array<float, kMaxCuValues> fields);
+    void EditDialogFields(std::complex<double> position, const char* label, double width,
+                          std::array<double, kMaxCuValues> fields);
     // Values the engine's menu refuses for the kind (a width, resistance or transmissivity not
     // above 0 where the engine divides by it) are refused with their message, which names the
     // fields: the dialog stays open with what was typed. Whether the dialog closes.
@@ -155,6 +156,9 @@ class CU_c : public Element_c {
 
   private:
     float OkButtonWidth(float coordinatesWidth) const;
+    // The precision the engine keeps the value i (kCuWidth the width) in, as the point's line
+    // gives it.
+    zyfon::KeptAs ValueKept(int i) const;
     // The fields show the point's label, width and values.
     void LoadDialogFields();
 
@@ -162,8 +166,8 @@ class CU_c : public Element_c {
     // The dialog's edit values.
     std::complex<double> m_savedPosition{};
     std::string m_labelBuffer;
-    float m_dialogWidth = 0.0f;
-    std::array<float, kMaxCuValues> m_dialogFields{};
+    double m_dialogWidth = 0.0;
+    std::array<double, kMaxCuValues> m_dialogFields{};
 };
 
 namespace cukinds {

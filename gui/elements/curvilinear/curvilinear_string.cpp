@@ -14,8 +14,8 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/error_set.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -55,11 +55,10 @@ void CurviString_c::WriteInput(std::FILE* file) {
     std::fprintf(file, m_closed != 0 ? "  closed\n" : "  open\n");
     std::fprintf(file, "  input %s\n", m_key);
     for (int i = 0; i < m_elements.GetCount(); ++i) {
-        std::fprintf(file, "  cu\n");
+        std::fprintf(file, m_elements[i]->IsTip() ? "  tip\n" : "  cu\n");
         if (i == 0) {
             const Point start = m_elements[0]->GetNode1();
-            WriteScriptLine(file, "    %.10le %.10le\n",
-                            {Double(start.real()), Double(start.imag())});
+            WriteLine(file, lines::kStringPoint, {start.real(), start.imag()});
         }
         m_elements[i]->WriteInput(file);
     }
@@ -72,14 +71,14 @@ void CurviString_c::WriteStringData(std::FILE* file, int layer) {
     std::fprintf(file, "  layer %d\n", layer);
     std::fprintf(file, "  string %s\n", m_key);
     if (type == kinds::kCuQDrain.kind) {
-        WriteScriptLine(file, "  %s %.5le\n", {"qdrain", Double(m_values[layer])});
+        WriteLine(file, lines::kCurelTotalDischarge, {m_values[layer]});
     } else {
         std::fprintf(file, "  %s\n", GetTypeKeyword(type));
     }
     for (int i = 0; i < m_elements.GetCount(); ++i) {
-        WriteScriptLine(
-            file, "  element %d %d %lf\n",
-            {i + 1, m_elements[i]->GetOrder(), Double(m_elements[i]->GetOverspecification())});
+        WriteLine(file, lines::kCurelElement,
+                  {static_cast<double>(i + 1), static_cast<double>(m_elements[i]->GetOrder(layer)),
+                   m_elements[i]->GetOverspecification(layer)});
     }
     std::fprintf(file, "  boundary condition\n");
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->WriteStringData(file, layer);
@@ -801,7 +800,7 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
         int order = gui().values != nullptr ? gui().values->CurviDOF() : 6;
         double factor = gui().values != nullptr ? gui().values->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
-        for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1);
+        for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1, layer);
         ENGNLFCUSETSTRENGTHFLAGS();
         for (int i = 0; i < m_elements.GetCount(); ++i) {
             stored = m_elements[i]->PushStringDataOfKind(kind, layer) && stored;
@@ -843,7 +842,9 @@ void CurviString_c::StringDataFromZYFON(int curviString, int geometry) {
     double value = 0.0;
     ENGNCUSENDSTR(&c, &g, &kind, &layer, &value, &dataPoints, &controlPoints);
     if (layer >= 0 && layer < kMaxCurviLayers) m_values[layer] = value;
-    for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->ReadOrder(curviString, i + 1);
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        m_elements[i]->ReadOrder(curviString, i + 1, layer);
+    }
     const double near = CurviEpsilon();
     for (int p = 1; p <= dataPoints; ++p) {
         CU_c* cu = CU_c::Create(kind);

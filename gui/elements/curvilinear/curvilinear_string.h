@@ -19,8 +19,6 @@ namespace aem {
 class CU_c;
 class CurviElement_c;
 
-inline constexpr int kMaxCurviLayers = 50;
-
 class CurviString_c : public Geometry_c {
   public:
     using Point = std::complex<double>;

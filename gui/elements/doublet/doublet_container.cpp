@@ -208,7 +208,11 @@ void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selected
     if (written.empty()) return;
     std::fprintf(file, "doublet\n");
     std::fprintf(file, "  layer %d\n", layer);
-    for (Doublet_c* doublet : written) doublet->WriteInput(file);
+    const Doublet_c* before = nullptr;
+    for (Doublet_c* doublet : written) {
+        doublet->WriteInput(file, before);
+        before = doublet;
+    }
     std::fprintf(file, "  return\n");
     gui().familyHost->NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
 }

@@ -7,7 +7,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
+#include "gui/model/line_kind.h"
 #include "gui/widgets/canvas.h"
 
 namespace aem {
@@ -32,13 +32,31 @@ Doublet_c::~Doublet_c() {
 }
 
 void Doublet_c::WriteInput(std::FILE* file) {
+    WriteInput(file, nullptr);
+}
+
+// The DOUBLET menu keeps its order, overspecification and control points consistent after
+// each of them, from the last control points given, with a message whenever it corrects them;
+// before control points were first given it refuses an order or overspecification that would
+// make more than a doublet holds. From overspecification 1 the order and the overspecification
+// always fit, and the control points given last leave the three as the doublet has them, from
+// any state of the menu; a doublet like the one before needs no line, and one unlike it cannot
+// be had without the menu's corrections.
+void Doublet_c::WriteInput(std::FILE* file, const Doublet_c* before) {
+    if (before == nullptr) WriteLine(file, lines::kDoubletOverspecification, {1.0});
+    if (before == nullptr || before->m_order != m_order ||
+        before->m_overspecification != m_overspecification) {
+        WriteLine(file, lines::kDoubletOrder, {static_cast<double>(m_order)});
+        WriteLine(file, lines::kDoubletOverspecification,
+                  {static_cast<double>(m_overspecification)});
+        WriteLine(file, lines::kDoubletControlPoints,
+                  {static_cast<double>(m_order * m_overspecification)});
+    }
+    std::fprintf(file, "  element\n");
     const std::complex<double> start = GetStart();
     const std::complex<double> end = GetEnd();
-    std::fprintf(file, "  order %d\n", m_order);
-    std::fprintf(file, "  controlpoints %d\n", m_order * m_overspecification);
-    std::fprintf(file, "  element\n");
-    WriteScriptLine(file, "    %.15le %.15le\n", {Double(start.real()), Double(start.imag())});
-    WriteScriptLine(file, "    %.15le %.15le\n", {Double(end.real()), Double(end.imag())});
+    WriteLine(file, lines::kDoubletEnd, {start.real(), start.imag()});
+    WriteLine(file, lines::kDoubletEnd, {end.real(), end.imag()});
 }
 
 void Doublet_c::DrawShape() {

@@ -12,6 +12,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/segment.h"
 
 namespace aem {
@@ -29,6 +30,28 @@ inline constexpr KindInfo kDoublet{.className = "Doublet_c",
 // Its row in the list of every kind row.
 inline constexpr KindRow kDoubletKinds[] = {{&kinds::kDoublet, 260}};
 
+// The lines of a doublet in the "doublet" block. The DOUBLET menu carries its order,
+// overspecification and control points from doublet to doublet.
+namespace lines {
+inline constexpr LineKind kDoubletOverspecification{
+    .name = "doublet's overspecification",
+    .lead = "  overspec ",
+    .fields = {{{"M", "%d", kDouble, LeftOut::Carried, 4.0}}}};
+inline constexpr LineKind kDoubletOrder{.name = "doublet's order",
+                                        .lead = "  order ",
+                                        .fields = {{{"N", "%d", kDouble, LeftOut::Carried, 6.0}}}};
+// The order times the overspecification.
+inline constexpr LineKind kDoubletControlPoints{
+    .name = "doublet's control points", .lead = "  controlpoints ", .fields = {{{"C", "%d"}}}};
+inline constexpr LineKind kDoubletEnd{
+    .name = "doublet's end",
+    .lead = "    ",
+    .fields = {{{"X", "%.15le", kDouble}, {"Y", "%.15le", kDouble}}}};
+}  // namespace lines
+inline constexpr const LineKind* kDoubletLineKinds[] = {
+    &lines::kDoubletOverspecification, &lines::kDoubletOrder, &lines::kDoubletControlPoints,
+    &lines::kDoubletEnd};
+
 class Doublet_c : public Kind<Element_c, kinds::kDoublet> {
   public:
     // The order and the control points per order from the view's defaults; no segment yet.
@@ -37,8 +60,12 @@ class Doublet_c : public Kind<Element_c, kinds::kDoublet> {
     Doublet_c(const Doublet_c&) = delete;
     Doublet_c& operator=(const Doublet_c&) = delete;
 
-    // "  order", "  controlpoints", "  element" and both ends.
+    // The doublet's lines as the first of its block: its order and overspecification, then
+    // "  element" and both ends.
     void WriteInput(std::FILE* file) override;
+    // The same after the doublet before it in the block (null for the first): the order and
+    // overspecification only where they differ from that doublet's, which the menu carries.
+    void WriteInput(std::FILE* file, const Doublet_c* before);
     // The segment with pen width 4.
     void DrawShape() override;
     void Draw() override;

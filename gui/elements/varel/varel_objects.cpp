@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <new>
@@ -17,7 +18,6 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
-#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -58,21 +58,38 @@ bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isT
     return gui().familyHost->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
-// The texts of the three VAREL dialogs.
+// The texts of the three VAREL dialogs, and the precision the engine keeps each of their values
+// in, as the lines of a VAREL and of an AREL give it.
 struct VarelDialogKind {
     const char* varelTitle;
     const char* arelTitle;
+    std::array<zyfon::KeptAs, 3> varelKept;
+    std::array<zyfon::KeptAs, 3> arelKept;
 };
-constexpr VarelDialogKind kResistanceDialog{"Resistance VAREL", "Resistance AREL"};
-constexpr VarelDialogKind kLeakyDialog{"Leakage VAREL", "Leakage AREL"};
-constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL", "Given-Strength AREL"};
+constexpr VarelDialogKind kResistanceDialog{
+    "Resistance VAREL",
+    "Resistance AREL",
+    {lines::kVarelResistance.Field("THICKNESS").kept,
+     lines::kVarelResistance.Field("RESISTIVITY").kept, lines::kVarelResistance.Field("HEAD").kept},
+    {lines::kArelResistance.Field("THICKNESS").kept,
+     lines::kArelResistance.Field("RESISTANCE").kept, lines::kArelResistance.Field("HEAD").kept}};
+constexpr VarelDialogKind kLeakyDialog{
+    "Leakage VAREL",
+    "Leakage AREL",
+    {lines::kVarelLeaky.Field("POROSITY").kept, lines::kVarelLeaky.Field("RESISTIVITY").kept},
+    {lines::kArelLeaky.Field("POROSITY").kept, lines::kArelLeaky.Field("RESISTANCE").kept}};
+constexpr VarelDialogKind kGivenDialog{"Given-Strength VAREL",
+                                       "Given-Strength AREL",
+                                       {lines::kVarelGiven.Field("DISCHARGE/UNIT AREA").kept},
+                                       {lines::kArelGiven.Field("SIGMA").kept}};
 
 // The edit copies the dialogs share: only one dialog is open at a time.
 struct VarelDialogState {
     std::complex<double> savedPosition;
     char label[kLabelTextLength + 1] = "";
     const char* title = "";
-    float values[3] = {0.0f, 0.0f, 0.0f};
+    double values[3] = {0.0, 0.0, 0.0};
+    std::array<zyfon::KeptAs, 3> kept{};  // the precision the engine keeps each value in
     bool useAquitard = false;
     bool isArel = false;
     bool recentre = false;
@@ -90,11 +107,24 @@ void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<do
     element.CopyLabelToBuffer(&label);
     std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
     int i = 0;
-    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
+    for (double v : values) s_varelDialog.values[i++] = v;
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
+    s_varelDialog.kept = s_varelDialog.isArel ? kind.arelKept : kind.varelKept;
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
     ImGui::OpenPopup(s_varelDialog.title);
+}
+
+// The field of the dialog's value i, in "%.3f" where that tells the value apart.
+void varelValueField(const char* label, int i) {
+    InputDoubleField(label, &s_varelDialog.values[i], "%.3f", 0,
+                     s_varelDialog.kept[static_cast<std::size_t>(i)]);
+}
+
+// A value the dialog shows and does not edit: the aquitard data's, which the engine gives in
+// single precision.
+void shownValue(const char* label, float value) {
+    ImGui::LabelText(label, "%s", zyfon::scriptNumber(value, "%f", zyfon::KeptAs::kSingle).c_str());
 }
 
 // Begins the dialog's popup; false when it is not shown this frame.
@@ -155,10 +185,9 @@ void applyVarelDialogPosition(QV_c& element, bool keepInError) {
 // The AREL menu refuses an area element whose resistance is not above 0, as its conditions divide
 // by it; the VAREL menu takes any. The reason the dialog of the element refuses the typed
 // resistance for, empty when it may stand.
-std::string arelResistanceRefusal(const QV_c& element, float resistance) {
+std::string arelResistanceRefusal(const QV_c& element, double resistance) {
     // The second resistance counts for multi-resistance elements only, which have no dialog.
-    if (!element.IsAREL() ||
-        ENGNarusableresistances(element.GetZYFONType(), static_cast<double>(resistance), 0.0)) {
+    if (!element.IsAREL() || ENGNarusableresistances(element.GetZYFONType(), resistance, 0.0)) {
         return {};
     }
     return "The resistance of an area element must be greater than 0.";
@@ -304,20 +333,17 @@ QVRes_c::~QVRes_c() {
 }
 
 void QVRes_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
+    const double x = m_position.real();
+    const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(
-            file, "  %lf %lf %lf %s\n",
-            {Single(m_resistance), Single(m_head), Single(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kArelResistance, {m_resistance, m_head, m_thickness},
+                  GetScriptLabel());
     } else if (m_useAquitardData != 0) {
-        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
-                        {x, y, Double(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kVarelResistanceOnData, {x, y, m_thickness}, GetScriptLabel());
     } else {
-        WriteScriptLine(
-            file, "  %.10le %.10le %lf %lf %lf %s\n",
-            {x, y, Double(m_resistance), Double(m_head), Double(m_thickness), GetScriptLabel()});
+        WriteLine(file, lines::kVarelResistance, {x, y, m_resistance, m_head, m_thickness},
+                  GetScriptLabel());
     }
 }
 
@@ -430,7 +456,7 @@ void QVRes_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Thickness", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Thickness", 0);
     const bool hasData = PolygonHasAquitardData();
     varelAquitardCheck(
         hasData,
@@ -440,11 +466,11 @@ void QVRes_c::PopupModal() {
         "on\nthis aquifer boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
         "and set values for the head and\nresistance.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Head", &s_varelDialog.values[2], "%.3f");
-        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
+        varelValueField("Head", 2);
+        varelValueField("Resistance", 1);
     } else {
-        ImGui::LabelText("Head", "%f", AquitardHeadAt());
-        ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
+        shownValue("Head", AquitardHeadAt());
+        shownValue("Resistance", AquitardResistivityAt());
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -461,10 +487,10 @@ bool QVRes_c::PressDialogOk() {
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
-    SetThickness(static_cast<double>(s_varelDialog.values[0]));
+    SetThickness(s_varelDialog.values[0]);
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
-    SetResistance(static_cast<double>(s_varelDialog.values[1]));
-    SetHead(static_cast<double>(s_varelDialog.values[2]));
+    SetResistance(s_varelDialog.values[1]);
+    SetHead(s_varelDialog.values[2]);
     finishVarelDialog(*this);
     return true;
 }
@@ -480,18 +506,15 @@ int QVLeaky_c::IsOnLayer(int layer, int isTop) const {
 }
 
 void QVLeaky_c::WriteInput(std::FILE* file) {
-    const ScriptValue x = Double(m_position.real());
-    const ScriptValue y = Double(m_position.imag());
+    const double x = m_position.real();
+    const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(file, "  %lf %lf %s\n",
-                        {Single(m_resistance), Single(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kArelLeaky, {m_resistance, m_porosity}, GetScriptLabel());
     } else if (m_useAquitardData != 0) {
-        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
-                        {x, y, Double(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kVarelLeakyOnData, {x, y, m_porosity}, GetScriptLabel());
     } else {
-        WriteScriptLine(file, "  %.10le %.10le %lf %lf %s\n",
-                        {x, y, Double(m_resistance), Double(m_porosity), GetScriptLabel()});
+        WriteLine(file, lines::kVarelLeaky, {x, y, m_resistance, m_porosity}, GetScriptLabel());
     }
 }
 
@@ -577,7 +600,7 @@ void QVLeaky_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Porosity", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Porosity", 0);
     varelAquitardCheck(PolygonHasAquitardData(),
                        "Enable this option by adding resistance for\nleakage aquitard data points "
                        "to this element's\npolygon, on this aquifer boundary.",
@@ -585,9 +608,9 @@ void QVLeaky_c::PopupModal() {
                        "boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
                        "and set the resistance value.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
+        varelValueField("Resistance", 1);
     } else {
-        ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
+        shownValue("Resistance", AquitardResistivityAt());
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -604,9 +627,9 @@ bool QVLeaky_c::PressDialogOk() {
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
-    SetPorosity(static_cast<double>(s_varelDialog.values[0]));
+    SetPorosity(s_varelDialog.values[0]);
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
-    SetResistance(static_cast<double>(s_varelDialog.values[1]));
+    SetResistance(s_varelDialog.values[1]);
     finishVarelDialog(*this);
     return true;
 }
@@ -640,11 +663,10 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        WriteScriptLine(file, "  %.5le %s\n", {Single(m_strength), GetScriptLabel()});
+        WriteLine(file, lines::kArelGiven, {m_strength}, GetScriptLabel());
     } else {
-        WriteScriptLine(file, "   %.10le %.10le %.5le %s\n",
-                        {Double(m_position.real()), Double(m_position.imag()), Double(m_strength),
-                         GetScriptLabel()});
+        WriteLine(file, lines::kVarelGiven, {m_position.real(), m_position.imag(), m_strength},
+                  GetScriptLabel());
     }
 }
 
@@ -685,7 +707,7 @@ void QVGiven_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Strength", &s_varelDialog.values[0], "%.3f");
+    varelValueField("Strength", 0);
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
@@ -697,7 +719,7 @@ void QVGiven_c::PopupModal() {
 
 void QVGiven_c::PressDialogOk() {
     applyVarelDialogPosition(*this, false);
-    SetStrength(static_cast<double>(s_varelDialog.values[0]));
+    SetStrength(s_varelDialog.values[0]);
     finishVarelDialog(*this);
 }
 
@@ -709,14 +731,15 @@ QVMRes_c::~QVMRes_c() {
 
 void QVMRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
+        // The thickness too, which the engine keeps with the element and carries to the next
+        // element of the boundary that leaves it out.
         WriteCorners(file);
-        WriteScriptLine(file, "  %lf %lf %lf %lf %lf %s\n",
-                        {Single(m_resistance1), Single(m_resistance2), Single(m_separatingHead),
-                         Single(m_head1), Single(m_head2), GetScriptLabel()});
+        WriteLine(file, lines::kArelMultiResistance,
+                  {m_resistance1, m_resistance2, m_separatingHead, m_head1, m_head2, m_thickness},
+                  GetScriptLabel());
     } else {
-        WriteScriptLine(file, "  %.15le %.15le %lf %s\n",
-                        {Double(m_position.real()), Double(m_position.imag()), Double(m_thickness),
-                         GetScriptLabel()});
+        WriteLine(file, lines::kVarelMultiResistance,
+                  {m_position.real(), m_position.imag(), m_thickness}, GetScriptLabel());
     }
 }
 
@@ -774,11 +797,9 @@ QVPhreaticStorage_c::~QVPhreaticStorage_c() {
     LeaveModel();
 }
 
-void QVPhreaticStorage_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(
-        file, "   %.10le %.10le %.5le %s\n",
-        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
-}
+// The engine has no input for phreatic-storage elements: a model script holds none (Save reports
+// them as not written).
+void QVPhreaticStorage_c::WriteInput(std::FILE*) {}
 
 PolyElementStorage_c* QVPhreaticStorage_c::NewStorage() {
     return new (std::nothrow) QVPhreaticStorageStorage_c(this);

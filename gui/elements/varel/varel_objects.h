@@ -14,6 +14,7 @@
 #include "gui/model/element_storage.h"
 #include "gui/model/family_id.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -68,6 +69,100 @@ inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
 inline constexpr KindRow kVarelKinds[] = {{&kinds::kQvRes, 150},   {&kinds::kQvLeaky, 160},
                                           {&kinds::kQvGiven, 170}, {&kinds::kQvGivenConst, 180},
                                           {&kinds::kQvMRes, 190},  {&kinds::kQvPhreatic, 200}};
+
+// The lines of the "varel" blocks, one per VAREL (the engine keeps its values in double
+// precision and carries a thickness or porosity left out from the element before on the same
+// boundary), and of the "arel" blocks, the four corners and the values of an area element (the
+// engine keeps them in single precision, and carries a thickness or porosity left out as the
+// VAREL menu does). Phreatic-storage elements have no lines: the engine has no input for them.
+namespace lines {
+inline constexpr LineKind kVarelResistanceOnData{
+    .name = "resistance varel on aquitard data",
+    .lead = "  ",
+    .fields = {{{"X", "%.10le", kDouble},
+                {"Y", "%.10le", kDouble},
+                {"THICKNESS", "%lf", kDouble, LeftOut::Carried, 1.0}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kVarelResistance{
+    .name = "resistance varel",
+    .lead = "  ",
+    .fields = {{{"X", "%.10le", kDouble},
+                {"Y", "%.10le", kDouble},
+                {"RESISTIVITY", "%lf", kDouble},
+                {"HEAD", "%lf", kDouble},
+                {"THICKNESS", "%lf", kDouble, LeftOut::Carried, 1.0}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kVarelLeakyOnData{
+    .name = "leaky varel on aquitard data",
+    .lead = "  ",
+    .fields = {{{"X", "%.10le", kDouble},
+                {"Y", "%.10le", kDouble},
+                {"POROSITY", "%lf", kDouble, LeftOut::Carried, 0.3}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kVarelLeaky{.name = "leaky varel",
+                                      .lead = "  ",
+                                      .fields = {{{"X", "%.10le", kDouble},
+                                                  {"Y", "%.10le", kDouble},
+                                                  {"RESISTIVITY", "%lf", kDouble},
+                                                  {"POROSITY", "%lf", kDouble}}},
+                                      .label = LineLabel::Always};
+// A given-strength or constant-strength element.
+inline constexpr LineKind kVarelGiven{.name = "given varel",
+                                      .lead = "   ",
+                                      .fields = {{{"X", "%.10le", kDouble},
+                                                  {"Y", "%.10le", kDouble},
+                                                  {"DISCHARGE/UNIT AREA", "%.5le", kDouble}}},
+                                      .label = LineLabel::Always};
+inline constexpr LineKind kVarelMultiResistance{
+    .name = "multi-resistance varel",
+    .lead = "  ",
+    .fields = {{{"X", "%.15le", kDouble},
+                {"Y", "%.15le", kDouble},
+                {"THICKNESS", "%lf", kDouble, LeftOut::Carried, 1.0}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kArelCorner{
+    .name = "area element's corner",
+    .lead = "  ",
+    .fields = {{{"X", "%.5le", kSingle}, {"Y", "%.5le", kSingle}}}};
+inline constexpr LineKind kArelResistance{
+    .name = "resistance area element's values",
+    .lead = "  ",
+    .fields = {{{"RESISTANCE", "%lf", kSingle},
+                {"HEAD", "%lf", kSingle},
+                {"THICKNESS", "%lf", kSingle, LeftOut::Carried, 1.0}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kArelLeaky{
+    .name = "leaky area element's values",
+    .lead = "  ",
+    .fields = {{{"RESISTANCE", "%lf", kSingle},
+                {"POROSITY", "%lf", kSingle, LeftOut::Carried, 0.3}}},
+    .label = LineLabel::Always};
+inline constexpr LineKind kArelGiven{.name = "given area element's value",
+                                     .lead = "  ",
+                                     .fields = {{{"SIGMA", "%.5le", kSingle}}},
+                                     .label = LineLabel::Always};
+inline constexpr LineKind kArelMultiResistance{
+    .name = "multi-resistance area element's values",
+    .lead = "  ",
+    .fields = {{{"RES1", "%lf", kSingle},
+                {"RES2", "%lf", kSingle},
+                {"S.HEAD", "%lf", kSingle},
+                {"HD1", "%lf", kSingle},
+                {"HD2", "%lf", kSingle},
+                {"THICK", "%lf", kSingle, LeftOut::Carried, 1.0}}},
+    .label = LineLabel::Always};
+}  // namespace lines
+inline constexpr const LineKind* kVarelLineKinds[] = {&lines::kVarelResistanceOnData,
+                                                      &lines::kVarelResistance,
+                                                      &lines::kVarelLeakyOnData,
+                                                      &lines::kVarelLeaky,
+                                                      &lines::kVarelGiven,
+                                                      &lines::kVarelMultiResistance,
+                                                      &lines::kArelCorner,
+                                                      &lines::kArelResistance,
+                                                      &lines::kArelLeaky,
+                                                      &lines::kArelGiven,
+                                                      &lines::kArelMultiResistance};
 
 // The values an element hands to the engine or receives from it; each kind uses its own.
 struct VarelValues {

@@ -12,7 +12,6 @@
 #include "gui/bridge/well_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
-#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -41,7 +40,7 @@ constexpr int kEngineMultiWell = 5;
 // the radius.
 std::complex<double> s_dialogSavedPosition;
 char s_dialogLabel[kLabelTextLength + 1] = "";
-float s_dialogRadius = 0.0f;
+double s_dialogRadius = 0.0;
 
 }  // namespace
 
@@ -115,7 +114,7 @@ void Well_c::FinishRead(const int* label, int labelLength) {
 
 template <typename Setter>
 bool WellDialog_c::PressOk(Well_c& well, Setter setValue) {
-    if (!IsValidWellRadius(static_cast<double>(s_dialogRadius))) {
+    if (!IsValidWellRadius(s_dialogRadius)) {
         RefuseDialogFields(kWellRadiusRefused, {"Radius"});
         return false;
     }
@@ -125,8 +124,8 @@ bool WellDialog_c::PressOk(Well_c& well, Setter setValue) {
     std::swap(well.m_position, s_dialogSavedPosition);
     well.Move(s_dialogSavedPosition);
     well.SetLabel(s_dialogLabel);
-    well.SetRadius(static_cast<double>(s_dialogRadius));
-    setValue(static_cast<double>(m_value));
+    well.SetRadius(s_dialogRadius);
+    setValue(m_value);
     well.NotifyIfChanged();
     well.SetDialogOpen(false);
     well.UpdateRegion();
@@ -142,8 +141,8 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
         std::string label;
         well.CopyLabelToBuffer(&label);
         std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label.c_str());
-        s_dialogRadius = static_cast<float>(well.m_radius);
-        m_value = static_cast<float>(value);
+        s_dialogRadius = well.m_radius;
+        m_value = value;
         ImGui::OpenPopup(m_title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -162,8 +161,8 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_dialogLabel, sizeof s_dialogLabel);
-    InputFloatField("Radius", &s_dialogRadius, "%.3f");
-    InputFloatField(m_valueLabel, &m_value, "%.3f");
+    InputDoubleField("Radius", &s_dialogRadius, "%.3f", 0, lines::kGivenWell.Field("RADIUS").kept);
+    InputDoubleField(m_valueLabel, &m_value, "%.3f", 0, m_valueField.kept);
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressOk(well, setValue)) {
@@ -173,17 +172,16 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
 }
 
 void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const char* label,
-                              float radius, float value) {
+                              double radius, double value) {
     well.m_position = position;
     std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label);
     s_dialogRadius = radius;
     m_value = value;
 }
 
-void Well_c::WriteValueLine(std::FILE* file, const char* format, double value) const {
-    WriteScriptLine(file, format,
-                    {Single(m_position.real()), Single(m_position.imag()), Single(value),
-                     Single(m_radius), GetScriptLabel()});
+void Well_c::WriteValueLine(std::FILE* file, const LineKind& line, double value) const {
+    WriteLine(file, line, {m_position.real(), m_position.imag(), value, m_radius},
+              GetScriptLabel());
 }
 
 void Well_c::PutWithValue(int kind, int layers, double value) {
@@ -199,7 +197,7 @@ void Well_c::PutWithValue(int kind, int layers, double value) {
 
 // GivenWell_c.
 
-WellDialog_c GivenWell_c::s_dialog("Given-Strength Well", "Strength");
+WellDialog_c GivenWell_c::s_dialog("Given-Strength Well", "Strength", lines::kGivenWell.Field("Q"));
 
 GivenWell_c::~GivenWell_c() {
     DeleteWarels();
@@ -207,7 +205,7 @@ GivenWell_c::~GivenWell_c() {
 }
 
 void GivenWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, "  %.10le %.10le %.5le %lf %s\n", m_strength);
+    WriteValueLine(file, lines::kGivenWell, m_strength);
 }
 
 void GivenWell_c::PopupModal() {
@@ -239,8 +237,8 @@ void GivenWell_c::SetStrength(double strength) {
     m_modified = 1;
 }
 
-void GivenWell_c::EditDialogFields(std::complex<double> position, const char* label, float radius,
-                                   float strength) {
+void GivenWell_c::EditDialogFields(std::complex<double> position, const char* label, double radius,
+                                   double strength) {
     s_dialog.EditFields(*this, position, label, radius, strength);
 }
 
@@ -250,14 +248,14 @@ void GivenWell_c::PressDialogOk() {
 
 // HeadWell_c.
 
-WellDialog_c HeadWell_c::s_dialog("Head-Specified Well", "Head");
+WellDialog_c HeadWell_c::s_dialog("Head-Specified Well", "Head", lines::kHeadWell.Field("HEAD"));
 
 HeadWell_c::~HeadWell_c() {
     LeaveModel();
 }
 
 void HeadWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, "  %.10le %.10le %lf %lf %s\n", m_head);
+    WriteValueLine(file, lines::kHeadWell, m_head);
 }
 
 void HeadWell_c::PopupModal() {
@@ -287,8 +285,8 @@ void HeadWell_c::SetHead(double head) {
     m_modified = 1;
 }
 
-void HeadWell_c::EditDialogFields(std::complex<double> position, const char* label, float radius,
-                                  float head) {
+void HeadWell_c::EditDialogFields(std::complex<double> position, const char* label, double radius,
+                                  double head) {
     s_dialog.EditFields(*this, position, label, radius, head);
 }
 
@@ -303,8 +301,8 @@ MWell_c::~MWell_c() {
 }
 
 void MWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  multi %d\n", m_numberOfLayers);
-    WriteValueLine(file, "  %.15le %.15le %.15le %.15le %s\n", m_strength);
+    WriteLine(file, lines::kMultiWellLayers, {static_cast<double>(m_numberOfLayers)});
+    WriteValueLine(file, lines::kMultiWell, m_strength);
 }
 
 void MWell_c::PutInZYFON() {
@@ -334,10 +332,10 @@ TheissWell_c::~TheissWell_c() {
 }
 
 void TheissWell_c::WriteInput(std::FILE* file) {
-    WriteScriptLine(
-        file, "  %.10le %.10le  %s\n %10le %10le %10le %10le\n",
-        {Single(m_position.real()), Single(m_position.imag()), GetScriptLabel(),
-         Single(m_discharge), Single(m_radius), Single(m_startTime), Double(m_specificYield)});
+    WriteLine(file, lines::kTransientWell, {m_position.real(), m_position.imag()},
+              GetScriptLabel());
+    WriteLine(file, lines::kTransientWellValues,
+              {m_discharge, m_radius, m_startTime, m_specificYield});
 }
 
 void TheissWell_c::PutInZYFON() {

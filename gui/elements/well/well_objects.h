@@ -17,6 +17,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
@@ -57,6 +58,50 @@ inline constexpr KindRow kWellKinds[] = {{&kinds::kGivenWell, 110},
                                          {&kinds::kHeadWell, 120},
                                          {&kinds::kMultiWell, 130},
                                          {&kinds::kTheissWell, 140}};
+
+// The lines of the "well" blocks; the engine keeps a well's values in single precision, the
+// specific yield of a Theis well in double precision.
+namespace lines {
+inline constexpr LineKind kGivenWell{.name = "given well",
+                                     .lead = "  ",
+                                     .fields = {{{"XW", "%.10le", kSingle},
+                                                 {"YW", "%.10le", kSingle},
+                                                 {"Q", "%.5le", kSingle},
+                                                 {"RADIUS", "%lf", kSingle, LeftOut::Fixed, 0.3}}},
+                                     .label = LineLabel::Always};
+inline constexpr LineKind kHeadWell{.name = "head-specified well",
+                                    .lead = "  ",
+                                    .fields = {{{"XW", "%.10le", kSingle},
+                                                {"YW", "%.10le", kSingle},
+                                                {"HEAD", "%lf", kSingle},
+                                                {"RADIUS", "%lf", kSingle}}},
+                                    .label = LineLabel::Always};
+inline constexpr LineKind kMultiWellLayers{
+    .name = "multi-aquifer well's layers", .lead = "  multi ", .fields = {{{"N", "%d"}}}};
+inline constexpr LineKind kMultiWell{.name = "multi-aquifer well",
+                                     .lead = "  ",
+                                     .fields = {{{"XW", "%.15le", kSingle},
+                                                 {"YW", "%.15le", kSingle},
+                                                 {"Q", "%.15le", kSingle},
+                                                 {"RADIUS", "%.15le", kSingle}}},
+                                     .label = LineLabel::Always};
+inline constexpr LineKind kTransientWell{
+    .name = "transient well",
+    .lead = "  ",
+    .fields = {{{"XW", "%.10le", kSingle}, {"YW", "%.10le", kSingle}}},
+    .label = LineLabel::Always,
+    .labelLead = "  "};
+inline constexpr LineKind kTransientWellValues{
+    .name = "transient well's values",
+    .lead = " ",
+    .fields = {{{"DISCHARGE", "%10le", kSingle},
+                {"RADIUS", "%10le", kSingle},
+                {"STARTING TIME", "%10le", kSingle},
+                {"SPECIFIC YIELD", "%10le", kDouble, LeftOut::Fixed, 0.0}}}};
+}  // namespace lines
+inline constexpr const LineKind* kWellLineKinds[] = {
+    &lines::kGivenWell, &lines::kHeadWell,      &lines::kMultiWellLayers,
+    &lines::kMultiWell, &lines::kTransientWell, &lines::kTransientWellValues};
 
 class Polygon_c;
 class Warel_c;
@@ -106,7 +151,7 @@ class Well_c : public Point_c {
     void FinishRead(const int* label, int labelLength);
     // The line of a given, head or multi-aquifer well in a "well" block: position, the kind's
     // value, radius and label.
-    void WriteValueLine(std::FILE* file, const char* format, double value) const;
+    void WriteValueLine(std::FILE* file, const LineKind& line, double value) const;
     // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
     void PutWithValue(int kind, int layers, double value);
 
@@ -118,14 +163,15 @@ class Well_c : public Point_c {
 // through EditDialogFields and PressDialogOk.
 class WellDialog_c {
   public:
-    WellDialog_c(const char* title, const char* valueLabel)
-        : m_title(title), m_valueLabel(valueLabel) {}
+    // The value's field as its line gives it: its name and the precision the engine keeps it in.
+    WellDialog_c(const char* title, const char* valueLabel, const LineField& valueField)
+        : m_title(title), m_valueLabel(valueLabel), m_valueField(valueField) {}
     // Once a frame while the well is the dialog queue's last entry; "OK" applies the kind's
     // value through the setter.
     template <typename Setter>
     void Show(Well_c& well, double value, Setter setValue);
-    void EditFields(Well_c& well, std::complex<double> position, const char* label, float radius,
-                    float value);
+    void EditFields(Well_c& well, std::complex<double> position, const char* label, double radius,
+                    double value);
     // Applies the edit, the kind's value through the setter, and closes the dialog; false when
     // the radius is refused: then the dialog stays open with what was typed, the well out of the
     // engine.
@@ -137,7 +183,8 @@ class WellDialog_c {
     const char* m_title;
     const char* m_valueLabel;
     bool m_recentre = false;
-    float m_value = 0.0f;  // the kind's value being edited
+    const LineField& m_valueField;
+    double m_value = 0.0;  // the kind's value being edited
 };
 
 class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
@@ -159,8 +206,8 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     double GetStrength() const { return m_strength; }
     void SetStrength(double strength);
     // What the dialog's fields and its "OK" button do.
-    void EditDialogFields(std::complex<double> position, const char* label, float radius,
-                          float strength);
+    void EditDialogFields(std::complex<double> position, const char* label, double radius,
+                          double strength);
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
@@ -227,8 +274,8 @@ class HeadWell_c : public Kind<Well_c, kinds::kHeadWell> {
 
     double GetHead() const { return m_head; }
     void SetHead(double head);
-    void EditDialogFields(std::complex<double> position, const char* label, float radius,
-                          float head);
+    void EditDialogFields(std::complex<double> position, const char* label, double radius,
+                          double head);
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 

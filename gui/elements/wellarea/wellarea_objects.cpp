@@ -93,7 +93,7 @@ void Warel_c::WriteInput(std::FILE* file) {
     }
     for (Warel_c* element = this; element != nullptr; element = element->m_below) {
         std::fprintf(file, "    polygon %s\n", element->m_polygon->GetKey());
-        std::fprintf(file, "    boundary %d\n", element->GetBoundary());
+        WriteLine(file, lines::kWarelBoundary, {static_cast<double>(element->GetBoundary())});
     }
     std::fprintf(file, "    return\n");
 }

@@ -14,6 +14,7 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
+#include "gui/model/line_kind.h"
 
 namespace aem {
 
@@ -29,6 +30,13 @@ inline constexpr KindInfo kWarel{.className = "Warel_c",
 }  // namespace kinds
 // Its row in the list of every kind row.
 inline constexpr KindRow kWellAreaKinds[] = {{&kinds::kWarel, 330}};
+
+// The line of an element's boundary in its well's "warel" sequence.
+namespace lines {
+inline constexpr LineKind kWarelBoundary{
+    .name = "well area-element's boundary", .lead = "    boundary ", .fields = {{{"N", "%d"}}}};
+}  // namespace lines
+inline constexpr const LineKind* kWellAreaLineKinds[] = {&lines::kWarelBoundary};
 
 class GivenWell_c;
 

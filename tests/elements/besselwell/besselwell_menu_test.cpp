@@ -170,7 +170,8 @@ TEST_F(BesselWellMenu, CornersAndElementsUpToTheRecordsLimits) {
 }
 
 // RESET clears the element and the input state; the cut-off settings and 1/lambda stay, and the
-// far-field radius becomes 3.0. The element count changed, so RETURN runs the set-up (with R0 3.5).
+// far-field radius is that of a new session. The element count changed, so RETURN runs the
+// set-up (with R0 3.5).
 TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
@@ -179,7 +180,7 @@ TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
     EXPECT_FALSE(isTrue(QvBw.boundmode));
     EXPECT_FALSE(isTrue(QvBw.drawcircle));
     EXPECT_EQ(QvBw.bwcount[0][0], 0);
-    EXPECT_EQ(QvBw.rfar, 3.0);
+    EXPECT_EQ(QvBw.rfar, 2.5);
     EXPECT_EQ(QvBw.rcut, 3.5);
     EXPECT_EQ(QvBw.cm, besselcutoff(3.5, 6, 5, kBesselK0, kBesselK1).cm);
     EXPECT_EQ(QvBw.omegain, static_cast<double>(1.0f / 20.0f));

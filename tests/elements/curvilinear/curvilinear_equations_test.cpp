@@ -7,7 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/format.h"
@@ -16,8 +18,10 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "tests/elements/curvilinear/closed_wall.h"
 #include "tests/elements/curvilinear/curvilinear_fixture.h"
 #include "tests/elements/numeric_checks.h"
+#include "tests/numerics/quadrature.h"
 
 namespace zyfon::test {
 namespace {
@@ -40,15 +44,15 @@ std::vector<std::string> cuConfined() {
     return {"aquifer", "perm 10", "thic 20", "base 0", "return"};
 }
 
-// A closed ring of 8 arcs on the circle of radius 10 about the origin, entered as POND, walked
-// counter-clockwise (the inside on its left).
-std::vector<std::string> cuRing() {
-    std::vector<std::string> lines{"string", "closed", "input POND"};
-    const double step = 2.0 * std::numbers::pi / 8.0;
-    for (int k = 0; k < 8; ++k) {
-        const Complex z1 = std::polar(kCuSolvedRadius, k * step);
-        const Complex anchor = std::polar(kCuSolvedRadius / std::cos(step / 2.0), (k + 0.5) * step);
-        const Complex z2 = std::polar(kCuSolvedRadius, (k + 1) * step);
+// A closed ring of n arcs on the circle of the radius about the origin, entered under the key,
+// walked counter-clockwise (the inside on its left).
+std::vector<std::string> cuCircle(const std::string& key, int n, double radius) {
+    std::vector<std::string> lines{"string", "closed", "input " + key};
+    const double step = 2.0 * std::numbers::pi / n;
+    for (int k = 0; k < n; ++k) {
+        const Complex z1 = std::polar(radius, k * step);
+        const Complex anchor = std::polar(radius / std::cos(step / 2.0), (k + 0.5) * step);
+        const Complex z2 = std::polar(radius, (k + 1) * step);
         // The first CU segment takes its start point, every later one starts where the last
         // ended.
         lines.push_back("cu");
@@ -61,6 +65,11 @@ std::vector<std::string> cuRing() {
     }
     lines.insert(lines.end(), {"return", "open", "return"});
     return lines;
+}
+
+// The ring POND: 8 arcs on the circle of radius 10.
+std::vector<std::string> cuRing() {
+    return cuCircle("POND", 8, kCuSolvedRadius);
 }
 
 // Flow out of the circle of radius r about the origin (trapezoid rule on 720 points).
@@ -291,6 +300,151 @@ TEST_F(CurvilinearSolved, LeakyRingInUniformFlow) {
     }
 }
 
+// The lines of the closed wall of the case (k 25, thickness 15, base -15: confined while the
+// heads stay above 0) on the geometry WALL of the lines given, its elements of the DOF, with the
+// well at its centre unless its discharge is 0, solved.
+std::vector<std::string> closedWallLines(const ClosedWall& wall,
+                                         const std::vector<std::string>& geometry, int dof,
+                                         double resistance) {
+    std::vector<std::string> lines{"aquifer", "perm 25",     "thic 15",    "base -15",
+                                   "return",  "reference",   "-3000 0 20", "return",
+                                   "given",   "unif 0.75 0", "return"};
+    if (wall.well != 0.0) {
+        lines = lines + std::vector<std::string>{"well", "give", "0 0 " + std::to_string(wall.well),
+                                                 "return"};
+    }
+    return lines + geometry +
+           std::vector<std::string>{"sd",          "dof " + std::to_string(dof),
+                                    "string WALL", "leaky",
+                                    "boundary",    "100 0 " + std::to_string(resistance) + " 1 0.3",
+                                    "return",      "return",
+                                    "solve"};
+}
+
+// Flow across x = 0 between y = -h and y = h, towards +x. The well at the origin sends nothing
+// across that line: its discharge is along the line.
+double flowAcrossAxis(double h) {
+    return integrate([](double y) { return mndischarge(1, Complex(0.0, y)).real(); }, -h, h, 16);
+}
+
+class CurvilinearClosedWall : public CurvilinearTest,
+                              public ::testing::WithParamInterface<double> {};
+
+TEST_P(CurvilinearClosedWall, ConvergesToTheClosedFormAsTheCircleIsRefined) {
+    const double resistance = GetParam();
+    const ClosedWall wall{.kc = 25.0 * resistance};
+    const Complex probe(50.0, 0.0);
+    const double flow = wall.inside() * 160.0;
+    std::vector<double> headErrors;
+    std::vector<double> flowErrors;
+    for (const int n : {16, 32, 64}) {
+        run({"rese", "yes"});
+        const auto r = run(closedWallLines(wall, cuCircle("WALL", n, wall.a), 2, resistance));
+        ASSERT_EQ(custgetnstr(), 1) << r.text;
+        EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+        headErrors.push_back(std::abs(mnhead(1, probe) - wall.headInside(probe)));
+        flowErrors.push_back(std::abs(flowAcrossAxis(80.0) - flow) / flow);
+    }
+    // The error falls as the arcs get shorter; from 32 arcs on the head is within 1 mm and the
+    // flow within 1 %.
+    for (std::size_t k = 1; k < headErrors.size(); ++k) {
+        const int arcs = 16 << k;
+        EXPECT_LT(headErrors[k], headErrors[k - 1]) << "arcs " << arcs;
+        EXPECT_LT(flowErrors[k], flowErrors[k - 1]) << "arcs " << arcs;
+        EXPECT_LT(headErrors[k], 1e-3) << "arcs " << arcs;
+        EXPECT_LT(flowErrors[k], 1e-2) << "arcs " << arcs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resistances, CurvilinearClosedWall, ::testing::Values(100.0, 1e3, 1e4));
+
+// A closed square of side 2b about the origin of n straight elements a side, entered under the
+// key, walked counter-clockwise.
+std::vector<std::string> cuSquare(const std::string& key, int n, double b) {
+    const std::vector<Complex> corners{{-b, -b}, {b, -b}, {b, b}, {-b, b}, {-b, -b}};
+    std::vector<std::string> lines{"string", "closed", "input " + key};
+    const auto point = [](Complex z) {
+        return format::fixed(z.real(), 20, 12) + " " + format::fixed(z.imag(), 20, 12);
+    };
+    for (int side = 0; side < 4; ++side) {
+        const Complex step = (corners[side + 1] - corners[side]) / static_cast<double>(n);
+        for (int k = 0; k < n; ++k) {
+            const Complex start = corners[side] + static_cast<double>(k) * step;
+            lines.push_back("cu");
+            if (side == 0 && k == 0) lines.push_back(point(start));
+            lines.push_back(point(start + 0.5 * step));
+            lines.push_back(point(start + step));
+        }
+    }
+    lines.insert(lines.end(), {"return", "open", "return"});
+    return lines;
+}
+
+TEST_F(CurvilinearSolved, ClosedLeakySquareConvergesAsItsSidesAreRefined) {
+    // The square of side 200 round the well of the closed wall (c = 1e4), with 1, 2, 4 and 8
+    // straight elements a side: the head at (50, 0) settles as the elements get shorter, between
+    // the heads inside the closed-form circles the square lies between.
+    const ClosedWall inscribed{.kc = 2.5e5};
+    ClosedWall circumscribed = inscribed;
+    circumscribed.a = 100.0 * std::numbers::sqrt2;
+    const Complex probe(50.0, 0.0);
+    std::vector<double> heads;
+    for (const int n : {1, 2, 4, 8}) {
+        run({"rese", "yes"});
+        const auto r = run(closedWallLines(inscribed, cuSquare("WALL", n, 100.0), 2, 1e4));
+        ASSERT_EQ(custgetnstr(), 1) << r.text;
+        EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+        heads.push_back(mnhead(1, probe));
+    }
+    for (std::size_t k = 2; k < heads.size(); ++k) {
+        EXPECT_LT(std::abs(heads[k] - heads[k - 1]), std::abs(heads[k - 1] - heads[k - 2]))
+            << "elements a side " << (1 << k);
+    }
+    EXPECT_GT(heads.back(), inscribed.headInside(probe));
+    EXPECT_LT(heads.back(), circumscribed.headInside(probe));
+}
+
+// The first and second value of every control line of the CHECK control report of a leaky wall:
+// DELTA PHI and -FAC*QN.
+std::vector<std::pair<double, double>> leakyControlValues(const std::string& text) {
+    std::vector<std::pair<double, double>> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line) && line != "CONTROL: CURVILINEAR LEAKY WALL") {
+    }
+    std::getline(in, line);  // layer and key
+    std::getline(in, line);  // column header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int element = 0;
+        double x = 0.0;
+        double y = 0.0;
+        std::pair<double, double> pair;
+        if (!(fields >> element >> x >> y >> pair.first >> pair.second)) break;
+        values.push_back(pair);
+    }
+    return values;
+}
+
+TEST_F(CurvilinearSolved, ClosedLeakyWallMeetsItsConditionAtEveryControlPoint) {
+    // The wall of 32 arcs of DOF 6 (c = 1e4, k c = 2.5e5: the jump of Phi is k c times the
+    // discharge through the wall) in uniform flow, its control points more than its unknowns:
+    // the CHECK's DELTA PHI and -FAC*QN agree at every one of them.
+    const ClosedWall wall{.kc = 2.5e5, .well = 0.0};
+    const auto r = run(closedWallLines(wall, cuCircle("WALL", 32, wall.a), 6, 1e4) +
+                       std::vector<std::string>{"check", "control", "return"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    const auto values = leakyControlValues(r.text);
+    ASSERT_EQ(std::ssize(values), custgetstrncp(1)) << r.text;
+    // Outside the wall -Q0 (r + A/r) cos(theta), inside -B r cos(theta): the jump is
+    // (Q0 (a + A/a) - B a) cos(theta).
+    const double jump = wall.q0 * (wall.a + wall.bigA() / wall.a) - wall.inside() * wall.a;
+    for (const auto& [deltaPhi, facQn] : values) {
+        EXPECT_TRUE(near("-FAC*QN against DELTA PHI", facQn, deltaPhi, 1e-3, jump));
+        EXPECT_LE(std::abs(deltaPhi), jump * (1.0 + 1e-3));
+    }
+}
+
 TEST_F(CurvilinearSolved, CrackRingInUniformFlow) {
     // A circular crack of transmissivity T carries (T/k) times the discharge along it; the
     // potential is continuous across it and the outflow on either side differs by what the crack
@@ -301,6 +455,24 @@ TEST_F(CurvilinearSolved, CrackRingInUniformFlow) {
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
     // Inside, the potential continuous across the crack: B = Q0 (1 + A/a^2).
     expectRingInUniformFlow(q0, -kCuSolvedRadius * kCuSolvedRadius / 3.0, q0 * 2.0 / 3.0, 5e-3);
+}
+
+TEST_F(CurvilinearSolved, HighlyConductiveCrackRingConvergesToTheClosedForm) {
+    // The crack ring of 32 arcs with T = 1e6 (tau = 1e4): B = Q0 (1 + A/a^2) = Q0 2/(2 + tau).
+    // Its condition ties the discharge along it to 1e-5 of the jump of Psi per unit length.
+    const double q0 = 0.5;
+    const double tau = 1e6 / (10.0 * kCuSolvedRadius);
+    const auto r =
+        run(cuConfined() + cuCircle("POND", 32, kCuSolvedRadius) +
+            std::vector<std::string>{"reference", "-2000 0 50", "return", "given", "unif 0.5 0",
+                                     "return", "sd", "dof 3", "string POND", "crack", "boundary",
+                                     "10 0 1e6 1 0.3", "return", "return", "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    const double inside = q0 * 2.0 / (2.0 + tau);
+    for (const Complex z : {Complex(0.0, 0.0), Complex(3.0, -4.0), Complex(-5.0, 2.0)}) {
+        EXPECT_TRUE(near("W inside" + at(z), mndischarge(1, z), Complex(inside), 1e-3, inside));
+    }
 }
 
 TEST_F(CurvilinearSolved, DischargeDrainTakesItsTotalAtOnePotential) {

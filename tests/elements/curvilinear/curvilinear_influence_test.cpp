@@ -6,6 +6,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/elements/curvilinear/curvilinear_influence.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
@@ -13,6 +18,8 @@
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/numerics/polynomial.h"
 #include "tests/elements/curvilinear/curvilinear_fixture.h"
+#include "tests/elements/numeric_checks.h"
+#include "tests/numerics/quadrature.h"
 
 namespace zyfon::test {
 namespace {
@@ -164,6 +171,81 @@ TEST_F(CurvilinearInfluence, NearAndFarFormsMeetAtTheSwitchRadius) {
         }
         for (int r = 1; r <= 4; ++r) {
             EXPECT_NEAR(std::abs(cupotorder(inside, e, r) - cupotorder(outside, e, r)), 0.0, 1e-4);
+        }
+    }
+}
+
+constexpr int kCuCrack = 3;
+
+// p(LAMBDA) of a unit strength of an arc or straight element: the node functions with IMU 1 (the
+// Hermite cubics of the start node F and the end node G) and the orders (1 - LAMBDA^2)^2
+// T(j-1)(LAMBDA).
+struct UnitStrength {
+    const char* name;
+    int order;  // 0: node function
+    bool endNode;
+    Complex operator()(Complex lambda) const {
+        if (order == 0) {
+            const double side = endNode ? 1.0 : -1.0;
+            return (1.0 + side * lambda) * (1.0 + side * lambda) * (2.0 - side * lambda) / 4.0;
+        }
+        Complex t0(1.0);
+        Complex t1 = lambda;
+        for (int k = 2; k < order; ++k) t0 = std::exchange(t1, 2.0 * lambda * t1 - t0);
+        const Complex chebyshev = order == 1 ? t0 : t1;
+        return (1.0 - lambda * lambda) * (1.0 - lambda * lambda) * chebyshev;
+    }
+};
+
+// The discharge of the unit strength on element e at z, outside the region between the
+// element's arc and its chord (|Z| > 1), from dOmega'/dZ = integral over the chord of
+// P(t)/(t - Z)^2 dt with P(t) = p(t + G (t^2 - 1)): p(LAMBDA) LN + q is the Cauchy integral of P
+// over the chord, the one function that jumps by 2 pi i P across it and decays like 1/Z.
+Complex cauchyDischarge(const UnitStrength& p, std::int32_t e, Complex z, bool doubletType) {
+    const Complex z1 = custgetelz(e);
+    const Complex z2 = custgetelz(e + 1);
+    const Complex bigZ = zlocal(z, z1, z2);
+    const Complex bigG = custgetelbigg(e);
+    const Complex d = integrate(
+        [&](double t) {
+            const Complex lambda = t + bigG * (t * t - 1.0);
+            return p(lambda) / ((t - bigZ) * (t - bigZ));
+        },
+        -1.0, 1.0, 64);
+    const Complex dz = 2.0 / (z2 - z1);
+    return (doubletType ? Complex(0.0, 1.0) : Complex(-1.0)) * d * dz / (2.0 * std::numbers::pi);
+}
+
+// A leaky wall's condition compares the discharge through it with its jump over k c, a crack's
+// the discharge along it with its jump times k/T: beyond the specified switch their elements keep
+// the accuracy of the more accurate form (the series leaves out about 1e-5 of the strength's
+// discharge at |Z| = 1.3), and beyond kCuExactRadius the series is exact to rounding.
+TEST_F(CurvilinearInfluence, LeakyAndCrackElementsAreExactBeyondTheSwitchRadius) {
+    const std::int32_t g = addGeometry("ARCS", true,
+                                       {{false, {0.0, 0.0}, {5.0, 2.5}, {10.0, 0.0}},
+                                        {false, {10.0, 0.0}, {15.0, 0.0}, {20.0, 0.0}}});
+    const std::vector<UnitStrength> units{{"F", 0, false},       {"G", 0, true},
+                                          {"order 1", 1, false}, {"order 2", 2, false},
+                                          {"order 3", 3, false}, {"order 4", 4, false}};
+    for (const int kind : {kCuLeaky, kCuCrack}) {
+        const std::int32_t s = addCurve(g, kind, 4);
+        for (std::int32_t e = custgetstrelptr(s); e < custgetstrelptr(s) + 2; ++e) {
+            const double scale = 1.0 / custgetelstraightlength(e);
+            for (const double r : {1.31, 1.5, 1.8, 2.2, 2.7, 3.1, 3.16, 4.0}) {
+                for (const double angle : {0.3, 1.2, 2.0, -1.0, 3.1}) {
+                    const Complex z =
+                        zglobal(std::polar(r, angle), custgetelz(e), custgetelz(e + 1));
+                    for (const UnitStrength& unit : units) {
+                        const Complex w = unit.order == 0
+                                              ? (unit.endNode ? PWCUBG(z, e, 1) : PWCUBF(z, e, 1))
+                                              : cudisorder(z, e, unit.order);
+                        EXPECT_TRUE(near(
+                            std::string(unit.name) + " of element " + std::to_string(e) + at(z), w,
+                            cauchyDischarge(unit, e, z, kind == kCuLeaky),
+                            r > kCuExactRadius ? 1e-13 : 1e-10, scale));
+                    }
+                }
+            }
         }
     }
 }

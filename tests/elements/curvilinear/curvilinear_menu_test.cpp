@@ -73,8 +73,8 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
 
 // A boundary-condition line takes a label in square brackets after its values, "_" read as a
 // blank, as the other families' point lines do; a line without one leaves the point unlabelled,
-// and a further word that is no label is ignored. The label travels with the point to the front
-// end, which asks for it with the point's values.
+// and further words that are no label are reported as not read (the point is stored). The label
+// travels with the point to the front end, which asks for it with the point's values.
 TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
     run(geometries() + std::vector<std::string>{"sd", "string RIVER", "head", "boundary",
                                                 "10 20 5 1 [north_bank]", "40 20 6 1",
@@ -82,7 +82,13 @@ TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
                                                 "return", "return"});
     ASSERT_EQ(custgetnstr(), 1) << text();
     ASSERT_EQ(custgetstrndp(1), 4) << text();
-    EXPECT_THAT(text(), Not(HasSubstr("+++")));
+    std::string shown = text();
+    const std::string notRead = "+++WORDS NOT READ: more words+++\n";
+    const std::size_t at = shown.find(notRead);
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_GT(at, shown.find("60 20 7 1 more words\n"));
+    EXPECT_LT(at, shown.find("80 20 8 2 [#4] [last]\n"));
+    EXPECT_THAT(shown.erase(at, notRead.size()), Not(HasSubstr("+++")));
     const char* labels[] = {"[north bank]    ", "                ", "                ",
                             "[last]          "};
     for (std::int32_t d = 1; d <= 4; ++d) {
@@ -94,6 +100,27 @@ TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
         EXPECT_EQ(values.head, 4.0 + d) << d;
     }
     EXPECT_EQ(custgetdpwidth(4), 2.0);
+}
+
+// Degrees of freedom outside 0 to 12 and an overspecification factor below 1 are replaced by
+// their limits, as the element set-up keeps them; the error stream says so where they are typed.
+TEST_F(CurvilinearMenu, ValuesBeyondTheirLimitsAreReplacedAndSaid) {
+    const auto r =
+        run(geometries() + std::vector<std::string>{"sd", "dof 20", "overspec 0.5", "string RIVER",
+                                                    "head", "boundary", "10 20 5 1", "return",
+                                                    "dof 0", "head", "element 1 -2 0.5", "boundary",
+                                                    "10 20 5 1", "return", "return"});
+    const std::string dofAbove = "+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND 12; 12 IS USED+++";
+    const std::string dofBelow = "+++DEGREES OF FREEDOM MUST LIE BETWEEN 0 AND 12; 0 IS USED+++";
+    const std::string factor = "+++THE OVERSPECIFICATION FACTOR MUST BE AT LEAST 1; 1 IS USED+++";
+    EXPECT_THAT(errors(r), ElementsAre(dofAbove, factor, dofBelow, factor)) << r.text;
+    EXPECT_THAT(r.text, HasSubstr("dof 20\n" + dofAbove +
+                                  "\nDEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:   12"));
+    ASSERT_EQ(custgetnstr(), 2) << r.text;
+    EXPECT_EQ(custgeteldof(custgetstrelptr(1)), 12);
+    EXPECT_EQ(custgeteloverspec(custgetstrelptr(1)), 1.0);
+    EXPECT_EQ(custgeteldof(custgetstrelptr(2)), 0);
+    EXPECT_EQ(custgeteloverspec(custgetstrelptr(2)), 1.0);
 }
 
 struct Refusal {

@@ -35,12 +35,13 @@ class StringIoTest : public test::SolutionFileTest {
     }
 };
 
+// After a reset, as in a new session, the tolerance's default is taken up.
 TEST_F(StringIoTest, AnEmptyStoreWritesItsCountAndTheThreeSettings) {
     ASSERT_EQ(transfer("st.sol", kIoWrite, stio), 0);
     const std::string bytes = readFile("st.sol");
     EXPECT_EQ(valueAt<std::int32_t>(bytes, 0), 0);
     EXPECT_EQ(valueAt<double>(bytes, 4), 0.0);
-    EXPECT_EQ(valueAt<double>(bytes, 12), -0.0001);
+    EXPECT_EQ(valueAt<double>(bytes, 12), 0.0001);
     EXPECT_EQ(valueAt<std::int32_t>(bytes, 20), 0);
     EXPECT_TRUE(zeroFrom(bytes, 24));
 }

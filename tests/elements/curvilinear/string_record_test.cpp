@@ -208,6 +208,7 @@ TEST_F(StringStore, SegmentsChainAndTheFirstTipStoresTwoPoints) {
 }
 
 TEST_F(StringStore, NegativeToleranceKeepsEveryCuSegmentCurved) {
+    QvSt.stol = QvStRecord::kToleranceAtStart;
     ASSERT_LT(QvSt.stol, 0.0);
     newString("C");
     Complex start(0.0, 0.0);

@@ -153,76 +153,24 @@ TEST_F(LineSinkHousekeeping, ResetEmptiesTheSlots) {
     EXPECT_EQ(lscount(), 0);
     EXPECT_EQ(QvLs.nhead[4], 0);
     EXPECT_EQ(QvLs.qls[1], 0.0f);
-    EXPECT_EQ(QvLs.lssbfactor, 1.5f);
+    EXPECT_EQ(QvLs.lssbfactor, 1.0f);
     EXPECT_EQ(QvLs.lslayer[1], 1);
     EXPECT_EQ(QvLs.lslabel[1].view(), std::string(16, ' '));
-    EXPECT_TRUE(isTrue(QvLs.lshaveheads));
+    // A model entered next solves as in a new session: from its given heads.
+    EXPECT_FALSE(isTrue(QvLs.lshaveheads));
     store(LineSinkKind::kGiven, 1, {0.0f, 0.0f}, {1.0f, 0.0f}, 1.0f);
     EXPECT_EQ(QvLs.lstgiven[1][1], 1);
 }
 
-// A reset leaves a fresh record with the superblock factor 1.5, except for what slots used again
-// overwrite (end points, control points, parameters, stored heads, lengths) and lshaveheads.
-TEST_F(LineSinkHousekeeping, ResetKeepsOnlyTheSlotGeometryParametersAndHeads) {
-    store(LineSinkKind::kResistance, 2, {0.0f, 0.0f}, {2.0f, 0.0f}, 5.0f, "[r]");
+// Every byte of the record written: the reset leaves the record as a new session has it, the
+// slots used before included.
+TEST_F(LineSinkHousekeeping, ResetLeavesTheRecordOfANewSession) {
     store(LineSinkKind::kMultiResistance, 3, {1.0f, 1.0f}, {1.0f, 4.0f}, 6.0f);
-    QvLs.cls1[1] = 7.0f;
-    QvLs.cls2[2] = 8.0f;
-    QvLs.hsep[2] = 9.0f;
-    QvLs.wls[1] = 10.0f;
-    QvLs.hprev[2] = 11.0f;
-    QvLs.lshaveheads = kTrue;
-    QvLs.boxes.nboxall[1] = 2;
-    QvLs.boxes.nbox[1][2] = 2;
-    QvLs.boxes.boxlist[1][1] = 1;
-    QvLs.boxes.outsidelist[1] = 2;
-    const auto before = std::make_unique<QvLsRecord>(QvLs);
-    const auto fresh = std::make_unique<QvLsRecord>();
-    lsreset();
-    EXPECT_EQ(QvLs.zls, before->zls);
-    EXPECT_EQ(QvLs.zcls, before->zcls);
-    EXPECT_EQ(QvLs.lslength, before->lslength);
-    for (const auto field : {&QvLsRecord::cls1, &QvLsRecord::cls2, &QvLsRecord::hsep,
-                             &QvLsRecord::hls, &QvLsRecord::hprev, &QvLsRecord::wls}) {
-        EXPECT_EQ(QvLs.*field, (*before).*field);
-    }
-    EXPECT_TRUE(isTrue(QvLs.lshaveheads));
-    EXPECT_EQ(QvLs.nls, 0);
-    EXPECT_EQ(QvLs.qls, fresh->qls);
-    EXPECT_EQ(QvLs.lslayer, fresh->lslayer);
-    EXPECT_EQ(QvLs.lssbfactor, 1.5f);
-    EXPECT_EQ(QvLs.lslabel[1].view(), std::string(16, ' '));
-    for (const auto list :
-         {&QvLsRecord::lstgiven, &QvLsRecord::lsthead, &QvLsRecord::lstres, &QvLsRecord::lstmres}) {
-        EXPECT_EQ(QvLs.*list, (*fresh).*list);
-    }
-    for (const auto count :
-         {&QvLsRecord::ngiven, &QvLsRecord::nhead, &QvLsRecord::nres, &QvLsRecord::nmres}) {
-        EXPECT_EQ(QvLs.*count, (*fresh).*count);
-    }
-    EXPECT_EQ(QvLs.boxes.nboxall, fresh->boxes.nboxall);
-    EXPECT_EQ(QvLs.boxes.nbox, fresh->boxes.nbox);
-    EXPECT_EQ(QvLs.boxes.boxlist, fresh->boxes.boxlist);
-    EXPECT_EQ(QvLs.boxes.outsidelist, fresh->boxes.outsidelist);
-}
-
-// Every byte of the record written: the reset leaves every entry as a fresh record has it, but for
-// the survivors above and the superblock factor of a reset.
-TEST_F(LineSinkHousekeeping, ResetLeavesEveryOtherEntryAsAFreshRecordHasIt) {
     const auto saved = std::make_unique<QvLsRecord>(QvLs);
     test::fillRecordBytes(QvLs);
-    auto expected = std::make_unique<QvLsRecord>();
-    for (const auto field :
-         {&QvLsRecord::cls1, &QvLsRecord::cls2, &QvLsRecord::hsep, &QvLsRecord::hls,
-          &QvLsRecord::hprev, &QvLsRecord::wls, &QvLsRecord::lslength}) {
-        (*expected).*field = QvLs.*field;
-    }
-    expected->zls = QvLs.zls;
-    expected->zcls = QvLs.zcls;
-    expected->lshaveheads = QvLs.lshaveheads;
-    expected->lssbfactor = 1.5f;
+    const auto fresh = std::make_unique<QvLsRecord>();
     lsreset();
-    EXPECT_EQ(test::firstDifferingByte(QvLs, *expected), std::ptrdiff_t{sizeof QvLs});
+    EXPECT_EQ(test::firstDifferingByte(QvLs, *fresh), std::ptrdiff_t{sizeof QvLs});
     QvLs = *saved;
 }
 
@@ -231,7 +179,7 @@ TEST_F(LineSinkHousekeeping, ResetBuildsNoRecordOnTheStack) {
     store(LineSinkKind::kHead, 1, {0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f);
     ASSERT_TRUE(test::runOnSmallStack(lsreset));
     EXPECT_EQ(lscount(), 0);
-    EXPECT_EQ(QvLs.zls[1][1], ComplexF(1.0f, 0.0f));
+    EXPECT_EQ(QvLs.zls[1][1], ComplexF(0.0f, 0.0f));
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/model/aquifer.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/record_bytes.h"
 
 namespace zyfon::test {
 namespace {
@@ -63,6 +67,53 @@ TEST_F(WellAreaEntries, ElementsAreRunsOfBesselWells) {
     EXPECT_FALSE(isTrue(wasend(2, 3, b, layer, centre, q, r, poly)));
     EXPECT_EQ(wamaxwells(), 1000);
     EXPECT_EQ(wamaxsystem(), 4);
+}
+
+// The side lists of every layer go with the side storage they index, whatever number of layers
+// the model has at that moment (the model's reset resets the aquifer first, to one layer).
+TEST_F(WellAreaEntries, ResetAndClearEmptyTheSideListsOfEveryLayer) {
+    for (const auto empty : {+[] { wareset(); }, +[] { waclear(); }}) {
+        for (int l = 1; l <= kWellAreaBoundaries; ++l) {
+            QvWa.nwasidelist[static_cast<std::size_t>(l)] = l;
+            QvWa.iwasidelist[static_cast<std::size_t>(l)][1] = 1;
+        }
+        QvWa.nwasides = 4;
+        QvAq.layers = 1;
+        empty();
+        for (int l = 1; l <= kWellAreaBoundaries; ++l) {
+            EXPECT_EQ(QvWa.nwasidelist[static_cast<std::size_t>(l)], 0) << l;
+        }
+        EXPECT_EQ(QvWa.nwasides, 0);
+        EXPECT_FALSE(WaStore.allocated);
+    }
+}
+
+// Every byte of the record written: the reset leaves the record of a new session but the system
+// being entered, the settings of the cut-off kernel and the drawing switches.
+TEST_F(WellAreaEntries, ResetLeavesTheRecordOfANewSession) {
+    const auto saved = std::make_unique<QvWaRecord>(QvWa);
+    fillRecordBytes(QvWa);
+    auto expected = std::make_unique<QvWaRecord>();
+    expected->wapolyb = QvWa.wapolyb;
+    expected->wathickb = QvWa.wathickb;
+    expected->wapermb = QvWa.wapermb;
+    expected->waresb = QvWa.waresb;
+    expected->waeigen = QvWa.waeigen;
+    expected->waevec = QvWa.waevec;
+    expected->waecoef = QvWa.waecoef;
+    expected->lwaresautob = QvWa.lwaresautob;
+    expected->waresgiven = QvWa.waresgiven;
+    expected->wampower = QvWa.wampower;
+    expected->wanpower = QvWa.wanpower;
+    expected->war0 = QvWa.war0;
+    expected->lwadrawtop = QvWa.lwadrawtop;
+    expected->lwadrawbottom = QvWa.lwadrawbottom;
+    expected->lwadrawcircles = QvWa.lwadrawcircles;
+    expected->lwadraw = QvWa.lwadraw;
+    expected->lwasync = kTrue;
+    wareset();
+    EXPECT_EQ(firstDifferingByte(QvWa, *expected), std::ptrdiff_t{sizeof QvWa});
+    QvWa = *saved;
 }
 
 TEST_F(WellAreaEntries, PolygonOutsideTheModelIsNotTakenOver) {

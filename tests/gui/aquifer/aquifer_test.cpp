@@ -158,10 +158,10 @@ TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
 }
 
 // A dialog's field reads what is typed as the engine reads a number word: a number too large for
-// a single-precision field ("1e39" reads as infinity, which passes the dialog's "above 0"), one
-// that would become 0, a typing slip that begins with a number and no number at all are refused
-// by the field itself: it keeps the value it had, says so in an "Error" message once it is left,
-// and "OK" hands the engine nothing of what was typed.
+// the field ("1e309" reads as infinity, which passes the dialog's "above 0"), one that would
+// become 0, a typing slip that begins with a number and no number at all are refused by the field
+// itself: it keeps the value it had, says so in an "Error" message once it is left, and "OK"
+// hands the engine nothing of what was typed.
 TEST_F(AquiferTest, ADialogFieldRefusesWhatACommandLineRefuses) {
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
@@ -171,7 +171,7 @@ TEST_F(AquiferTest, ADialogFieldRefusesWhatACommandLineRefuses) {
     clickLastRow("Global Aquifer Properties", 0.1f);
     ASSERT_EQ(AquiferLayerValues::ofLayer(1).permeability, 7.5);
 
-    for (const char* typed : {"1e39", "1e-46", "8OO", "12abc", "7.5.3", "3-4", "inf", "*2"}) {
+    for (const char* typed : {"1e309", "1e-400", "8OO", "12abc", "7.5.3", "3-4", "inf", "*2"}) {
         SCOPED_TRACE(typed);
         canvasClick(400, 300);
         ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);

@@ -66,8 +66,7 @@ class SolveGridPlotTest : public ViewTest {
         settings.autoPlotAfterGrid = autoPlot;
         start(settings);
         frames(2);
-        // The engine lives as long as the test program: its model is cleared first, with the
-        // reference points and the current place that a reset keeps.
+        // No reference point in either layer, and the current place the top of layer 1.
         for (int layer : {1, 2}) {
             double zero = 0.0;
             std::complex<double> origin;
@@ -75,7 +74,6 @@ class SolveGridPlotTest : public ViewTest {
             ENGNrfput(&layer, &zero, &origin, &unset);
         }
         placeOn(1, 1);
-        gui().view->Console()->RunCommand("reset yes");
         frames(2);
         TempDir::write("model.dat", model);
         gui().view->OpenModelFile("model.dat");

@@ -22,10 +22,12 @@
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/reference_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"
 #include "sre/ImGuiAddOn.h"
+#include "tests/gui/families/model_file_fixture.h"
 #include "tests/gui/view_fixture.h"
 
 namespace aem::test {
@@ -44,85 +46,6 @@ struct FileEngineReference {
         int flag = 0;
         ENGNrfsend(&layer, &r.head, &r.point, &flag);
         return r;
-    }
-};
-
-class ModelFileTest : public ViewTest {
-  protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
-        start(inputModeSettings());
-        frames(2);
-    }
-    // A solve leaves the view in Input mode.
-    static Settings inputModeSettings() {
-        Settings settings = testSettings();
-        settings.autoToggleResultsMode = false;
-        return settings;
-    }
-    void TearDown() override {
-        SetScriptFileOpener(nullptr);
-        ViewTest::TearDown();
-    }
-    // The engine's whole model cleared, by a file that answers RESET's question.
-    static void clearModel() {
-        TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
-        typeLine("switch empty.dat");
-    }
-    // Save As through the menu item and the dialog's typed name; the save happens on the frame
-    // update after the dialog's frame.
-    static void saveAs(const std::string& name) {
-        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-        FileDialog& dialog = gui().view->CurrentFileBrowser();
-        dialog.SetFileName(name);
-        dialog.Accept();
-        gui().view->Renderer().drawFrame();
-        gui().view->Renderer().drawFrame();
-    }
-    static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
-    // A line typed into the console's input line, and the frames in which the engine runs it.
-    static void typeLine(const std::string& line) {
-        ASSERT_TRUE(typeInto("Command Console", "##input", line)) << line;
-        eventFrames(4);
-    }
-    // The engine's lines for a command file typed as "switch FILE": the lines of the console's
-    // output that the file's commands added.
-    std::vector<std::string> engineAnswer(const std::string& commands) {
-        TempDir::write("ask.dat", commands + "switch\n  end\n");
-        const std::size_t before = consoleLines().size();
-        typeLine("switch ask.dat");
-        const std::vector<std::string> lines = consoleLines();
-        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())),
-                lines.end()};
-    }
-    // The engine's count of given-strength wells in layer 1, as its WELL check reports it.
-    int engineGivenWells() {
-        for (const std::string& line : engineAnswer("check\nwell\nsummary\nreturn\nreturn\n")) {
-            if (line.find("WITH GIVEN STRENGTH") == std::string::npos) continue;
-            return std::stoi(line.substr(line.find(':') + 1));
-        }
-        return -1;
-    }
-    // The engine's labels of the given-strength wells of layer 1, as its WELL check lists them.
-    std::vector<std::string> engineWellLabels(int count) {
-        std::vector<std::string> labels;
-        const std::string range = "range give 1 " + std::to_string(count) + "\n";
-        for (const std::string& line :
-             engineAnswer("check\nwell\n" + range + "discharge\nreturn\nreturn\n")) {
-            if (line.rfind("NR,DISCHARGE", 0) == 0) labels.push_back(line.substr(line.find('[')));
-        }
-        return labels;
-    }
-    // "saved.dat" opened through the Project menu in place of the model in memory, without a
-    // message, and saved again through the menu as "again.dat": the same file, byte for byte.
-    void expectOpenAndSaveGiveTheSameFile() {
-        openThroughMenu("saved.dat");
-        answer("Discard Model?", true);
-        frames(3);
-        EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::IsEmpty());
-        saveAsThroughMenu("again.dat");
-        EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("saved.dat"));
     }
 };
 
@@ -165,32 +88,6 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
     frames(2);
     EXPECT_EQ(engineGivenWells(), 2);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
-}
-
-// The headless driver run on a saved model followed by a command file: its exit code and output.
-struct DriverRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-};
-DriverRun runDriver(const std::string& model, const std::string& commands) {
-    TempDir::write("driver.dat", commands);
-    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    const int status =
-        std::system((driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileLines("driver.txt")};
-}
-
-std::vector<std::string> driverLines(const std::string& model, const std::string& commands) {
-    return runDriver(model, commands).lines;
-}
-
-std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
-                                           const std::string& start) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines) {
-        if (line.rfind(start, 0) == 0) found.push_back(line);
-    }
-    return found;
 }
 
 // Save writes what the model holds, through "Save As" and a bare name typed in its dialog (the
@@ -299,6 +196,67 @@ TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
         EXPECT_EQ(std::stoi(line.substr(line.find(':') + 1)), 1) << line;
     }
     EXPECT_EQ(headLine(read), withoutWall) << TempDir::read("driver.txt");
+}
+
+// The lines of a model of n layers whose last "layer" line names layer n - 1: a well on every
+// layer, then an aquitard block on layer n - 1.
+std::string layersTouchedLast(int n) {
+    std::string m;
+    for (int k = 1; k <= n; ++k) {
+        const std::string layer = std::to_string(k);
+        m += "aquifer\nlayer " + layer + "\nglobal\nbase " + std::to_string(-20 - 25 * (k - 1)) +
+             "\nperm 10\nthick 20\nret\nreference\nlayer " + layer + "\n-3000 0 40\nreturn\n" +
+             "well\nlayer " + layer + "\ngiven\n" + std::to_string(200 * k) +
+             " 0 100 0.3\nreturn\n";
+    }
+    return m + "atard\nlayer " + std::to_string(n - 1) + "\nreturn\nswitch\n  end\n";
+}
+
+// Project > Open leaves the layer the session worked in active, whichever layer the file's lines
+// named last, and the console's prompt says so; a well the "+WL" tool adds goes there. A model
+// without that layer opens on layer 1.
+TEST_F(ModelFileTest, OpenKeepsTheSessionsLayerActive) {
+    TempDir::write("five.dat", layersTouchedLast(5));
+    TempDir::write("two.dat", layersTouchedLast(2));
+    typeLine("switch five.dat");
+    typeLine("layer 5");
+    ASSERT_EQ(gui().values->Layer(), 5);
+    openThroughMenu("two.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    ASSERT_EQ(gui().values->INumOfLayers(), 2);
+    EXPECT_EQ(gui().values->Layer(), 1);
+    EXPECT_THAT(consoleLines().back(), ::testing::HasSubstr("Main Menu; Layer=   1 "));
+
+    typeLine("layer 2");
+    ASSERT_EQ(gui().values->Layer(), 2);
+    openThroughMenu("five.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    ASSERT_EQ(gui().values->INumOfLayers(), 5);
+    EXPECT_EQ(gui().values->Layer(), 2);
+    EXPECT_THAT(consoleLines().back(), ::testing::HasSubstr("Main Menu; Layer=   2 "));
+
+    gui().view->CloseAllWindows();
+    frames(2);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+WL"));
+    gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    frames(1);
+    clickAt(ImVec2(300, 200));
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all[0]->GetLayer(), 2);
+    ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
+    frames(3);
+    ASSERT_EQ(ENGNwlnhead(), 1);
+    int layer = 0;
+    int n = 1;
+    std::complex<double> position;
+    double radius = 0.0;
+    double head = 0.0;
+    int label[kLabelLength];
+    int labelLength = 0;
+    ENGNwlsendhead(&layer, &n, &position, &radius, &head, label, &labelLength);
+    EXPECT_EQ(layer, 2);
 }
 
 // An empty model is replaced without a question.
@@ -510,22 +468,6 @@ TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     EXPECT_EQ(gui().view->PendingFileOperation(), ZyfonView::kNoFile);
     ENGNlusetoverwrite(false);
-}
-
-// The lines a command file that starts with "solve" gives in the driver, from that line on: the
-// solution's reports and what the commands after it print.
-std::vector<std::string> fromSolve(const std::vector<std::string>& lines) {
-    const auto solve = std::find(lines.begin(), lines.end(), "solve");
-    return {solve, lines.end()};
-}
-
-// The lines of the engine's messages ("+++...").
-std::vector<std::string> messageLines(const std::vector<std::string>& lines) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines) {
-        if (line.find("+++") != std::string::npos) found.push_back(line);
-    }
-    return found;
 }
 
 // A model of n layers: each with its aquifer, reference point, uniform flow and a well, and
@@ -869,7 +811,8 @@ std::vector<std::string> pathlineReports(const std::vector<std::string>& lines) 
 // saved file: the driver traces the saved model's pathlines to the original's ends, times and
 // concentrations, to every printed digit; the model time stays the one the file gave; opening the
 // file writes no grid file into the folder, and opened through the menu and saved again, the file
-// is the same byte for byte.
+// is the same byte for byte. Its "trace" block gives settings, no pathlines: neither "switch
+// FILE" nor Open says that the model changed since a solve that never was.
 TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
     clearModel();
     TempDir::write("trace.dat", kTraceModel);
@@ -899,6 +842,7 @@ TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
     fs::remove("QVDFLT.GRD");
     expectOpenAndSaveGiveTheSameFile();
     EXPECT_FALSE(fs::exists("QVDFLT.GRD"));
+    EXPECT_FALSE(consoleHas("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"));
 }
 
 // Numbers are written in their line's own format where that reads back the value the engine

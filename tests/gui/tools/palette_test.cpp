@@ -467,8 +467,8 @@ void PrintTo(const DragCase& c, std::ostream* out) {
 
 class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface<DragCase> {
   protected:
-    // The engine outlives the views: each test starts and ends with an empty model on the top of
-    // layer 1. Its reset keeps the elements, polygons and strings.
+    // Each test starts and ends with an empty model on the top of layer 1: the elements are
+    // cleared through the engine's own routines.
     void SetUp() override {
         clearElements();
         ToolCanvasTest::SetUp();
@@ -500,8 +500,6 @@ class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface
         ENGNstsetsync(&off);
     }
     void emptyModel() {
-        gui().view->Console()->RunCommand("reset yes");
-        frames(2);
         gui().view->Values()->PutILayer(1);
         gui().view->Values()->PutBoundary(1);
         frames(2);

@@ -26,14 +26,16 @@ namespace {
 using ::testing::ElementsAre;
 
 // Elements far enough apart for the edit tool to pick each alone: a given and a head well, a head
-// aquitard point, a resistance area element, a resistance varel, and a leaky-wall and a
-// multi-resistance String Data point.
+// aquitard point, a resistance area element, a resistance varel, a given varel, and a leaky-wall
+// and a multi-resistance String Data point.
 constexpr const char* kModel =
     "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
     "reference\n3000 1500 30\nreturn\n"
     "polygon\ninput P1\n-1000 -1000\n1000 -1000\n1000 1000\n-1000 1000\nreturn\n"
     "polygon\ninput P2\n1500 -1000\n2500 -1000\n2500 0\n1500 0\nreturn\n"
+    "polygon\ninput P3\n1500 500\n2500 500\n2500 1500\n1500 1500\nreturn\n"
     "varel\nlayer 1\ntop\npolygon P2\nresi\n2000 -500 100 25 1 [vr]\nreturn\n"
+    "varel\nlayer 1\ntop\npolygon P3\ngiven const\n2000 1000 -0.0005 [vg]\nreturn\n"
     "well\ngiven\n  500 500 5 0.5 [gw]\nhead\n  -500 500 12 0.5 [hw]\nreturn\n"
     "atard\nlayer 1\ntop\npolygon P1\nfhead\ndelta 0.5\n10 20 20 [at]\nreturn\n"
     "arel\nresistance\n-2500 -250\n-2000 -250\n-2000 250\n-2500 250\n100 20 1 [ar]\nreturn\n"
@@ -210,6 +212,31 @@ TEST_F(ElementDialogTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
     for (const Case& c : cases) checks.push_back(c.check);
     const std::vector<std::string> driven = driverChecks("edited.dat", checks);
     for (const Case& c : cases) EXPECT_TRUE(holdsAll(driven, c.afterwards)) << c.dialog;
+}
+
+// A dialog shows the value the model holds to the digits that tell it apart ("%.3f" where that
+// is enough): a given varel's strength of -0.0005 shows as "-0.0005", not as "-0.001". The
+// strength typed as "-0.001" is the model's -0.001, which the saved model gives in its line's
+// format.
+TEST_F(ElementDialogTest, ADialogShowsAndKeepsTheValueToTheDigitsThatTellItApart) {
+    const char* dialog = "Given-Strength VAREL";
+    clickAt(pixelOf({2000.0, 1000.0}));
+    frames(3);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    ASSERT_TRUE(clickItem(dialog, "Strength"));
+    const ImGuiInputTextState* state =
+        ImGui::GetInputTextState(itemId(shownWindow(dialog)->ID, "Strength"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_STREQ(state->InitialTextA.Data, "-0.0005");
+    replaceFocusedText("-0.001");
+    ASSERT_TRUE(clickItem(dialog, "OK"));
+    frames(3);
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    ASSERT_TRUE(lists({"check", "varel", "range cons 1", "bvalues"}, {"-1.00000E-03", "[vg]"}));
+
+    saveAsThroughMenu("strength");
+    EXPECT_THAT(fileLines("strength.dat"),
+                ::testing::Contains("   2.0000000000e+03 1.0000000000e+03 -1.00000e-03 [vg]"));
 }
 
 // A label typed with "_" in a dialog: after "OK" the element's label, which the dialog shows when

@@ -541,9 +541,9 @@ TEST_F(CurviTest, CuttingAndMergingKeepTheTotalDischarge) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.50000e+00"), 2);
 }
 
-// A String Data dialog's fields typed and its "OK" clicked take the values in single precision;
-// the total discharge of one discharge-specified drain point becomes the string's on that layer
-// and every point of the string on it follows.
+// A String Data dialog's fields typed and its "OK" clicked take the values as typed, in the double
+// precision the engine keeps them in; the total discharge of one discharge-specified drain point
+// becomes the string's on that layer and every point of the string on it follows.
 TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)}});
     CU_c* q1 = addData(s->GetElement(0), 5, {20, 0});
@@ -557,12 +557,12 @@ TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     EXPECT_EQ(gui().arrays->IsInErrorSet(q1), 0);
     EXPECT_STREQ(q1->GetLabel(), "[drain]");
     EXPECT_EQ(q1->GetWidth(), 2.5);
-    EXPECT_EQ(static_cast<CUQDrain_c*>(q1)->GetTotalDischarge(), double(33.3f));
-    EXPECT_EQ(static_cast<CUQDrain_c*>(q2)->GetTotalDischarge(), double(33.3f));
-    EXPECT_EQ(s->GetStringValue(1), double(33.3f));
+    EXPECT_EQ(static_cast<CUQDrain_c*>(q1)->GetTotalDischarge(), 33.3);
+    EXPECT_EQ(static_cast<CUQDrain_c*>(q2)->GetTotalDischarge(), 33.3);
+    EXPECT_EQ(s->GetStringValue(1), 33.3);
     frames(2);
     ASSERT_EQ(engineCurviCount(), 1);
-    EXPECT_EQ(EngineCurviString::read(1).value, double(33.3f));
+    EXPECT_EQ(EngineCurviString::read(1).value, 33.3);
 }
 
 // The tools, driven by mouse events through SDL on the canvas.

@@ -358,7 +358,9 @@ TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "doublet"), 0) << TempDir::read("auto.dat");
 }
 
-// The "doublet" block gives order, control points (order x factor) and both ends to the digits
+// The "doublet" block gives the first doublet's order, overspecification (from an
+// overspecification of 1, so that the engine's menu neither refuses nor corrects an order) and
+// control points, which the menu carries to the next doublet, and both ends of each to the digits
 // that read back exactly; opened in a fresh view it rebuilds the same engine doublets and the
 // same script. A push of [A, B] hands A to the engine first, and reading back yields [A, B].
 TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
@@ -384,10 +386,10 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     const std::vector<std::string> lines = fileLines("first.dat");
     EXPECT_THAT(
         doubletBlock(lines, "doublet", "  layer 1"),
-        ::testing::ElementsAre("doublet", "  layer 1", "  order 6", "  controlpoints 24",
-                               "  element", "    -3.000000000000000e+02 -3.000000000000000e+02",
-                               "    3.000000000000000e+02 -3.000000000000000e+02", "  order 6",
+        ::testing::ElementsAre("doublet", "  layer 1", "  overspec 1", "  order 6", "  overspec 4",
                                "  controlpoints 24", "  element",
+                               "    -3.000000000000000e+02 -3.000000000000000e+02",
+                               "    3.000000000000000e+02 -3.000000000000000e+02", "  element",
                                "    3.000000000000000e+02 -3.000000000000000e+02",
                                "    3.000000000000000e+02 3.000000000000000e+02", "  return"))
         << TempDir::read("first.dat");
@@ -401,6 +403,29 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     EXPECT_EQ(engineDoublets(), saved);
     saveAs("second.dat");
     expectSameScript(fileLines("second.dat"), lines);
+}
+
+// Doublets of other orders and overspecifications than the doublet before them, in a session
+// whose DOUBLET menu was given control points (it then corrects every change of the three with a
+// message): the saved model gives each doublet its own order and overspecification back.
+TEST_F(DoubletDensityTest, DoubletsOfOtherOrdersReadBackWithTheirOwn) {
+    typeDoubletModel();
+    type({"doublet", "layer 1", "order 3", "overspec 5", "controlpoints 15", "element", "-300 300",
+          "-300 -300", "order 5", "overspec 2", "controlpoints 10", "element", "300 300",
+          "-300 300", "return"});
+    frames(1);
+    const std::vector<EngineDoublet> saved = engineDoublets();
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(std::make_pair(saved[3].order, saved[3].overspecification), std::make_pair(3, 5));
+    EXPECT_EQ(std::make_pair(saved[4].order, saved[4].overspecification), std::make_pair(5, 2));
+    saveAs("orders.dat");
+
+    restart();
+    gui().view->OpenModelFile("orders.dat");
+    frames(3);
+    EXPECT_EQ(engineDoublets(), saved);
+    // The menu's values live on in the process: the next test gets those of its doublets.
+    type({"doublet", "order 6", "overspec 4", "controlpoints 24", "return"});
 }
 
 // A point placed near a doublet end lands on it exactly, through the container's snapping and

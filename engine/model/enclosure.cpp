@@ -1,0 +1,144 @@
+#include "engine/model/enclosure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/numerics/polygon_shape.h"
+
+namespace zyfon {
+
+namespace {
+
+// A net given discharge below this fraction of the sum of its terms' magnitudes is the rounding
+// of terms that balance (the families keep their discharges in single precision).
+constexpr double kEnclosureBalanceTolerance = 1e-5;
+// Points closer to the outline than this fraction of its extent (beyond its fuzz) lie on it.
+constexpr double kEnclosureRounding = 1e-9;
+
+// The parameter s in [0, 1] along a-b at which it crosses c-d, or nothing.
+bool enclosureCrossing(Complex a, Complex b, Complex c, Complex d, double& s) {
+    const Complex r = b - a;
+    const Complex q = d - c;
+    const double denominator = polygoncross(r, q);
+    if (denominator == 0.0) return false;
+    s = polygoncross(c - a, q) / denominator;
+    const double u = polygoncross(c - a, r) / denominator;
+    return s >= 0.0 && s <= 1.0 && u >= 0.0 && u <= 1.0;
+}
+
+double enclosureSegments(Complex a, Complex b, Complex c, Complex d) {
+    double s = 0.0;
+    if (enclosureCrossing(a, b, c, d, s)) return 0.0;
+    return std::min({segmentdistance(a, c, d), segmentdistance(b, c, d), segmentdistance(c, a, b),
+                     segmentdistance(d, a, b)});
+}
+
+// Even-odd rule for the closed polygon of the nodes.
+bool enclosureHolds(std::span<const Complex> nodes, Complex z) {
+    bool inside = false;
+    const std::size_t n = nodes.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Complex a = nodes[i];
+        const Complex b = nodes[j];
+        if ((a.imag() > z.imag()) == (b.imag() > z.imag())) continue;
+        const double x =
+            a.real() + (z.imag() - a.imag()) * (b.real() - a.real()) / (b.imag() - a.imag());
+        if (z.real() < x) inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+Enclosure::Enclosure(int layer, std::vector<Complex> outline, double fuzz)
+    : layer_(layer), outline_(std::move(outline)), fuzz_(fuzz), area_(0.0) {
+    area_ = std::abs(polygonsignedarea(outline_));
+    double extent = 0.0;
+    for (const Complex z : outline_) extent = std::max(extent, std::abs(z - outline_.front()));
+    fuzz_ += kEnclosureRounding * extent;
+}
+
+bool Enclosure::contains(Complex z) const {
+    return enclosureHolds(outline_, z);
+}
+
+double Enclosure::distance(Complex a, Complex b) const {
+    double d = std::numeric_limits<double>::infinity();
+    const std::size_t n = outline_.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        d = std::min(d, enclosureSegments(a, b, outline_[j], outline_[i]));
+    }
+    return d;
+}
+
+Place Enclosure::point(Complex z, double radius) const {
+    if (distance(z, z) > radius + fuzz_) return contains(z) ? Place::kInside : Place::kOutside;
+    for (const Complex v : outline_) {
+        if (std::abs(v - z) > radius - fuzz_) return Place::kAcross;
+    }
+    return Place::kAround;
+}
+
+Place Enclosure::polygon(std::span<const Complex> nodes) const {
+    if (nodes.empty()) return Place::kOutside;
+    if (distance(nodes.back(), nodes.front()) <= fuzz_) return Place::kAcross;
+    const Place place = polyline(nodes);
+    if (place != Place::kOutside) return place;
+    return enclosureHolds(nodes, outline_.front()) ? Place::kAround : Place::kOutside;
+}
+
+Place Enclosure::polyline(std::span<const Complex> points) const {
+    if (points.empty()) return Place::kOutside;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Complex b = points[k + 1 < points.size() ? k + 1 : k];
+        if (distance(points[k], b) <= fuzz_) return Place::kAcross;
+    }
+    return contains(points.front()) ? Place::kInside : Place::kOutside;
+}
+
+double Enclosure::lengthInside(Complex z1, Complex z2) const {
+    std::vector<double> cuts{0.0, 1.0};
+    const std::size_t n = outline_.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        double s = 0.0;
+        if (enclosureCrossing(z1, z2, outline_[j], outline_[i], s)) cuts.push_back(s);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    double inside = 0.0;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double middle = 0.5 * (cuts[k] + cuts[k + 1]);
+        if (contains(z1 + middle * (z2 - z1))) inside += cuts[k + 1] - cuts[k];
+    }
+    return inside * std::abs(z2 - z1);
+}
+
+void EnclosureContents::take(double q) {
+    given += q;
+    givenSize += std::abs(q);
+}
+
+void EnclosureContents::balancing(Place place) {
+    level(place);
+    if (place != Place::kOutside) balanced = true;
+}
+
+void EnclosureContents::level(Place place) {
+    if (place != Place::kOutside) levelInside = true;
+    if (place != Place::kInside) levelOutside = true;
+}
+
+void EnclosureContents::unknown() {
+    unaccounted = true;
+    balanced = true;
+    levelInside = true;
+    levelOutside = true;
+}
+
+bool EnclosureContents::unbalanced() const {
+    if (balanced || unaccounted) return false;
+    return std::abs(given) > kEnclosureBalanceTolerance * givenSize;
+}
+
+}  // namespace zyfon

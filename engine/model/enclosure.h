@@ -1,0 +1,106 @@
+// Walls that no water crosses, the areas they close in, and what the elements put into such an
+// area or take out of it.
+//
+// A wall is a line element of a family whose condition lets no water through (an impermeable
+// curvilinear string, an impermeable double-root wall). A wall that closes on itself, or a chain
+// of walls joined end to end, closes in an area: an enclosure. No water enters or leaves an
+// enclosure through its wall, so in a steady state the discharge that the elements of given
+// strength take out of it (wells, line sinks, area sinks, ponds, rain, given strings) must be
+// balanced by an element inside whose discharge the solution finds from a head condition (a head
+// well, a head or resistance line sink, a resistance area sink, a head string, ...). With a net
+// given discharge and nothing inside to balance it no steady state exists; the solver refuses the
+// model then (engine/solver/enclosures.h).
+//
+// The families tell, through their contents hook, what their elements do in an enclosure:
+// the discharge of given strength they take out of it, whether one of them balances it, and
+// whether conditions inside and outside fix the level of the head there. An element the family
+// cannot account for (one that lies across the wall with a given discharge, or a family whose
+// leakage reaches everywhere) makes the contents unaccounted: the check decides nothing then.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// A piece of wall as a family hands it over: a line through points along it. Pieces whose ends
+// meet join; a piece that closes on itself has its last point where its first is.
+struct Wall {
+    std::string name;             // the element as a report names it (elementsite)
+    int layer = 0;                // the layer it acts in
+    std::vector<Complex> points;  // along the wall, first to last; at least two
+    double fuzz = 0.0;            // largest distance between the wall and the line through points
+};
+using WallVisitor = std::function<void(const Wall&)>;
+// Hands every wall of the family to the visitor.
+using WallsFn = void (*)(const WallVisitor& visit);
+
+// Where an element lies with respect to an enclosure.
+enum class Place {
+    kOutside,  // wholly outside
+    kInside,   // wholly inside
+    kAcross,   // on the wall or on both sides of it
+    kAround,   // an area element that holds the whole enclosure
+};
+
+// The area a closed wall (or a chain of walls) closes in, in one layer.
+class Enclosure {
+  public:
+    // The outline runs along the wall (either way round, not repeating its first point); `fuzz`
+    // is how far the real wall may lie from it.
+    Enclosure(int layer, std::vector<Complex> outline, double fuzz);
+
+    int layer() const { return layer_; }
+    std::span<const Complex> outline() const { return outline_; }
+    // The area inside.
+    double area() const { return area_; }
+
+    // A point, or a disc of the given radius about it (a well's screen, a pond).
+    Place point(Complex z, double radius = 0.0) const;
+    // A closed polygon (area elements): kAround when it holds the enclosure.
+    Place polygon(std::span<const Complex> nodes) const;
+    // An open polyline (line elements).
+    Place polyline(std::span<const Complex> points) const;
+    // The length of the segment z1-z2 that lies inside.
+    double lengthInside(Complex z1, Complex z2) const;
+
+  private:
+    bool contains(Complex z) const;
+    // The smallest distance of the segment a-b from the outline (0 when they cross).
+    double distance(Complex a, Complex b) const;
+
+    int layer_;
+    std::vector<Complex> outline_;
+    double fuzz_;
+    double area_;
+};
+
+// What the elements do in an enclosure, as the contents hooks add it up.
+struct EnclosureContents {
+    double given = 0.0;         // discharge of given strength taken out (negative: put in)
+    double givenSize = 0.0;     // the sum of the magnitudes of its terms
+    bool balanced = false;      // an element inside takes out what its head condition asks
+    bool unaccounted = false;   // an element puts in or takes out what no term says
+    bool levelInside = false;   // a condition inside fixes the level of the head there
+    bool levelOutside = false;  // a condition outside does
+
+    // An element of given strength that takes out q.
+    void take(double q);
+    // An element whose discharge the solution finds from a head condition, at its place.
+    void balancing(Place place);
+    // A condition that fixes the level of the head at its place and takes out nothing.
+    void level(Place place);
+    // Something the contents cannot reckon with: no decision on this enclosure.
+    void unknown();
+
+    // A net given discharge that nothing inside balances: the model has no steady state.
+    bool unbalanced() const;
+};
+// Adds what the family's elements do in the enclosure.
+using EnclosureContentsFn = void (*)(const Enclosure& enclosure, EnclosureContents& contents);
+
+}  // namespace zyfon

@@ -1,0 +1,482 @@
+// A RESET leaves every family as a new session has it. For each family, its elements in 1 to 6
+// layers, solved, then:
+//   - the main RESET and a model of one well in 1 or in 6 layers (which has none of the family's
+//     elements): its heads and its solution file (SAVE S) are those of the same model in a fresh
+//     driver process, and a READ S refused in the middle of a file leaves it as it was;
+//   - the family's own RESET and a solve: the heads and the solution file are those of a fresh
+//     process that entered the same model without the family's elements (and ran the family's
+//     RESET, as the menus it passes do their own work).
+// One driver process runs all layer counts of a family in a row; the references each run in a
+// process of their own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/batch/batch_process.h"
+
+namespace zyfon::batch::model_reset {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Lines = std::vector<std::string>;
+
+constexpr int kMaxLayers = 6;
+
+std::string str(int value) {
+    return std::to_string(value);
+}
+
+// Layer l from the top: 20 thick, its base 50 below that of the layer above.
+Lines aquifer(int layers) {
+    Lines lines{"aquifer"};
+    for (int l = 1; l <= layers; ++l) {
+        lines = lines + Lines{"layer " + str(l), "perm 10", "thic 20", "base " + str(-50 * (l - 1)),
+                              "poro 0.3"};
+    }
+    return lines + Lines{"return"};
+}
+
+// The aquifer, a reference point in every layer and a well in layer 1.
+Lines model(int layers) {
+    Lines lines = aquifer(layers) + Lines{"reference"};
+    for (int l = 1; l <= layers; ++l) {
+        lines = lines + Lines{"layer " + str(l), "-3000 0 " + str(60 - l)};
+    }
+    return lines + Lines{"return", "layer 1", "well", "give", "10 10 100 0.3", "return"};
+}
+
+const Lines kPolygons{"polygon",   "input TIGHT", "-150 -120", "170 -120",  "170 140",
+                      "-150 140",  "input SQ",    "300 300",   "400 300",   "400 400",
+                      "300 400",   "input FIELD", "-600 -600", "-400 -600", "-400 -400",
+                      "-600 -400", "input INH",   "600 -100",  "700 -100",  "700 0",
+                      "600 0",     "return"};
+const Lines kPolygonReset{"polygon", "rese", "y", "return"};
+
+struct Family {
+    std::string name;
+    bool polygons;  // the elements lie in the polygons of kPolygons
+    // The family's elements of layer l (of `layers`), from the main menu back to it.
+    std::function<Lines(int l, int layers)> elements;
+    // The family's own RESET for a model of `layers`, and what the model then needs again; empty
+    // when the family has none.
+    std::function<Lines(int layers)> reset;
+};
+
+void PrintTo(const Family& family, std::ostream* out) {
+    *out << family.name;
+}
+
+Lines menuReset(const std::string& menu) {
+    return {menu, "rese", "y", "return"};
+}
+
+std::vector<Family> families() {
+    const auto shift = [](int l) { return 7 * l; };
+    return {
+        {"Wells", false,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "well",
+                          "give",
+                          str(5 * shift(l)) + " 0 100 0.3 [W]",
+                          "head",
+                          "250 " + str(-250 + 5 * shift(l)) + " 35 0.3",
+                          "return"};
+         },
+         [](int) { return menuReset("well"); }},
+        {"GivenFlow", false,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "given",
+                          "unif 0.2 0",
+                          "rain 0.0001 0 0 1000 " + str(1000 + shift(l)) + " 0",
+                          "pond 500 " + str(500 + shift(l)) + " 50 0.001",
+                          "return"};
+         },
+         [](int) { return menuReset("given"); }},
+        {"LineSinks", false,
+         [=](int l, int) {
+             const std::string d = str(5 * shift(l));
+             return Lines{
+                 "layer " + str(l),
+                 "linesink",
+                 "head",
+                 "800 " + str(-200 + 5 * shift(l)) + " 800 " + str(200 + 5 * shift(l)) + " 32",
+                 "give",
+                 "-800 -200 -800 " + str(200 + 5 * shift(l)) + " 0.5",
+                 "resi",
+                 "900 -300 1000 " + str(-300 + 5 * shift(l)) + " 30 10 5",
+                 "mres",
+                 "900 300 1000 " + str(300 + 5 * shift(l)) + " 10 20 33 34 5",
+                 "return"};
+         },
+         [](int) { return menuReset("linesink"); }},
+        {"AreaSinks", false,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "arel",
+                          "give",
+                          "100 -500 200 -500 200 -400 100 " + str(-400 + shift(l)) + " 0.0005",
+                          "resi",
+                          "-200 400 -100 400 -100 500 -200 " + str(500 + shift(l)) + " 30 12",
+                          "return"};
+         },
+         [](int) { return menuReset("arel"); }},
+        // At most 10 elements: one a layer.
+        {"DoubleRoots", false,
+         [=](int l, int) {
+             const std::string y = str(-800 + shift(l));
+             return Lines{
+                 "layer " + str(l), "droo", l % 2 == 1 ? "crack" : "impe",
+                 l % 2 == 1 ? "-300 " + y + " -200 -800 1000 1 0.3" : "-300 " + y + " -200 -900",
+                 "return"};
+         },
+         [](int) { return menuReset("droo"); }},
+        {"Doublets", false,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "doublet",
+                          "element",
+                          "1000 " + str(500 + shift(l)),
+                          "1100 " + str(600 + shift(l)),
+                          "return"};
+         },
+         [](int) { return menuReset("doublet"); }},
+        {"Aquitards", true,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "atar",
+                          "poly FIELD",
+                          "rres",
+                          "-550 " + str(-550 + shift(l)) + " 100",
+                          "-450 -450 200",
+                          "fhea",
+                          "-500 " + str(-500 + shift(l)) + " 25",
+                          "return"};
+         },
+         [](int) { return menuReset("atar"); }},
+        {"Varels", true,
+         [=](int l, int) {
+             return Lines{
+                 "layer " + str(l), "qvar",           "laye " + str(l),
+                 "poly SQ",         "give",           "325 " + str(325 + shift(l)) + " 0.001",
+                 "375 325 0.002",   "350 375 0.0015", "return"};
+         },
+         [](int) { return menuReset("qvar"); }},
+        // A system on the boundary below the layer (none below the last of several).
+        {"WellAreas", true,
+         [=](int l, int layers) {
+             if (l == layers && layers > 1) return Lines{};
+             return Lines{"layer " + str(l),
+                          "ware",
+                          "poly TIGHT",
+                          "well",
+                          str(shift(l)) + " 0 100 0.3",
+                          "resi 100",
+                          "boun " + str(l),
+                          "retu",
+                          "return"};
+         },
+         [](int) { return menuReset("ware"); }},
+        {"BesselWells", false,
+         [=](int l, int) {
+             return Lines{"layer " + str(l),
+                          "ware",
+                          "manu",
+                          "lamb 20",
+                          "boun",
+                          "-30 0",
+                          "30 0",
+                          "0 " + str(40 + shift(l)),
+                          "give",
+                          "5 20 100 0.3",
+                          "retu",
+                          "return"};
+         },
+         [](int) { return Lines{"ware", "manu", "rese", "y", "retu", "return"}; }},
+        // The aquifer's own reset empties the aquifer, which the model then enters again; the
+        // boundary doublets made for its polygon entries belong to the doublets, which keep them.
+        {"Aquifer", true,
+         [=](int l, int) {
+             return Lines{"aquifer",
+                          "layer " + str(l),
+                          "polygon INH",
+                          "perm 650 -50 25",
+                          "global",
+                          "mhead",
+                          "50 " + str(50 + shift(l)) + " 19.5 [mh]",
+                          "-50 80 19.7",
+                          "return"};
+         },
+         [](int layers) {
+             return Lines{"aquifer", "rese", "y", "return"} + menuReset("doublet") +
+                    aquifer(layers);
+         }},
+        {"Curvilinear", false,
+         [=](int l, int) {
+             const std::string key = "R" + str(l);
+             return Lines{"layer " + str(l),
+                          "string",
+                          "open",
+                          "input " + key,
+                          "cu",
+                          "0 " + str(800 + shift(l)),
+                          "50 820",
+                          "100 800",
+                          "return",
+                          "return",
+                          "sd",
+                          "string " + key,
+                          "head",
+                          "boundary",
+                          "0 " + str(800 + shift(l)) + " 30 1",
+                          "return",
+                          "return"};
+         },
+         [](int) { return menuReset("sd") + menuReset("string"); }},
+        {"Superblocks",
+         false,
+         [](int l, int) {
+             if (l > 1) return Lines{};
+             return Lines{"supe",  "bwin -3000 -3000 3000 3000", "xbox 3", "term 10", "solv", "on",
+                          "return"};
+         },
+         {}},
+        {"Density", false,
+         [=](int l, int) {
+             return Lines{"vden",
+                          "laye " + str(l),
+                          "hsca 0.02",
+                          "delt 5",
+                          "dens 1010",
+                          "inpu",
+                          "0 " + str(shift(l)) + " -10 1005",
+                          "100 100 -5 1008",
+                          "return",
+                          "return"};
+         },
+         [](int) { return menuReset("vden"); }},
+        {"Polygons", true, [](int, int) { return Lines{}; }, [](int) { return kPolygonReset; }},
+    };
+}
+
+Lines elementsOf(const Family& f, int layers) {
+    Lines lines = f.polygons ? kPolygons : Lines{};
+    for (int l = 1; l <= layers; ++l) lines = lines + f.elements(l, layers);
+    return lines;
+}
+
+// Heads in the top and the bottom layer of the model and in layer 1, where the elements lie.
+Lines probes(int layers) {
+    Lines lines;
+    for (const int l : {layers, 1}) {
+        lines = lines + Lines{"layer " + str(l), "check",          "head 0 0",      "head 120 -30",
+                              "head 350 350",    "head -500 -500", "head 1000 555", "return"};
+    }
+    return lines + Lines{"layer 1"};
+}
+
+// The head lines of the CHECK point reports in the output, in order.
+std::vector<std::string> headLines(const std::string& out) {
+    static const std::regex line(R"(^\s+\d+(\s+-?\d\.\d{5}E[-+]\d\d){3}\s*$)");
+    std::vector<std::string> heads;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        if (std::regex_match(text, line)) heads.push_back(text);
+    }
+    return heads;
+}
+
+constexpr std::size_t kHeadsPerModel = 10;
+
+// The grid's title and window as the model sets them, so that a reset's and a new session's agree
+// (a reset gives the grid a blank title and sends its window).
+const Lines kGridSettings{"title", "MODEL", "window -200 -200 200 200"};
+
+struct Outcome {
+    std::vector<std::string> heads;
+    std::string file;
+};
+
+class ModelReset : public BatchProcessTest, public ::testing::WithParamInterface<Family> {
+  protected:
+    // The lines in a fresh driver process, and the heads they print and the file they save.
+    Outcome fresh(const Lines& lines, const std::string& file) {
+        std::filesystem::remove(dir() / file);
+        write("fresh.dat", commandText(lines));
+        const BatchRun r = run("fresh.dat", "");
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.out;
+        return {headLines(r.out), read(file)};
+    }
+    // A fresh process's heads and file for a model of one well in `layers` after RESET: one
+    // reference for all families.
+    const Outcome& afterMainReset(int layers) {
+        static std::map<int, Outcome> references;
+        auto found = references.find(layers);
+        if (found == references.end()) {
+            found = references
+                        .emplace(layers, fresh(wellModel(layers) + Lines{"save", "s", "ref.sol"},
+                                               "ref.sol"))
+                        .first;
+        }
+        return found->second;
+    }
+    static Lines wellModel(int layers) {
+        return kGridSettings + model(layers) + Lines{"solve"} + probes(layers);
+    }
+};
+
+TEST_P(ModelReset, AfterTheMainResetAModelSolvesAndSavesAsInANewSession) {
+    const Family& f = GetParam();
+    const std::vector<int> wellLayers{1, kMaxLayers};
+    // Two files the read refuses: one cut inside its first record, and one whose grid settings
+    // (after all the model's blocks, which the read has then replaced) give a negative NX.
+    const std::string good = afterMainReset(kMaxLayers).file;
+    write("cut.sol", good.substr(0, 1000));
+    std::string late = good;
+    const std::size_t title = late.find("MODEL");
+    ASSERT_NE(title, std::string::npos);
+    const std::int32_t negative = -5;
+    std::memcpy(late.data() + title + 40, &negative, sizeof negative);
+    write("late.sol", late);
+    Lines lines;
+    for (int layers = 1; layers <= kMaxLayers; ++layers) {
+        for (const int k : wellLayers) {
+            const std::string name = str(layers) + "-" + str(k);
+            lines = lines + Lines{"reset", "y"} + model(layers) + elementsOf(f, layers) +
+                    Lines{"solve", "reset", "y"} + wellModel(k) +
+                    Lines{"save", "s", name + ".sol"} + Lines{"read", "s", "cut.sol"} +
+                    Lines{"read", "s", "late.sol"} + Lines{"save", "s", name + "-kept.sol"};
+        }
+    }
+    write("chain.dat", commandText(lines));
+    const BatchRun r = run("chain.dat", "");
+    ASSERT_EQ(r.exitCode, 3) << "the damaged files' refusals; " << f.name << "\n" << r.err;
+    EXPECT_EQ(occurrences(r.out, "+++GRID SIZE IN FILE NOT VALID: NX=    -5"),
+              kMaxLayers * static_cast<int>(wellLayers.size()))
+        << f.name;
+    EXPECT_THAT(r.out, Not(HasSubstr("CANNOT BE PUT BACK"))) << f.name;
+    EXPECT_THAT(r.out, Not(HasSubstr("ILLEGAL"))) << f.name;
+
+    const std::vector<std::string> heads = headLines(r.out);
+    ASSERT_EQ(heads.size(), kMaxLayers * wellLayers.size() * kHeadsPerModel) << f.name;
+    auto next = heads.begin();
+    for (int layers = 1; layers <= kMaxLayers; ++layers) {
+        for (const int k : wellLayers) {
+            const std::string what =
+                f.name + " in " + str(layers) + " layers, then a well model in " + str(k);
+            const Outcome& reference = afterMainReset(k);
+            EXPECT_EQ(std::vector<std::string>(next, next + kHeadsPerModel), reference.heads)
+                << what;
+            next += kHeadsPerModel;
+            const std::string name = str(layers) + "-" + str(k);
+            EXPECT_TRUE(read(name + ".sol") == reference.file) << what;
+            EXPECT_TRUE(read(name + "-kept.sol") == reference.file) << what << ", READ S refused";
+        }
+    }
+}
+
+TEST_P(ModelReset, AfterTheFamilysResetTheModelIsAsIfItHadNeverHadItsElements) {
+    const Family& f = GetParam();
+    if (!f.reset) GTEST_SKIP() << f.name << " have no reset of their own";
+    Lines lines;
+    std::vector<Outcome> references;
+    for (int layers = 1; layers <= kMaxLayers; ++layers) {
+        const Lines reset = f.reset(layers) + (f.polygons ? kPolygonReset : Lines{});
+        const Lines solve = Lines{"solve"} + probes(layers);
+        const std::string name = "family-" + str(layers) + ".sol";
+        references.push_back(
+            fresh(kGridSettings + model(layers) + reset + solve + Lines{"save", "s", "ref.sol"},
+                  "ref.sol"));
+        lines = lines + Lines{"reset", "y"} + kGridSettings + model(layers) +
+                elementsOf(f, layers) + Lines{"solve"} + reset + solve + Lines{"save", "s", name};
+    }
+    write("chain.dat", commandText(lines));
+    const BatchRun r = run("chain.dat", "");
+    ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 3) << f.name << "\n" << r.out;
+    EXPECT_THAT(r.out, Not(HasSubstr("ILLEGAL"))) << f.name;
+    const std::vector<std::string> heads = headLines(r.out);
+    ASSERT_EQ(heads.size(), kMaxLayers * kHeadsPerModel) << f.name;
+    for (int layers = 1; layers <= kMaxLayers; ++layers) {
+        const std::string what = f.name + " in " + str(layers) + " layers";
+        const Outcome& reference = references[static_cast<std::size_t>(layers - 1)];
+        const auto first = heads.begin() + (layers - 1) * static_cast<int>(kHeadsPerModel);
+        EXPECT_EQ(std::vector<std::string>(first, first + kHeadsPerModel), reference.heads) << what;
+        EXPECT_TRUE(read("family-" + str(layers) + ".sol") == reference.file) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ModelReset, ::testing::ValuesIn(families()),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                             return info.param.name;
+                         });
+
+// The model of two layers with a well area on the boundary between them, reset, and a model of two
+// layers without one: it solves (the well area's side lists of layer 2 are gone with it).
+class WellAreaReset : public BatchProcessTest {};
+
+TEST_F(WellAreaReset, ANewModelOfTwoLayersSolves) {
+    write(
+        "reset.dat",
+        commandText({"aquifer", "laye 2", "perm 10",  "polygon",   "input P", "-9 -9",   "9 -9",
+                     "9 9",     "-9 9",   "return",   "return",    "ware",    "poly P",  "well",
+                     "0 0 1",   "resi 1", "boun 2",   "return",    "return",  "reset",   "y",
+                     "aquifer", "laye 2", "return",   "reference", "layer 1", "-99 0 1", "-99 0 1",
+                     "solve",   "check",  "head 5 5", "return"}));
+    const BatchRun r = run("reset.dat", "");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(headLines(r.out).size(), 1u) << r.out;
+}
+
+// The tracer's settings are none of the solution file's: a pathline shows them. Traced after its
+// steps were set and the main RESET, or TRACE's own RESET, a pathline is that of a new session.
+class TraceReset : public BatchProcessTest {
+  protected:
+    // The end of the pathline the lines trace.
+    std::vector<std::string> pathlineEnds(const Lines& lines) {
+        write("trace.dat", commandText(lines));
+        const BatchRun r = run("trace.dat", "");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> ends;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) {
+            if (line.find("LENGTH,S3D,TIME,CONC:") != std::string::npos) ends.push_back(line);
+        }
+        return ends;
+    }
+};
+
+TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
+    const Lines flow{"aquifer",   "perm 10",    "thic 20",
+                     "base 0",    "poro 0.25",  "return",
+                     "reference", "-2000 0 50", "return",
+                     "given",     "unif 1 0",   "return",
+                     "well",      "give",       "0 0 100 0.3",
+                     "return",    "solve",      "window -500 -500 500 500"};
+    const Lines pathline{"cursor off", "start", "-300 20 trace 10"};
+    const Lines steps{"set", "maxs 50", "mins 5", "neig 20", "term loop 10 30", "return"};
+    const std::vector<std::string> fresh =
+        pathlineEnds(flow + Lines{"trace"} + pathline + Lines{"ret"});
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(pathlineEnds(Lines{"trace"} + steps + Lines{"ret", "reset", "y"} + flow +
+                           Lines{"trace"} + pathline + Lines{"ret"}),
+              fresh);
+    EXPECT_EQ(
+        pathlineEnds(flow + Lines{"trace"} + steps + Lines{"rese", "y"} + pathline + Lines{"ret"}),
+        fresh);
+}
+
+}  // namespace
+}  // namespace zyfon::batch::model_reset

@@ -1,0 +1,312 @@
+// The one rule of the lines a command file gives, run through the driver: every question, go-ahead
+// and retry a command file can reach (the sites of engine/command/reader_sites.md) with a command
+// after it, which runs where its author wrote it: a question takes only an answer, a go-ahead reads
+// nothing and a refused line is not asked for again. Then the places where the engine took a
+// file's next command for something else, each with its outcome.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_process.h"
+#include "tests/batch/well_model.h"
+
+namespace zyfon::batch::reader_sites {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kSentinel = "nste 7\n";
+const std::string kSentinelRan = "CURRENT NUMBER OF TIMESTEPS IS      7\n";
+const std::string kIncomplete = "+++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++";
+
+using ReaderSites = CommandFileTest;
+
+// The sites of the table whose role is a question, a go-ahead or a retry and that a command file
+// reaches, as "file function".
+std::set<std::string> reachableSites() {
+    std::ifstream in(std::string(ZYFON_SOURCE_DIR) + "/engine/command/reader_sites.md");
+    std::set<std::string> sites;
+    bool inSites = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## Sites")) inSites = true;
+        if (!inSites || !line.starts_with("| engine/")) continue;
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        if (cells.size() < 6) continue;
+        const std::string& role = cells[3];
+        if ((role == "question" || role == "go-ahead" || role == "retry") && cells[5] == "yes") {
+            sites.insert(cells[0] + " " + cells[1]);
+        }
+    }
+    return sites;
+}
+
+// The solved one-well model with a grid over a window: PLOT has levels to ask for.
+std::string gridModel() {
+    return kOneWellModel + "window -1000 -1000 1000 1000\ngrid 20\n";
+}
+
+// TRACE with short steps records one pathline and a section along it in "view.str" (the tracing
+// model of tests/trace), then leaves TRACE.
+std::string sectionFile() {
+    return kWellModel +
+           "trace\nset\nmaxs 1\nmins 0.05\nterm loop 20 0.1\nreturn\nssave\nview.str\ncursor off\n"
+           "start\n-100 30 trace 10\ntol 5\n-100 30 sect\nplot\n20 10 trace\nret\n";
+}
+
+struct Case {
+    std::string site;     // "file function" of the table
+    std::string model;    // the lines before
+    std::string reach;    // the lines up to the one that asks, draws or is refused
+    std::string back;     // the lines after it that lead back to the main menu
+    int exitCode;         // 3 where the file's line is no answer or is refused, else 0
+    std::string message;  // what the error stream says of it (a question or a retry)
+};
+
+// Every site with a command after it: the first line after the site (back, or the sentinel NSTE
+// when the site is the main menu's) is the command its author wrote there, and only when it runs
+// does the sentinel reach the main menu. Files named "old.sol" and "old.txt" exist and stay.
+TEST_F(ReaderSites, ACommandAfterEveryQuestionGoAheadAndRetryRuns) {
+    const std::string every = everyFamilyModel();
+    const std::string notAnswered = "IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:";
+    const std::string kept = "ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT";
+    const auto reset = [&](const std::string& site, const std::string& menu) {
+        return Case{site, every, menu + "reset\n", "return\n", 3, notAnswered};
+    };
+    const auto layout = [&](const std::string& site, const std::string& check) {
+        return Case{site, every, "check\n" + check + "layout\n", "return\nreturn\n", 0, ""};
+    };
+    const std::string familyCheck = "engine/check/check_actions.cpp checklayout";
+    const std::vector<Case> cases{
+        // Questions: the line after is no answer.
+        {"engine/commands/mainmenu.cpp reset", kOneWellModel, "reset\n", "", 3, notAnswered},
+        {"engine/model/mainstate.cpp mnputlayer", kOneWellModel, "layer 3\n", "", 3, notAnswered},
+        reset("engine/model/aquifer_menu.cpp resetCommand", "aquifer\n"),
+        reset("engine/model/density_menu.cpp vqmenu", "vden\n"),
+        reset("engine/model/polygon_menu.cpp PolygonMenu::reset", "polygon\n"),
+        reset("engine/elements/given/given_menu.cpp givenMenu", "given\n"),
+        reset("engine/elements/well/well_menu.cpp wellMenu", "well\n"),
+        reset("engine/elements/linesink/linesink_menu.cpp lineSinkMenu", "linesink\n"),
+        reset("engine/elements/doublet/doublet_menu.cpp doubletMenu", "doublet\n"),
+        reset("engine/elements/doubleroot/doubleroot_menu.cpp doubleRootMenu", "droo\n"),
+        reset("engine/elements/areasink/areasink_menu.cpp arelMenu", "arel\n"),
+        reset("engine/elements/aquitard/aquitard_menu.cpp aquitardMenu", "atar\n"),
+        reset("engine/elements/varel/varel_menu.cpp qvMenu", "qvar\n"),
+        reset("engine/elements/curvilinear/string_menu.cpp resetStrings", "string\n"),
+        reset("engine/elements/curvilinear/curvilinear_menu.cpp curvilinearMenu", "sd\n"),
+        reset("engine/elements/wellarea/wellarea_menu.cpp wellAreaMenu", "ware\n"),
+        {"engine/elements/besselwell/besselwell_menu.cpp manualMenu", every, "ware\nmanu\nreset\n",
+         "return\nreturn\n", 3, notAnswered},
+        reset("engine/trace/trace_module.cpp traceMenu", "trace\n"),
+        {"engine/command/files.cpp confirmDelete", kOneWellModel, "save\ns\nold.sol\n", "", 3,
+         kept},
+        {"engine/command/redirect.cpp luswitchopen", kOneWellModel, "switch\noutput old.txt\n",
+         "return\n", 3, kept},
+        {"engine/output/contour.cpp confirmLevels", gridModel(), "plot\n0 0.01\n", "", 3,
+         "+++IF YOU WANT THESE PLOTTED (YES OR NO) IS NOT ANSWERED\nBY THE COMMAND FILE'S NEXT "
+         "LINE:\nnste 7\nTHE LEVELS ARE NOT PLOTTED; THE LINE RUNS AS THE NEXT COMMAND+++\n"},
+        // Go-aheads: nothing is read.
+        {"engine/commands/output_commands.cpp grlayoutcommand", kOneWellModel, "layout\n", "", 0,
+         ""},
+        layout(familyCheck, "well\n"),
+        layout(familyCheck, "line\n"),
+        layout(familyCheck, "arel\n"),
+        layout(familyCheck, "atar\n"),
+        layout(familyCheck, "droo\n"),
+        layout(familyCheck, "cure\n"),
+        layout(familyCheck, "qvar\n"),
+        {familyCheck, every, "check\nware\nexac\nlayout\n", "return\nreturn\nreturn\n", 0, ""},
+        layout("engine/elements/curvilinear/string_check.cpp layoutCommand", "string\n"),
+        {"engine/draw/pens.cpp dwpenprompt", gridModel(), "pset\nmanc on\nreturn\nplot\nd\n", "", 0,
+         ""},
+        {"engine/trace/trace_files.cpp drawSection", sectionFile(),
+         "trace\nsread 2\nview.str\n"
+         "start\n",
+         "return\n", 0, ""},
+        {"engine/trace/trace_module.cpp displaySectionFile", sectionFile(),
+         "trace\nsread\nview.str\nstart\n", "return\n", 0, ""},
+        // Retries: the refused line ends the command.
+        {"engine/draw/window.cpp grwindow", kOneWellModel, "window 0 0 0 100\n", "", 3,
+         "+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++"},
+        {"engine/output/contour.cpp readLevels", gridModel(), "plot\nabc\n", "", 3,
+         "+++ ILLEGAL OR MISSING PARAMETERS IN PLOT +++"},
+        {"engine/output/contour.cpp grplotinput", gridModel(), "plot\n\n", "", 3,
+         "+++ ILLEGAL OR MISSING PARAMETERS IN PLOT +++"},
+        {"engine/command/files.cpp askForName", kOneWellModel, "save\ns\nmy dir/x.sol\n", "", 3,
+         "+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"},
+        {"engine/command/files.cpp askForName", kOneWellModel, "read\ns\n\n", "", 3,
+         "+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"},
+        {"engine/command/files.cpp luopenold", kOneWellModel, "read\ns\nnosuch.sol\n", "", 3,
+         "FILE nosuch.sol\nDOES NOT EXIST; PLEASE ENTER NEW NAME"},
+        {"engine/files/io.cpp IO", kOneWellModel, "read\nx\n", "", 3,
+         "+++ ILLEGAL COMMAND IN IO +++"},
+        {"engine/files/io.cpp IO", kOneWellModel, "read\n\n", "", 3,
+         "+++ILLEGAL OR MISSING PARAMETERS+++"},
+        {"engine/trace/trace_settings_menu.cpp settingsReturnCommand",
+         kOneWellModel + "window -1000 -1000 1000 1000\n", "trace\nset\nmins 500\nreturn\n",
+         "return\n", 3, "+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET"},
+    };
+
+    const std::set<std::string> sites = reachableSites();
+    ASSERT_GE(sites.size(), 30u);
+    std::set<std::string> covered;
+    for (const Case& c : cases) covered.insert(c.site);
+    for (const std::string& site : sites) {
+        EXPECT_TRUE(covered.contains(site)) << site << " has no case";
+    }
+    for (const std::string& site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << site << " is no reachable site of the table";
+    }
+
+    for (const Case& c : cases) {
+        const std::string what = c.site + ": " + c.reach;
+        // Each case in a directory of its own making.
+        for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        write("old.sol", "the old file");
+        write("old.txt", "the old text");
+        const BatchRun r = runFile(c.model + c.reach + c.back + kSentinel);
+        EXPECT_EQ(r.exitCode, c.exitCode) << what << r.out;
+        EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << what << ": the command after it ran\n"
+                                                    << r.out;
+        if (c.exitCode == 3) {
+            EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << what;
+            EXPECT_THAT(r.out, HasSubstr(c.message)) << what << r.out;
+        }
+        EXPECT_THAT(r.out, Not(HasSubstr(kIncomplete))) << what;
+        EXPECT_EQ(read("old.sol"), "the old file") << what;
+        EXPECT_EQ(read("old.txt"), "the old text") << what;
+    }
+}
+
+// The one-well model of kOneWellModel, not solved: a reference head of 40 at (-3000, 0) and a
+// well of 800 at the origin in a confined layer of transmissivity 200.
+const std::string kUnsolvedWell =
+    "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n-3000 0 40\nreturn\nwell\ngive\n"
+    "0 0 800 0.3\nreturn\n";
+
+// LAYOUT in a file reads no go-ahead: the SOLVE after it solves, and CHECK's head is the solved
+// model's, h = 40 + Q / (2 pi T) ln(r / 3000).
+TEST_F(ReaderSites, TheLineAfterALayoutRunsAsACommand) {
+    const BatchRun r = runFile(kUnsolvedWell + "layout\nsolve\ncheck\nhead 100 0\nreturn\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_THAT(r.out, Not(HasSubstr("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++")));
+    const std::string row = "  1  1.00000E+02  0.00000E+00";
+    const std::size_t at = r.out.find(row);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double head = std::stod(r.out.substr(at + row.size(), 13));
+    const double expected =
+        40.0 + 800.0 / (2.0 * std::numbers::pi * 200.0) * std::log(100.0 / 3000.0);
+    EXPECT_NEAR(head, expected, 1e-5 * expected) << r.out;
+}
+
+// SWITCH onto a file that exists asks whether to delete it; a next line that is no answer keeps
+// the file and the stream where it was, and runs as the next SWITCH command.
+TEST_F(ReaderSites, SwitchOntoAFileThatExistsTakesOnlyAnAnswer) {
+    write("res.txt", "the results");
+    const BatchRun r = runFile("switch\noutput res.txt\nerror errs.txt\nreturn\nnste 7\n");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_EQ(read("res.txt"), "the results");
+    EXPECT_THAT(r.out, HasSubstr("+++FILE res.txt\nALREADY EXISTS AND IS KEPT")) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << "the output stayed where it was";
+    EXPECT_TRUE(std::filesystem::exists(dir() / "errs.txt")) << "the ERROR line ran";
+    // Answered, as before: YES replaces the file, NO keeps it and its stream.
+    BatchRun yes = runFile("switch\noutput res.txt\nyes\nreturn\nnste 7\n");
+    EXPECT_EQ(yes.exitCode, 0) << yes.out;
+    EXPECT_THAT(read("res.txt"), HasSubstr(kSentinelRan));
+    write("res.txt", "the results");
+    BatchRun no = runFile("switch\noutput res.txt\nno\nreturn\nnste 7\n");
+    EXPECT_EQ(no.exitCode, 0) << no.out;
+    EXPECT_EQ(read("res.txt"), "the results");
+    EXPECT_THAT(no.out, HasSubstr(kSentinelRan));
+}
+
+// PLOT asks before it plots more than 100 levels: the WINDOW line after the levels is no answer,
+// so nothing is plotted and the window is the one the line gives. An answer NO asks for the
+// levels again, as at the console.
+TEST_F(ReaderSites, PlotTakesOnlyAnAnswerToItsQuestion) {
+    const std::string messages = "switch\noverwritefiles on\nmessages msgs.txt\nreturn\n";
+    const BatchRun r =
+        runFile(messages + gridModel() + "plot\n0 0.01\nwindow -500 -500 500 500\nwindow\n");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("BY THE COMMAND FILE'S NEXT LINE:\nwindow -500 -500 500 500\n"));
+    EXPECT_THAT(read("msgs.txt"),
+                HasSubstr("WINDOW X1 Y1 X2 Y2 = -5.00000E+02 -5.00000E+02  5.00000E+02  "
+                          "5.00000E+02"));
+    const BatchRun no = runFile(messages + gridModel() + "plot\n0 0.01\nno\nd\n" + kSentinel);
+    EXPECT_EQ(no.exitCode, 0) << no.out;
+    EXPECT_THAT(read("msgs.txt"), HasSubstr("PLOTTED START LEVEL")) << "D gave the levels";
+    EXPECT_THAT(no.out, HasSubstr(kSentinelRan));
+}
+
+// A refused WINDOW or PLOT reply is not asked for again in a file: the next line (GRID, SOLVE)
+// runs as the command it is.
+TEST_F(ReaderSites, ARefusedWindowOrLevelLineEndsTheCommand) {
+    const std::string messages = "switch\noverwritefiles on\nmessages msgs.txt\nreturn\n";
+    const BatchRun window = runFile(messages + kOneWellModel +
+                                    "window -50 -50 50 50\nwindow 0 0 0 100\ngrid 4\n"
+                                    "window\n");
+    EXPECT_EQ(window.exitCode, 3) << window.out;
+    EXPECT_THAT(window.out, HasSubstr(errorCount(1)));
+    EXPECT_THAT(read("msgs.txt"), HasSubstr("WINDOW X1 Y1 X2 Y2 = -5.00000E+01 -5.00000E+01  "
+                                            "5.00000E+01  5.00000E+01"))
+        << "the window stays; GRID 4 was no window";
+    const BatchRun plot = runFile(gridModel() +
+                                  "well\ngive\n500 0 100 0.3\nreturn\nplot\nabc\n"
+                                  "solve\ncheck\nhead 100 0\nreturn\n");
+    EXPECT_EQ(plot.exitCode, 3) << plot.out;
+    EXPECT_THAT(plot.out, HasSubstr(errorCount(1)));
+    EXPECT_THAT(plot.out, Not(HasSubstr("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++")))
+        << "SOLVE ran: " << plot.out;
+}
+
+// A CALL that cannot be followed (a file that calls itself while it is read) goes on with the
+// calling file's next line, as a CALL of a file that does not exist does.
+TEST_F(ReaderSites, ACallThatCannotBeFollowedGoesOnWithTheNextLine) {
+    write("self.dat", "switch\ncall self.dat\nreturn\n" + kSentinel);
+    const BatchRun r = run("self.dat", "");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("+++ERROR IN OPENING FILE:self.dat"));
+    EXPECT_THAT(r.out, HasSubstr(kSentinelRan));
+    EXPECT_THAT(r.out, HasSubstr(errorCount(1)));
+}
+
+// The end of a file says input was read incompletely only where it was: where a line was due.
+TEST_F(ReaderSites, OnlyAFileCutShortIsSaidToBeReadIncompletely) {
+    const std::string end = "+++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++";
+    for (const char* complete : {"nste 7\n", "well\n", "switch\n", "layout\n"}) {
+        const BatchRun r = runFile(kOneWellModel + complete);
+        EXPECT_EQ(r.exitCode, 0) << complete << r.out;
+        EXPECT_EQ(occurrences(r.out, end), 1) << complete;
+        EXPECT_THAT(r.out, Not(HasSubstr(kIncomplete))) << complete;
+    }
+    const BatchRun cut = runFile(kOneWellModel + "save\ns\n");
+    EXPECT_EQ(cut.exitCode, 3) << cut.out;
+    EXPECT_THAT(cut.out, HasSubstr(end + "\n\n  " + kIncomplete + "\n\n"));
+    EXPECT_THAT(cut.out, HasSubstr("+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE WAS "
+                                   "DUE+++"));
+    // Nested files: only the one cut short says so.
+    write("inner.dat", "save\ns\n");
+    const BatchRun nested = runFile("switch\ncall inner.dat\nreturn\n" + kSentinel);
+    EXPECT_EQ(occurrences(nested.out, end), 2) << nested.out;
+    EXPECT_EQ(occurrences(nested.out, kIncomplete), 1) << nested.out;
+    EXPECT_THAT(nested.out, HasSubstr(kSentinelRan));
+}
+
+}  // namespace
+}  // namespace zyfon::batch::reader_sites

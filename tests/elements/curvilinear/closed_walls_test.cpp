@@ -1,0 +1,204 @@
+// Closed impermeable walls through the command language, on the circular wall of
+// closed_wall_model.h.
+//
+// With nothing inside the inside level is the limit of a leaky wall as its resistance grows, the
+// mean of the outside level along the wall: outside the potential is that of the impermeable
+// cylinder, -Q0 Re(z + R^2/z) + C, whose mean on the circle is C, with C from the reference head.
+// With a given discharge inside and nothing inside to balance it no steady state exists: the solve
+// is refused, names the wall and the net discharge, stores nothing, and the results say they are
+// no solution. With a head well inside the model solves and the head well gives back what the
+// given well takes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/command/format.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/evaluation.h"
+#include "tests/elements/curvilinear/closed_wall_model.h"
+#include "tests/elements/curvilinear/curvilinear_fixture.h"
+#include "tests/elements/numeric_checks.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace closed_wall;
+
+class ClosedImpermeableWall : public CurvilinearTest {};
+
+TEST_F(ClosedImpermeableWall, WithNothingInsideTheLevelInsideIsTheMeanOfTheLevelOutside) {
+    const struct {
+        int n;
+        int dof;
+    } cases[] = {{16, 6}, {32, 6}, {16, 0}, {16, 2}};
+    const double expected = insideLevel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " arcs, DOF " + std::to_string(c.dof));
+        const auto r = run(siteModel() + wall(c.n, true) + impermeable("W", c.dof) +
+                           std::vector<std::string>{"solve"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+        for (const Complex z : {Complex(0, 0), Complex(50, 0), Complex(0, 50), Complex(-30, -40)}) {
+            EXPECT_TRUE(near("inside level" + at(z), mnhead(1, z), expected, 5e-4 / expected));
+        }
+        resetModel();
+    }
+    // With the reference point inside, the level outside is what the wall leaves open: the mean
+    // of the outside level along the wall is the reference head.
+    std::vector<std::string> model = siteModel();
+    std::replace(model.begin(), model.end(), model[6], std::string("0 0 20"));
+    const auto r =
+        run(model + wall(16, true) + impermeable("W", 6) + std::vector<std::string>{"solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    EXPECT_TRUE(near("inside level", mnhead(1, {50, 0}), kRefHead, 5e-4 / kRefHead));
+    const double x = 1000.0;
+    const double outside = headOf(potentialOf(kRefHead) - kQ0 * (x + kRadius * kRadius / x));
+    EXPECT_TRUE(near("outside level", mnhead(1, {x, 0}), outside, 5e-4 / outside));
+}
+
+TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
+    const auto lineSink = std::vector<std::string>{"line", "give", "-200 0 0 0 0.1", "return"};
+    const auto rain = std::vector<std::string>{"given", "rain 0.001 0 0 100 100 0", "return"};
+    const struct {
+        const char* what;
+        std::vector<std::string> model;
+        std::vector<std::string> walls;  // the names of the wall's strings
+        const char* net;                 // the net discharge named
+        double amount;
+    } cases[] = {
+        {"16 arcs",
+         wall(16, true) + impermeable("W", 6) + kWellInside,
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"32 arcs",
+         wall(32, true) + impermeable("W", 6) + kWellInside,
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"16 straight sides",
+         wall(16, false) + impermeable("W", 6) + kWellInside,
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"two open strings joined end to end",
+         wall(16, true, true) + impermeable("W1", 4) + impermeable("W2", 4) + kWellInside,
+         {"CURVILINEAR STRING NR    1 W1", "CURVILINEAR STRING NR    2 W2"},
+         "EXTRACTION",
+         10.0},
+        {"the part of a line sink inside",
+         wall(16, true) + impermeable("W", 6) + lineSink,
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         0.1 * kRadius},
+        // The rain infiltrates the whole plane, so every enclosure of layer 1 gets N times its
+        // area (the arcs bulge a little beyond the circle).
+        {"rain",
+         wall(16, true) + impermeable("W", 6) + rain,
+         {"CURVILINEAR STRING NR    1 W"},
+         "INFLOW",
+         0.001 * std::numbers::pi * kRadius * kRadius},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(siteModel() + c.model + std::vector<std::string>{"solve"});
+        const std::vector<std::string> e = errors(r);
+        std::vector<std::string> expected{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
+        for (const std::string& name : c.walls) expected.push_back("   " + name);
+        ASSERT_EQ(e.size(), expected.size() + 2) << r.text;
+        for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(e[k], expected[k]);
+        const std::string net = "   IN LAYER 1 ENCLOSES A NET GIVEN " + std::string(c.net) + " OF";
+        ASSERT_THAT(e[expected.size()], testing::StartsWith(net));
+        EXPECT_TRUE(near("net discharge", std::stod(e[expected.size()].substr(net.size())),
+                         c.amount, 1e-3));
+        EXPECT_EQ(e.back(), "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++");
+        EXPECT_EQ(r.exitCode(), 3);
+        // Nothing solved: no string has a strength, and the results say they are no solution.
+        for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+            const std::int32_t first = custgetstrelptr(s);
+            for (std::int32_t n = first; n < first + custgetstrnnode(s); ++n) {
+                EXPECT_EQ(custgetnodestrength(1, n), 0.0);
+                EXPECT_EQ(custgetnodestrength(2, n), 0.0);
+            }
+        }
+        const auto check = run({"check", "head 50 0", "return"});
+        EXPECT_THAT(
+            check.text,
+            HasSubstr("+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++"));
+        resetModel();
+    }
+}
+
+// What the families put inside: given area sinks and ponds take out their strength over their
+// area inside, area elements round the wall over the wall's area; a head line sink or a resistance
+// area sink inside balances a given well; a well whose screen reaches the wall is not reckoned
+// with, so the check lets the solve go on.
+TEST_F(ClosedImpermeableWall, TheFamiliesTellWhatTheirElementsDoInside) {
+    const std::vector<std::string> square{"arel", "given", "-10 -10 10 -10 10 10 -10 10 0.001",
+                                          "return"};
+    const std::vector<std::string> around{"arel", "given",
+                                          "-200 -200 200 -200 200 200 -200 200 1e-4", "return"};
+    const std::vector<std::string> pond{"given", "pond", "0 0 10 0.01", "return"};
+    const std::vector<std::string> headLine{"line", "head", "-10 0 10 0 14", "return"};
+    const std::vector<std::string> resistanceArea{"arel", "resistance",
+                                                  "-10 -10 10 -10 10 10 -10 10 100 14", "return"};
+    const std::vector<std::string> wellOnWall{"well", "give", "99.9 0 10 0.15", "return"};
+    const struct {
+        const char* what;
+        std::vector<std::string> inside;
+        double extraction;  // the net given extraction named; 0: not refused
+        bool aroundWall;    // the extraction is the strength over the wall's area
+    } cases[] = {
+        {"a given area sink inside", square, 0.001 * 400.0, false},
+        {"a given area sink round the wall", around, 1e-4, true},
+        {"a pond inside", pond, 0.01 * std::numbers::pi * 100.0, false},
+        {"a head line sink and a given well", headLine + kWellInside, 0.0, false},
+        {"a resistance area sink and a given well", resistanceArea + kWellInside, 0.0, false},
+        {"a well whose screen reaches the wall", wellOnWall, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) + c.inside +
+                           std::vector<std::string>{"solve"});
+        const std::vector<std::string> e = errors(r);
+        if (c.extraction == 0.0) {
+            EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+            resetModel();
+            continue;
+        }
+        const std::string net = "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF";
+        ASSERT_EQ(e.size(), 4u) << r.text;
+        ASSERT_THAT(e[2], testing::StartsWith(net));
+        // The arcs bulge a little beyond the circle: its area to 1e-3.
+        const double area = c.aroundWall ? std::numbers::pi * kRadius * kRadius : 1.0;
+        EXPECT_TRUE(
+            near("net discharge", std::stod(e[2].substr(net.size())), c.extraction * area, 1e-3));
+        resetModel();
+    }
+}
+
+TEST_F(ClosedImpermeableWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
+    // A well outside: the wall turns its water round it.
+    auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) +
+                 std::vector<std::string>{"well", "give", "300 0 10 0.15", "return", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    resetModel();
+
+    // A head well inside takes back what the given well takes out, at its head.
+    r = run(siteModel() + wall(16, true) + impermeable("W", 6) + kWellInside +
+            std::vector<std::string>{"well", "head", "30 0 14 0.15", "return", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    ASSERT_EQ(QvWl.nwl, 2);
+    EXPECT_TRUE(near("head well's discharge", static_cast<double>(QvWl.qw[2]), -10.0, 1e-3));
+    EXPECT_TRUE(near("head at the screen", mnhead(1, {30.15, 0.0}), 14.0, 1e-4));
+}
+
+}  // namespace
+}  // namespace zyfon::test

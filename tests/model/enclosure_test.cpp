@@ -1,0 +1,157 @@
+// The geometry of an enclosure (where points, discs, polygons and lines lie, the length of a
+// segment inside, the area) against figures worked out by hand, and the rule by which what the
+// elements do inside makes an enclosure unbalanced.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/model/enclosure.h"
+
+namespace zyfon::test {
+namespace {
+
+// The L-shaped outline: the square 0..10 without its upper right quarter 5..10 x 5..10 (area 75),
+// walked clockwise to show that the sense does not matter.
+Enclosure lShape() {
+    return Enclosure(1, {{0, 0}, {0, 10}, {5, 10}, {5, 5}, {10, 5}, {10, 0}}, 0.0);
+}
+
+const char* name(Place p) {
+    switch (p) {
+        case Place::kOutside:
+            return "outside";
+        case Place::kInside:
+            return "inside";
+        case Place::kAcross:
+            return "across";
+        case Place::kAround:
+            return "around";
+    }
+    return "?";
+}
+
+TEST(Enclosure, PlacesPointsDiscsPolygonsAndLines) {
+    const Enclosure e = lShape();
+    EXPECT_DOUBLE_EQ(e.area(), 75.0);
+    const struct {
+        Complex z;
+        double radius;
+        Place place;
+    } points[] = {
+        {{2, 2}, 0.0, Place::kInside},   {{8, 8}, 0.0, Place::kOutside},   // in the notch
+        {{12, 2}, 0.0, Place::kOutside}, {{5, 7}, 0.0, Place::kAcross},    // on the wall
+        {{2, 2}, 1.0, Place::kInside},   {{4.5, 7}, 1.0, Place::kAcross},  // a disc on the wall
+        {{5, 5}, 20.0, Place::kAround},  {{7, 7}, 1.9, Place::kOutside},
+    };
+    for (const auto& p : points) {
+        EXPECT_STREQ(name(e.point(p.z, p.radius)), name(p.place)) << p.z << " radius " << p.radius;
+    }
+    const struct {
+        std::vector<Complex> nodes;
+        Place polygon;
+        Place line;
+    } shapes[] = {
+        {{{1, 1}, {4, 1}, {4, 4}, {1, 4}}, Place::kInside, Place::kInside},
+        {{{6, 6}, {9, 6}, {9, 9}, {6, 9}}, Place::kOutside, Place::kOutside},  // in the notch
+        {{{3, 3}, {7, 3}, {7, 4}, {3, 4}}, Place::kInside, Place::kInside},
+        {{{3, 3}, {12, 3}, {12, 4}, {3, 4}}, Place::kAcross, Place::kAcross},
+        {{{-1, -1}, {20, -1}, {20, 20}, {-1, 20}}, Place::kAround, Place::kOutside},
+        // The closing side alone crosses the arm: the polygon lies across, the open line not.
+        {{{-2, 7}, {-2, 12}, {12, 12}, {12, 7}}, Place::kAcross, Place::kOutside},
+        {{{6, 7}, {9, 9}, {20, 9}, {20, 7}}, Place::kOutside, Place::kOutside},
+    };
+    for (const auto& s : shapes) {
+        EXPECT_STREQ(name(e.polygon(s.nodes)), name(s.polygon)) << s.nodes.front();
+        EXPECT_STREQ(name(e.polyline(s.nodes)), name(s.line)) << s.nodes.front();
+    }
+}
+
+TEST(Enclosure, MeasuresTheLengthOfASegmentInside) {
+    const Enclosure e = lShape();
+    const struct {
+        Complex z1, z2;
+        double inside;
+    } cases[] = {
+        {{-5, 2}, {15, 2}, 10.0},                    // straight through
+        {{-5, 7}, {15, 7}, 5.0},                     // through the arm, past the notch
+        {{2, -2}, {2, 12}, 10.0},                    // upwards through the arm
+        {{1, 1}, {4, 4}, 3.0 * std::sqrt(2.0)},      // wholly inside
+        {{6, 6}, {9, 9}, 0.0},                       // in the notch
+        {{-1, -1}, {11, 11}, 5.0 * std::sqrt(2.0)},  // in at a corner, out at the notch's
+        {{0, 9}, {9, 0}, 9.0 * std::sqrt(2.0)},      // from wall to wall
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(e.lengthInside(c.z1, c.z2), c.inside, 1e-12) << c.z1 << " " << c.z2;
+        EXPECT_NEAR(e.lengthInside(c.z2, c.z1), c.inside, 1e-12) << "reversed";
+    }
+}
+
+TEST(Enclosure, AWallsFuzzWidensTheWall) {
+    const Enclosure e(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0.5);
+    EXPECT_EQ(e.point({9.6, 5}), Place::kAcross);
+    EXPECT_EQ(e.point({9.4, 5}), Place::kInside);
+    EXPECT_EQ(e.point({5, 5}, 4.4), Place::kInside);
+    EXPECT_EQ(e.point({5, 5}, 4.6), Place::kAcross);
+}
+
+TEST(EnclosureContents, IsUnbalancedByANetGivenDischargeThatNothingBalances) {
+    const struct {
+        const char* what;
+        std::vector<double> takes;
+        Place balancing;  // kOutside: nothing balances inside
+        bool unknown;
+        bool unbalanced;
+    } cases[] = {
+        {"a well", {10.0}, Place::kOutside, false, true},
+        {"rain", {-31.4}, Place::kOutside, false, true},
+        {"nothing", {}, Place::kOutside, false, false},
+        {"an injection and an extraction that balance",
+         {10.0, -10.0},
+         Place::kOutside,
+         false,
+         false},
+        {"two that balance to rounding",
+         {10.0, -10.0f * (1.0f + 1e-7f)},
+         Place::kOutside,
+         false,
+         false},
+        {"two that leave a net", {10.0, -9.0}, Place::kOutside, false, true},
+        {"a head element inside", {10.0}, Place::kInside, false, false},
+        {"a head element across the wall", {10.0}, Place::kAcross, false, false},
+        {"something unaccounted for", {10.0}, Place::kOutside, true, false},
+    };
+    for (const auto& c : cases) {
+        EnclosureContents contents;
+        for (const double q : c.takes) contents.take(q);
+        contents.balancing(c.balancing);
+        if (c.unknown) contents.unknown();
+        EXPECT_EQ(contents.unbalanced(), c.unbalanced) << c.what;
+    }
+}
+
+TEST(EnclosureContents, ConditionsFixTheLevelWhereTheyLie) {
+    const struct {
+        Place place;
+        bool inside, outside;
+    } cases[] = {{Place::kInside, true, false},
+                 {Place::kOutside, false, true},
+                 {Place::kAcross, true, true},
+                 {Place::kAround, true, true}};
+    for (const auto& c : cases) {
+        EnclosureContents level;
+        level.level(c.place);
+        EXPECT_EQ(level.levelInside, c.inside) << name(c.place);
+        EXPECT_EQ(level.levelOutside, c.outside) << name(c.place);
+        EXPECT_FALSE(level.balanced) << "a level condition takes out nothing";
+        EnclosureContents balancing;
+        balancing.balancing(c.place);
+        EXPECT_EQ(balancing.balanced, c.place != Place::kOutside) << name(c.place);
+        EXPECT_EQ(balancing.levelInside, c.inside) << name(c.place);
+        EXPECT_EQ(balancing.levelOutside, c.outside) << name(c.place);
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::test

@@ -1,0 +1,196 @@
+// The closed walls the solver finds among the families' walls (a wall closing on itself, pieces
+// joined end to end in any order and sense, loose pieces and branches), and its check before a
+// solution: refused, with the walls and the net discharge named, when a given discharge inside
+// has nothing to balance it; let through when something inside balances it. Families of the
+// test's own give the walls and the sources.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/model/registry.h"
+#include "engine/solver/enclosures.h"
+#include "engine/solver/solver_state.h"
+#include "model/fake_families.h"
+#include "solver_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The console's lines since the transcript was last cleared.
+std::vector<std::string> transcriptLines() {
+    std::vector<std::string> lines;
+    for (const batch::TranscriptLine& line : batch::headless().transcript()) {
+        lines.push_back(line.text);
+    }
+    return lines;
+}
+
+std::vector<Wall> testWalls;
+
+struct TestSource {
+    Complex z;
+    double q;           // given discharge taken out
+    bool head = false;  // balances instead
+};
+std::vector<TestSource> testSources;
+
+constexpr FamilyEntry kTestWalls = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kDoubleRoot);
+    e.enclosure.walls = [](const WallVisitor& visit) {
+        for (const Wall& w : testWalls) visit(w);
+    };
+    return e;
+}();
+
+constexpr FamilyEntry kTestSources = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kGiven);
+    e.enclosure.contents = [](const Enclosure& enclosure, EnclosureContents& contents) {
+        for (const TestSource& s : testSources) {
+            const Place place = enclosure.point(s.z);
+            if (s.head) {
+                contents.balancing(place);
+            } else if (place == Place::kInside) {
+                contents.take(s.q);
+            }
+        }
+    };
+    return e;
+}();
+
+Wall piece(const std::string& name, std::vector<Complex> points, int layer = 1) {
+    return {.name = name, .layer = layer, .points = std::move(points), .fuzz = 0.0};
+}
+
+class Enclosures : public SolverTest {
+  protected:
+    void SetUp() override {
+        SolverTest::SetUp();
+        saved_ = QvSo.rCoinTol;
+        QvSo.rCoinTol = 1e-6;
+        useFamilies({&kTestWalls, &kTestSources});
+    }
+    void TearDown() override {
+        testWalls.clear();
+        testSources.clear();
+        QvSo.rCoinTol = saved_;
+        SolverTest::TearDown();
+    }
+
+  private:
+    double saved_ = 0.0;
+};
+
+TEST_F(Enclosures, WallsCloseOnThemselvesOrJoinEndToEnd) {
+    const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
+    const struct {
+        const char* what;
+        std::vector<Wall> walls;
+        std::vector<std::vector<std::string>> rings;  // the walls of each enclosure, in order
+    } cases[] = {
+        {"one wall closing on itself", {piece("A", {a, b, c, d, a})}, {{"A"}}},
+        {"one wall whose ends lie within the coincidence distance",
+         {piece("A", {a, b, c, d, a + Complex(0, 5e-7)})},
+         {{"A"}}},
+        {"one wall with a gap", {piece("A", {a, b, c, d, a + Complex(0, 1e-3)})}, {}},
+        {"four pieces in any order and sense",
+         {piece("S", {b, a}), piece("E", {b, c}), piece("W", {a, d}), piece("N", {d, c})},
+         {{"S", "W", "N", "E"}}},
+        {"two pieces, and a spur that leaves the ring",
+         {piece("L", {a, b, c}), piece("SPUR", {c, Complex(20, 20)}), piece("R", {c, d, a})},
+         {{"L", "R"}}},
+        {"an open chain", {piece("L", {a, b, c}), piece("R", {c, d})}, {}},
+        {"pieces in two layers", {piece("L", {a, b, c}), piece("R", {c, d, a}, 2)}, {}},
+        {"two rooms sharing a wall: three pieces meet at two points",
+         {piece("MID", {b, c}), piece("LEFT", {b, a, d, c}),
+          piece("RIGHT", {b, Complex(20, 0), Complex(20, 10), c})},
+         {}},
+        {"a wall crossing itself", {piece("BOW", {a, c, b, d, a})}, {}},
+        {"two rooms apart",
+         {piece("A", {a, b, c, a}), piece("B", {b * 3.0, c * 3.0, d * 3.0, b * 3.0})},
+         {{"A"}, {"B"}}},
+    };
+    for (const auto& c : cases) {
+        testWalls = c.walls;
+        std::vector<std::vector<std::string>> rings;
+        for (const WalledEnclosure& e : soenclosures()) rings.push_back(e.walls);
+        EXPECT_EQ(rings, c.rings) << c.what;
+    }
+    // The outline of the four pieces closes in the square, and what lies inside it is inside.
+    testWalls = cases[3].walls;
+    const std::vector<WalledEnclosure> four = soenclosures();
+    ASSERT_EQ(four.size(), 1u);
+    EXPECT_DOUBLE_EQ(four[0].enclosure.area(), 100.0);
+    EXPECT_EQ(four[0].enclosure.point({5, 5}), Place::kInside);
+    EXPECT_EQ(four[0].enclosure.point({15, 5}), Place::kOutside);
+}
+
+TEST_F(Enclosures, AGivenDischargeInsideThatNothingBalancesIsRefused) {
+    const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
+    testWalls = {piece("CURVILINEAR STRING NR    1 WALL", {a, b, c}),
+                 piece("DROOT NR    2", {c, d, a})};
+    const struct {
+        const char* what;
+        std::vector<TestSource> sources;
+        std::string refusal;  // the line of the net discharge; empty: not refused
+    } cases[] = {
+        {"a well inside",
+         {{{5, 5}, 10.0}},
+         "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01"},
+        {"an injection inside",
+         {{{5, 5}, -2.5}},
+         "   IN LAYER 1 ENCLOSES A NET GIVEN INFLOW OF  2.50000E+00"},
+        {"a well outside", {{{15, 5}, 10.0}}, ""},
+        {"a well and an injection that balance", {{{5, 5}, 10.0}, {{4, 4}, -10.0}}, ""},
+        {"a well and a head element inside", {{{5, 5}, 10.0}, {{3, 3}, 0.0, true}}, ""},
+        {"a well inside and a head element outside",
+         {{{5, 5}, 10.0}, {{13, 3}, 0.0, true}},
+         "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01"},
+    };
+    for (const auto& c : cases) {
+        testSources = c.sources;
+        clearText();
+        const bool passed = socheckenclosures();
+        EXPECT_EQ(passed, c.refusal.empty()) << c.what;
+        if (c.refusal.empty()) {
+            EXPECT_THAT(text(), Not(HasSubstr("+++"))) << c.what;
+            continue;
+        }
+        EXPECT_THAT(transcriptLines(),
+                    ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                "   CURVILINEAR STRING NR    1 WALL", "   DROOT NR    2", c.refusal,
+                                "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                                "CANCELLED+++"))
+            << c.what;
+    }
+}
+
+TEST_F(Enclosures, ARefusalNamesFiveWallsAndCountsMore) {
+    const auto polygon = [](int n) {
+        std::vector<Wall> walls;
+        for (int k = 0; k < n; ++k) {
+            const Complex z1 = std::polar(10.0, 2.0 * k * std::numbers::pi / n);
+            const Complex z2 = std::polar(10.0, 2.0 * ((k + 1) % n) * std::numbers::pi / n);
+            walls.push_back(piece("P" + std::to_string(k + 1), {z1, z2}));
+        }
+        return walls;
+    };
+    testSources = {{{0, 0}, 1.0}};
+    testWalls = polygon(5);
+    EXPECT_FALSE(socheckenclosures());
+    EXPECT_THAT(text(), HasSubstr("   P4\n   P5\n   IN LAYER 1")) << text();
+    testWalls = polygon(7);
+    clearText();
+    EXPECT_FALSE(socheckenclosures());
+    EXPECT_THAT(text(), HasSubstr("   P4\n   AND   3 MORE\n   IN LAYER 1")) << text();
+}
+
+}  // namespace
+}  // namespace zyfon::test
