@@ -40,6 +40,7 @@ std::string ConsoleProtocol::loadCommand(const std::filesystem::path& file) {
 }
 
 void ConsoleProtocol::setEntry(Entry entry) {
+    if (entry == Entry::ReturnPath) errorsBeforeReturnPath_ = errorCount_;
     entry_ = entry;
     pathIndex_ = 0;
 }

@@ -57,6 +57,10 @@ class ConsoleProtocol {
     void setEntry(Entry entry);
     bool followsPath() const { return entry_ != Entry::User; }
     void setEntryPath(std::string path) { entryPath_ = std::move(path); }
+    // The path of the menu the engine was last in, as SETGUIENTRYPATH reported it.
+    const std::string& entryPath() const { return entryPath_; }
+    // The characters of the path fed so far: the end of the last token handed out.
+    std::size_t pathIndex() const { return pathIndex_; }
 
     // The command the engine receives at its next read in User mode.
     void setCommand(std::string command);
@@ -74,6 +78,9 @@ class ConsoleProtocol {
     int countError() { return ++errorCount_; }
     int errorCount() const { return errorCount_; }
     void resetErrorCount() { errorCount_ = 0; }
+    // Forgets the errors counted since the return path began: the engine refused every "ret" of
+    // it, and the front end reports that refusal once in its own words.
+    void uncountReturnPath() { errorCount_ = errorsBeforeReturnPath_; }
     // Error-unit lines collected since they were last cleared; suppressed ones are collected
     // without being shown.
     const std::vector<std::string>& errorLines() const { return errorLines_; }
@@ -107,7 +114,8 @@ class ConsoleProtocol {
   protected:
     // Waits until a command is stored or no command will come; the caller then takes it.
     virtual void waitForUserCommand() = 0;
-    // The return path is used up and the engine still asks: no input can answer.
+    // The return path is used up and the engine still asks: the engine refuses to leave the menu
+    // it is in (its RETURN), and no input of this run can answer. The front end ends the run.
     [[noreturn]] virtual void returnPathExhausted() = 0;
     // What the console shows.
     virtual void showOutputLine(std::string_view line) = 0;
@@ -124,6 +132,7 @@ class ConsoleProtocol {
     bool commandValid_ = false;
     std::filesystem::path pendingFilePath_;
     int errorCount_ = 0;
+    int errorsBeforeReturnPath_ = 0;
     std::vector<std::string> errorLines_;
     bool suppressErrorOutput_ = false;
     bool promptNeeded_ = false;

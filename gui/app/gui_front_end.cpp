@@ -142,6 +142,9 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         const std::complex<double> point = gui().frontEndHost->ToolCoordinate();
         x = static_cast<float>(point.real());
         y = static_cast<float>(point.imag());
+        if (gui().shell != nullptr && gui().shell->Console() != nullptr) {
+            gui().shell->Console()->ToolPointTaken(point);
+        }
         return true;
     }
     bool hasToolPoint() override { return viewReady() && gui().frontEndHost->ToolHasCoordinate(); }
@@ -161,6 +164,11 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     bool hasBoundary() override { return gui().arrays->Polygons().GetBoundingPolygon() != nullptr; }
     bool stopping() override { return gui().shell != nullptr && gui().shell->IsExitRequested(); }
     bool dialogCommand() override {
+        // The engine's answers to the return path are the console's to show (a menu it cannot
+        // leave is told once, in its own words).
+        const ZyfonConsole* console = gui().shell != nullptr ? gui().shell->Console() : nullptr;
+        if (console != nullptr && console->entry() == zyfon::frontend::Entry::ReturnPath)
+            return false;
         return gui().frontEndHost != nullptr && gui().frontEndHost->IsRunningStoredCommands();
     }
 

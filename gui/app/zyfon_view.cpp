@@ -127,6 +127,11 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.keyHandler = [this](SDL_Event& event) { KeyEvent(event); };
     m_renderer.mouseHandler = [this](SDL_Event& event) { MouseEvent(event); };
     m_renderer.holdPressHandler = [this](const SDL_Event& press) { return HoldPress(press); };
+    // The windows placed at the application window's corners and edges keep them after the
+    // window is resized, maximised or restored.
+    m_renderer.windowSizeChangedHandler = [this] { PlaceWindowsAgain(); };
+    m_renderer.windowMaximizedHandler = [this] { PlaceWindowsAgain(); };
+    m_renderer.windowRestoredHandler = [this] { PlaceWindowsAgain(); };
 
     const float s = m_viewScale;
     m_camera = sre::FPS_Camera::create()
@@ -224,19 +229,22 @@ void ZyfonView::SetupFonts(float scale) {
     }
     ImGui::GetStyle().ScaleAllSizes(scale / g_graphicsWindow->GetDisplayScale());
     g_graphicsWindow->SetDisplayScale(scale);
-    if (m_ready && zyfon) zyfon->ResetPlacement();
-    if (m_ready && m_inputToolkit) {
+    PlaceWindowsAgain();
+}
+
+void ZyfonView::PlaceWindowsAgain() {
+    if (!m_ready) return;
+    if (zyfon) zyfon->ResetPlacement();
+    if (m_inputToolkit) {
         m_inputToolkit->MarkAllTools();
         m_resultsToolkit->MarkAllTools();
     }
-    if (m_ready) {
-        RequestLayerDialogReposition();
-        RequestTransformBasemapReposition();
-        m_solveDialog->RequestPlacement();
-        m_gridDialog->RequestPlacement();
-        m_plotDialog->RequestPlacement();
-        m_placeShortcuts = true;
-    }
+    RequestLayerDialogReposition();
+    RequestTransformBasemapReposition();
+    m_solveDialog->RequestPlacement();
+    m_gridDialog->RequestPlacement();
+    m_plotDialog->RequestPlacement();
+    m_placeShortcuts = true;
 }
 
 void ZyfonView::InitializeZYFON() {
@@ -899,9 +907,9 @@ void ZyfonView::RunStoredZYFONCommand() {
     if (m_storedCommands.size() > 1) BeginCalculating();
     while (!m_storedCommands.empty()) {
         const std::string command = m_storedCommands.front();
-        zyfon->RunCommand(command);
+        const bool ran = zyfon->RunCommand(command);
         m_storedCommands.erase(m_storedCommands.begin());
-        if (zyfon->errorCount() > 0) m_storedCommands.clear();
+        if (!ran || zyfon->errorCount() > 0) m_storedCommands.clear();
     }
     EndCalculating();
     m_runningStoredCommands = 0;

@@ -255,6 +255,9 @@ class ZyfonView : public ViewPort,
     void EndUnfinishedHiddenPlayback();
     void DropPendingMessages();
     void SetupFonts(float scale);
+    // Every shell window goes to its default place when next drawn (after a change of display
+    // scale, and after the application window was resized, maximised or restored).
+    void PlaceWindowsAgain();
     void RunStoredZYFONCommand();
     void PrepareExit();
     void ShowMessages();

@@ -119,6 +119,8 @@ class ArrayContainer_c : public FamilyHost {
 
     // Selection and deletion.
     int SelectContents();
+    // Whether any object is selected (what "Save As (Selected)" would write).
+    bool HoldsSelection();
     void DeleteSelected();
     void ClearSelection();
     int DeleteElement(AEMObject_c* object) override;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gui/bridge/gui.h"
+#include "gui/elements/varel/varel_container.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/widgets/canvas.h"
@@ -32,6 +33,18 @@ std::optional<FamilyId> holderOf(const AEMObject_c* object) {
 int ArrayContainer_c::SelectContents() {
     FamilyTable::run(*this, orders::kSelectContents, &ContainerFamily::selectContents);
     return 0;
+}
+
+bool ArrayContainer_c::HoldsSelection() {
+    bool holds = false;
+    FamilyTable::forEachReportRow([&](FamilyId family, const ReportRow& row) {
+        // Every layer's global aquifer goes into a file of the selected objects, selected or not.
+        if (row.line == ReportLine::GlobalAquifers) return;
+        holds =
+            holds || FamilyTable::call(*this, family, &ContainerFamily::count, row.line, true) > 0;
+    });
+    // The phreatic-storage varels have no line of a file.
+    return holds || Varels().PhreaticVAs().selected.count > 0;
 }
 
 void ArrayContainer_c::DeleteSelected() {

@@ -114,6 +114,14 @@ int PolygonContainer_c::AllocatePolygons(int first, int last) {
     return 1;
 }
 
+void PolygonContainer_c::DiscardSparePolygon() {
+    Polygon_c* spare = m_polygons[m_numPolygons];
+    if (spare == nullptr) return;
+    spare->ClearError();
+    delete spare;
+    m_polygons[m_numPolygons] = nullptr;
+}
+
 Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
                                           const char* key) {
     if (m_numPolygons >= kMaxPolygons) {
@@ -399,14 +407,18 @@ std::string PolygonContainer_c::MakeUniquePolygonKey() {
     // Candidates are judged as the key stores them, cut to its length.
     auto stored = [](const std::string& candidate) { return candidate.substr(0, kKeyLength); };
     std::string key = "polygon_#" + std::to_string(m_numPolygons);
-    for (int suffixes = 0; !IsPolygonKeyUnique(stored(key).c_str()); ++suffixes) {
+    for (int suffixes = 0; suffixes <= kUniqueKeySuffixes; ++suffixes) {
+        if (IsPolygonKeyUnique(stored(key).c_str())) return stored(key);
         const std::string tried = stored(key);
         key += "-1";
-        if (suffixes == kUniqueKeySuffixes || stored(key) == tried) {
-            eDumpModelAndStop("Cannot find a unique polygon key");
-        }
+        if (stored(key) == tried) break;
     }
-    return stored(key);
+    // Keys typed to take every one of those: the next free number serves. There are fewer
+    // polygons than numbers to try, so one is free, and each fits the key.
+    for (int n = m_numPolygons + 1;; ++n) {
+        const std::string numbered = stored("polygon_#" + std::to_string(n));
+        if (IsPolygonKeyUnique(numbered.c_str())) return numbered;
+    }
 }
 
 bool PolygonContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,

@@ -42,6 +42,9 @@ class PolygonContainer_c {
     static constexpr int kMaxPolygons = 3500;
     bool CanAddPolygon(int extra);
     int AllocatePolygons(int first, int last);
+    // The polygon the new-polygon tool was drawing in the spare slot is deleted (its error mark
+    // with it); the slot is empty.
+    void DiscardSparePolygon();
     Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
     int RemovePolygon(Polygon_c* polygon);
     void DeletePolygon(Polygon_c* polygon);

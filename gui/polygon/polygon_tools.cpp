@@ -49,6 +49,12 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     return true;
 }
 
+void NewPolygonTool_c::Cancel() {
+    gui().familyHost->Polygons().DiscardSparePolygon();
+    m_polygon = nullptr;
+    m_drawing = false;
+}
+
 bool NewPolygonTool_c::MouseMoved(float x, float y, bool) {
     m_mousePoint = {x, y};
     return true;
@@ -142,6 +148,8 @@ bool PolygonJointTool_c::MouseDown(float x, float y) {
         gui().familyHost->Polygons().AllocatePolygons(spare, spare);
     const std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
+    m_pressPoint = point;
+    m_moved = false;
     m_nodeHits.count = 0;
     m_sideHits.count = 0;
     bool nodeFound = false;
@@ -208,6 +216,8 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
 bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
     if (m_dragging == 0) return false;
     const std::complex<double> point{x, y};
+    if (!m_moved && point == m_pressPoint) return true;
+    m_moved = true;
     if (!DragNodes(point)) return false;
     if (m_sideHits.count > 0) {
         bool left = false;
@@ -236,6 +246,18 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
 
 bool PolygonJointTool_c::MouseUp(float x, float y) {
     std::complex<double> point{x, y};
+    if (!m_moved && point == m_pressPoint) {
+        // The press took the nodes to the point to try it: they go back where they were.
+        for (int h = 0; h < m_nodeHits.count; ++h) {
+            gui()
+                .familyHost->Polygons()
+                .GetPolygon(m_nodeHits.polygon[h])
+                ->MoveNode(m_nodeHits.index[h], m_nodeHits.start[h]);
+        }
+        if (m_nodeHits.count == 0) gui().familyHost->Polygons().HighlightPolygonAt(point);
+        EndDrag();
+        return true;
+    }
     if (!DragNodes(point)) return false;
     for (int h = 0; h < m_nodeHits.count; ++h) {
         std::complex<double> joined = point;

@@ -16,6 +16,8 @@ class Polygon_c;
 
 class NewPolygonTool_c : public Tool_c {
   public:
+    // The open polygon, in the container's spare slot, is discarded.
+    void Cancel() override;
     explicit NewPolygonTool_c(Toolkit_c* toolkit);
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
@@ -81,6 +83,9 @@ class PolygonJointTool_c : public Tool_c {
     Hits m_sideHits;
     int m_dragging = 0;
     std::complex<double> m_lastPoint{0.0, 0.0};
+    // A click, released where it was pressed with no move away between, edits nothing.
+    std::complex<double> m_pressPoint{0.0, 0.0};
+    bool m_moved = false;
 };
 
 // The edit tool's press on the polygons: a highlighted polygon whose side or node is near the point

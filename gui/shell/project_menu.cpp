@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "frontend/console_protocol.h"
 #include "gui/aquifer/aquifer_objects.h"
@@ -120,6 +121,8 @@ void ProjectMenu::ChooseEditItem(EditItem item) {
     switch (item) {
         case EditItem::DeleteSelected:
             gui().arrays->SelectContents();
+            // With nothing selected there is nothing to ask about.
+            if (!gui().arrays->HoldsSelection()) break;
             // Asked from inside the frame render, the question returns at once; the Edit menu
             // takes its answer on a later frame.
             gui().viewPort->AskUserQuestion("Are you sure you want to delete all selected objects?",
@@ -175,6 +178,10 @@ void ProjectMenu::LoadBasemapAtStart(const fs::path& path) {
 }
 
 void ProjectMenu::ProcessPendingFileOperation() {
+    if (m_openAfterRun && !m_host.Console()->IsInsideEngine()) {
+        const fs::path path = *std::exchange(m_openAfterRun, std::nullopt);
+        OpenModelFile(path);
+    }
     if (m_overwriteAsked) TakeOverwriteAnswer();
     if (m_discardAsked) TakeDiscardAnswer();
     if (m_engineOnlyAsked) TakeEngineOnlyAnswer();
@@ -237,6 +244,12 @@ void ProjectMenu::OpenModelFile(const fs::path& path) {
         UserMessage("A model cannot be opened while in section mode.", "Error");
         return;
     }
+    ZyfonConsole& console = *m_host.Console();
+    if (console.IsInsideEngine()) {
+        console.EndWait();
+        m_openAfterRun = path;
+        return;
+    }
     // The window's objects follow the emptied engine before the file is read, so that none of
     // them is pushed into the new model.
     // The view keeps its window until the file sets another: the reset's window is replaced by
@@ -250,10 +263,12 @@ void ProjectMenu::OpenModelFile(const fs::path& path) {
     ModelValues& values = *gui().values;
     const int sessionLayer = values.Layer();
     ENGNmnreset();
+    // The reset model needs none of a menu the engine refused to leave.
+    console.ForgetHeldMenu();
     canvas.SetByZYFON(x1, y1, x2, y2);
     canvas.SendToEngine();
     gui().arrays->FromZYFON();
-    m_host.Console()->LoadFileIntoZYFON(path);
+    console.LoadFileIntoZYFON(path);
     m_host.SetModelFileName(path.string());
     // Every "layer" line of the file makes its layer the active one, so that the file's last
     // would take the new objects. The layer the session worked in stays active (layer 1 when the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gui/dialogs/file_dialog.h"
@@ -50,7 +51,9 @@ class ProjectMenu {
     void LoadBasemapAtStart(const std::filesystem::path& path);
     void ProcessPendingFileOperation();
 
-    // Resets the engine and the window's model, then reads the file.
+    // Resets the engine and the window's model, then reads the file. The engine reads it from its
+    // main menu: within an engine run (the console waiting for a line) the wait ends first and
+    // the file opens on a frame after the run.
     void OpenModelFile(const std::filesystem::path& path);
     // The same, after the question whether to discard the model in memory when there is one.
     void OpenModelFileAsking(const std::filesystem::path& path);
@@ -90,6 +93,8 @@ class ProjectMenu {
     // An open waiting for the answer to "Discard Model?".
     bool m_discardAsked = false;
     std::filesystem::path m_discardPath;
+    // An open waiting for the end of the engine run in progress.
+    std::optional<std::filesystem::path> m_openAfterRun;
 };
 
 }  // namespace aem

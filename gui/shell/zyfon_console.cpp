@@ -3,8 +3,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "gui/bridge/gui.h"
@@ -37,6 +39,17 @@ void RefreshPlotDialog() {
 // The input line's text buffer.
 constexpr std::size_t kInputBufferSize = 1024;
 
+// Ends an engine run at a read that no line can answer: the engine refused every "ret" of the
+// return path. Thrown from the console's answer to the read, through the engine's menus, to the
+// console's run bracket, which alone catches it.
+struct MenuNotLeft {};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 void AppendUtf8(std::string& text, ImWchar c) {
     const unsigned code = c;
     if (code < 0x80) {
@@ -68,8 +81,115 @@ ZyfonConsole::~ZyfonConsole() {
 void ZyfonConsole::RunInsideEngine(const std::function<void()>& run) {
     const InputScope engineRun(false);
     insideEngine = true;
-    run();
+    bool menusLeft = true;
+    try {
+        run();
+    } catch (const MenuNotLeft&) {
+        // The engine's menus are unwound at their read; the engine's model stays as the menu it
+        // refused to leave holds it (see returnPathExhausted).
+        menusLeft = false;
+    }
     insideEngine = false;
+    if (menusLeft) {
+        m_heldMenu.reset();
+        for (const auto& [index, line] : m_returnPathLines) AddOutputLine(line);
+    }
+    m_returnPathLines.clear();
+}
+
+std::string ZyfonConsole::HeldMenuName() const {
+    if (!m_heldMenu) return {};
+    if (!m_heldMenu->module.empty()) return m_heldMenu->module;
+    std::string name;
+    for (char c : m_heldMenu->entryPath) {
+        if (c != '#') {
+            name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        } else if (!name.empty() && name.back() != ' ') {
+            name.push_back(' ');
+        }
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name.empty() ? "MAIN" : name;
+}
+
+void ZyfonConsole::showOutputLine(std::string_view line) {
+    // A menu's header: "\\\  MODULE=AQUIFER; LAYER=...", "\\\  Module=POLYGON   Level=...",
+    // "\\\ Main Menu; Layer=...".
+    if (line.rfind("\\\\\\", 0) == 0) {
+        std::string upper(line);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t at = upper.find("MODULE=");
+        const std::size_t from = at + 7;
+        const std::size_t to = upper.find_first_of("; ", from);
+        m_headerModule = at == std::string::npos
+                             ? std::string()
+                             : upper.substr(from, to == std::string::npos ? to : to - from);
+    }
+    AddOutputLine(line);
+}
+
+void ZyfonConsole::returnPathExhausted() {
+    // The engine answered each "ret" alike; its answer to the last one says why it stays.
+    std::vector<std::string> reason;
+    for (const auto& [index, line] : m_returnPathLines) {
+        if (index == pathIndex()) reason.push_back(line);
+    }
+    m_returnPathLines.clear();
+    uncountReturnPath();
+    const bool told =
+        m_heldMenu && m_heldMenu->entryPath == entryPath() && m_heldMenu->reason == reason;
+    m_heldMenu = HeldMenu{entryPath(), m_headerModule, std::move(reason)};
+    if (!told) {
+        const std::string menu = HeldMenuName();
+        AddOutputLine("The engine cannot leave its " + menu + " menu:");
+        for (const std::string& line : m_heldMenu->reason) AddOutputLine(line);
+        AddOutputLine(
+            "The model stays as the engine holds it. The lines typed here go to that "
+            "menu: type the correction, then its RETURN.");
+        const bool exiting = gui().shell != nullptr && gui().shell->IsExitRequested();
+        if (!exiting) {
+            UserMessage("The engine cannot leave its " + menu + " menu:\n\n" +
+                            Joined(m_heldMenu->reason) +
+                            "\n\nThe model stays as the engine holds it. Type the correction in "
+                            "the Command Console: the lines typed there go to that menu, and so "
+                            "does its RETURN. Or open another model.",
+                        "Error", false, false);
+        }
+    }
+    // The menu's prompt follows, so that the console shows where the typed lines go.
+    setPromptNeeded(true);
+    throw MenuNotLeft{};
+}
+
+bool ZyfonConsole::LeaveHeldMenu() {
+    if (!m_heldMenu) return true;
+    if (insideEngine) return false;
+    // The entry path takes the engine into the menu, and with no command the return path tries
+    // its RETURN; nothing of it shows unless the menu is left.
+    setEntry(zyfon::frontend::Entry::EntryPath);
+    runningCommand = true;
+    RunInsideEngine([] { ENGNguisetup(false, false); });
+    runningCommand = false;
+    AfterEngineRun();
+    return !m_heldMenu;
+}
+
+bool ZyfonConsole::RefuseWhileHeld(const std::string& what) {
+    if (LeaveHeldMenu()) return false;
+    UserMessage(what + " while the engine cannot leave its " + HeldMenuName() + " menu:\n\n" +
+                    Joined(m_heldMenu->reason) +
+                    "\n\nType the correction in the Command Console first (the lines typed there "
+                    "go to that menu), or open another model.",
+                "Error");
+    return true;
+}
+
+void ZyfonConsole::showErrorLine(std::string_view line) {
+    if (insideEngine && entry() == zyfon::frontend::Entry::ReturnPath) {
+        m_returnPathLines.emplace_back(pathIndex(), std::string(line));
+        return;
+    }
+    AddOutputLine(line);
 }
 
 void ZyfonConsole::AfterEngineRun() {
@@ -95,6 +215,9 @@ void ZyfonConsole::StartEngine() {
     initializing = true;
     RunInsideEngine([] { ENGNguisetup(false, true); });
     initializing = false;
+    // The initialise pass reads no typed line (its reads walk it back out): a line typed while
+    // its start-up file ran waits for a run of its own.
+    if (std::string typed; takeCommand(typed)) m_readyLines.push_front(std::move(typed));
     AfterEngineRun();
     RequestInputFocus();
 }
@@ -120,6 +243,7 @@ void ZyfonConsole::Update() {
         gui().arrays->Doublets().CheckOrphanDoublets(0);
         gui().arrays->WellAreas().CheckWarelSequences(0);
     }
+    m_typedTraceLine = InTrace() ? command : std::string();
     setCommand(std::move(command));
     RunInsideEngine([this] {
         if (NoContinuationPending()) {
@@ -141,12 +265,13 @@ void ZyfonConsole::Update() {
     AfterEngineRun();
 }
 
-void ZyfonConsole::RunCommand(const std::string& command) {
+bool ZyfonConsole::RunCommand(const std::string& command) {
     SRE_LOG_ASSERT(!insideEngine);
     if (InSectionMode()) {
         UserMessage("Cannot run command '" + command + "' while in section mode.", "Error");
-        return;
+        return false;
     }
+    if (RefuseWhileHeld("Cannot run command '" + command + "'")) return false;
     const bool leftTrace = ExitTrace();
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
@@ -156,10 +281,12 @@ void ZyfonConsole::RunCommand(const std::string& command) {
     AfterEngineRun();
     RefreshPlotDialog();
     if (leftTrace) EnterTrace();
+    return true;
 }
 
-void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
+bool ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     SRE_LOG_ASSERT(!insideEngine);
+    if (RefuseWhileHeld("Cannot open '" + path.string() + "'")) return false;
     const bool leftTrace = ExitTrace();
     beginFileLoad(path);
     if (gui().shell != nullptr) gui().shell->BeginCalculating();
@@ -170,6 +297,7 @@ void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     if (!report.empty()) UserMessage(report, "Error");
     AfterEngineRun();
     if (leftTrace) EnterTrace();
+    return true;
 }
 
 void ZyfonConsole::DisplayCommandPrompt() {
@@ -185,7 +313,8 @@ void ZyfonConsole::DisplayCommandPrompt() {
 }
 
 void ZyfonConsole::EnterTrace() {
-    if (InTrace()) return;
+    // TRACE works on the model the engine's main menu holds: not while a menu holds the engine.
+    if (InTrace() || HoldsMenu()) return;
     SRE_LOG_ASSERT(!insideEngine);
     AddOutputLine("trace");
     setCommand("start");
@@ -227,8 +356,10 @@ void ZyfonConsole::RunTraceCommand(const std::string& command) {
         m_pendingTraceCommandValid = true;
         return;
     }
+    if (RefuseWhileHeld("Cannot run the TRACE command '" + command + "'")) return;
     EnterTrace();
     if (!InTrace()) return;
+    m_typedTraceLine.clear();
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
     RunInsideEngine([] { ENGNmntraceresumework(); });
@@ -273,12 +404,28 @@ void ZyfonConsole::EnterLine(std::string line) {
     // or lines typed before wait still: the line waits behind them, each for a run of its own.
     const bool changesHeld = gui().shell != nullptr && gui().shell->HoldsModelChanges();
     if (insideEngine && !changesHeld && !commandPending() && m_readyLines.empty()) {
+        m_typedTraceLine = InTrace() ? line : std::string();
         setCommand(std::move(line));
         StopWaitingForUser();
         return;
     }
     m_readyLines.push_back(std::move(line));
     StopWaitingForUser();
+}
+
+void ZyfonConsole::ToolPointTaken(std::complex<double> point) {
+    if (m_typedTraceLine.empty()) return;
+    std::istringstream words(m_typedTraceLine);
+    std::string keyword;
+    double x = 0.0;
+    double y = 0.0;
+    if (!(words >> keyword >> x >> y)) return;
+    std::ostringstream note;
+    note << "TRACE took the point of the Results tool, (" << point.real() << ", " << point.imag()
+         << "), for \"" << m_typedTraceLine
+         << "\": its cursor menu takes points from the tool, not from the coordinates typed.";
+    AddOutputLine(note.str());
+    m_typedTraceLine.clear();
 }
 
 bool ZyfonConsole::EndWaitForPress() {
@@ -319,13 +466,6 @@ void ZyfonConsole::waitForUserCommand() {
     m_waitingForUser = true;
     sre::SDLRenderer::instance->startEventSubLoop();
     m_waitingForUser = false;
-}
-
-void ZyfonConsole::returnPathExhausted() {
-    if (gui().shell != nullptr) gui().shell->StopRecordingEvents();
-    sre::writeFailedAssertion("m_pathIndex < m_returnPathLength");
-    sre::logAssert(__func__, __FILE__, __LINE__);
-    std::abort();
 }
 
 void ZyfonConsole::StopWaitingForUser() {

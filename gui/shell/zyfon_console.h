@@ -8,10 +8,13 @@
 // command.
 #pragma once
 
+#include <complex>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/console_protocol.h"
@@ -24,13 +27,28 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     ZyfonConsole();
     ~ZyfonConsole() override;
 
-    // Engine runs.
+    // Engine runs. RunCommand and LoadFileIntoZYFON start the engine at its main menu: they run
+    // nothing while the engine holds a menu it refused to leave (false, with the reason shown).
     void SetUpEngine();
     void StartEngine();
     void Update();
-    void RunCommand(const std::string& command);
-    void LoadFileIntoZYFON(const std::filesystem::path& path);
+    bool RunCommand(const std::string& command);
+    bool LoadFileIntoZYFON(const std::filesystem::path& path);
     void DisplayCommandPrompt();
+
+    // A menu the engine refused to leave: the run that walked it back out with the return path
+    // ended there, the model as the engine holds it. Lines typed in the console go to that menu
+    // (its entry path takes them there), so that the user can type the correction and the menu's
+    // RETURN; a run that ends with the menu left forgets it. Until then what would start the
+    // engine at its main menu (stored dialog commands, TRACE, loading a file) is refused with the
+    // engine's reason, unless the menu can now be left.
+    bool HoldsMenu() const { return m_heldMenu.has_value(); }
+    // The menu's module as its header names it ("AQUIFER"), else its entry path's words.
+    std::string HeldMenuName() const;
+    // The menu's RETURN tried again by a run of its own: true when no menu holds the engine now.
+    bool LeaveHeldMenu();
+    // The engine's model was reset: nothing holds the engine in the menu any more.
+    void ForgetHeldMenu() { m_heldMenu.reset(); }
 
     // The TRACE module: entered with "start" (its cursor menu then waits for typed lines), left
     // with "return" (true when the engine was in it), one command run in it (deferred to the next
@@ -42,6 +60,10 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
 
     // What a user typing Enter in the input line does.
     void EnterLine(std::string line);
+    // The engine took the point of the Results tool. TRACE's cursor menu takes its points from
+    // the tool: when the line typed for it gave coordinates, the console says that they were not
+    // used.
+    void ToolPointTaken(std::complex<double> point);
     // A mouse button press that the UI places at the pointer: anywhere but on the input line it
     // ends the console's wait first (true: the press is to be handled once the engine has walked
     // back out of its menus).
@@ -75,14 +97,18 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
   protected:
     void waitForUserCommand() override;
     [[noreturn]] void returnPathExhausted() override;
-    void showOutputLine(std::string_view line) override { AddOutputLine(line); }
-    void showErrorLine(std::string_view line) override { AddOutputLine(line); }
+    void showOutputLine(std::string_view line) override;
+    void showErrorLine(std::string_view line) override;
     void showCharacter(char c) override;
 
   private:
     // The bracket of every engine run the console starts: the console is inside the engine while
     // the run lasts, and what the engine does to model objects meanwhile is not the user's edit.
+    // A run that the engine's refused RETURN ends (see returnPathExhausted) ends here too.
     void RunInsideEngine(const std::function<void()>& run);
+    // What cannot run while the engine holds a menu: false, with the message that says why, when
+    // the menu still cannot be left.
+    bool RefuseWhileHeld(const std::string& what);
     void AfterEngineRun();
     // Characters that reach the console while its input line does not take them (it regains
     // the keyboard focus after a line, or a running command's popup has it) go to the line; the
@@ -99,6 +125,8 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     std::vector<std::string> m_outputLines;
     std::string m_traceCommand;
     bool m_traceCommandValid = false;
+    // The line typed for TRACE input that the engine runs now; empty for any other line.
+    std::string m_typedTraceLine;
     std::string m_pendingTraceCommand;
     bool m_pendingTraceCommandValid = false;
     bool m_autoScroll = true;
@@ -115,6 +143,20 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     bool m_inputResumes = false;
     // The console had the keyboard focus before the "Please Wait" popup took it.
     bool m_focusBeforeBusy = false;
+    // The engine's error lines while the return path is fed, with the end of the token each
+    // answers: shown when the run ends with the engine out of its menus; when it refused every
+    // "ret", the answer to the last one is its reason, shown once.
+    std::vector<std::pair<std::size_t, std::string>> m_returnPathLines;
+    // The module the last menu header shown names ("AQUIFER"; empty for the main menu): the
+    // engine writes no header while a path is fed, so a menu that refuses the return path is the
+    // one whose header was shown last.
+    std::string m_headerModule;
+    struct HeldMenu {
+        std::string entryPath;
+        std::string module;
+        std::vector<std::string> reason;
+    };
+    std::optional<HeldMenu> m_heldMenu;
 };
 
 }  // namespace aem

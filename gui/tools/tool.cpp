@@ -57,18 +57,24 @@ bool DragTool_c::MouseDown(float x, float y) {
     // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
     EndDrag();
     m_hitTolerance = PixelsToUnits(kDragPickPixels);
+    m_pressPoint = {x, y};
+    m_dragged = false;
     Pick({x, y});
     return true;
 }
 
 bool DragTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
     if (m_held.empty() || !leftButtonDown) return true;
-    return Drag({x, y});
+    const std::complex<double> point{x, y};
+    if (!m_dragged && point == m_pressPoint) return true;
+    m_dragged = true;
+    return Drag(point);
 }
 
 bool DragTool_c::MouseUp(float x, float y) {
     const bool dragging = !m_held.empty();
-    if (dragging) Drop({x, y});
+    const std::complex<double> point{x, y};
+    if (dragging && (m_dragged || point != m_pressPoint)) Drop(point);
     EndDrag();
     return Released(dragging);
 }
@@ -146,6 +152,7 @@ void Toolkit_c::ShowPalette(bool* open) {
     }
     if (gui().viewPort->EscapePressed()) {
         if (HasCurrentTool()) {
+            m_currentTool->Cancel();
             ClearCurrentTool();
             gui().viewPort->SetEscapePressed(false);
         } else {

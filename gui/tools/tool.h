@@ -31,6 +31,9 @@ class Tool_c {
     // The tool is about to become current; false refuses.
     virtual bool GainCurToolFocus() { return true; }
     virtual bool LoseCurToolFocus() { return true; }
+    // Escape: the object the tool is drawing and has not finished is discarded (the tool then
+    // loses the focus). Another tool chosen meanwhile keeps it, to go on with later.
+    virtual void Cancel() {}
     virtual bool MouseDown(float x, float y) = 0;
     virtual bool MouseMoved(float x, float y, bool leftButtonDown) = 0;
     virtual bool MouseUp(float x, float y) = 0;
@@ -77,9 +80,11 @@ class AddTool_c : public Tool_c {
 // A tool that drags what a left press picks. The press ends a drag whose release never reached
 // the tool, sets the pick tolerance (10 pixels) and picks (Pick): each object the tool holds
 // (Hold) is drawn in the error colour and kept out of the engine's pushes while the drag lasts.
-// Moves with the left button held drag them (Drag); the release drops them (Drop, by default one
-// more move) and ends the drag, and so does the loss of the focus. At the end of a drag each held
-// object reports its change and leaves the error set.
+// Moves with the left button held away from the press drag them (Drag); the release drops them
+// (Drop, by default one more move) and ends the drag, and so does the loss of the focus. A click,
+// released where it was pressed with no move away between, moves nothing: the objects stay where
+// they are, not at the point under the pointer. At the end of a drag each held object reports its
+// change and leaves the error set.
 class DragTool_c : public Tool_c {
   public:
     using Tool_c::Tool_c;
@@ -114,6 +119,8 @@ class DragTool_c : public Tool_c {
     void EndDrag();
 
     std::vector<AEMObject_c*> m_held;  // not owned
+    std::complex<double> m_pressPoint;
+    bool m_dragged = false;  // a move with the button held left the press point
 };
 
 class Toolkit_c {

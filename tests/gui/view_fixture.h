@@ -107,6 +107,26 @@ class Typing {
         events_ += recording::leftButton(frame_++, false, x1, y1);
         return wait(3);
     }
+    // A right click at (x, y), the pointer there first.
+    Typing& rightClick(int x, int y) {
+        move(x, y);
+        events_ += recording::button(frame_++, true, x, y, SDL_BUTTON_RIGHT);
+        events_ += recording::button(frame_++, false, x, y, SDL_BUTTON_RIGHT);
+        return wait(3);
+    }
+    // The mouse wheel turned by whole clicks with the pointer at (x, y).
+    Typing& wheel(int x, int y, int clicks) {
+        move(x, y);
+        events_ += recording::wheel(frame_++, clicks);
+        return wait(2);
+    }
+    // A key pressed (or let go) and left so: a modifier held over the keys that follow.
+    Typing& hold(int scancode, SDL_Keycode code, bool down) {
+        events_ += recording::key(frame_++, down, scancode, code);
+        return *this;
+    }
+    // The frames the recording spans so far.
+    int frames() const { return frame_; }
     Typing& quit() {
         events_ += std::to_string(frame_++) + " 256 0 #quit\n";
         return wait(3);
@@ -129,6 +149,27 @@ class Typing {
 
     int frame_;
     std::string events_;
+};
+
+// While it lives, a played session that runs past the limit (a command kept waiting, a question
+// no recorded click answers, a hang) ends the test program with the message instead of running on
+// until the suite's time limit.
+class PlayLimit {
+  public:
+    PlayLimit(Uint32 milliseconds, const char* message)
+        : timer_(SDL_AddTimer(
+              milliseconds,
+              [](Uint32, void* text) -> Uint32 {
+                  std::fputs(static_cast<const char*>(text), stderr);
+                  std::abort();
+              },
+              const_cast<char*>(message))) {}
+    ~PlayLimit() { SDL_RemoveTimer(timer_); }
+    PlayLimit(const PlayLimit&) = delete;
+    PlayLimit& operator=(const PlayLimit&) = delete;
+
+  private:
+    SDL_TimerID timer_;
 };
 
 // The pixels of a captured frame, top row first.

@@ -433,8 +433,12 @@ std::string CurvilinearContainer_c::MakeUniqueStringKey(const std::string& key) 
         if (IsStringKeyUnique(candidate)) return candidate;
         suffix += "-1";
     }
-    eDumpModelAndStop("Cannot find a unique string key");
-    return base;
+    // Keys typed to take every one of those: the next free number serves. There are fewer
+    // strings than numbers to try, so one is free, and each fits the key.
+    for (int n = NumCurviStrings() + 1;; ++n) {
+        const std::string numbered = "STRING_#" + std::to_string(n);
+        if (IsStringKeyUnique(numbered)) return numbered;
+    }
 }
 
 std::string CurvilinearContainer_c::MergedStringKey(const std::string& key1,

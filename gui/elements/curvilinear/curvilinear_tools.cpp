@@ -99,6 +99,13 @@ bool NewCurviTool_c::LoseCurToolFocus() {
     return true;
 }
 
+void NewCurviTool_c::Cancel() {
+    if (m_newElement == nullptr) return;
+    CurviElement_c* dropped = m_newElement;
+    DropElement();
+    delete dropped;
+}
+
 bool NewCurviTool_c::RightMouseDown(float x, float y) {
     return toggleCurviElementByTool(x, y);
 }

@@ -26,6 +26,8 @@ class NewCurviTool_c : public Tool_c {
     ~NewCurviTool_c() override;
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
+    // The element under construction is dropped.
+    void Cancel() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
     bool MouseUp(float, float) override { return true; }

@@ -444,12 +444,13 @@ TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
     EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
 }
 
-// "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.
-TEST_F(ModelFileTest, DeletingTheSelectedObjectsAsksFirst) {
+// With nothing selected neither "Delete Selected Objects" nor "Un-Select All Objects" asks
+// anything (the Edit menu's test, tests/gui/shell, asks with a selection).
+TEST_F(ModelFileTest, DeletingWithNothingSelectedAsksNothing) {
     gui().view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
     gui().view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
-    EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Delete Selected"));
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
 }
 
 // The engine's file names hold 256 characters: a longer chosen path is refused with its message

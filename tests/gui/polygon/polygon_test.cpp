@@ -932,6 +932,17 @@ TEST_F(PolygonTest, ADefaultKeyIsUniqueAsStored) {
     EXPECT_TRUE(gui().arrays->Polygons().IsPolygonKeyUnique(key.c_str()));
 }
 
+// Keys typed to take every "-1" form of the default, up to the 32 stored characters: the next
+// free number gives the key, and the program goes on.
+TEST_F(PolygonTest, ADefaultKeyIsFoundWhenEverySuffixIsTaken) {
+    std::string taken = "polygon_#12";
+    for (int i = 0; i < 12; ++i, taken += "-1") square({20.0 * i, 0}, 10.0, taken.c_str());
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 12);
+    const std::string key = gui().arrays->Polygons().MakeUniquePolygonKey();
+    EXPECT_EQ(key, "polygon_#13");
+    EXPECT_TRUE(gui().arrays->Polygons().IsPolygonKeyUnique(key.c_str()));
+}
+
 // "+P" refused at the 101st node stops drawing the rubber band.
 TEST_F(PolygonTest, TheRubberBandEndsWithARefusedNode) {
     select("+P");

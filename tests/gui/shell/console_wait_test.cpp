@@ -59,16 +59,9 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     // question no recorded click answers) ends the test program with a message instead of
     // running on until the suite's time limit.
     int playSession(const Typing& typing) {
-        const SDL_TimerID guard = SDL_AddTimer(
-            kSessionLimitMs,
-            [](Uint32, void*) -> Uint32 {
-                std::fputs("The played session has not ended within its time limit.\n", stderr);
-                std::abort();
-            },
-            nullptr);
-        const int exitCode = PlayedSessionTest::playSession(typing);
-        SDL_RemoveTimer(guard);
-        return exitCode;
+        const PlayLimit limit(kSessionLimitMs,
+                              "The played session has not ended within its time limit.\n");
+        return PlayedSessionTest::playSession(typing);
     }
     static constexpr Uint32 kSessionLimitMs = 120000;
     // Canvas points of the session, each clear of every window of the UI.
@@ -646,6 +639,66 @@ TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
                                  std::string("solve"));
     EXPECT_NE(std::find(typed, lines.end(), "SOLVING      5 EQUATIONS"), lines.end());
     EXPECT_FALSE(consoleHas("ILLEGAL COMMAND"));
+}
+
+// A line typed while the start-up file "Initaem.dat" runs (its solve draws progress frames that
+// take the keys; the initialise pass reads no typed line): the line runs after the start-up, in a
+// run of its own.
+TEST_F(ConsoleFrameTest, ALineTypedWhileTheStartUpFileRunsRunsAfterIt) {
+    std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                               "demo.dat");
+    // The start-up file is read in the SWITCH menu: its "return" goes on at the main menu.
+    TempDir::write("Initaem.dat", "return\nswitch demo.dat\nsolve\n");
+    start();
+    // The line as the console takes it when Return is pressed in a frame of the solve.
+    bool typed = false;
+    sre::SDLRenderer& renderer = gui().view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (!typed && gui().view->IsInitializing()) {
+            gui().view->Console()->EnterLine("check");
+            typed = true;
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(typed);
+    frames(5);
+    // The start-up file solved the demo; the typed line's menu header shows (a file's do not).
+    EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
+    EXPECT_TRUE(consoleHas("Module=CHECK"));
+}
+
+// A model opened through the Project menu while a typed command runs (its progress frames draw
+// the menus and the file dialog): the engine reads the file once the command is done, from its
+// main menu, and the window follows the file.
+TEST_F(ConsoleFrameTest, AModelOpenedWhileACommandRunsOpensWhenItIsDone) {
+    startWithTheDemoFile();
+    TempDir::write("other.dat", "aquifer\nperm 10\nthic 20\nbase -5\nreturn\n");
+    gui().view->Console()->EnterLine("switch demo.dat");
+    frames(3);
+    bool opened = false;
+    bool solvedFirst = false;
+    sre::SDLRenderer& renderer = gui().view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (!opened && gui().view->Console()->IsEngineBusy()) {
+            // What the file dialog's "OK" leaves for the frame updates.
+            gui().view->OpenModelFile("other.dat");
+            opened = true;
+            solvedFirst = !consoleHas("switch other.dat");
+        }
+    };
+    gui().view->Console()->EnterLine("solve");
+    frames(6);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(solvedFirst);
+    EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
+    EXPECT_TRUE(consoleHas("other.dat"));
+    for (const char* line : {"check", "base 0 0", "return"}) {
+        gui().view->Console()->EnterLine(line);
+        frames(2);
+    }
+    EXPECT_TRUE(consoleHas("X,Y,BASE ELEV.   0.00000E+00  0.00000E+00 -5.00000E+00"));
 }
 
 // Two lines typed while a typed "grid" runs (its progress frames take the keys): the keys come in

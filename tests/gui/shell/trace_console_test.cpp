@@ -275,5 +275,47 @@ TEST_F(TraceConsoleTest, APushLeavesTraceInputFirst) {
     EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
 }
 
+class TraceToolTest : public ToolCanvasTest {};
+
+// A line typed for TRACE's cursor menu after a pathline of the "TR" tool: the menu takes its
+// point from the tool, and when the line gave coordinates the console says that they were not
+// used; a line without coordinates needs no such word.
+TEST_F(TraceToolTest, CoordinatesTypedForTheCursorMenuAreSaidNotToBeUsed) {
+    TempDir::write("model.dat",
+                   "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.25\nreturn\nreference\n-2000 0 50\n"
+                   "return\ngiven\nunif 1 0\nreturn\n");
+    gui().view->Console()->LoadFileIntoZYFON("model.dat");
+    ASSERT_TRUE(gui().view->Console()->RunCommand("solve"));
+    // The engine's window is the canvas's: the tool's points lie in it.
+    ASSERT_TRUE(gui().view->Console()->RunCommand("window -3500 -2000 3500 2000"));
+    frames(2);
+    gui().view->ToResultsMode();
+    gui().view->CloseAllWindows();
+    frames(2);
+    ASSERT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("TR"));
+    frames(2);
+    // Away from the tool's options window, which opens in the middle of the window.
+    const std::pair<int, int> start = pixelOf({-2500.0, -1000.0});
+    clickAt(start);
+    frames(3);
+    ASSERT_TRUE(gui().view->Console()->InTrace());
+    ASSERT_TRUE(consoleHas("STARTING POINT OF PATHLINE"));
+    for (const char* line : {"head", "head 0 0"}) {
+        gui().view->Console()->EnterLine(line);
+        frames(3);
+    }
+    int notes = 0;
+    for (const std::string& line : consoleLines()) {
+        if (line.find("TRACE took the point of the Results tool") == std::string::npos) continue;
+        ++notes;
+        EXPECT_NE(line.find("\"head 0 0\""), std::string::npos) << line;
+    }
+    EXPECT_EQ(notes, 1);
+    // Both heads are the head at the tool's point.
+    long heads = 0;
+    for (const std::string& line : consoleLines()) heads += line.rfind("LAYER,X,Y,HEAD:", 0) == 0;
+    EXPECT_EQ(heads, 2);
+}
+
 }  // namespace
 }  // namespace aem::test

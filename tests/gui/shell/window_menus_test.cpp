@@ -7,6 +7,8 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/layer_dialog.h"
+#include "gui/elements/well/well_objects.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"
 
@@ -107,6 +109,44 @@ TEST_F(WindowMenusTest, ADisplayScaleChangePlacesTheDialogsAndShortcutsAgain) {
     // Placed by its right edge with the size it had on that frame; the new style then narrows it.
     EXPECT_NEAR(shortcuts->Pos.x + shortcuts->Size.x, 1200.0f, 0.25f * shortcuts->Size.x);
     EXPECT_NEAR(shortcuts->Pos.y, top, 1.0f);
+}
+
+// A resize of the application window, the display's scale unchanged: the console goes back to the
+// lower right corner and the Shortcuts window to the upper right one, instead of staying where the
+// old size put them, over the map.
+TEST_F(WindowMenusTest, AResizePlacesTheConsoleAndShortcutsAtTheCornersAgain) {
+    start();
+    frames(3);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1100, 750);
+    for (int i = 0; i < 50 && gui().view->WindowSize().x != 1100; ++i) eventFrames(1);
+    ASSERT_EQ(gui().view->WindowSize().x, 1100);
+    frames(3);
+    const ImGuiWindow* console = shownWindow("Command Console");
+    ASSERT_NE(console, nullptr);
+    EXPECT_NEAR(console->Pos.x + console->Size.x, 1100.0f, 1.0f);
+    EXPECT_NEAR(console->Pos.y + console->Size.y, 750.0f, 1.0f);
+    const ImGuiWindow* shortcuts = shownWindow("Shortcuts");
+    ASSERT_NE(shortcuts, nullptr);
+    EXPECT_NEAR(shortcuts->Pos.x + shortcuts->Size.x, 1100.0f, 1.0f);
+    EXPECT_NEAR(shortcuts->Pos.y, gui().view->MenuBarHeight(), 1.0f);
+}
+
+// "Delete Selected Objects" asks first, and only when something is selected.
+TEST_F(WindowMenusTest, DeleteSelectedAsksOnlyWhenSomethingIsSelected) {
+    start();
+    frames(3);
+    TempDir::write("well.dat", "well\ngiven\n100 200 5 0.5\nreturn\n");
+    gui().view->Console()->LoadFileIntoZYFON("well.dat");
+    frames(2);
+    ASSERT_TRUE(chooseMenuItem("Edit", {"Delete Selected Objects"}));
+    eventFrames(3);
+    EXPECT_TRUE(gui().view->PendingQuestionNames().empty());
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    ASSERT_TRUE(gui().arrays->Wells().ToggleWellSelectionAt({100.0, 200.0}, 1.0));
+    waitOutDoubleClick();
+    ASSERT_TRUE(chooseMenuItem("Edit", {"Delete Selected Objects"}));
+    eventFrames(3);
+    EXPECT_EQ(gui().view->PendingQuestionNames(), std::vector<std::string>{"Delete Selected"});
 }
 
 }  // namespace

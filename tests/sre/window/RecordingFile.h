@@ -67,6 +67,18 @@ inline std::string motion(int frame, int x, int y, int xrel, int yrel, bool left
            " #motion\n";
 }
 
+// A press or release of a mouse button (SDL's button number: 1 left, 2 middle, 3 right).
+inline std::string button(int frame, bool down, int x, int y, int button) {
+    return std::to_string(frame) + (down ? " 1025" : " 1026") + " 0 1 0 " + std::to_string(button) +
+           (down ? " 1" : " 0") + " 1 0 " + std::to_string(x) + " " + std::to_string(y) +
+           " #button\n";
+}
+
+// A turn of the mouse wheel by whole clicks, away from the user when positive.
+inline std::string wheel(int frame, int clicks) {
+    return std::to_string(frame) + " 1027 0 1 0 0 " + std::to_string(clicks) + " 0 #wheel\n";
+}
+
 inline std::string leftButton(int frame, bool down, int x, int y) {
     return std::to_string(frame) + (down ? " 1025" : " 1026") + " 0 1 0 1 " + (down ? "1" : "0") +
            " 1 0 " + std::to_string(x) + " " + std::to_string(y) + " #button\n";
