@@ -8,12 +8,10 @@
 
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
-#include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
-#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -74,11 +72,6 @@ void ArrayContainer_c::RedrawErrorSet() {
 
 namespace {
 
-const std::vector<std::string>* engineErrorLines() {
-    if (gui().console == nullptr) return nullptr;
-    return &gui().console->Protocol().errorLines();
-}
-
 // The object as the user knows it: its kind, and its label or key.
 std::string describedObject(const AEMObject_c* object) {
     std::string text = object->GetName();
@@ -99,28 +92,6 @@ std::string describedObject(const AEMObject_c* object) {
 }
 
 }  // namespace
-
-EngineAnswer::EngineAnswer() {
-    const std::vector<std::string>* lines = engineErrorLines();
-    m_before = lines != nullptr ? lines->size() : 0;
-}
-
-std::vector<std::string> EngineAnswer::Lines() const {
-    const std::vector<std::string>* lines = engineErrorLines();
-    // The console's lines may have been cleared since the answer was made.
-    if (lines == nullptr || lines->size() <= m_before) return {};
-    return {lines->begin() + static_cast<std::ptrdiff_t>(m_before), lines->end()};
-}
-
-bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
-    if (gui().arrays == nullptr || object == nullptr) return stored;
-    if (stored) {
-        gui().arrays->AcceptedByEngine(object);
-    } else {
-        gui().arrays->RefusedByEngine(object, Lines());
-    }
-    return stored;
-}
 
 void ArrayContainer_c::RefusedByEngine(AEMObject_c* object,
                                        const std::vector<std::string>& engineLines) {
