@@ -16,7 +16,6 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/doublet_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
@@ -31,12 +30,8 @@ namespace aem {
 
 namespace {
 
-ModelValues* aquiferValues() {
-    return gui().values;
-}
-
-int aquiferCurrentLayer() {
-    ModelValues* values = aquiferValues();
+int aquiferCurrentLayer(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -62,6 +57,7 @@ const char* kInhomogeneityName = kinds::kPolyAquifer.name;
 
 InfAquifer_c* AquiferContainer_c::NewInfAquifer() {
     InfAquifer_c* aquifer = newAquifer<InfAquifer_c>();
+    aquifer->SetPart(this);
     m_infAquifers.Add(aquifer);
     return aquifer;
 }
@@ -96,13 +92,13 @@ void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
         // A layer whose properties were never given gets no block: the engine's AQUIFER menu
         // would give the layer its defaults, and the engine solves what it refused to solve.
         if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
-            gui().errorSet->IsRefusedByEngine(aquifer)) {
+            m_host.IsRefusedByEngine(aquifer)) {
             continue;
         }
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);
-        gui().familyHost->NoteWritten(ReportLine::GlobalAquifers);
+        m_host.NoteWritten(ReportLine::GlobalAquifers);
     }
 }
 
@@ -152,7 +148,7 @@ int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<do
 
 int AquiferContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tolerance) {
     PolyAquifer_c* aquifer = nullptr;
-    if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer()) == 0) return 0;
+    if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer(m_host)) == 0) return 0;
     aquifer->ToggleSelected();
     aquifer->DrawStatus();
     return 1;
@@ -179,14 +175,13 @@ int AquiferContainer_c::IsAquiferPolygonLimitReached(int report) const {
 // Push and read-back.
 
 bool AquiferContainer_c::PutAquifers() {
-    ModelValues* values = aquiferValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
     const auto refusedInhomogeneities = [this] {
         std::vector<const PolyAquifer_c*> refused;
         for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-            if (gui().errorSet->IsRefusedByEngine(m_polyAquifers[i]))
-                refused.push_back(m_polyAquifers[i]);
+            if (m_host.IsRefusedByEngine(m_polyAquifers[i])) refused.push_back(m_polyAquifers[i]);
         }
         return refused;
     };
@@ -212,9 +207,9 @@ void AquiferContainer_c::ResetAquifersInZYFON() {
 }
 
 void AquiferContainer_c::PutPolyAquiferPolygons() {
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
-        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
+        const int number = m_polygons.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
         polygon->PutElementsInZYFON(kInhomogeneityName);
@@ -230,7 +225,7 @@ bool AquiferContainer_c::CheckAquiferLayersInZYFON() {
 void AquiferContainer_c::ClearAquiferSync() {
     int off = 0;
     ENGNaqsetsync(&off);
-    ModelValues* values = aquiferValues();
+    ModelValues* values = m_host.GetValues();
     if (values != nullptr) values->ClearChanged(kind::kAquifer);
     if (!IsAutoDoublets()) return;
     ENGNdbsetsync(&off);
@@ -249,8 +244,7 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
     const int points = ENGNaqnpoints();
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
-        const Polygon_c* polygon =
-            gui().familyHost->Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+        const Polygon_c* polygon = m_polygons.PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
         // A point of a polygon the container does not hold (the polygons' read-back dropped it)
         // has nothing to belong to: no inhomogeneity without a polygon is kept.
@@ -306,8 +300,8 @@ void AquiferContainer_c::WritePolyAquiferBlock(std::FILE* file, int layer, bool 
     } else if (!selectedOnly) {
         head = "  auto off\n";
     }
-    gui().familyHost->Polygons().WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers,
-                                                   layer, 0, listed, selectedOnly);
+    m_polygons.WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers, layer, 0, listed,
+                                 selectedOnly);
 }
 
 void AquiferContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
@@ -328,7 +322,7 @@ int AquiferContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
 // Drawing and selection.
 
 void AquiferContainer_c::DrawPolyAquifers() {
-    const int layer = aquiferCurrentLayer();
+    const int layer = aquiferCurrentLayer(m_host);
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->GetLayer() == layer) m_polyAquifers[i]->DrawWithStatusPen();
     }
@@ -358,7 +352,7 @@ int AquiferContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
 
 // Selects the inhomogeneity when it is on the current layer and not selected yet.
 void AquiferContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
-    const int layer = aquiferCurrentLayer();
+    const int layer = aquiferCurrentLayer(m_host);
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (aquifer != object || aquifer->GetLayer() != layer) continue;
@@ -380,7 +374,7 @@ void AquiferContainer_c::ResetAquiferDialogs() {
 // The global aquifer dialog pushes the layer system through the part.
 
 bool InfAquifer_c::PutAquifers() {
-    return AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+    return m_part != nullptr && m_part->PutAquifers();
 }
 
 constexpr ScriptRow kAquiferScript[] = {
@@ -423,6 +417,7 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&AquiferContainer_c::ResetAquiferDialogs>,
     .leftOut = hook<&AquiferContainer_c::LeftOutPolyAquifers>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

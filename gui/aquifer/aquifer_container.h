@@ -8,28 +8,28 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class InfAquifer_c;
 class LeftOutPass;
 class PolyAquifer_c;
+class PolygonContainer_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class AquiferContainer_c {
+class AquiferContainer_c : public FamilyPart {
   public:
-    explicit AquiferContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+        : m_host(host), m_polygons(polygons) {}
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
     AquiferContainer_c(const AquiferContainer_c&) = delete;
     AquiferContainer_c& operator=(const AquiferContainer_c&) = delete;
-
-    // The part of the container.
-    static AquiferContainer_c& Of(ArrayContainer_c& container);
 
     int NumInfAquifers() const { return m_infAquifers.GetCount(); }
     InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
@@ -80,7 +80,8 @@ class AquiferContainer_c {
     // lines, "  return"; nothing when no inhomogeneity of the layer is written.
     void WritePolyAquiferBlock(std::FILE* file, int layer, bool selectedOnly);
 
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
 };

@@ -10,7 +10,6 @@
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/density_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
@@ -21,12 +20,8 @@ namespace aem {
 
 namespace {
 
-ModelValues* densityValues() {
-    return gui().values;
-}
-
-int densityCurrentLayer() {
-    const ModelValues* values = densityValues();
+int densityCurrentLayer(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -75,7 +70,7 @@ void DensityContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
 }
 
 void DensityContainer_c::PutDensityPoints() {
-    ModelValues* values = densityValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr || values->VqChanged() == 0) return;
     // The engine's clear forgets each layer's scale, delta and reference density, which the
     // points do not carry: they are kept across it.
@@ -90,7 +85,7 @@ void DensityContainer_c::PutDensityPoints() {
     }
     // In list order, as the read-back fills the list in the engine's order.
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        if (gui().errorSet->IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
+        if (m_host.IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }
     ENGNmnvardenswork();
     int off = 0;
@@ -99,7 +94,7 @@ void DensityContainer_c::PutDensityPoints() {
 }
 
 void DensityContainer_c::DrawDensityPoints() {
-    const int layer = densityCurrentLayer();
+    const int layer = densityCurrentLayer(m_host);
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i]->GetLayer() == layer) m_densityPoints[i]->DrawWithStatusPen();
     }
@@ -112,7 +107,7 @@ void DensityContainer_c::DrawSelectedDensityPoints() {
 }
 
 int DensityContainer_c::HasDensityPoints() const {
-    const ModelValues* values = densityValues();
+    const ModelValues* values = m_host.GetValues();
     const int layers = values != nullptr ? values->INumOfLayers() : 0;
     for (int layer = 1; layer <= layers; ++layer) {
         if (HasDensityPointsOnLayer(layer) != 0) return 1;
@@ -140,7 +135,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];
         if (point->GetLayer() == layer && (!selectedOnly || point->IsSelected() != 0) &&
-            !gui().errorSet->IsRefusedByEngine(point)) {
+            !m_host.IsRefusedByEngine(point)) {
             written.push_back(point);
         }
     }
@@ -150,7 +145,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     std::fprintf(file, "  input\n");
     for (Density_c* point : written) point->WriteInput(file);
     std::fprintf(file, "  return\n");
-    gui().familyHost->NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
+    m_host.NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
 }
 
 int DensityContainer_c::NumSelectedDensityPoints() const {
@@ -229,6 +224,7 @@ constinit const ContainerFamily kDensityContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = hook<&DensityContainer_c::LeftOutDensityPoints>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -6,18 +6,17 @@
 
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class Density_c;
 class LeftOutPass;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
 // The density points the container owns: deleted with it.
 struct DensityPointArray : InfArray<Density_c*> {
@@ -27,14 +26,12 @@ struct DensityPointArray : InfArray<Density_c*> {
     DensityPointArray& operator=(const DensityPointArray&) = delete;
 };
 
-class DensityContainer_c {
+class DensityContainer_c : public FamilyPart {
   public:
-    explicit DensityContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    explicit DensityContainer_c(FamilyHost& host) : m_host(host) {}
+    FamilyHost& Host() const { return m_host; }
     DensityContainer_c(const DensityContainer_c&) = delete;
     DensityContainer_c& operator=(const DensityContainer_c&) = delete;
-
-    // The part of the container.
-    static DensityContainer_c& Of(ArrayContainer_c& container);
 
     Density_c* NewDensityPoint();
     int NumDensityPoints() const { return m_densityPoints.GetCount(); }
@@ -62,7 +59,7 @@ class DensityContainer_c {
     void LeftOutDensityPoints(LeftOutPass& pass);
 
   private:
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
     // After the error set: the points leave it when they are deleted.
     DensityPointArray m_densityPoints;
 };

@@ -17,7 +17,7 @@
 
 namespace aem {
 
-class ArrayContainer_c;
+class PolygonLookup;
 
 // One pass over the objects of a family that a push can leave out. After a push that ran it
 // records which of them the push left out (those in the error set then): the engine does not
@@ -30,7 +30,10 @@ class LeftOutPass {
   public:
     enum class Step { Record, Take, Return };
 
-    LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt = false);
+    // The objects the pushes left out are recorded in recorded; the polygons give the elements'
+    // polygons back by key.
+    LeftOutPass(ErrorSet& errorSet, PolygonLookup& polygons,
+                std::vector<const AEMObject_c*>& recorded, Step step, bool polygonsRebuilt = false);
 
     Step GetStep() const { return m_step; }
     void SetStep(Step step) { m_step = step; }
@@ -86,8 +89,9 @@ class LeftOutPass {
     void ReturnElement(const AEMObject_c* object);
 
   private:
-    ArrayContainer_c& m_container;
-    ErrorSet& m_errorSet;  // the container's
+    ErrorSet& m_errorSet;
+    PolygonLookup& m_polygons;
+    std::vector<const AEMObject_c*>& m_recorded;  // the objects the last pushes left out
     Step m_step;
     bool m_polygonsRebuilt;
     bool m_mended = false;

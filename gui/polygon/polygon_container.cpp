@@ -16,12 +16,12 @@
 #include "gui/polygon/polygon_container.h"
 
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
+#include "gui/model/segment.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -110,6 +110,7 @@ int PolygonContainer_c::AllocatePolygons(int first, int last) {
         m_polygons[i] = nullptr;
         m_polygons[i] = new (std::nothrow) Polygon_c();
         if (m_polygons[i] == nullptr) eDumpModelAndStop("No memory available to complete action.");
+        m_polygons[i]->SetPart(this);
     }
     return 1;
 }
@@ -133,6 +134,7 @@ Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int
     m_polygons[m_numPolygons] = nullptr;
     auto* polygon = new (std::nothrow) Polygon_c(nodes, count, key);
     if (polygon == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    polygon->SetPart(this);
     m_polygons[m_numPolygons++] = polygon;
     return polygon;
 }
@@ -221,7 +223,8 @@ Polygon_c* PolygonContainer_c::PolygonOfEngineNumber(int number) const {
 }
 
 void PolygonContainer_c::PutPolygons() {
-    if (gui().values == nullptr || gui().values->BnChanged() == 0) return;
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->BnChanged() == 0) return;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
@@ -245,7 +248,7 @@ void PolygonContainer_c::PutPolygons() {
     ENGNbnrecompute();
     int off = 0;
     ENGNbnsetsync(&off);
-    gui().values->ClearChanged(kind::kPolygon);
+    values->ClearChanged(kind::kPolygon);
 }
 
 void PolygonContainer_c::PolygonsFromZYFON() {
@@ -291,7 +294,7 @@ void PolygonContainer_c::WritePolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i]->IsAREL()) continue;
         m_polygons[i]->WriteInput(file);
-        gui().familyHost->NoteWritten(ReportLine::Polygons);
+        m_host.NoteWritten(ReportLine::Polygons);
     }
     std::fprintf(file, "  return\n");
 }
@@ -305,10 +308,10 @@ namespace {
 
 // Whether a listed element goes into the group of a level: it lies there, the engine took it, and
 // its polygon is one the script has (not an "AREL" polygon).
-bool isInGroup(const PolyElement_c* element, int layer, int side) {
+bool isInGroup(const ErrorSet& errorSet, const PolyElement_c* element, int layer, int side) {
     const Polygon_c* polygon = element->GetPolygon();
     return element->GetLayer() == layer && element->IsTop() == side && polygon != nullptr &&
-           !polygon->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
+           !polygon->IsAREL() && !errorSet.IsRefusedByEngine(element);
 }
 
 }  // namespace
@@ -318,12 +321,12 @@ void PolygonContainer_c::WriteElementBlock(std::FILE* file, std::string_view key
                                            int side, const std::vector<PolyElement_c*>& listed,
                                            bool selectedOnly) {
     if (std::none_of(listed.begin(), listed.end(),
-                     [&](const PolyElement_c* e) { return isInGroup(e, layer, side); })) {
+                     [&](const PolyElement_c* e) { return isInGroup(m_host, e, layer, side); })) {
         return;
     }
     std::fprintf(file, "%.*s\n%.*s", static_cast<int>(keyword.size()), keyword.data(),
                  static_cast<int>(head.size()), head.data());
-    gui().familyHost->NoteWritten(
+    m_host.NoteWritten(
         line, WriteElementsByPolygon(file, layer, side, listed.data(),
                                      static_cast<int>(listed.size()), selectedOnly ? 1 : 0));
     std::fprintf(file, "  return\n");
@@ -336,7 +339,7 @@ int PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int s
     std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
     for (int i = 0; i < count; ++i) {
         const PolyElement_c* element = objects[i];
-        if (!isInGroup(element, layer, side)) continue;
+        if (!isInGroup(m_host, element, layer, side)) continue;
         if (first == nullptr) first = element;
         firstOfPolygon.emplace(element->GetPolygon(), element);
     }
@@ -366,7 +369,7 @@ void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) {
             m_polygons[i]->WriteInput(file);
-            gui().familyHost->NoteWritten(ReportLine::Polygons);
+            m_host.NoteWritten(ReportLine::Polygons);
         }
     }
     std::fprintf(file, "  return\n");
@@ -512,9 +515,10 @@ int PolygonContainer_c::DrawHighlightedPolygonShapes() {
 }
 
 int PolygonContainer_c::DrawHighlightedPolygons() {
-    gui().canvas->BeginObjectDraw();
+    Canvas* canvas = m_host.GetCanvas();
+    canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
-    gui().canvas->EndObjectDraw();
+    canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 
@@ -674,7 +678,9 @@ int PolygonContainer_c::SnapToPolygonGeometry(std::complex<double>* point, doubl
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    return gui().familyHost->SnapToDoubletEnds(point, tolerance);
+    // The ends of the doublets, of the selected ones first.
+    if (m_host.SnapTo(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
+    return m_host.SnapTo(SnapPass::DoubletEnds, point, tolerance);
 }
 
 void PolygonContainer_c::ResetPolygonDialog() {
@@ -773,9 +779,43 @@ int PolygonContainer_c::CheckAreaElementPolygonNodes() {
         }
     }
     for (const char* kind : kVarelPolygonKinds) {
-        if (!gui().familyHost->CanAddVarel(kind, nullptr, 0)) return 0;
+        if (!m_host.CanAdd(kind, nullptr, 0)) return 0;
     }
     return 1;
+}
+
+// What the ground asks of the polygons.
+
+Polygon_c* PolygonContainer_c::FindPolygonByKey(const std::string& key) const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (key == m_polygons[i]->GetKey()) return m_polygons[i];
+    }
+    return nullptr;
+}
+
+std::string PolygonContainer_c::KeyOf(const Polygon_c* polygon) const {
+    return polygon->GetKey();
+}
+
+void PolygonContainer_c::DetachAreaElement(Polygon_c* polygon, PolyElement_c* element) {
+    polygon->DetachAreaElement(element);
+}
+
+AEMObject_c* PolygonContainer_c::AsObject(Polygon_c* polygon) const {
+    return polygon;
+}
+
+bool PolygonContainer_c::IsPointInside(PolygonBase_c* polygon, std::complex<double> z) const {
+    return polygon->IsPointInside(z);
+}
+
+bool PolygonContainer_c::IsSegmentInside(PolygonBase_c* polygon, const Segment_c& segment) const {
+    return polygon->HoldsSegment(segment);
+}
+
+bool PolygonContainer_c::IsSegmentPartlyInside(PolygonBase_c* polygon,
+                                               const Segment_c& segment) const {
+    return polygon->HoldsSegmentPartly(segment);
 }
 
 // The bounding polygon.
@@ -857,6 +897,7 @@ constinit const ContainerFamily kPolygonContainerFamily{
     .snap = hook<&PolygonContainer_c::SnapToPolygons>,
     .resetDialogs = hook<&PolygonContainer_c::ResetPolygonDialog>,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 constexpr ScriptRow kBoundingPolygonScript[] = {
@@ -887,6 +928,7 @@ constinit const ContainerFamily kBoundingPolygonContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

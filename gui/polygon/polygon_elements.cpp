@@ -156,7 +156,7 @@ bool PolygonBase_c::IsUnfinishedArel() const {
 }
 
 void PolygonBase_c::SelectAttachedElements() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().familyHost->SelectElement(m_elements[i]);
 }
 
@@ -358,13 +358,13 @@ Polygon_c::~Polygon_c() {
 
 void Polygon_c::MarkError() {
     AEMObject_c::MarkError();
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void Polygon_c::ClearError() {
     AEMObject_c::ClearError();
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
 }
 
@@ -383,8 +383,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (gui().familyHost == nullptr || !gui().familyHost->Polygons().ValidatePolygonKey(
-                                           s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (m_part == nullptr ||
+        !m_part->ValidatePolygonKey(s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }
@@ -434,29 +434,6 @@ void Polygon_c::PopupModal() {
         ImGui::EndPopup();
     }
     ImGui::EndPopup();
-}
-
-// The elements' part in their polygon: inside tests against another polygon and error marking,
-// which takes the polygon along.
-
-int PolyElement_c::IsInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsInside(polygon) : 0;
-}
-
-int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsPartlyInside(polygon) : 0;
-}
-
-void PolyElement_c::MarkError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    gui().errorSet->AddToErrorSet(m_polygon);
-}
-
-void PolyElement_c::ClearError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    gui().errorSet->RemoveFromErrorSet(m_polygon);
 }
 
 }  // namespace aem

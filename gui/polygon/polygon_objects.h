@@ -43,6 +43,7 @@ inline constexpr LineKind kPolygonNode{
 }  // namespace lines
 inline constexpr const LineKind* kPolygonLineKinds[] = {&lines::kPolygonNode};
 
+class PolygonContainer_c;
 class Segment_c;
 
 // The engine takes polygons of at most this many nodes.
@@ -137,6 +138,9 @@ class PolygonBase_c : public Geometry_c {
     bool SnapToSide(std::complex<double>* z, double tolerance) const;
 
     // Segment tests.
+    // The segment wholly inside the polygon (on its boundary counts), or some of it.
+    bool HoldsSegment(const Segment_c& segment);
+    bool HoldsSegmentPartly(const Segment_c& segment);
     // A side the segment z1-z2 crosses; index is the node that follows the crossing.
     bool FindCrossedSide(std::complex<double> z1, std::complex<double> z2,
                          std::complex<double>* zCross, int* index) const;
@@ -203,6 +207,10 @@ class PolygonBase_c : public Geometry_c {
     void PutInZYFON();
     void FromZYFON(int polygon);
 
+    // The polygons' part hands itself to the polygons it makes: their key rules and limits are
+    // the part's. A polygon made elsewhere (a test's) has none and is checked alone.
+    void SetPart(PolygonContainer_c* part) { m_part = part; }
+
   protected:
     // Copies the nodes into the engine's buffer.
     void FillZYFONNodes();
@@ -221,6 +229,7 @@ class PolygonBase_c : public Geometry_c {
     int m_numAreaElements = 0;
     PolyElement_c* m_areaElements[kMaxPolygonElements]{};
     InfArray<PolyElementStorage_c*> m_storages{10, nullptr};  // one prototype per element
+    PolygonContainer_c* m_part = nullptr;                     // the part that made the polygon
 };
 
 // The model's polygon.

@@ -7,7 +7,6 @@
 #include "gui/reference/reference_container.h"
 
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/model/model_values.h"
 #include "gui/reference/reference_objects.h"
@@ -61,20 +60,19 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
 }
 
 void ReferenceContainer_c::PutReferencePoints() {
-    if (gui().values == nullptr || gui().values->RpChanged() == 0) return;
+    if (m_host.GetValues() == nullptr || m_host.GetValues()->RpChanged() == 0) return;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (gui().errorSet->IsInErrorSet(m_referencePoints[i]) == 0)
-            m_referencePoints[i]->PutInZYFON();
+        if (m_host.IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
     }
     int off = 0;
     ENGNrfsetsync(&off);
-    gui().values->ClearChanged(kind::kReference);
+    m_host.GetValues()->ClearChanged(kind::kReference);
 }
 
 int ReferenceContainer_c::DrawReferencePoints() {
-    const int layer = gui().values->Layer();
+    const int layer = m_host.GetValues()->Layer();
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
     }
@@ -87,9 +85,9 @@ void ReferenceContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         ReferencePoint* point = m_referencePoints[i];
         if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
-            !gui().errorSet->IsRefusedByEngine(point)) {
+            !m_host.IsRefusedByEngine(point)) {
             point->WriteInput(file);
-            gui().familyHost->NoteWritten(ReportLine::ReferencePoints);
+            m_host.NoteWritten(ReportLine::ReferencePoints);
         }
     }
 }
@@ -157,6 +155,7 @@ constinit const ContainerFamily kReferenceContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&ReferenceContainer_c::ResetReferencePointDialog>,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -6,26 +6,23 @@
 
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class ReferencePoint;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class ReferenceContainer_c {
+class ReferenceContainer_c : public FamilyPart {
   public:
-    explicit ReferenceContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    explicit ReferenceContainer_c(FamilyHost& host) : m_host(host) {}
+    FamilyHost& Host() const { return m_host; }
     ReferenceContainer_c(const ReferenceContainer_c&) = delete;
     ReferenceContainer_c& operator=(const ReferenceContainer_c&) = delete;
-
-    // The part of the container.
-    static ReferenceContainer_c& Of(ArrayContainer_c& container);
 
     ReferencePoint* NewReferencePoint();
     int NumReferencePoints() const { return m_referencePoints.GetCount(); }
@@ -47,7 +44,7 @@ class ReferenceContainer_c {
     void DrawReferencePointsHook() { DrawReferencePoints(); }
 
   private:
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
 };
 

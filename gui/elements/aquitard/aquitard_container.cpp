@@ -16,7 +16,6 @@
 #include "gui/elements/aquitard/aquitard_container.h"
 
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
@@ -34,10 +33,6 @@ namespace {
 
 constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
 constexpr int kAtardEngineFit = 1;
-
-ModelValues* atardArrayValues() {
-    return gui().values;
-}
 
 void atardLimitMessage(const char* format, int limit) {
     char text[160];
@@ -175,7 +170,7 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    gui().familyHost->Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    m_polygons.CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -252,7 +247,7 @@ void AquitardContainer_c::ClearAtardSelection() {
 }
 
 void AquitardContainer_c::CollectCurrentLayerAtards() {
-    ModelValues* values = atardArrayValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr) return;
     const int layer = values->Layer();
     const int isTop = values->LBoundaryTop() ? 1 : 0;
@@ -263,17 +258,17 @@ void AquitardContainer_c::CollectCurrentLayerAtards() {
 // Push and read-back.
 
 void AquitardContainer_c::PutAtards() {
-    ModelValues* values = atardArrayValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr || values->AtChanged() == 0) return;
     std::cout << "     arrays->PutAtards()" << std::endl;
     PutAtardPoints();
 }
 
 void AquitardContainer_c::PutAtardsOnRequest() {
-    ModelValues* values = atardArrayValues();
+    ModelValues* values = m_host.GetValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    gui().familyHost->Polygons().PutPolygons();
+    m_polygons.PutPolygons();
     PutAtardPoints();
 }
 
@@ -284,9 +279,9 @@ void AquitardContainer_c::PutAtardPoints() {
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
-        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
+        const int number = m_polygons.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -300,7 +295,7 @@ void AquitardContainer_c::PutAtardPoints() {
     }
     int off = 0;
     ENGNatsetsync(&off);
-    if (ModelValues* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
+    if (ModelValues* values = m_host.GetValues()) values->ClearChanged(kind::kAquitard);
 }
 
 void AquitardContainer_c::LeftOutAtards(LeftOutPass& pass) {
@@ -355,8 +350,7 @@ void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, Re
     std::vector<PolyElement_c*> listed;
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
-    gui().familyHost->Polygons().WriteElementBlock(file, "atard", "", line, layer, isTop, listed,
-                                                   selectedOnly);
+    m_polygons.WriteElementBlock(file, "atard", "", line, layer, isTop, listed, selectedOnly);
 }
 
 void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
@@ -437,6 +431,7 @@ constinit const ContainerFamily kAquitardContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&At::ResetAtardDialogs>,
     .leftOut = hook<&At::LeftOutAtards>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -65,7 +65,7 @@ void CurviElement_c::SetOrders(int order, double overspecification) {
 }
 
 CurviElement_c::~CurviElement_c() {
-    if (gui().arrays != nullptr) {
+    if (gui().familyHost != nullptr) {
         gui().errorSet->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
             if (m_stringData[i]->HasError()) gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
@@ -612,13 +612,13 @@ int CurviElement_c::ArcIsInside(PolygonBase_c* polygon, bool partly) {
 }
 
 int CurviElement_c::IsInside(PolygonBase_c* polygon) {
-    if (IsStraight() != 0) return Segment_c(m_node1, m_node2).IsInsidePolygon(polygon) ? 1 : 0;
+    if (IsStraight() != 0) return polygon->HoldsSegment(Segment_c(m_node1, m_node2)) ? 1 : 0;
     return ArcIsInside(polygon, false);
 }
 
 int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
     if (IsStraight() != 0) {
-        return Segment_c(m_node1, m_node2).IsPartlyInsidePolygon(polygon) ? 1 : 0;
+        return polygon->HoldsSegmentPartly(Segment_c(m_node1, m_node2)) ? 1 : 0;
     }
     return ArcIsInside(polygon, true);
 }
