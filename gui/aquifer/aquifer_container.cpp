@@ -201,6 +201,13 @@ bool AquiferContainer_c::PutAquifers() {
     return consistent;
 }
 
+bool AquiferContainer_c::PutAquifersHook() {
+    const ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->AqChanged() == 0) return false;
+    PutAquifers();
+    return true;
+}
+
 void AquiferContainer_c::ResetAquifersInZYFON() {
     ENGNsoreset();
     ENGNaqclear();

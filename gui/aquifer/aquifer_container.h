@@ -64,7 +64,8 @@ class AquiferContainer_c : public FamilyPart {
     void DrawSelectedPolyAquifers();
 
     // The family's hooks.
-    void PutAquifersHook() { PutAquifers(); }
+    // The push of the walk: whether the aquifers' change flag called for one.
+    bool PutAquifersHook();
     void AquifersFromZYFON();
     void DeselectPolyAquifers();
     int DeletePolyAquiferHook(AEMObject_c* object);

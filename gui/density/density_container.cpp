@@ -69,9 +69,9 @@ void DensityContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
     pass.List(m_densityPoints);
 }
 
-void DensityContainer_c::PutDensityPoints() {
+bool DensityContainer_c::PutDensityPoints() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->VqChanged() == 0) return;
+    if (values == nullptr || values->VqChanged() == 0) return false;
     // The engine's clear forgets each layer's scale, delta and reference density, which the
     // points do not carry: they are kept across it.
     const int layers = ENGNaqmaxlayers();
@@ -91,6 +91,7 @@ void DensityContainer_c::PutDensityPoints() {
     int off = 0;
     ENGNvqsetsync(&off);
     values->ClearChanged(kind::kDensity);
+    return true;
 }
 
 void DensityContainer_c::DrawDensityPoints() {

@@ -39,7 +39,7 @@ class DensityContainer_c : public FamilyPart {
     int RemoveDensityPoint(Density_c* point);
     void DeleteDensityPoint(Density_c* point);
     void DensityPointsFromZYFON();
-    void PutDensityPoints();
+    bool PutDensityPoints();
     void DrawDensityPoints();
     void DrawSelectedDensityPoints();
     int HasDensityPoints() const;

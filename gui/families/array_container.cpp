@@ -80,12 +80,11 @@ void ArrayContainer_c::ToZYFON(int report) {
     if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
     LeftOutPass record(*this, m_polygons, m_leftOut, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
-        const ModelValues* v = containerValues();
-        const bool pushes = v != nullptr && FamilyChanged(*v, id);
         FamilyTable::call(*this, id, &ContainerFamily::check, report);
-        FamilyTable::call(*this, id, &ContainerFamily::put);
         // What the push left out is what the engine lacks.
-        if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
+        if (FamilyTable::call(*this, id, &ContainerFamily::put)) {
+            FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
+        }
     }
     ShowEngineRefusals();
 }

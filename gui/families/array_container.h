@@ -95,8 +95,6 @@ class ArrayContainer_c : public FamilyHost {
     void Redraw();
     void CollectCurrentLayerElements();
     void DrawLayerLayouts();
-    void SetLayoutKind(int) {}
-    void OnViewReset() {}
     // The next show of each object dialog centres it again.
     void ResetFlags();
     static double GetSamplingLength() { return kSamplingLength; }

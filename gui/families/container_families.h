@@ -179,11 +179,6 @@ struct FamilyTable {
     }
 };
 
-// Whether the family's flag is set: its push then runs.
-inline bool FamilyChanged(const ModelValues& v, FamilyId id) {
-    return v.FlagOf(id) != 0;
-}
-
 namespace orders {
 
 // A family's rank in one walk; 0 where it takes no part.

@@ -192,7 +192,8 @@ struct ContainerFamily {
     std::span<const char* const> holders;
     // Before the push: puts the offenders in the error set; the count in error.
     Slot<int (*)(FamilyPart&, int report)> check;
-    Slot<void (*)(FamilyPart&)> put;
+    // Pushes the family when its change flag is set, and lowers the flag; whether it pushed.
+    Slot<bool (*)(FamilyPart&)> put;
     Slot<void (*)(FamilyPart&)> pull;
     // The current-layer lists.
     Slot<void (*)(FamilyPart&)> collect;

@@ -41,7 +41,7 @@ class LeftOutPass {
 
     // A kind's lists; pushedAnyway tells the objects its push hands over in error or not.
     template <typename T, int Slots, typename Pushed = std::nullptr_t>
-    void List(WellKind<T, Slots>& kind, Pushed pushedAnyway = nullptr);
+    void List(KindLists<T, Slots>& kind, Pushed pushedAnyway = nullptr);
     // An owned array of objects.
     template <typename T, typename Pushed = std::nullptr_t>
     void List(InfArray<T*>& array, Pushed pushedAnyway = nullptr);
@@ -116,7 +116,7 @@ bool IsLeftOutBy(const ErrorSet& errorSet, const T* object, const Pushed& pushed
 }  // namespace leftout
 
 template <typename T, int Slots, typename Pushed>
-void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
+void LeftOutPass::List(KindLists<T, Slots>& kind, Pushed pushedAnyway) {
     if (m_step == Step::Record) {
         for (int i = 0; i < kind.all.count; ++i) {
             Note(kind.all[i], leftout::IsLeftOutBy(m_errorSet, kind.all[i], pushedAnyway));

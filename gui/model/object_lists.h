@@ -1,6 +1,5 @@
-// The fixed lists the model container keeps a kind's objects in: all of them (owned), those of
-// the current layer and the selected ones. The wells gave them their name and their default
-// number of slots; the aquitard points and the varels use them with their own.
+// The fixed lists a family's part keeps a kind's objects in: all of them (owned), those of the
+// current layer and the selected ones, each with the family's number of slots.
 #pragma once
 
 #include <array>
@@ -8,35 +7,30 @@
 
 namespace aem {
 
-// The container holds at most this many wells of a kind (2000 and a spare slot); the engine
-// takes fewer (ENGNwlmaxcount).
-inline constexpr int kMaxWellSlots = 2001;
-
-// A fixed list of objects (wells unless another family gives its own number of slots): the slots
-// from the count on are null.
-template <typename T, int Slots = kMaxWellSlots>
-struct WellList {
+// A fixed list of objects: the slots from the count on are null.
+template <typename T, int Slots>
+struct ObjectList {
     int count = 0;
     std::array<T*, Slots> slots{};
 
     T* operator[](int i) const { return slots[i]; }
-    void Append(T* well) { slots[count++] = well; }
-    // The first listed well within the tolerance of the point, or null.
+    void Append(T* object) { slots[count++] = object; }
+    // The first listed object within the tolerance of the point, or null.
     T* FirstNear(std::complex<double> point, double tolerance) const {
         for (int i = 0; i < count; ++i) {
             if (slots[i]->IsNear(point, tolerance) != 0) return slots[i];
         }
         return nullptr;
     }
-    int Find(const T* well) const {
+    int Find(const T* object) const {
         for (int i = 0; i < count; ++i) {
-            if (slots[i] == well) return i;
+            if (slots[i] == object) return i;
         }
         return -1;
     }
-    // Removes the entry, shifting the later ones down; false when the well is not listed.
-    bool Remove(const T* well) {
-        const int i = Find(well);
+    // Removes the entry, shifting the later ones down; false when the object is not listed.
+    bool Remove(const T* object) {
+        const int i = Find(object);
         if (i < 0) return false;
         for (int j = i; j < count - 1; ++j) slots[j] = slots[j + 1];
         slots[--count] = nullptr;
@@ -49,18 +43,18 @@ struct WellList {
 };
 
 // One kind's lists; the kind array owns its objects.
-template <typename T, int Slots = kMaxWellSlots>
-struct WellKind {
-    WellList<T, Slots> all;
-    WellList<T, Slots> layer;     // of the current layer
-    WellList<T, Slots> selected;  // in the order of selection
+template <typename T, int Slots>
+struct KindLists {
+    ObjectList<T, Slots> all;
+    ObjectList<T, Slots> layer;     // of the current layer
+    ObjectList<T, Slots> selected;  // in the order of selection
 
-    WellKind() = default;
-    ~WellKind() {
+    KindLists() = default;
+    ~KindLists() {
         for (int i = all.count - 1; i >= 0; --i) delete all[i];
     }
-    WellKind(const WellKind&) = delete;
-    WellKind& operator=(const WellKind&) = delete;
+    KindLists(const KindLists&) = delete;
+    KindLists& operator=(const KindLists&) = delete;
 
     // Flips the object's selection, keeping the selected list with the flags, and redraws it
     // with its status pen.

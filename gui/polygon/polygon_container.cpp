@@ -222,9 +222,9 @@ Polygon_c* PolygonContainer_c::PolygonOfEngineNumber(int number) const {
                                                                 : nullptr;
 }
 
-void PolygonContainer_c::PutPolygons() {
+bool PolygonContainer_c::PutPolygons() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->BnChanged() == 0) return;
+    if (values == nullptr || values->BnChanged() == 0) return false;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
@@ -249,6 +249,7 @@ void PolygonContainer_c::PutPolygons() {
     int off = 0;
     ENGNbnsetsync(&off);
     values->ClearChanged(kind::kPolygon);
+    return true;
 }
 
 void PolygonContainer_c::PolygonsFromZYFON() {

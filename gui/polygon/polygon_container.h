@@ -54,7 +54,7 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
     void DeletePolygon(Polygon_c* polygon);
     void DeleteHighlightedPolygons();
     void PolygonsFromZYFON();
-    void PutPolygons();
+    bool PutPolygons();
     int DrawPolygons();
     int NumPolygons() const { return m_numPolygons; }
     // Slot i, the spare slot included; null outside the slots.

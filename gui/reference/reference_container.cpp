@@ -59,8 +59,8 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
     }
 }
 
-void ReferenceContainer_c::PutReferencePoints() {
-    if (m_host.GetValues() == nullptr || m_host.GetValues()->RpChanged() == 0) return;
+bool ReferenceContainer_c::PutReferencePoints() {
+    if (m_host.GetValues() == nullptr || m_host.GetValues()->RpChanged() == 0) return false;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
@@ -69,6 +69,7 @@ void ReferenceContainer_c::PutReferencePoints() {
     int off = 0;
     ENGNrfsetsync(&off);
     m_host.GetValues()->ClearChanged(kind::kReference);
+    return true;
 }
 
 int ReferenceContainer_c::DrawReferencePoints() {

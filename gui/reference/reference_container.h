@@ -32,7 +32,7 @@ class ReferenceContainer_c : public FamilyPart {
     ReferencePoint* GetReferencePointOfLayer(int layer) const;
     bool HasReferencePointOnLayer(int layer) const;
     void ReferencePointsFromZYFON();
-    void PutReferencePoints();
+    bool PutReferencePoints();
     int DrawReferencePoints();
     void WriteReferencePoints(std::FILE* file, int layer);
 

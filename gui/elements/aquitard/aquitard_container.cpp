@@ -257,11 +257,12 @@ void AquitardContainer_c::CollectCurrentLayerAtards() {
 
 // Push and read-back.
 
-void AquitardContainer_c::PutAtards() {
+bool AquitardContainer_c::PutAtards() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->AtChanged() == 0) return;
+    if (values == nullptr || values->AtChanged() == 0) return false;
     std::cout << "     arrays->PutAtards()" << std::endl;
     PutAtardPoints();
+    return true;
 }
 
 void AquitardContainer_c::PutAtardsOnRequest() {

@@ -63,7 +63,7 @@ class AquitardContainer_c : public FamilyPart {
     int SelectMHeadATAt(std::complex<double> point, double tolerance);
     // When the aquitard flag is set: the engine's aquitard data replaced by every point outside
     // the error set, the interpolants fitted.
-    void PutAtards();
+    bool PutAtards();
     // The same on an engine module's request, the polygons first; only when resistance, head or
     // leaky points exist.
     void PutAtardsOnRequest();

@@ -156,9 +156,9 @@ void CurvilinearContainer_c::DeleteSelectedStringData() {
 
 // Engine synchronisation.
 
-void CurvilinearContainer_c::PutCurviStrings() {
+bool CurvilinearContainer_c::PutCurviStrings() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->CuChanged() == 0) return;
+    if (values == nullptr || values->CuChanged() == 0) return false;
     // A string the engine refuses goes into the error set with the part the engine took of it:
     // the strings are pushed again without it, until the engine takes every string pushed.
     while (!PushCurviStrings()) {
@@ -167,6 +167,7 @@ void CurvilinearContainer_c::PutCurviStrings() {
     ENGNcusetsync(&off);
     ENGNstsetsync(&off);
     values->ClearChanged(kind::kCurvilinear);
+    return true;
 }
 
 bool CurvilinearContainer_c::PushCurviStrings() {

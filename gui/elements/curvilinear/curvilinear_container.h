@@ -49,7 +49,7 @@ class CurvilinearContainer_c : public FamilyPart {
     void DeleteEmptyCurviStrings();
     void DeleteSelectedCurviElements();
     void DeleteSelectedStringData();
-    void PutCurviStrings();
+    bool PutCurviStrings();
     // One push of the strings that are not in the error set; false when the engine refused one
     // (the push stops there).
     bool PushCurviStrings();

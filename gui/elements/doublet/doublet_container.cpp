@@ -91,9 +91,9 @@ void DoubletContainer_c::LeftOutDoublets(LeftOutPass& pass) {
     pass.List(m_doublets, [](const Doublet_c*) { return IsAutoDoublets(); });
 }
 
-void DoubletContainer_c::PutDoublets() {
+bool DoubletContainer_c::PutDoublets() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->DbChanged() == 0) return;
+    if (values == nullptr || values->DbChanged() == 0) return false;
     if (!IsAutoDoublets()) {
         ENGNsoreset();
         ENGNdbclear();
@@ -107,6 +107,7 @@ void DoubletContainer_c::PutDoublets() {
         ENGNdbsetsync(&off);
     }
     values->ClearChanged(kind::kDoublet);
+    return true;
 }
 
 int DoubletContainer_c::CheckOrphanDoublets(int report) {

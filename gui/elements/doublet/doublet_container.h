@@ -45,7 +45,7 @@ class DoubletContainer_c : public FamilyPart {
     int RemoveDoublet(Doublet_c* doublet);
     void DeleteDoublet(Doublet_c* doublet);
     void DoubletsFromZYFON();
-    void PutDoublets();
+    bool PutDoublets();
     // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
     // others out of it; with report 1 a count above 0 is shown. The count.
     int CheckOrphanDoublets(int report);

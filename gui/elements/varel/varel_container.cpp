@@ -244,8 +244,8 @@ bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
     return false;
 }
 
-void VarelContainer_c::PutVarels() {
-    if (m_host.GetValues() == nullptr || m_host.GetValues()->QvChanged() == 0) return;
+bool VarelContainer_c::PutVarels() {
+    if (m_host.GetValues() == nullptr || m_host.GetValues()->QvChanged() == 0) return false;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
@@ -268,6 +268,7 @@ void VarelContainer_c::PutVarels() {
     int off = 0;
     ENGNqvsetsync(&off);
     m_host.GetValues()->ClearChanged(kind::kVarel);
+    return true;
 }
 
 // ARELs are pushed in the error set or not, unless the engine refused them; the

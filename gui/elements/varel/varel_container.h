@@ -56,7 +56,7 @@ class VarelContainer_c : public FamilyPart {
   public:
     static constexpr int kMaxVarels = 4001;
     template <typename T>
-    using VarelKind = WellKind<T, kMaxVarels>;
+    using VarelKind = KindLists<T, kMaxVarels>;
 
     VarelContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
         : m_host(host), m_polygons(polygons) {}
@@ -97,7 +97,7 @@ class VarelContainer_c : public FamilyPart {
     bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
     void DeleteSelectedVarels();
     bool IsGivenVA(const AEMObject_c* object) const;
-    void PutVarels();
+    bool PutVarels();
     void VarelsFromZYFON();
     void DrawVarels();
     void DrawSelectedVarels();

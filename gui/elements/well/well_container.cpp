@@ -104,7 +104,7 @@ void collectWellKind(WellKind<T>& kind, int layer) {
 }
 
 template <typename T>
-void drawWellShapes(const WellList<T>& list) {
+void drawWellShapes(const ObjectList<T, kMaxWellSlots>& list) {
     for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
 }
 
@@ -264,15 +264,16 @@ bool WellContainer_c::ToggleWellSelectionAt(std::complex<double> point, double t
     return false;
 }
 
-void WellContainer_c::PutWells() {
+bool WellContainer_c::PutWells() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->WlChanged() == 0) return;
+    if (values == nullptr || values->WlChanged() == 0) return false;
     ENGNsoreset();
     ENGNwlclear();
     Kinds::ForEach(*this, [this](const auto& kind) { pushWellKind(m_host, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     values->ClearChanged(kind::kWell);
+    return true;
 }
 
 void WellContainer_c::WellsFromZYFON() {

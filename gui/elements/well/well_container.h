@@ -64,7 +64,7 @@ class WellContainer_c : public FamilyPart {
     void ToggleTheissWellSelection(TheissWell_c* well);
     // The right click of the well tools: toggles the selection of the well near the point.
     bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
-    void PutWells();
+    bool PutWells();
     void WellsFromZYFON();
     void ResetWellsForRead();
     void DrawWells();

@@ -108,6 +108,13 @@ class Warel_c;
 class WellContainer_c;
 class WellSequences;
 
+// The wells' part holds at most this many wells of a kind (2000 and a spare slot); the engine
+// takes fewer (ENGNwlmaxcount).
+inline constexpr int kMaxWellSlots = 2001;
+// The lists of one kind of wells.
+template <typename T>
+using WellKind = KindLists<T, kMaxWellSlots>;
+
 // The refusal of a radius that is not above 0: the engine would take the well's logarithm at
 // the centre, and its WELL menu refuses such a well when the saved model is read back.
 inline constexpr const char* kWellRadiusRefused = "The radius of a well must be greater than 0.";

@@ -203,9 +203,9 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
     }
 }
 
-void WellAreaContainer_c::PutWarels() {
+bool WellAreaContainer_c::PutWarels() {
     ModelValues* values = m_host.GetValues();
-    if (values == nullptr || values->WaChanged() == 0) return;
+    if (values == nullptr || values->WaChanged() == 0) return false;
     // The check before the push has reported already.
     CheckWarelSequences(0);
     ENGNwaclear();
@@ -219,6 +219,7 @@ void WellAreaContainer_c::PutWarels() {
     int off = 0;
     ENGNwasetsync(&off);
     values->ClearChanged(kind::kWellArea);
+    return true;
 }
 
 int WellAreaContainer_c::CheckWarelSequences(int report) {

@@ -43,7 +43,7 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     void WarelsFromZYFON();
     // Builds engine well-area element i (from 1) from the new element (Warel_c::ReadFromZYFON).
     bool ReadWarelFromZYFON(Warel_c* element, int i);
-    void PutWarels();
+    bool PutWarels();
     // Puts sequences with a gap or without their aquitard data into the error set and the others
     // out of it; with report 1 the counts are shown. Faulty elements plus wells with gaps.
     int CheckWarelSequences(int report);
