@@ -35,30 +35,20 @@ int aquiferCurrentLayer(const FamilyHost& host) {
     return values != nullptr ? values->Layer() : 1;
 }
 
-template <typename T>
-T* newAquifer() {
-    auto* aquifer = new (std::nothrow) T();
-    if (aquifer == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    return aquifer;
-}
-
-template <typename T>
-void removeAquiferEntries(InfArray<T*>& array, T* object) {
-    for (int i = array.GetCount() - 1; i >= 0; --i) {
-        if (array[i] == object) array.RemoveAt(i);
-    }
-}
-
 const char* kInhomogeneityName = kinds::kPolyAquifer.name;
 
 }  // namespace
 
 // Global aquifers.
 
+AquiferContainer_c::AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+    : m_host(host), m_polygons(polygons) {}
+
+AquiferContainer_c::~AquiferContainer_c() = default;
+
 InfAquifer_c* AquiferContainer_c::NewInfAquifer() {
-    InfAquifer_c* aquifer = newAquifer<InfAquifer_c>();
+    InfAquifer_c* aquifer = m_infAquifers.AddNew();
     aquifer->SetPart(this);
-    m_infAquifers.Add(aquifer);
     return aquifer;
 }
 
@@ -80,10 +70,7 @@ void AquiferContainer_c::InfAquifersFromZYFON() {
         if (i >= m_infAquifers.GetCount()) NewInfAquifer();
         m_infAquifers[i]->FromZYFON(i + 1);
     }
-    for (int i = m_infAquifers.GetCount() - 1; i >= layers; --i) {
-        delete m_infAquifers[i];
-        m_infAquifers.RemoveAt(i);
-    }
+    for (int i = m_infAquifers.GetCount() - 1; i >= layers; --i) m_infAquifers.RemoveAt(i);
 }
 
 void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
@@ -113,18 +100,15 @@ int AquiferContainer_c::NumSelectedPolyAquifers() const {
 }
 
 PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
-    PolyAquifer_c* aquifer = newAquifer<PolyAquifer_c>();
-    m_polyAquifers.Add(aquifer);
-    return aquifer;
+    return m_polyAquifers.AddNew();
 }
 
 void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
-    removeAquiferEntries(m_polyAquifers, aquifer);
+    m_polyAquifers.Release(aquifer).release();
 }
 
 void AquiferContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
-    RemovePolyAquifer(aquifer);
-    delete aquifer;
+    m_polyAquifers.Delete(aquifer);
 }
 
 void AquiferContainer_c::DeleteSelectedPolyAquifers() {
@@ -276,7 +260,6 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
         m_polyAquifers[filled]->FromZYFON(p);
     }
     for (int i = m_polyAquifers.GetCount() - 1; i >= points - merged; --i) {
-        delete m_polyAquifers[i];
         m_polyAquifers.RemoveAt(i);
     }
 }

@@ -10,7 +10,7 @@
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -24,10 +24,11 @@ struct ContainerFamily;
 
 class AquiferContainer_c : public FamilyPart {
   public:
-    AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
-        : m_host(host), m_polygons(polygons) {}
+    AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons);
     FamilyHost& Host() const { return m_host; }
     PolygonContainer_c& Polygons() const { return m_polygons; }
+    // Deletes the objects of the part.
+    ~AquiferContainer_c();
     AquiferContainer_c(const AquiferContainer_c&) = delete;
     AquiferContainer_c& operator=(const AquiferContainer_c&) = delete;
 
@@ -42,6 +43,7 @@ class AquiferContainer_c : public FamilyPart {
     PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
     int NumSelectedPolyAquifers() const;
     PolyAquifer_c* NewPolyAquifer();
+    // The inhomogeneity leaves the part and is the caller's.
     void RemovePolyAquifer(PolyAquifer_c* aquifer);
     void DeletePolyAquifer(PolyAquifer_c* aquifer);
     void DeleteSelectedPolyAquifers();
@@ -83,8 +85,8 @@ class AquiferContainer_c : public FamilyPart {
 
     FamilyHost& m_host;
     PolygonContainer_c& m_polygons;
-    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
-    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    OwnedArray<InfAquifer_c> m_infAquifers;
+    OwnedArray<PolyAquifer_c> m_polyAquifers;
 };
 
 // The aquifers' entry in the container's family table.

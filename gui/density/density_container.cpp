@@ -27,27 +27,21 @@ int densityCurrentLayer(const FamilyHost& host) {
 
 }  // namespace
 
-DensityPointArray::~DensityPointArray() {
-    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
-}
+DensityContainer_c::DensityContainer_c(FamilyHost& host) : m_host(host) {}
+
+DensityContainer_c::~DensityContainer_c() = default;
 
 Density_c* DensityContainer_c::NewDensityPoint() {
-    auto* point = new (std::nothrow) Density_c();
-    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_densityPoints.Add(point);
-    return point;
+    return m_densityPoints.AddNew();
 }
 
 int DensityContainer_c::RemoveDensityPoint(Density_c* point) {
-    for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
-        if (m_densityPoints[i] == point) m_densityPoints.RemoveAt(i);
-    }
+    m_densityPoints.Release(point).release();
     return m_densityPoints.GetCount();
 }
 
 void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
-    RemoveDensityPoint(point);
-    delete point;
+    m_densityPoints.Delete(point);
 }
 
 void DensityContainer_c::DensityPointsFromZYFON() {

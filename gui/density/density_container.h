@@ -8,7 +8,7 @@
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -18,24 +18,19 @@ class Density_c;
 class LeftOutPass;
 struct ContainerFamily;
 
-// The density points the container owns: deleted with it.
-struct DensityPointArray : InfArray<Density_c*> {
-    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
-    ~DensityPointArray() override;
-    DensityPointArray(const DensityPointArray&) = delete;
-    DensityPointArray& operator=(const DensityPointArray&) = delete;
-};
-
 class DensityContainer_c : public FamilyPart {
   public:
-    explicit DensityContainer_c(FamilyHost& host) : m_host(host) {}
+    explicit DensityContainer_c(FamilyHost& host);
     FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~DensityContainer_c();
     DensityContainer_c(const DensityContainer_c&) = delete;
     DensityContainer_c& operator=(const DensityContainer_c&) = delete;
 
     Density_c* NewDensityPoint();
     int NumDensityPoints() const { return m_densityPoints.GetCount(); }
     Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
+    // The point leaves the part and is the caller's; the count left.
     int RemoveDensityPoint(Density_c* point);
     void DeleteDensityPoint(Density_c* point);
     void DensityPointsFromZYFON();
@@ -61,7 +56,7 @@ class DensityContainer_c : public FamilyPart {
   private:
     FamilyHost& m_host;
     // After the error set: the points leave it when they are deleted.
-    DensityPointArray m_densityPoints;
+    OwnedArray<Density_c> m_densityPoints;
 };
 
 // The density points' entry in the container's family table.

@@ -68,7 +68,11 @@ ModelValues* containerValues() {
 
 ArrayContainer_c::ArrayContainer_c() = default;
 
-ArrayContainer_c::~ArrayContainer_c() = default;
+// The polygons go first, while the families are there to delete the elements that lie in them;
+// then each part, in the reverse order of the members, deletes what it holds.
+ArrayContainer_c::~ArrayContainer_c() {
+    m_polygons.DeleteAllPolygons();
+}
 
 void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;

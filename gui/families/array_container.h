@@ -72,8 +72,7 @@ struct ScriptResult {
 class ArrayContainer_c : public FamilyHost {
   public:
     ArrayContainer_c();
-    // Releases the container's own arrays and the wells it owns; the model objects the other
-    // families hold are left alone.
+    // Every part deletes the objects it holds.
     ~ArrayContainer_c() override;
     ArrayContainer_c(const ArrayContainer_c&) = delete;
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
@@ -252,9 +251,6 @@ class ArrayContainer_c : public FamilyHost {
     void WriteModelSettings();
     void ReportScript(const char* path, bool selectedOnly);
 
-    // The polygons, before the error set.
-    PolygonContainer_c m_polygons{*this};
-
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -270,6 +266,10 @@ class ArrayContainer_c : public FamilyHost {
     // The objects the engine refused (all in the error set), and the refusals not shown yet.
     std::vector<const AEMObject_c*> m_refused;
     std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
+    // The parts own their objects and go in the reverse order: the polygons after the error set
+    // (they leave it when they go) and before the families whose elements lie in them (which
+    // leave their polygons when they go).
+    PolygonContainer_c m_polygons{*this};
     ReferenceContainer_c m_referencePoints{*this};
     AquiferContainer_c m_aquifers{*this, m_polygons};
     // The wells, after the error set: they leave it when the container deletes them.

@@ -46,11 +46,12 @@ bool LeftOutPass::ReturnToPolygon(PolyElement_c* element) {
     return true;
 }
 
-std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) const {
+std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) {
     std::vector<Entry> entries;
-    for (const Entry& entry : m_taken) {
-        if (entry.list == list) entries.push_back(entry);
+    for (Entry& entry : m_taken) {
+        if (entry.list == list) entries.push_back(std::move(entry));
     }
+    std::erase_if(m_taken, [](const Entry& entry) { return entry.object == nullptr; });
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.index < b.index; });
     return entries;

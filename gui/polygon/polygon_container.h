@@ -8,8 +8,10 @@
 // kBoundingPolygonContainerFamily.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,9 @@ struct ContainerFamily;
 
 class PolygonContainer_c : public FamilyPart, public PolygonLookup {
   public:
-    explicit PolygonContainer_c(FamilyHost& host) : m_host(host) {}
+    explicit PolygonContainer_c(FamilyHost& host);
+    // Deletes the polygons, the spare one and the bounding polygon.
+    ~PolygonContainer_c();
     PolygonContainer_c(const PolygonContainer_c&) = delete;
     PolygonContainer_c& operator=(const PolygonContainer_c&) = delete;
 
@@ -50,9 +54,14 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
     // with it); the slot is empty.
     void DiscardSparePolygon();
     Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+    // The polygon leaves the part and is the caller's; the count left.
     int RemovePolygon(Polygon_c* polygon);
     void DeletePolygon(Polygon_c* polygon);
     void DeleteHighlightedPolygons();
+    // Every polygon, the spare one and the bounding polygon deleted, each polygon's elements with
+    // it (through their families): the container's first step when it goes, while the families
+    // are there to take their elements back.
+    void DeleteAllPolygons();
     void PolygonsFromZYFON();
     bool PutPolygons();
     int DrawPolygons();
@@ -121,7 +130,7 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
     bool IsSegmentPartlyInside(PolygonBase_c* polygon, const Segment_c& segment) const override;
 
     // The bounding polygon.
-    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
+    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon.get(); }
     void ReadBoundingPolygon(const std::complex<double>* points, int count, const int* key,
                              int keyLength, int flag);
     void GetBoundingPolygonData(std::complex<double>* points, int* count, int* key, int* keyLength,
@@ -145,14 +154,19 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
 
   private:
     void RemoveHighlightEntry(int i);
+    // The polygon leaves the slots, the highlight and the engine's numbers, handed over; null
+    // when it is not counted.
+    std::unique_ptr<Polygon_c> ReleasePolygon(Polygon_c* polygon);
+    // Every polygon of the slots, the spare one among them, handed over in slot order.
+    std::vector<std::unique_ptr<Polygon_c>> TakeAllPolygons();
 
     FamilyHost& m_host;
     int m_numPolygons = 0;
-    Polygon_c* m_polygons[kPolygonSlots]{};
+    std::array<std::unique_ptr<Polygon_c>, kPolygonSlots> m_polygons;
     int m_numHighlightedPolygons = 0;
     Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
     InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
-    BoundingPolygon_c* m_boundingPolygon = nullptr;
+    std::unique_ptr<BoundingPolygon_c> m_boundingPolygon;
 };
 
 // The polygons' and the bounding polygon's entries in the container's family table.

@@ -252,7 +252,7 @@ int PolygonBase_c::Join(double tolerance, int* node, std::complex<double>* z, bo
         m_nodes[k] = kept;
         return valid ? 1 : 0;
     }
-    kept.DeleteStorages();
+    DeleteStoragesOf(kept);
     // The side of the node before the removed one now ends at another node.
     int before = k == 0 ? m_numNodes - 1 : k - 1;
     m_nodes[before].SetModified(1);

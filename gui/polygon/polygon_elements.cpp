@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -268,32 +269,45 @@ void PolygonBase_c::CountLevelsForKind(const char* kind, int* levels, int* level
 // Storages.
 
 void PolygonBase_c::AddElementStorage(PolyElementStorage_c* storage) {
-    if (storage == nullptr) return;
+    std::unique_ptr<PolyElementStorage_c> prototype(storage);
+    if (prototype == nullptr) return;
     for (int i = 0; i < m_storages.GetCount(); ++i) {
-        if (m_storages[i]->GetElement() == storage->GetElement()) {
-            // The element has its prototype already.
-            delete storage;
-            return;
-        }
+        // The element has its prototype already.
+        if (m_storages[i]->GetElement() == prototype->GetElement()) return;
     }
-    m_storages.Add(storage);
+    m_storages.Add(std::move(prototype));
     UpdateStorages();
 }
 
 void PolygonBase_c::RemoveStorage(const PolyElement_c* element) {
     for (int i = m_storages.GetCount() - 1; i >= 0; --i) {
-        if (m_storages[i]->GetElement() != element) continue;
-        delete m_storages[i];
-        m_storages.RemoveAt(i);
+        if (m_storages[i]->GetElement() == element) m_storages.RemoveAt(i);
     }
     for (int i = 0; i < m_numNodes; ++i) m_nodes[i].RemoveStorage(element);
+    for (int i = m_sideStorages.GetCount() - 1; i >= 0; --i) {
+        if (m_sideStorages[i]->GetElement() == element) m_sideStorages.RemoveAt(i);
+    }
+}
+
+void PolygonBase_c::AddNodeStorage(int node, const PolyElementStorage_c& prototype) {
+    m_nodes[node].AddStorage(
+        m_sideStorages.Add(std::unique_ptr<PolyElementStorage_c>(prototype.Clone())));
+}
+
+void PolygonBase_c::DeleteStoragesOf(PolygonNode_c& node) {
+    for (int level = 0; level < node.GetNumLevels(); ++level) {
+        for (int i = 0; i < node.GetNumStorages(level); ++i) {
+            m_sideStorages.Delete(node.GetStorage(level, i));
+        }
+    }
+    node.ClearStorages();
 }
 
 void PolygonBase_c::UpdateStorages() {
     for (int i = 0; i < m_numNodes; ++i) {
         for (int p = 0; p < m_storages.GetCount(); ++p) {
             if (m_nodes[i].HasStorage(m_storages[p]->GetElement()) == 0) {
-                m_nodes[i].AddStorage(m_storages[p]->Clone());
+                AddNodeStorage(i, *m_storages[p]);
             }
         }
     }
@@ -316,7 +330,7 @@ void PolygonBase_c::UpdateStorages() {
 void Polygon_c::UpdateNodeStorage(int node) {
     for (int p = 0; p < m_storages.GetCount(); ++p) {
         if (m_nodes[node].HasStorage(m_storages[p]->GetElement()) == 0) {
-            m_nodes[node].AddStorage(m_storages[p]->Clone());
+            AddNodeStorage(node, *m_storages[p]);
         }
     }
     int next = node;
@@ -350,9 +364,9 @@ void PolygonBase_c::SetKeyAndFinish(const char* key) {
 }
 
 Polygon_c::~Polygon_c() {
-    for (int i = m_nodes.GetCount() - 1; i >= 0; --i) m_nodes[i].DeleteStorages();
-    for (int i = m_storages.GetCount() - 1; i >= 0; --i) delete m_storages[i];
-    m_storages.RemoveAll();
+    for (int i = m_nodes.GetCount() - 1; i >= 0; --i) m_nodes[i].ClearStorages();
+    m_sideStorages.Clear();
+    m_storages.Clear();
     SetChanged();
 }
 

@@ -101,24 +101,9 @@ void PolygonNode_c::RemoveStorage(const PolyElement_c* element) {
     for (int level = 0; level < m_storages.GetCount(); ++level) {
         InfArray<PolyElementStorage_c*>& list = m_storages[level];
         for (int i = list.GetCount() - 1; i >= 0; --i) {
-            if (list[i] == nullptr || list[i]->GetElement() != element) continue;
-            delete list[i];
-            list[i] = nullptr;
-            list.RemoveAt(i);
+            if (list[i] != nullptr && list[i]->GetElement() == element) list.RemoveAt(i);
         }
     }
-}
-
-void PolygonNode_c::DeleteStorages() {
-    for (int level = 0; level < m_storages.GetCount(); ++level) {
-        InfArray<PolyElementStorage_c*>& list = m_storages[level];
-        for (int i = 0; i < list.GetCount(); ++i) {
-            delete list[i];
-            list[i] = nullptr;
-        }
-        list.RemoveAll();
-    }
-    m_storages.RemoveAll();
 }
 
 void PolygonNode_c::ClearStorages() {
@@ -157,20 +142,17 @@ PolygonBase_c::PolygonBase_c(const std::complex<double>* nodes, int count, const
 }
 
 PolygonBase_c::~PolygonBase_c() {
-    if (gui().errorSet == nullptr) {
-        for (int i = m_numElements - 1; i >= 0; --i) delete m_elements[i];
-        return;
+    if (gui().errorSet != nullptr) {
+        gui().errorSet->RemoveFromErrorSet(this);
+        for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
     }
-    gui().errorSet->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
-    // Deleting an element may detach it, which shortens the lists under the loop.
+    // Deleting an element detaches it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (gui().familyHost->DeleteElement(element) == 0) {
-            DetachAreaElement(element);
-            DetachElement(element);
-            delete element;
-        }
+        if (gui().familyHost != nullptr && gui().familyHost->DeleteElement(element) != 0) continue;
+        DetachAreaElement(element);
+        DetachElement(element);
+        element->ForgetPolygon();
     }
 }
 

@@ -1,10 +1,8 @@
 // The model container's reference points: one per layer in use, pulled from the engine, pushed
 // back when one changed, drawn on their layer and written into model scripts.
-#include <new>
-
+#include "gui/reference/reference_container.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
-#include "gui/reference/reference_container.h"
 
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/reference_routines.h"
@@ -14,23 +12,21 @@
 
 namespace aem {
 
+ReferenceContainer_c::ReferenceContainer_c(FamilyHost& host) : m_host(host) {}
+
+ReferenceContainer_c::~ReferenceContainer_c() = default;
+
 ReferencePoint* ReferenceContainer_c::NewReferencePoint() {
-    auto* point = new (std::nothrow) ReferencePoint();
-    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_referencePoints.Add(point);
-    return point;
+    return m_referencePoints.AddNew();
 }
 
 int ReferenceContainer_c::RemoveReferencePoint(ReferencePoint* point) {
-    for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (m_referencePoints[i] == point) m_referencePoints.RemoveAt(i);
-    }
+    m_referencePoints.Release(point).release();
     return m_referencePoints.GetCount();
 }
 
 void ReferenceContainer_c::DeleteReferencePoint(ReferencePoint* point) {
-    RemoveReferencePoint(point);
-    delete point;
+    m_referencePoints.Delete(point);
 }
 
 ReferencePoint* ReferenceContainer_c::GetReferencePointOfLayer(int layer) const {
@@ -52,10 +48,7 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
         m_referencePoints[k - 1]->FromZYFON(k);
     }
     while (m_referencePoints.GetCount() > layers) {
-        const int last = m_referencePoints.GetCount() - 1;
-        ReferencePoint* point = m_referencePoints[last];
-        m_referencePoints.RemoveAt(last);
-        delete point;
+        m_referencePoints.RemoveAt(m_referencePoints.GetCount() - 1);
     }
 }
 

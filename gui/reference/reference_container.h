@@ -8,7 +8,7 @@
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -19,14 +19,17 @@ struct ContainerFamily;
 
 class ReferenceContainer_c : public FamilyPart {
   public:
-    explicit ReferenceContainer_c(FamilyHost& host) : m_host(host) {}
+    explicit ReferenceContainer_c(FamilyHost& host);
     FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~ReferenceContainer_c();
     ReferenceContainer_c(const ReferenceContainer_c&) = delete;
     ReferenceContainer_c& operator=(const ReferenceContainer_c&) = delete;
 
     ReferencePoint* NewReferencePoint();
     int NumReferencePoints() const { return m_referencePoints.GetCount(); }
     ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
+    // The point leaves the part and is the caller's; the count left.
     int RemoveReferencePoint(ReferencePoint* point);
     void DeleteReferencePoint(ReferencePoint* point);
     ReferencePoint* GetReferencePointOfLayer(int layer) const;
@@ -45,7 +48,7 @@ class ReferenceContainer_c : public FamilyPart {
 
   private:
     FamilyHost& m_host;
-    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+    OwnedArray<ReferencePoint> m_referencePoints;
 };
 
 // The reference points' entry in the container's family table.

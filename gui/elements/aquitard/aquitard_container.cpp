@@ -51,12 +51,7 @@ int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double toleran
 template <typename T>
 bool allocateAtardSlots(AtardKind<T>& kind, int first, int last, int othersCount) {
     if (last + othersCount > kAtardTotalSlots) return false;
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-    }
+    kind.all.Fill(first, last);
     return true;
 }
 
@@ -66,13 +61,8 @@ template <typename T>
 void readAtardKind(AtardKind<T>& kind, int engineCount) {
     kind.Deselect();
     for (int i = 0; i < engineCount; ++i) kind.all[i]->FromZYFON(i + 1);
-    for (int i = kind.all.count - 1; i >= engineCount; --i) {
-        T* surplus = kind.all.slots[i];
-        kind.layer.Remove(surplus);
-        kind.all.slots[i] = nullptr;
-        delete surplus;
-    }
-    kind.all.count = engineCount;
+    for (int i = kind.all.count - 1; i >= engineCount; --i) kind.layer.Remove(kind.all[i]);
+    kind.all.SetCount(engineCount);
 }
 
 // The points of the current layer and side; leaky points by their bed.
@@ -97,8 +87,7 @@ template <typename T>
 int deleteAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (kind.all[i] == object) {
-            T* point = kind.all[i];
-            if (kind.Remove(point)) delete point;
+            kind.Delete(kind.all[i]);
             return 1;
         }
     }
@@ -183,23 +172,23 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
 // Deletion and selection.
 
 void AquitardContainer_c::DeleteResistanceAT(ATRes_c* point) {
-    if (m_resistanceATs.Remove(point)) delete point;
+    m_resistanceATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteHeadAT(ATHead_c* point) {
-    if (m_headATs.Remove(point)) delete point;
+    m_headATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
-    if (m_leakyATs.Remove(point)) delete point;
+    m_leakyATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteMResAT(ATMRes_c* point) {
-    if (m_mResATs.Remove(point)) delete point;
+    m_mResATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteMHeadAT(ATMHead_c* point) {
-    if (m_mHeadATs.Remove(point)) delete point;
+    m_mHeadATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteSelectedAtards() {
@@ -349,8 +338,14 @@ template <typename T>
 void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, ReportLine line,
                                          int layer, int isTop, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
-    const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
-    for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
+    const auto list = [&](const auto& entries) {
+        for (int i = 0; i < entries.count; ++i) listed.push_back(entries[i]);
+    };
+    if (selectedOnly) {
+        list(kind.selected);
+    } else {
+        list(kind.all);
+    }
     m_polygons.WriteElementBlock(file, "atard", "", line, layer, isTop, listed, selectedOnly);
 }
 

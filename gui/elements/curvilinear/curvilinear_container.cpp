@@ -77,9 +77,10 @@ std::string storedKey(const std::string& key) {
 
 }  // namespace
 
-CurvilinearContainer_c::~CurvilinearContainer_c() {
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
-}
+CurvilinearContainer_c::CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+    : m_host(host), m_polygons(polygons) {}
+
+CurvilinearContainer_c::~CurvilinearContainer_c() = default;
 
 int CurvilinearContainer_c::NumCurviStringsOnLayer(int layer) const {
     int n = 0;
@@ -110,10 +111,10 @@ int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
 }
 
 CurviString_c* CurvilinearContainer_c::CreateCurviString() {
-    auto* s = new (std::nothrow) CurviString_c();
-    if (s == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
+    std::unique_ptr<CurviString_c> made(new (std::nothrow) CurviString_c());
+    if (made == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
+    CurviString_c* s = m_curviStrings.Add(std::move(made));
     s->SetPart(this);
-    m_curviStrings.Add(s);
     return s;
 }
 
@@ -124,14 +125,12 @@ CurviString_c* CurvilinearContainer_c::NewCurviString() {
 }
 
 int CurvilinearContainer_c::RemoveCurviString(CurviString_c* s) {
-    const int i = GetCurviStringIndex(s);
-    if (i >= 0) m_curviStrings.RemoveAt(i);
+    m_curviStrings.Release(s).release();
     return NumCurviStrings();
 }
 
 void CurvilinearContainer_c::DeleteCurviString(CurviString_c* s) {
-    RemoveCurviString(s);
-    delete s;
+    m_curviStrings.Delete(s);
 }
 
 void CurvilinearContainer_c::DeleteEmptyCurviStrings() {
@@ -139,7 +138,6 @@ void CurvilinearContainer_c::DeleteEmptyCurviStrings() {
         CurviString_c* s = GetCurviString(i);
         if (s->NumElements() != 0) continue;
         m_curviStrings.RemoveAt(i);
-        delete s;
     }
 }
 
@@ -198,11 +196,7 @@ void CurvilinearContainer_c::CurviStringsFromZYFON() {
     // STRING menu takes it up on entry, and so does the window when it takes the strings over,
     // before it reads them and before its elements test and push their shapes.
     ENGNstgettol();
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) {
-        CurviString_c* s = GetCurviString(i);
-        m_curviStrings.RemoveAt(i);
-        delete s;
-    }
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) m_curviStrings.RemoveAt(i);
     int geometries = 0;
     ENGNstsendnumstr(&geometries);
     for (int g = 1; g <= geometries; ++g) CreateCurviString()->GeometryFromZYFON(g);

@@ -11,7 +11,7 @@
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -26,11 +26,10 @@ struct ContainerFamily;
 
 class CurvilinearContainer_c : public FamilyPart {
   public:
-    CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
-        : m_host(host), m_polygons(polygons) {}
+    CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons);
     FamilyHost& Host() const { return m_host; }
     PolygonContainer_c& Polygons() const { return m_polygons; }
-    // Deletes the strings.
+    // Deletes the objects of the part.
     ~CurvilinearContainer_c();
     CurvilinearContainer_c(const CurvilinearContainer_c&) = delete;
     CurvilinearContainer_c& operator=(const CurvilinearContainer_c&) = delete;
@@ -44,6 +43,7 @@ class CurvilinearContainer_c : public FamilyPart {
     int GetCurviStringIndex(const CurviString_c* s) const;
     CurviString_c* CreateCurviString();
     CurviString_c* NewCurviString();
+    // The string leaves the part and is the caller's; the count left.
     int RemoveCurviString(CurviString_c* s);
     void DeleteCurviString(CurviString_c* s);
     void DeleteEmptyCurviStrings();
@@ -95,8 +95,8 @@ class CurvilinearContainer_c : public FamilyPart {
 
     FamilyHost& m_host;
     PolygonContainer_c& m_polygons;
-    // The strings, owned, in order of creation; the element "+S" is drawing, not owned.
-    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
+    // The strings in order of creation; the element "+S" is drawing, which the tool owns.
+    OwnedArray<CurviString_c> m_curviStrings;
     CurviElement_c* m_newCurviElement = nullptr;
 };
 

@@ -12,7 +12,7 @@
 
 #include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/geometry.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -153,8 +153,8 @@ class CurviString_c : public Geometry_c {
     CurvilinearContainer_c* m_part = nullptr;  // the part that made the string
 
     int m_closed = 0;
-    InfArray<CurviElement_c*> m_elements{10, nullptr};  // owned, in order
-    double m_values[kMaxCurviLayers]{};                 // per layer: the qdrain total discharge
+    OwnedArray<CurviElement_c> m_elements;  // in order
+    double m_values[kMaxCurviLayers]{};     // per layer: the qdrain total discharge
 
     static std::string s_keyText;
     static std::string s_keyError;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -78,10 +79,7 @@ NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi
     GetMenuHooks().showNewCurviToolDialog = &s_showNewCurviToolDialog;
 }
 
-// The view's tools go after its model container, which no longer draws the element.
-NewCurviTool_c::~NewCurviTool_c() {
-    delete m_newElement;
-}
+NewCurviTool_c::~NewCurviTool_c() = default;
 
 bool NewCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showNewCurviToolDialog;
@@ -95,10 +93,7 @@ bool NewCurviTool_c::LoseCurToolFocus() {
 }
 
 void NewCurviTool_c::Cancel() {
-    if (m_newElement == nullptr) return;
-    CurviElement_c* dropped = m_newElement;
-    DropElement();
-    delete dropped;
+    if (m_newElement != nullptr) DropElement();
 }
 
 bool NewCurviTool_c::RightMouseDown(float x, float y) {
@@ -131,22 +126,22 @@ void NewCurviTool_c::StartElement(Point p, double t) {
             if (m_curvi.GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
-    m_newElement = new (std::nothrow) CurviElement_c(p);
+    m_newElement.reset(new (std::nothrow) CurviElement_c(p));
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_curvi.SetNewCurviString(m_newElement);
+    m_curvi.SetNewCurviString(m_newElement.get());
     m_stage = 1;
 }
 
-void NewCurviTool_c::DropElement() {
+std::unique_ptr<CurviElement_c> NewCurviTool_c::DropElement() {
     m_curvi.SetNewCurviString(nullptr);
     m_stage = 0;
     m_continuesEnd = 0;
-    m_newElement = nullptr;
+    return std::move(m_newElement);
 }
 
+// The finished element goes to a string, which takes it.
 void NewCurviTool_c::FinishElement(Point p, double t) {
-    CurviElement_c* e = m_newElement;
-    DropElement();
+    CurviElement_c* e = DropElement().release();
     const int n = m_curvi.NumCurviStrings();
     CurviString_c* holder = nullptr;
     if (s_createMode == 2) {
@@ -205,9 +200,7 @@ bool NewCurviTool_c::MouseDown(float x, float y) {
         if (UserQuestion("An error occured in an unfinished curvilinear element.\nDo you wish to "
                          "delete it?",
                          "Information") == 0) {
-            CurviElement_c* dropped = m_newElement;
             DropElement();
-            delete dropped;
         }
         return true;
     }

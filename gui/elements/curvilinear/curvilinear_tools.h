@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <complex>
+#include <memory>
 #include <vector>
 
 #include "gui/elements/curvilinear/curvilinear_container.h"
@@ -23,7 +24,7 @@ class CurviElement_c;
 class NewCurviTool_c : public Tool_c {
   public:
     NewCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi);
-    // An element still under construction is dropped.
+    // An element still under construction goes with the tool.
     ~NewCurviTool_c() override;
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
@@ -36,7 +37,7 @@ class NewCurviTool_c : public Tool_c {
     // The "Add Curvilinear Element Options" window.
     void ShowOptionsDialog() override;
 
-    CurviElement_c* NewElement() const { return m_newElement; }
+    CurviElement_c* NewElement() const { return m_newElement.get(); }
 
     // 0 continuous strings, 1 discontinuous strings, 2 a new string for each element.
     static int s_createMode;
@@ -45,10 +46,11 @@ class NewCurviTool_c : public Tool_c {
   private:
     void StartElement(std::complex<double> p, double t);
     void FinishElement(std::complex<double> p, double t);
-    void DropElement();
+    // The element under construction leaves the tool and the drawing, handed over.
+    std::unique_ptr<CurviElement_c> DropElement();
 
     CurvilinearContainer_c& m_curvi;
-    CurviElement_c* m_newElement = nullptr;  // owned until handed to a string
+    std::unique_ptr<CurviElement_c> m_newElement;  // until it is handed to a string
     std::complex<double> m_otherAnchor{0.0, 0.0};
     int m_continuesEnd = 0;
     int m_stage = 0;

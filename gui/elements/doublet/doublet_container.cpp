@@ -46,28 +46,24 @@ bool isOnPolygon(const PolygonBase_c& polygon, std::complex<double> point, doubl
 
 }  // namespace
 
-DoubletArray::~DoubletArray() {
-    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
-}
+DoubletContainer_c::DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aquifers)
+    : m_host(host), m_aquifers(aquifers) {}
+
+DoubletContainer_c::~DoubletContainer_c() = default;
 
 Doublet_c* DoubletContainer_c::NewDoublet() {
-    auto* doublet = new (std::nothrow) Doublet_c();
-    if (doublet == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    Doublet_c* doublet = m_doublets.AddNew();
     doublet->SetPart(this);
-    m_doublets.Add(doublet);
     return doublet;
 }
 
 int DoubletContainer_c::RemoveDoublet(Doublet_c* doublet) {
-    for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
-        if (m_doublets[i] == doublet) m_doublets.RemoveAt(i);
-    }
+    m_doublets.Release(doublet).release();
     return m_doublets.GetCount();
 }
 
 void DoubletContainer_c::DeleteDoublet(Doublet_c* doublet) {
-    RemoveDoublet(doublet);
-    delete doublet;
+    m_doublets.Delete(doublet);
 }
 
 void DoubletContainer_c::DoubletsFromZYFON() {

@@ -10,7 +10,7 @@
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -23,25 +23,19 @@ class PolygonBase_c;
 class Segment_c;
 struct ContainerFamily;
 
-// The doublets the container owns: deleted with it.
-struct DoubletArray : InfArray<Doublet_c*> {
-    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
-    ~DoubletArray() override;
-    DoubletArray(const DoubletArray&) = delete;
-    DoubletArray& operator=(const DoubletArray&) = delete;
-};
-
 class DoubletContainer_c : public FamilyPart {
   public:
-    DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aquifers)
-        : m_host(host), m_aquifers(aquifers) {}
+    DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aquifers);
     FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~DoubletContainer_c();
     DoubletContainer_c(const DoubletContainer_c&) = delete;
     DoubletContainer_c& operator=(const DoubletContainer_c&) = delete;
 
     Doublet_c* NewDoublet();
     int NumDoublets() const { return m_doublets.GetCount(); }
     Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
+    // The doublet leaves the part and is the caller's; the count left.
     int RemoveDoublet(Doublet_c* doublet);
     void DeleteDoublet(Doublet_c* doublet);
     void DoubletsFromZYFON();
@@ -76,7 +70,7 @@ class DoubletContainer_c : public FamilyPart {
     // The inhomogeneities, along whose polygons the doublets lie.
     AquiferContainer_c& m_aquifers;
     // After the error set: the doublets leave it when they are deleted.
-    DoubletArray m_doublets;
+    OwnedArray<Doublet_c> m_doublets;
 };
 
 // The doublets' entry in the container's family table.

@@ -47,25 +47,15 @@ bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int la
         if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
         return false;
     }
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-    }
+    kind.all.Fill(first, last);
     return true;
 }
 
+// The element leaves the kind's lists and is the caller's; the count left.
 template <typename T>
 int removeVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    kind.Remove(element);
+    kind.Release(element).release();
     return kind.all.count;
-}
-
-template <typename T>
-void deleteVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    removeVarelFromKind(kind, element);
-    delete element;
 }
 
 template <typename T>
@@ -78,14 +68,10 @@ bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tole
 
 // Slot i reads the engine's (i + 1)-th VAREL of the kind; the objects beyond are deleted.
 template <typename T>
-void readVarelKind(VarelKindOf<T>& kind, int engineCount, int oldCount) {
+void readVarelKind(VarelKindOf<T>& kind, int engineCount) {
     kind.Deselect();
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadVarelFromZYFON(i + 1);
-    for (int i = engineCount; i < oldCount; ++i) {
-        delete kind.all.slots[i];
-        kind.all.slots[i] = nullptr;
-    }
-    kind.all.count = engineCount;
+    kind.all.SetCount(engineCount);
 }
 
 template <typename T, typename OnLayer>
@@ -194,23 +180,23 @@ int VarelContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
 }
 
 void VarelContainer_c::DeleteResistanceVA(QVRes_c* element) {
-    deleteVarelFromKind(m_resistanceVAs, element);
+    m_resistanceVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteLeakyVA(QVLeaky_c* element) {
-    deleteVarelFromKind(m_leakyVAs, element);
+    m_leakyVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteGivenVA(QVGiven_c* element) {
-    deleteVarelFromKind(m_givenVAs, element);
+    m_givenVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteMResVA(QVMRes_c* element) {
-    deleteVarelFromKind(m_mResVAs, element);
+    m_mResVAs.Delete(element);
 }
 
 void VarelContainer_c::DeletePhreaticVA(QVPhreaticStorage_c* element) {
-    deleteVarelFromKind(m_phreaticVAs, element);
+    m_phreaticVAs.Delete(element);
 }
 
 bool VarelContainer_c::SelectResistanceVAAt(std::complex<double> point, double tolerance) {
@@ -292,18 +278,12 @@ void VarelContainer_c::VarelsFromZYFON() {
         Polygon_c* polygon = m_polygons.GetPolygon(i);
         if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) arelPolygons.Add(polygon);
     }
-    int oldCounts[std::size(engineCounts)] = {};
-    int k = 0;
-    EngineKinds::ForEach(*this,
-                         [&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
     GrowEngineVarelKinds(engineCounts);
     m_varelLabelCounter = 0;
     for (int count : engineCounts) m_varelLabelCounter += count;
-    k = 0;
-    EngineKinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
-        readVarelKind(kind, engineCounts[k], oldCounts[k]);
-        ++k;
-    });
+    int k = 0;
+    EngineKinds::ForEach(
+        *this, [&engineCounts, &k](auto& kind) { readVarelKind(kind, engineCounts[k++]); });
     Arels().ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];

@@ -4,6 +4,7 @@
 // hands them over; after a read-back slot i of a kind array holds the kind's (i + 1)-th well.
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -27,32 +28,21 @@ namespace {
 // The part hands itself to the wells it makes.
 template <typename T>
 bool allocateWellSlots(WellContainer_c& part, WellKind<T>& kind, int first, int last) {
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-        kind.all.slots[i]->SetPart(&part);
-    }
+    kind.all.Fill(first, last);
+    for (int i = first; i <= last; ++i) kind.all[i]->SetPart(&part);
     return true;
 }
 
-// The well leaves its region and the kind's lists; the object stays, and so does its selected
-// flag.
+// The well leaves its region and the kind's lists and is handed over; its selected flag stays.
 template <typename T>
-int removeWellFromKind(WellKind<T>& kind, T* well) {
+std::unique_ptr<T> releaseWell(WellKind<T>& kind, T* well) {
     well->LeaveRegion();
-    kind.Remove(well);
-    return kind.all.count;
+    return kind.Release(well);
 }
 
 template <typename T>
 void deleteSelectedWellsOf(WellKind<T>& kind) {
-    while (kind.selected.count > 0) {
-        T* well = kind.selected[0];
-        removeWellFromKind(kind, well);
-        delete well;
-    }
+    while (kind.selected.count > 0) releaseWell(kind, kind.selected[0]);
 }
 
 template <typename T>
@@ -74,13 +64,9 @@ void growWellKind(WellContainer_c& part, WellKind<T>& kind, int engineCount) {
 // Slot i reads the engine's (i + 1)-th well of the kind; the wells beyond the engine's count
 // are deleted.
 template <typename T>
-void readWellKind(WellKind<T>& kind, int engineCount, int oldCount) {
+void readWellKind(WellKind<T>& kind, int engineCount) {
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadWellFromZYFON(i + 1);
-    for (int i = engineCount; i < oldCount; ++i) {
-        delete kind.all.slots[i];
-        kind.all.slots[i] = nullptr;
-    }
-    kind.all.count = engineCount;
+    kind.all.SetCount(engineCount);
 }
 
 template <typename T>
@@ -178,39 +164,39 @@ bool WellContainer_c::CanAddWell() {
 }
 
 int WellContainer_c::RemoveHeadWell(HeadWell_c* well) {
-    return removeWellFromKind(m_headWells, well);
+    releaseWell(m_headWells, well).release();
+    return m_headWells.all.count;
 }
 
 int WellContainer_c::RemoveGivenWell(GivenWell_c* well) {
-    return removeWellFromKind(m_givenWells, well);
+    releaseWell(m_givenWells, well).release();
+    return m_givenWells.all.count;
 }
 
 int WellContainer_c::RemoveTheissWell(TheissWell_c* well) {
-    return removeWellFromKind(m_theissWells, well);
+    releaseWell(m_theissWells, well).release();
+    return m_theissWells.all.count;
 }
 
 int WellContainer_c::RemoveMultiWell(MWell_c* well) {
-    return removeWellFromKind(m_multiWells, well);
+    releaseWell(m_multiWells, well).release();
+    return m_multiWells.all.count;
 }
 
 void WellContainer_c::DeleteHeadWell(HeadWell_c* well) {
-    RemoveHeadWell(well);
-    delete well;
+    releaseWell(m_headWells, well);
 }
 
 void WellContainer_c::DeleteGivenWell(GivenWell_c* well) {
-    RemoveGivenWell(well);
-    delete well;
+    releaseWell(m_givenWells, well);
 }
 
 void WellContainer_c::DeleteTheissWell(TheissWell_c* well) {
-    RemoveTheissWell(well);
-    delete well;
+    releaseWell(m_theissWells, well);
 }
 
 void WellContainer_c::DeleteMultiWell(MWell_c* well) {
-    RemoveMultiWell(well);
-    delete well;
+    releaseWell(m_multiWells, well);
 }
 
 void WellContainer_c::DeleteSelectedWells() {
@@ -280,10 +266,8 @@ void WellContainer_c::WellsFromZYFON() {
     if (!ENGNwlgetsync()) return;
     // The engine's counts in the order of the walk over the kinds.
     const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
-    int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    Kinds::ForEach(*this, [this, &engineCounts, &oldCounts, &k](auto& kind) {
-        oldCounts[k] = kind.all.count;
+    Kinds::ForEach(*this, [this, &engineCounts, &k](auto& kind) {
         growWellKind(*this, kind, engineCounts[k++]);
     });
     m_wellLabelCounter = 0;
@@ -291,10 +275,8 @@ void WellContainer_c::WellsFromZYFON() {
     Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
     k = 0;
-    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
-        readWellKind(kind, engineCounts[k], oldCounts[k]);
-        ++k;
-    });
+    Kinds::ForEach(*this,
+                   [&engineCounts, &k](auto& kind) { readWellKind(kind, engineCounts[k++]); });
 }
 
 void WellContainer_c::LeftOutWells(LeftOutPass& pass) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -48,10 +49,10 @@ WellAreaContainer_c::WellAreaContainer_c(FamilyHost& host, PolygonContainer_c& p
     m_wells.SetSequences(this);
 }
 
+// The elements go while the sequences' links are there to take them out of; then the wells no
+// longer reach the part.
 WellAreaContainer_c::~WellAreaContainer_c() {
-    std::vector<GivenWell_c*> wells;
-    for (const auto& [well, first] : m_sequences) wells.push_back(const_cast<GivenWell_c*>(well));
-    for (GivenWell_c* well : wells) DeleteWarels(*well);
+    m_warels.Clear();
     m_wells.SetSequences(nullptr);
 }
 
@@ -63,6 +64,42 @@ Warel_c* WellAreaContainer_c::NewWarel() {
     }
     element->SetPart(this);
     return element;
+}
+
+void WellAreaContainer_c::Adopt(Warel_c* element) {
+    if (m_warels.Find(element) < 0) m_warels.Add(std::unique_ptr<Warel_c>(element));
+}
+
+void WellAreaContainer_c::DeleteSequence(Warel_c* head) {
+    while (head != nullptr) {
+        Warel_c* bottom = head->GetBottom();
+        if (bottom == head) head = nullptr;
+        if (!m_warels.Delete(bottom)) return;
+    }
+}
+
+void WellAreaContainer_c::DeleteSelectedInChain(Warel_c* element) {
+    std::vector<Warel_c*> chain;
+    for (Warel_c* e = element; e != nullptr; e = e->GetBelow()) chain.push_back(e);
+    // From the last element up, as each element unlinks itself.
+    for (auto e = chain.rbegin(); e != chain.rend(); ++e) {
+        if ((*e)->IsSelected() != 0) m_warels.Delete(*e);
+    }
+}
+
+// The part that made the element deletes the selected ones, as it holds them.
+void Warel_c::DeleteSelectedInChain() {
+    if (m_part != nullptr) m_part->DeleteSelectedInChain(this);
+}
+
+int WellAreaContainer_c::DeleteWarelHook(AEMObject_c* object) {
+    for (int i = 0; i < m_warels.GetCount(); ++i) {
+        if (m_warels[i] == object) {
+            m_warels.RemoveAt(i);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 void WellAreaContainer_c::WarelsFromZYFON() {
@@ -86,6 +123,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
 }
 
 bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
+    std::unique_ptr<Warel_c> first(element);
     int ordinal = 1;
     int boundary = 0;
     int wellLayer = 0;
@@ -97,14 +135,11 @@ bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
         return ENGNwasend(&i, &ordinal, &boundary, &wellLayer, &position, &strength, &radius,
                           &polygonNumber);
     };
-    // Places the element on the boundary and its polygon; false (element deleted) when the
-    // engine's polygon number names no polygon of the container.
+    // Places the element on the boundary and its polygon; false when the engine's polygon number
+    // names no polygon of the container.
     auto place = [&](Warel_c* target) {
         Polygon_c* polygon = m_polygons.PolygonOfEngineNumber(polygonNumber);
-        if (polygon == nullptr) {
-            delete target;
-            return false;
-        }
+        if (polygon == nullptr) return false;
         const bool lowest = boundary > ENGNaqmaxlayers();
         target->m_layer = lowest ? boundary - 1 : boundary;
         target->m_top = lowest ? 0 : 1;
@@ -115,41 +150,25 @@ bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
         char text[200];
         std::snprintf(text, sizeof text, "Could not retrieve warel %d", i);
         UserMessage(text, "Error");
-        delete element;
         return true;
     }
     GivenWell_c* well = m_wells.FindGivenWell(wellLayer, position, strength, radius);
-    if (well == nullptr) {
-        delete element;
-        return true;
-    }
+    if (well == nullptr) return true;
     // A well that still holds a sequence gives it up for the one the engine holds.
     well->DeleteWarels();
-    if (!place(element)) return true;
-    element->SetWell(well);
+    if (!place(first.get())) return true;
+    first->SetWell(well);
+    Adopt(first.release());
     for (ordinal = 2; send(); ++ordinal) {
-        Warel_c* next = NewWarel();
+        std::unique_ptr<Warel_c> next(NewWarel());
         if (next == nullptr) return false;
-        if (!place(next)) return true;
-        if (!well->AttachWarel(next, 1)) {
-            delete next;
-            return true;
-        }
+        if (!place(next.get())) return true;
+        if (!well->AttachWarel(next.get(), 1)) return true;
+        // The sequence holds it now.
+        next.release();
     }
     return true;
 }
-
-namespace {
-
-void deleteSequence(Warel_c* head) {
-    while (head != nullptr) {
-        Warel_c* bottom = head->GetBottom();
-        if (bottom == head) head = nullptr;
-        delete bottom;
-    }
-}
-
-}  // namespace
 
 // The sequences a push left out (their well or their first element in error) are kept through a
 // read-back: each leaves its well, and its polygons when the engine's polygons are read back,
@@ -195,7 +214,7 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
         }
         if (!kept) {
             pass.Forget(head);
-            deleteSequence(head);
+            DeleteSequence(head);
             continue;
         }
         head->SetWell(owner);
@@ -364,8 +383,12 @@ void WellAreaContainer_c::SetWarelSequence(GivenWell_c& well, Warel_c* element) 
 
 bool WellAreaContainer_c::AttachWarel(GivenWell_c& well, Warel_c* element, int showMessages) {
     if (Warel_c* first = GetWarelSequence(well)) {
-        if (first->AddAbove(element, showMessages) != 0) return true;
-        return first->AddBelow(element, showMessages) != 0;
+        if (first->AddAbove(element, showMessages) == 0 &&
+            first->AddBelow(element, showMessages) == 0) {
+            return false;
+        }
+        Adopt(element);
+        return true;
     }
     const int boundary = element->GetBoundary();
     if (boundary != well.GetLayer() && boundary != well.GetLayer() + 1) {
@@ -380,6 +403,7 @@ bool WellAreaContainer_c::AttachWarel(GivenWell_c& well, Warel_c* element, int s
     SetWarelSequence(well, element);
     element->SetWell(&well);
     element->UpdateRegion();
+    Adopt(element);
     return true;
 }
 
@@ -487,7 +511,7 @@ void WellAreaContainer_c::DeselectWarels(GivenWell_c& well) {
 }
 
 void WellAreaContainer_c::DeleteSelectedWarels(GivenWell_c& well) {
-    if (Warel_c* first = GetWarelSequence(well)) first->DeleteSelectedInChain();
+    if (Warel_c* first = GetWarelSequence(well)) DeleteSelectedInChain(first);
 }
 
 void WellAreaContainer_c::MarkWarelErrors(GivenWell_c& well) {
@@ -509,8 +533,10 @@ int WellAreaContainer_c::CountWarelAquitardFaults(GivenWell_c& well) {
 }
 
 void WellAreaContainer_c::DeleteWarels(GivenWell_c& well) {
-    while (Warel_c* first = GetWarelSequence(well)) delete first->GetBottom();
+    DeleteSequence(GetWarelSequence(well));
 }
+
+constexpr const char* kWellAreaHolders[] = {"Well Area-Element"};
 
 constexpr ScriptRow kWellAreaScript[] = {
     {.block = ScriptBlock::WellAreas, .perLayer = true, .inSelected = true},
@@ -531,7 +557,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .alsoMarks = {},
     .script = kWellAreaScript,
     .report = kWellAreaReport,
-    .holders = {},
+    .holders = kWellAreaHolders,
     .check = hook<&Wa::CheckWarelSequences>,
     .put = hook<&Wa::PutWarels>,
     .pull = hook<&Wa::WarelsFromZYFON>,
@@ -541,7 +567,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .clearSelection = kNoHook,
     .deleteSelected = hook<static_cast<void (Wa::*)()>(&Wa::DeleteSelectedWarels)>,
     .selectContents = kNoHook,
-    .deleteElement = kNoHook,
+    .deleteElement = hook<&Wa::DeleteWarelHook>,
     .selectElement = kNoHook,
     .write = hook<&Wa::WriteWarelBlock>,
     .count = hook<&Wa::CountWarels>,

@@ -13,9 +13,11 @@
 #include "gui/elements/well/well_sequences.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
+class AEMObject_c;
 class FamilyHost;
 class GivenWell_c;
 class LeftOutPass;
@@ -37,8 +39,8 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     PolygonContainer_c& Polygons() const { return m_polygons; }
     WellContainer_c& Wells() const { return m_wells; }
 
-    // A detached element of this part, for the caller to attach to a well or delete; null (with
-    // a message) when there is no memory.
+    // A detached element of this part, the caller's until a well takes it into its sequence
+    // (AttachWarel); null (with a message) when there is no memory.
     Warel_c* NewWarel();
     void WarelsFromZYFON();
     // Builds engine well-area element i (from 1) from the new element (Warel_c::ReadFromZYFON).
@@ -54,6 +56,8 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     int NumWarels();
     int NumWarelSequences(bool selectedOnly = false) const;
     void DeleteSelectedWarels();
+    // The selected elements of the chain from the element down, the last first.
+    void DeleteSelectedInChain(Warel_c* element);
 
     // A given well's sequence (WellSequences).
     Warel_c* GetWarelSequence(const GivenWell_c& well) const override;
@@ -84,18 +88,26 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     void DeleteWarels(GivenWell_c& well) override;
 
     // The family's hooks.
+    int DeleteWarelHook(AEMObject_c* object);
     void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountWarels(ReportLine line, bool selectedOnly);
     void LeftOutWarels(LeftOutPass& pass);
 
   private:
     bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
+    // The part holds the element, which a sequence took.
+    void Adopt(Warel_c* element);
+    // Deletes the sequence from its head, the last element first.
+    void DeleteSequence(Warel_c* head);
 
     FamilyHost& m_host;
     PolygonContainer_c& m_polygons;
     WellContainer_c& m_wells;
     // The first element of each given well's sequence, by the well.
     std::unordered_map<const GivenWell_c*, Warel_c*> m_sequences;
+    // Every element of the sequences (and of those a read-back carries), after the links: they
+    // are deleted first.
+    OwnedArray<Warel_c> m_warels;
 };
 
 // The well areas' entry in the container's family table.

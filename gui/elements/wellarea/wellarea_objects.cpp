@@ -292,11 +292,6 @@ void Warel_c::DrawSelectedInChain() {
     if (IsSelected() != 0) DrawShape();
 }
 
-void Warel_c::DeleteSelectedInChain() {
-    if (m_below != nullptr) m_below->DeleteSelectedInChain();
-    if (IsSelected() != 0) delete this;
-}
-
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
     if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
