@@ -65,7 +65,7 @@ void CurviElement_c::SetOrders(int order, double overspecification) {
 }
 
 CurviElement_c::~CurviElement_c() {
-    if (gui().familyHost != nullptr) {
+    if (gui().errorSet != nullptr) {
         gui().errorSet->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
             if (m_stringData[i]->HasError()) gui().errorSet->RemoveFromErrorSet(m_stringData[i]);

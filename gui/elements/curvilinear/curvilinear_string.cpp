@@ -162,13 +162,13 @@ void CurviString_c::ToggleSelected() {
 }
 
 void CurviString_c::MarkError() {
-    if (gui().familyHost == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->AddToErrorSet(this);
     for (int i = 0; i < m_elements.GetCount(); ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
-    if (gui().familyHost == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->RemoveFromErrorSet(this);
     for (int i = 0; i < m_elements.GetCount(); ++i)
         gui().errorSet->RemoveFromErrorSet(m_elements[i]);
@@ -178,7 +178,7 @@ void CurviString_c::ClearError() {
 // theirs reach the string, so they are defined with it.
 
 int CurviElement_c::IsInErrorSet() const {
-    if (gui().familyHost == nullptr) return 0;
+    if (gui().errorSet == nullptr) return 0;
     return gui().errorSet->IsInErrorSet(this) != 0 ||
                    (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
                ? 1
@@ -186,13 +186,13 @@ int CurviElement_c::IsInErrorSet() const {
 }
 
 void CU_c::MarkError() {
-    if (gui().familyHost == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->AddToErrorSet(this);
     if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
-    if (gui().familyHost == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->RemoveFromErrorSet(this);
     if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
 }
