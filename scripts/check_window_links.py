@@ -48,7 +48,9 @@ LINKS = pathlib.PurePosixPath("gui/layer_links")
 # The engine's objects a window layer above the bridge may use: those of the one engine header it
 # may include.
 NUMBERS = check_layers.WINDOW_ENGINE_HEADER[:-len(".h")] + ".cpp"
-UNDEFINED = re.compile(r"^ld\.lld: (?:warning|error): undefined symbol: (.*)$")
+# lld's report of a symbol left undefined ("ld.lld: warning: undefined symbol: <name>"), followed by
+# lines ">>> referenced by ..." that say where it is used.
+UNDEFINED = re.compile(r"^\S*ld\S*: (?:warning|error): undefined symbol: (.*)$")
 UNIT_NAME = re.compile(r"^[a-z_]+(/[a-z_]+)?$")
 
 
