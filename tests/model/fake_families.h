@@ -10,18 +10,18 @@
 namespace zyfon::test {
 
 constexpr FamilyEntry emptyFamily(FamilyId id) {
-    FamilyEntry entry{
-        .id = id,
-        .code = "xx",
-        .menu = kNoHook,
-        .point = kNoPointHooks,
-        .boxes = kNoBoxHooks,
-        .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
-        .equations = kNoEquationHooks,
-        .files = kNoFileHooks,
-        .check = kNoCheckHooks,
-        .boundary = kNoBoundaryHooks,
-        .enclosure = kNoEnclosureHooks};
+    FamilyEntry entry{.id = id,
+                      .code = "xx",
+                      .menu = kNoHook,
+                      .point = kNoPointHooks,
+                      .boxes = kNoBoxHooks,
+                      .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
+                      .equations = kNoEquationHooks,
+                      .files = kNoFileHooks,
+                      .check = kNoCheckHooks,
+                      .boundary = kNoBoundaryHooks,
+                      .enclosure = kNoEnclosureHooks,
+                      .trace = kNoTraceHooks};
     for (const FamilyEntry* built : kBuiltFamilies) {
         if (built->id != id) continue;
         entry.menu = built->menu;

@@ -38,7 +38,7 @@ constexpr FamilyEntry recordingFamily() {
     e.model.setSync = [](Logical flag) {
         calls.push_back(std::string(kCodes[familyIndex(Id)]) + (isTrue(flag) ? " on" : " off"));
     };
-    e.model.traceElements = [] { return TraceElementCounts{1, 10, 100}; };
+    e.trace.count = [] { return TraceElementCounts{1, 10, 100}; };
     return e;
 }
 
@@ -124,7 +124,7 @@ TEST_F(Dispatchers, DrawingHandsTheLayoutKindsAroundEachStep) {
 template <FamilyId Id, int Points, int Lines, int Curves>
 constexpr FamilyEntry tracedFamily() {
     FamilyEntry e = emptyFamily(Id);
-    e.model.traceElements = [] { return TraceElementCounts{Points, Lines, Curves}; };
+    e.trace.count = [] { return TraceElementCounts{Points, Lines, Curves}; };
     return e;
 }
 
