@@ -191,8 +191,8 @@ TEST_F(ModelSettingsTest, EverySettingChangedComesBackFromItsLines) {
 }
 
 // A new session and a reset of the model give the doublets the same tolerance and far-field
-// distance; the lines of a model with doublets give both, whatever their values, as the files
-// written before rely on.
+// distance; the lines of a model with doublets give both, whatever their values, as stored
+// scripts rely on.
 TEST_F(ModelSettingsTest, DoubletsAlwaysCarryTheirToleranceAndFarFieldDistance) {
     run({"doublet", "tole 1e-7", "far 3", "elem", "0 0", "100 0", "return"});
     const std::vector<std::string> lines = dbsettings();
