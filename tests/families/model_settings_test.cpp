@@ -220,17 +220,12 @@ constexpr FamilyEntry settingFamily() {
     return e;
 }
 
-template <std::size_t... I>
-constexpr std::array<FamilyEntry, kFamilyCount> settingFamilies(std::index_sequence<I...>) {
-    return {settingFamily<static_cast<FamilyId>(I)>()...};
-}
-constexpr auto kSetting = settingFamilies(std::make_index_sequence<kFamilyCount>{});
+constexpr auto kSetting = everyFamily([](auto id) { return settingFamily<decltype(id)::value>(); });
 
 // Every family has settings here; the script gets the main menu's first, then those of the
 // modules it carries, in their order, and the doublets' where the doublets are written.
 TEST_F(ModelSettingsTest, TheScriptAsksTheModulesWithSettingsInTheirOrder) {
-    FamilyTable table{};
-    for (const FamilyEntry& e : kSetting) table[familyIndex(e.id)] = &e;
+    const FamilyTable table = allOf(kSetting);
     const ScopedFamilyTable scope(table);
     run({"time 12.5"});
     const std::size_t before = batch::headless().modelLines().size();

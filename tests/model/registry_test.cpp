@@ -42,17 +42,8 @@ constexpr FamilyEntry recordingFamily() {
     return e;
 }
 
-template <std::size_t... I>
-constexpr std::array<FamilyEntry, kFamilyCount> recordingFamilies(std::index_sequence<I...>) {
-    return {recordingFamily<static_cast<FamilyId>(I)>()...};
-}
-constexpr auto kRecording = recordingFamilies(std::make_index_sequence<kFamilyCount>{});
-
-FamilyTable allOf(const std::array<FamilyEntry, kFamilyCount>& entries) {
-    FamilyTable table{};
-    for (const FamilyEntry& e : entries) table[familyIndex(e.id)] = &e;
-    return table;
-}
+constexpr auto kRecording =
+    everyFamily([](auto id) { return recordingFamily<decltype(id)::value>(); });
 
 class Dispatchers : public ModelTest {
   protected:

@@ -41,17 +41,8 @@ constexpr FamilyEntry gatheringFamily() {
     return e;
 }
 
-template <std::size_t... I>
-constexpr std::array<FamilyEntry, kFamilyCount> gatheringFamilies(std::index_sequence<I...>) {
-    return {gatheringFamily<static_cast<FamilyId>(I)>()...};
-}
-constexpr auto kGathering = gatheringFamilies(std::make_index_sequence<kFamilyCount>{});
-
-FamilyTable allOf(const std::array<FamilyEntry, kFamilyCount>& entries) {
-    FamilyTable table{};
-    for (const FamilyEntry& e : entries) table[familyIndex(e.id)] = &e;
-    return table;
-}
+constexpr auto kGathering =
+    everyFamily([](auto id) { return gatheringFamily<decltype(id)::value>(); });
 
 int mark(FamilyId id) {
     return static_cast<int>(id) + 1;
