@@ -250,9 +250,8 @@ struct FileHooks {
     Hook<LayoutBlockFn> layoutBlock;
     // Work after the whole solution file has been read successfully (in the solution-file order).
     Hook<ActionFn> afterRead;
-    // The lines of the family's settings that change what the model computes, that no object of
-    // the front end writes and that differ from those of a new session, as the family's menu reads
-    // them back.
+    // The family's settings that change what the model computes and that no object of the front
+    // end writes, as lines its menu reads back: at least those that differ from a new session's.
     Hook<ScriptSettingsFn> scriptSettings;
     // After every block has been read and before any work after the read: the numbers of the
     // family's block that pick entries of later blocks (polygons, string geometries) against what
