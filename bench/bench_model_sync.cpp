@@ -1,8 +1,8 @@
 // The frame's synchronisation of the front end's model with the engine after an edit: the push
 // (ToZYFON) of the changed families and the pull (FromZYFON) that follows when the engine
 // reports its families changed. The model is one layer with its reference point and 1500 given
-// wells (the engine's maximum); the polygons (300 of 100 nodes), which with the wells dominate
-// these passes, join it with their family.
+// wells (the engine's maximum); a second case pushes and pulls 300 polygons of 100 nodes, which
+// with the wells dominate these passes.
 //
 // The container needs the window's view; run by hand on a display (or under xvfb-run):
 //     build/bench/bench_model_sync

@@ -10,8 +10,8 @@ reader, for example). Each such file, seed-<flags>[.<part>].<extension>, becomes
 fuzz/inputs/<reader>/seed-<name>-<flags>[.<part>]:
 the flags byte, then the file's payload stream without its record framing and without the zeros
 that fill its last record (the target frames it again). Inputs of the same names are replaced;
-the others stay: the crash-* inputs, and the old-* files of earlier builds that a seed's command
-file can no longer make (a file of the Bessel-well record of at most two corners, for one).
+the others stay: the crash-* inputs, and the old-* files in forms of a format that no seed's
+command file makes (a file of the Bessel-well record of at most two corners, for one).
 
 A new seed is one more command file; a reader whose file format changed gets its seeds again by
 running this script for it.

@@ -33,7 +33,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 ROW = re.compile(r"^\|\s*(\d+)\s*\|\s*([a-z_]+)\s*\|")
 ROOTED = ("engine", "batch", "gui", "frontend", "sre", "tests")
 WINDOW_LIBRARIES = ("SDL", "imgui", "GL")
-# The one engine header window code outside gui/bridge/ may include.
+# The window's folder that reaches the engine, and the one engine header the rest of the window may
+# include.
+WINDOW_ENGINE_FOLDER = "bridge"
 WINDOW_ENGINE_HEADER = "engine/bridge/numbers.h"
 
 
@@ -71,7 +73,7 @@ def window_outside(own: tuple, target, name: str) -> str:
     if target is None:
         return ""
     if target.parts[0] == "engine":
-        if own[0] == "bridge" or target.as_posix() == WINDOW_ENGINE_HEADER:
+        if own[0] == WINDOW_ENGINE_FOLDER or target.as_posix() == WINDOW_ENGINE_HEADER:
             return ""
         return f"includes {target}, an engine header outside {WINDOW_ENGINE_HEADER}"
     if target.parts[0] in ("batch", "tests"):

@@ -35,7 +35,7 @@ void listPolygon(int k) {
         luwrite(kOutput, {"NODE " + fieldI(j, 6) + " X= " + fieldE(node.real()) +
                           " Y= " + fieldE(node.imag()) + blanks(2) +
                           std::string(label.begin(), label.end())});
-        // Degrees as the listing has always shown them, in single precision.
+        // Degrees in single precision, to the digits the listing shows.
         const auto alpha = static_cast<float>(bnnodeangle(j, k));
         const float degrees = alpha * 180.0f / std::numbers::pi_v<float>;
         luwrite(kOutput, {"NODE " + fieldI(j, 6) + " ALPHA " + fieldE(alpha) + " IN DEGREES " +

@@ -41,6 +41,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zyfon {
@@ -117,6 +118,15 @@ inline MenuStep leaveMenu() {
 template <void (*Action)()>
 MenuStep stay() {
     Action();
+    return MenuStep::Stay;
+}
+// TOP and BOTT of a menu that addresses one boundary of its layer: keeps the choice in the menu's
+// own form (a logical, a flag or a side code), lets a check menu fit its ranges to the boundary
+// chosen, and stays in the menu.
+template <class Side>
+MenuStep chooseSide(Side& side, std::type_identity_t<Side> value, void (*then)() = nullptr) {
+    side = value;
+    if (then != nullptr) then();
     return MenuStep::Stay;
 }
 

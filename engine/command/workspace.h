@@ -11,7 +11,7 @@
 // floats. A user works through one view at a time; values written through one view are not
 // meaningful through the other.
 //
-// The main loop's historical argument numbers map to the members like this:
+// The main loop's argument numbers map to the members like this:
 //   1 elimination       2 grid (view of 1)   3 kMatrixSide       4 work
 //   5 workSingle (view of 4)                 6 kWorkLength       7 complexBlock1
 //   8 integerBlock2     9 doubleBlock1      10 doubleBlock2     11 doubleBlock3

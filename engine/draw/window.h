@@ -15,7 +15,7 @@
 
 namespace zyfon {
 
-// Clipping rectangle of the device space and the rotation of the old plot layer. The grid reset
+// Clipping rectangle of the device space and the rotation of a plot layer. The grid reset
 // sets them; no drawing of this system consults them (the front end clips to its canvas).
 struct MinMaxRecord {
     float xmin = 0.0f;

@@ -44,16 +44,8 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"LAYE", checkTableLayerCommand},
     {"TRAC", kNoHook, F::kTrace, "TRACE CHECK"},
     {"WARE", kNoHook, F::kWellArea, "WELL AREA-ELEMENT CHECK"},
-    {"TOP",
-     [] {
-         QvCk.side = kTopSide;
-         return MenuStep::Stay;
-     }},
-    {"BOTT",
-     [] {
-         QvCk.side = kBottomSide;
-         return MenuStep::Stay;
-     }},
+    {"TOP", [] { return chooseSide(QvCk.side, kTopSide); }},
+    {"BOTT", [] { return chooseSide(QvCk.side, kBottomSide); }},
     {"HELP", [] { return showHelp("QvMnChck.hlp"); }},
     {"NDIS", ckndischarge},
     {"PERM", ckpermeability},

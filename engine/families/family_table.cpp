@@ -70,9 +70,12 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.model.invalidate.present(), listed(kInvalidate, id)) &&
            ok(e.model.setSync.present(), listed(kSync, id)) &&
            ok(e.model.zeroStrengths.present(), listed(kZeroStrengths, id)) &&
-           ok(e.model.traceElements.present(), listed(kTraceElements, id)) &&
            ok(e.model.precisionSites.present(), listed(kPrecisionSites, id)) &&
            ok(e.model.solveAdvice.present(), listed(kSolveAdvice, id)) &&
+           ok(e.trace.count.present(), listed(kTraceElements, id)) &&
+           ok(e.trace.points.present(), listed(kTraceElements, id)) &&
+           ok(e.trace.lines.present(), listed(kTraceElements, id)) &&
+           ok(e.trace.curves.present(), listed(kTraceElements, id)) &&
            ok(e.enclosure.walls.present(), listed(kWalls, id)) &&
            ok(e.enclosure.contents.present(), listed(kEnclosureContents, id)) &&
            ok(e.equations.count.present(), listed(kEquations, id)) &&
@@ -91,6 +94,8 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.files.layoutBlock.present(), listed(kLayoutFile, id)) &&
            ok(e.files.afterRead.present(), listed(kSolutionFile, id)) &&
            ok(e.files.checkRead.present(), listed(kSolutionFile, id)) &&
+           ok(e.files.scriptSettings.present(),
+              listed(kScriptSettings, id) || listed(kScriptSettingsOfDoublets, id)) &&
            ok(e.check.control.present(), listed(kCheckControl, id)) &&
            ok(e.check.summary.present(), listed(kCheckSummary, id)) &&
            ok(e.check.reset.present(), listed(kCheckReset, id)) &&
@@ -113,6 +118,17 @@ constexpr bool allHooksDispatched() {
     return true;
 }
 static_assert(allHooksDispatched(), "a family names a hook that no dispatcher calls");
+
+// TRFILL compares what the families gather with what they count: a family does both or neither.
+constexpr bool tracedFamiliesGather() {
+    for (const FamilyEntry* entry : kBuiltFamilies) {
+        const TraceHooks& t = entry->trace;
+        const bool gathers = t.points.present() || t.lines.present() || t.curves.present();
+        if (t.count.present() != gathers) return false;
+    }
+    return true;
+}
+static_assert(tracedFamiliesGather(), "a family counts tracer elements it does not gather");
 
 const FamilyTable* activeTable = &kTable;
 

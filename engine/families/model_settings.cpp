@@ -1,23 +1,26 @@
 #include "engine/families/model_settings.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "engine/bridge/stubs.h"
 #include "engine/commands/mainmenu.h"
-#include "engine/elements/areasink/areasink_menu.h"
-#include "engine/elements/curvilinear/string_menu.h"
-#include "engine/elements/doublet/doublet_menu.h"
-#include "engine/elements/varel/varel_menu.h"
-#include "engine/elements/well/well_menu.h"
-#include "engine/elements/wellarea/wellarea_menu.h"
-#include "engine/model/polygon_menu.h"
-#include "engine/trace/trace_settings_menu.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
 namespace {
+
+// The settings lines of the families of an order, in order.
+template <std::size_t N>
+void appendSettings(const std::array<FamilyId, N>& order, std::vector<std::string>& lines) {
+    forEachFamily(order, [&](const FamilyEntry& f) {
+        if (!f.files.scriptSettings.present()) return;
+        for (std::string& line : f.files.scriptSettings()) lines.push_back(std::move(line));
+    });
+}
 
 // Each line goes out as the 256-character record the model-script writer takes.
 void writeLines(std::vector<std::string> lines) {
@@ -30,14 +33,8 @@ void writeLines(std::vector<std::string> lines) {
 }  // namespace
 
 std::vector<std::string> modelsettingslines() {
-    using Settings = std::vector<std::string> (*)();
-    static constexpr std::array<Settings, 8> kModules = {mnsettings, bnsettings, wlsettings,
-                                                         arsettings, qvsettings, stsettings,
-                                                         wasettings, trsettings};
-    std::vector<std::string> lines;
-    for (const Settings module : kModules) {
-        for (std::string& line : module()) lines.push_back(std::move(line));
-    }
+    std::vector<std::string> lines = mnsettings();
+    appendSettings(orders::kScriptSettings, lines);
     return lines;
 }
 
@@ -46,7 +43,9 @@ void mnwritesettings() {
 }
 
 void dbwritesettings() {
-    writeLines(dbsettings());
+    std::vector<std::string> lines;
+    appendSettings(orders::kScriptSettingsOfDoublets, lines);
+    writeLines(std::move(lines));
 }
 
 }  // namespace zyfon

@@ -19,7 +19,6 @@ inline constexpr FamilyEntry kSolverFamily{
               .invalidate = soinvalidate,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
@@ -27,6 +26,7 @@ inline constexpr FamilyEntry kSolverFamily{
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
     .enclosure = kNoEnclosureHooks,
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

@@ -513,6 +513,18 @@ int aqcountsides() {
     return sides;
 }
 
+void aqtrsend(int& n, const TraceLineArrays& arrays) {
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        const AquiferEntry& entry = entryOf(e);
+        const int sides = bnnsides(entry.polygon);
+        for (int j = 1; j <= sides; ++j) {
+            const ComplexF z1(bnnode(j, entry.polygon));
+            const ComplexF z2(bnnode(j + 1, entry.polygon));
+            traddline(n, arrays, z1, z2, kTracePermeable, entry.layer, 0.0f, 0.0f);
+        }
+    }
+}
+
 // --- Front-end entries --------------------------------------------------------------------------
 
 const InputBound& aqpropertybound(int kind) {

@@ -24,6 +24,7 @@
 #include "engine/base/text.h"
 #include "engine/base/types.h"
 #include "engine/model/limits.h"
+#include "engine/model/trace_elements.h"
 
 namespace zyfon {
 
@@ -173,6 +174,10 @@ std::int32_t aqgetsync();
 void aqsetsync(Logical flag);
 // Sides of all entry polygons (line elements handed to the tracer).
 int aqcountsides();
+// Those sides appended to the tracer's line list (trace_elements.h): for each entry in entry
+// order, node j to node j + 1 of its polygon (the last back to the first), permeable, in the
+// entry's layer, without width or porosity.
+void aqtrsend(int& n, const TraceLineArrays& arrays);
 // The layer's layout records on an open formatted unit: each kind's aquifer points with the
 // polygon of their entry before the first point of each entry, then the measured-head points with
 // the polygon of each set.

@@ -22,8 +22,8 @@ namespace {
 TraceElementCounts traceElements() {
     TraceElementCounts total;
     forEachFamily(orders::kTraceElements, [&](const FamilyEntry& f) {
-        if (!f.model.traceElements.present()) return;
-        const TraceElementCounts counts = f.model.traceElements();
+        if (!f.trace.count.present()) return;
+        const TraceElementCounts counts = f.trace.count();
         total.points += counts.points;
         total.lines += counts.lines;
         total.curves += counts.curves;

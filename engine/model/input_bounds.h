@@ -2,7 +2,8 @@
 // where it is used: an area sink's corners at 1e30 square to 1e60 in single precision, a
 // strength of 1e38 times an area is no number, a varel strength of 1e300 gives infinite leakage.
 // Every family's store path checks what it is handed against these bounds, from the menus and
-// from the front end's entries alike; a solution file is read without them, so old files read.
+// from the front end's entries alike; a solution file is read without them, so files
+// written under other bounds still read.
 //
 //   coordinates, and the lengths taken from them (radii, widths, semi-axes, thicknesses):
 //       at most 1e9 in magnitude: differences and products of a few of them stay finite and

@@ -13,8 +13,9 @@
 //        inline constexpr FamilyEntry kWellFamily{.id = FamilyId::kWell, .code = "wl", ...};
 //      naming every hook slot: a function, a captureless lambda, or kNoHook when the family has
 //      nothing to do there (groups that are wholly empty may use kNoPointHooks, kNoBoxHooks,
-//      kNoEquationHooks, kNoFileHooks, kNoCheckHooks, kNoBoundaryHooks). Its `menu` and its check
-//      `menu` are what the main menu's module table and the CHECK menu's keyword table enter.
+//      kNoEquationHooks, kNoFileHooks, kNoCheckHooks, kNoBoundaryHooks, kNoTraceHooks). Its
+//      `menu` and its check `menu` are what the main menu's module table and the CHECK menu's
+//      keyword table enter.
 //   2. One line in kBuiltFamilies (engine/families/family_table.h).
 //   The orders (namespace `orders`), the module table and the CHECK table already name every
 //   family, so nothing else changes. A slot left out, a null function, or a hook that no order or
@@ -31,6 +32,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/command/format.h"
@@ -39,6 +41,7 @@
 #include "engine/model/enclosure.h"
 #include "engine/model/registry_hooks.h"
 #include "engine/model/superblock_box.h"
+#include "engine/model/trace_elements.h"
 
 namespace zyfon {
 
@@ -125,6 +128,8 @@ using LayoutWriterFn = void (*)(int layer, int unit);
 using SolutionBlockFn = void (*)(int mode, int unit, int& error);
 // A block of the binary layout file, for the given layer.
 using LayoutBlockFn = void (*)(int mode, int unit, int& error, int layer);
+// Lines of a model script.
+using ScriptSettingsFn = std::vector<std::string> (*)();
 // A check of a solution file read: error -2 (after the message) when a number of the family's
 // block picks an entry of a block the file holds after it.
 using ReadCheckFn = void (*)(int& error);
@@ -166,14 +171,6 @@ using PrecisionSiteVisitor = std::function<void(const PrecisionSite&)>;
 // Hands every element of the family to the visitor.
 using PrecisionSitesFn = void (*)(const PrecisionSiteVisitor& visit);
 
-// Elements handed to the tracer, by kind.
-struct TraceElementCounts {
-    int points = 0;  // point elements (wells)
-    int lines = 0;   // line elements (line sinks, double-root elements, aquifer polygon sides)
-    int curves = 0;  // curvilinear elements
-};
-using TraceCountFn = TraceElementCounts (*)();
-
 // Quantities of a separating boundary at a point (resistivity, leaky resistivity, fixed head):
 // the double form, and the single form that takes a float passed through.
 using BoundaryValueFn = double (*)(int layer, int boundary, Complex z);
@@ -201,6 +198,16 @@ struct PointHooks {
 inline constexpr PointHooks kNoPointHooks{kNoHook, kNoHook, kNoHook, kNoHook,
                                           kNoHook, kNoHook, kNoHook, kNoHook};
 
+// Particle tracing (trace_elements.h): the elements the family hands the tracer, counted by kind,
+// and the gatherers that append them to the tracer's point, line and curvilinear lists.
+struct TraceHooks {
+    Hook<TraceCountFn> count;
+    Hook<TracePointsFn> points;
+    Hook<TraceLinesFn> lines;
+    Hook<TraceCurvesFn> curves;
+};
+inline constexpr TraceHooks kNoTraceHooks{kNoHook, kNoHook, kNoHook, kNoHook};
+
 // Superblock building.
 struct BoxHooks {
     Hook<ActionFn> prepare;  // before any box is built
@@ -215,7 +222,6 @@ struct ModelHooks {
     Hook<ActionFn> invalidate;     // the current solution no longer belongs to the model
     Hook<SyncFn> setSync;          // the marker the front end reads to pull changed elements
     Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
-    Hook<TraceCountFn> traceElements;
     Hook<PrecisionSitesFn> precisionSites;  // the elements kept in single precision
     Hook<ActionFn> solveAdvice;             // advice on the model before a solve (ERROR stream)
 };
@@ -237,19 +243,22 @@ inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook, kNoHo
                                                 kNoHook, kNoHook, kNoHook, kNoHook, kNoHook};
 
 // Files: text layout records, the solution-file block, the binary layout block, the work after a
-// solution file has been read.
+// solution file has been read, the settings a model script carries.
 struct FileHooks {
     Hook<LayoutWriterFn> layout;
     Hook<SolutionBlockFn> solution;
     Hook<LayoutBlockFn> layoutBlock;
     // Work after the whole solution file has been read successfully (in the solution-file order).
     Hook<ActionFn> afterRead;
+    // The family's settings that change what the model computes and that no object of the front
+    // end writes, as lines its menu reads back: at least those that differ from a new session's.
+    Hook<ScriptSettingsFn> scriptSettings;
     // After every block has been read and before any work after the read: the numbers of the
     // family's block that pick entries of later blocks (polygons, string geometries) against what
     // the file holds. Only the families whose blocks hold such numbers name it.
     Hook<ReadCheckFn> checkRead = kNoHook;
 };
-inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook, kNoHook};
+inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook};
 
 // CHECK module: control-point report and summary, the family's check menu (entered from the
 // CHECK menu, returns on its RETURN) and the reset of what that menu keeps for the whole run.
@@ -296,6 +305,7 @@ struct FamilyEntry {
     CheckHooks check;
     BoundaryHooks boundary;
     EnclosureHooks enclosure;
+    TraceHooks trace;
     // The family that places the doublets along the sides of the aquifer's polygon entries
     // (AUTO on) stores each of them here, after it was asked whether it holds them already and
     // prepared for the aquifer (which every layer check asks); only that family names these slots.
@@ -382,7 +392,9 @@ inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F
 // The families with advice of their own on the model before a solve.
 inline constexpr std::array kSolveAdvice{F::kDoubleRoot};
 
-// Elements handed to the tracer.
+// Elements handed to the tracer, gathered in this order: the line list holds the line sinks, then
+// the double-root elements, then the sides of the aquifer's polygon entries, and the passage tests
+// break ties in list order.
 inline constexpr std::array kTraceElements{F::kWell, F::kLineSink, F::kDoubleRoot, F::kAquifer,
                                            F::kCurvilinear};
 
@@ -440,6 +452,16 @@ inline constexpr std::array kSolutionFile{
 inline constexpr std::array kLayoutFile{F::kGiven,    F::kWell,        F::kLineSink,
                                         F::kAreaSink, F::kBesselWell,  F::kDoubleRoot,
                                         F::kDoublet,  F::kCurvilinear, F::kVarel};
+// The settings of a model script, after the last layer's aquifer block and before any object:
+// the tolerances of the polygon relations before any polygon, the element families' settings
+// before any element, and tracing's last, whose retardation factors are those of the layers the
+// aquifer blocks have brought into use. The main menu's own settings (model time, coinciding
+// control points) come first, from the main menu.
+inline constexpr std::array kScriptSettings{F::kPolygon, F::kWell,     F::kAreaSink, F::kVarel,
+                                            F::kString,  F::kWellArea, F::kTrace};
+// The doublets' settings, on their own after every aquifer block: each layer check that makes the
+// zones' doublets again resets the doublet family.
+inline constexpr std::array kScriptSettingsOfDoublets{F::kDoublet};
 
 // CHECK: the control-point reports and the summaries. The tenth summary place, between the
 // Bessel wells and the varels, goes to the well-area elements, which no other sequence prints.

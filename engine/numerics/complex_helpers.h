@@ -48,7 +48,7 @@ bool zallfinite(const Range& values) {
 
 // std::hypot(x, y) of the single-precision parts compared with the limit t (t >= 0): the squares
 // of floats are exact in double, so the square decides except within a hair of the limit, where
-// the root is taken as before. A NaN part answers as std::hypot does.
+// the root std::hypot gives decides. A NaN part answers as std::hypot does.
 inline int compareModulus(ComplexF z, double t) {
     const double x = z.real();
     const double y = z.imag();

@@ -1,11 +1,13 @@
 // Registry entry of particle tracing: the TRACE module (main-menu TRACE, CURSOR and RESUME), its
-// place in the whole-model reset, and the trace check menu with its check reset.
+// place in the whole-model reset, its settings in a model script, and the trace check menu with
+// its check reset.
 #pragma once
 
 #include "engine/model/registry.h"
 #include "engine/trace/trace_check.h"
 #include "engine/trace/trace_module.h"
 #include "engine/trace/trace_record.h"
+#include "engine/trace/trace_settings_menu.h"
 
 namespace zyfon {
 
@@ -20,14 +22,18 @@ inline constexpr FamilyEntry kTraceFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook,
+              .solution = kNoHook,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook,
+              .scriptSettings = trsettings},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = trcheck, .reset = trcheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = kNoEnclosureHooks,
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

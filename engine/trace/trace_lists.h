@@ -1,13 +1,8 @@
 // The element lists of tracing: wells, line elements (line sinks, double-root elements and the
 // sides of the aquifer's polygon entries) and curvilinear elements copied into flat
 // single-precision lists before any pathline is traced, so that the passage tests never consult the
-// element families.
-//
-// The line list holds the line sinks (layers 1-6, kinds 1-4), then the double-root elements
-// (layers, kinds 1-5), then the polygon sides (entry order); the passage tests break ties in list
-// order. The curvilinear list holds the elements of every curvilinear string in string order;
-// an element's start, middle and end widths and porosities are those of the first, the middle
-// and the last control point on it.
+// element families. The families gather their elements through the `trace` hooks of their
+// registry entries, in orders::kTraceElements (engine/model/trace_elements.h).
 #pragma once
 
 #include <cstdint>
@@ -26,11 +21,5 @@ inline constexpr std::int32_t kTraceListsMismatch = 2;  // a gatherer missed ele
 void TRFILL(std::int32_t& ierr);
 // The lists cannot hold the model's elements: the storage message on the error unit.
 void trstoragemessage();
-
-// The gatherers, each appending to its list.
-void wltrsend();
-void drtrsend();
-void aqtrsend();
-void cutrsend();
 
 }  // namespace zyfon

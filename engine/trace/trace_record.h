@@ -13,22 +13,13 @@
 
 #include "engine/base/types.h"
 #include "engine/model/limits.h"
+#include "engine/model/trace_elements.h"
 
 namespace zyfon {
 
 inline constexpr int kTraceMaxPoints = 2000;  // point list (wells)
 inline constexpr int kTraceMaxLines = 2000;   // line list (line sinks, double roots, sides)
 inline constexpr int kTraceMaxCurves = 900;   // curvilinear list
-
-// Tracing kind codes of line and curvilinear entries: how an element treats a particle.
-enum TraceKind : std::int32_t {
-    kTraceExtracting = 1,   // captures when the flow converges on it, or the particle is withdrawn
-    kTracePermeable = 2,    // passes; the elevation is carried over in the saturated thickness
-    kTraceImpermeable = 3,  // not captured; crossed like a permeable boundary
-    kTraceCrack = 4,        // captures
-    kTraceDrain = 5,        // captures
-};
-inline constexpr std::int32_t kTraceWellKind = 2;  // kind code of every point entry
 
 // N values of 1 (a record's default member initializers cannot call a member function of the
 // record, whose class is not complete there).
@@ -120,8 +111,6 @@ struct TraceCurveList {
     std::array<float, kTraceMaxCurves + 1> curvlength{}, curvslope{};
     std::array<std::array<float, 4>, kTraceMaxCurves + 1> curvwidth{}, curvporosity{};
 };
-inline constexpr std::int32_t kTraceCurveStraight = 1;
-inline constexpr std::int32_t kTraceCurveArc = 2;
 
 struct QvTrRecord {
     TraceSettings settings{};

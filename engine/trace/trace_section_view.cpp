@@ -68,7 +68,7 @@ void finishView() {
     viewSettings.freshentry = kTrue;
 }
 
-MenuStep vfacCommand() {
+MenuStep viewVfacCommand() {
     if (!matchhasword(2)) {
         luwrite(kOutput, {"CURRENT VALUE OF VFAC IS: " + format::e13(Grid.VFAC)});
         return MenuStep::Stay;
@@ -89,7 +89,7 @@ MenuStep vfacCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep lowbCommand() {
+MenuStep viewLowbCommand() {
     if (!matchhasword(2)) {
         Match.LMISSING = kTrue;
         return MenuStep::Stay;
@@ -99,7 +99,7 @@ MenuStep lowbCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep plotCommand() {
+MenuStep viewPlotCommand() {
     enterSectionMode();
     SAVEGUISECTIONWINDOW();
     grsetwindow();
@@ -117,7 +117,7 @@ MenuStep plotCommand() {
     return MenuStep::Leave;
 }
 
-MenuStep returnCommand() {
+MenuStep viewReturnCommand() {
     if (isTrue(GUIFOLLOWSPATH())) return MenuStep::Leave;
     enterSectionMode();
     SAVEGUISECTIONWINDOW();
@@ -146,12 +146,12 @@ const Menu& sectionViewMenu() {
         // A change of the console's path mode across the read hands control back.
         .afterRead = [] { return viewCall.followedPath != isTrue(GUIFOLLOWSPATH()); },
         .commands = {{"WIND", stay<grwindow>},
-                     {"VFAC", vfacCommand},
-                     {"PLOT", plotCommand},
+                     {"VFAC", viewVfacCommand},
+                     {"PLOT", viewPlotCommand},
                      {"HELP", [] { return showHelp("SecTr.hlp"); }},
                      {"VIEW", stay<grviewport>},
-                     {"LOWB", lowbCommand},
-                     {"RETU", returnCommand}},
+                     {"LOWB", viewLowbCommand},
+                     {"RETU", viewReturnCommand}},
     });
     return menu;
 }

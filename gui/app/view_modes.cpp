@@ -29,57 +29,58 @@ const char* kResultsModeTitle = "ZYFON (Results Mode)";
 
 void ZyfonView::CreateToolPalettes() {
     // The families' tools in their button order, then the zoom and edit tools.
-    m_inputToolkit = std::make_unique<Toolkit_c>("Input");
-    Toolkit_c* input = m_inputToolkit.get();
+    m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input");
+    Toolkit_c* input = m_modes.m_inputToolkit.get();
     ArrayContainer_c& container = *gui().arrays;
     for (FamilyId id : orders::kPalette) {
         for (MakeTool make : familyOf(id).tools->tools) {
-            m_tools.push_back(make(input, container.PartOf(id)));
+            m_modes.m_tools.push_back(make(input, container.PartOf(id)));
         }
     }
-    m_tools.push_back(std::make_unique<ZoomTool>(input));
-    m_tools.push_back(std::make_unique<EditTool_c>(input, container));
+    m_modes.m_tools.push_back(std::make_unique<ZoomTool>(input));
+    m_modes.m_tools.push_back(std::make_unique<EditTool_c>(input, container));
 
-    m_resultsToolkit = std::make_unique<Toolkit_c>("Result");
-    Toolkit_c* results = m_resultsToolkit.get();
-    m_tools.push_back(std::make_unique<CrossTool_c>(results));
-    m_tools.push_back(std::make_unique<BlankTool_c>("##8", results));
-    m_tools.push_back(std::make_unique<TraceTool_c>(results));
-    m_tools.push_back(std::make_unique<BlankTool_c>("##9", results));
-    m_tools.push_back(std::make_unique<ZoomTool>(results));
-    m_tools.push_back(std::make_unique<BlankTool_c>("##10", results));
+    m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result");
+    Toolkit_c* results = m_modes.m_resultsToolkit.get();
+    m_modes.m_tools.push_back(std::make_unique<CrossTool_c>(results));
+    m_modes.m_tools.push_back(std::make_unique<BlankTool_c>("##8", results));
+    m_modes.m_tools.push_back(std::make_unique<TraceTool_c>(results));
+    m_modes.m_tools.push_back(std::make_unique<BlankTool_c>("##9", results));
+    m_modes.m_tools.push_back(std::make_unique<ZoomTool>(results));
+    m_modes.m_tools.push_back(std::make_unique<BlankTool_c>("##10", results));
 
-    m_currentToolkit = input;
+    m_modes.m_currentToolkit = input;
     SetModeTitle();
     g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
 }
 
 bool ZyfonView::IsInputMode() const {
-    return m_currentToolkit != nullptr && m_currentToolkit->Name() == "Input";
+    return m_modes.m_currentToolkit != nullptr && m_modes.m_currentToolkit->Name() == "Input";
 }
 
 bool ZyfonView::IsResultsMode() const {
-    return m_currentToolkit != nullptr && m_currentToolkit->Name() == "Result";
+    return m_modes.m_currentToolkit != nullptr && m_modes.m_currentToolkit->Name() == "Result";
 }
 
 void ZyfonView::SetWindowTitle(std::string title) {
-    m_windowTitle = std::move(title);
-    m_renderer.setWindowTitle(m_windowTitle);
+    m_modes.m_windowTitle = std::move(title);
+    m_renderer.setWindowTitle(m_modes.m_windowTitle);
 }
 
 void ZyfonView::SetModeTitle() {
-    const std::string file = m_modelFileName.empty()
-                                 ? std::string("New File")
-                                 : std::filesystem::path(m_modelFileName).filename().string();
+    const std::string file =
+        m_modes.m_modelFileName.empty()
+            ? std::string("New File")
+            : std::filesystem::path(m_modes.m_modelFileName).filename().string();
     SetWindowTitle(std::string(IsResultsMode() ? kResultsModeTitle : kInputModeTitle) + " -- " +
                    file);
 }
 
 void ZyfonView::SwitchToInputMode() {
-    if (m_currentToolkit == m_inputToolkit.get()) return;
+    if (m_modes.m_currentToolkit == m_modes.m_inputToolkit.get()) return;
     BeginUpdate();
-    m_resultsToolkit->ClearCurrentTool();
-    m_currentToolkit = m_inputToolkit.get();
+    m_modes.m_resultsToolkit->ClearCurrentTool();
+    m_modes.m_currentToolkit = m_modes.m_inputToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
     SetModeTitle();
     if (m_settingsMenu.AutoToggleResultsActivity()) {
@@ -91,10 +92,10 @@ void ZyfonView::SwitchToInputMode() {
 }
 
 void ZyfonView::SwitchToResultsMode() {
-    if (m_currentToolkit == m_resultsToolkit.get()) return;
+    if (m_modes.m_currentToolkit == m_modes.m_resultsToolkit.get()) return;
     BeginUpdate();
-    m_inputToolkit->ClearCurrentTool();
-    m_currentToolkit = m_resultsToolkit.get();
+    m_modes.m_inputToolkit->ClearCurrentTool();
+    m_modes.m_currentToolkit = m_modes.m_resultsToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kResultsModeBackground);
     SetModeTitle();
     g_graphicsWindow->SetShowContours(true);
@@ -109,14 +110,14 @@ void ZyfonView::ToInputMode() {
         return;
     }
     if (IsResultsMode()) SwitchToInputMode();
-    m_showResultsTools = false;
-    m_showInputTools = !m_showInputTools;
+    m_modes.m_showResultsTools = false;
+    m_modes.m_showInputTools = !m_modes.m_showInputTools;
 }
 
 void ZyfonView::ToResultsMode() {
     if (IsInputMode()) SwitchToResultsMode();
-    m_showInputTools = false;
-    m_showResultsTools = !m_showResultsTools;
+    m_modes.m_showInputTools = false;
+    m_modes.m_showResultsTools = !m_modes.m_showResultsTools;
 }
 
 void ZyfonView::AutoToggleResultsMode() {
@@ -126,8 +127,8 @@ void ZyfonView::AutoToggleResultsMode() {
 void ZyfonView::ShowResultsTools() {
     if (!IsInputMode()) return;
     SwitchToResultsMode();
-    m_showInputTools = false;
-    m_showResultsTools = true;
+    m_modes.m_showInputTools = false;
+    m_modes.m_showResultsTools = true;
 }
 
 void ZyfonView::DeactivateCurrentTool() {
@@ -135,42 +136,44 @@ void ZyfonView::DeactivateCurrentTool() {
         UserMessage("The current tool cannot be deactivated while in section mode.", "Error");
         return;
     }
-    m_currentToolkit->ClearCurrentTool();
+    m_modes.m_currentToolkit->ClearCurrentTool();
 }
 
 bool ZyfonView::IsInputToolCurrent(std::string_view label) const {
-    return m_inputToolkit != nullptr && m_inputToolkit->GetCurrentTool() != nullptr &&
-           m_inputToolkit->GetCurrentTool()->Label() == label;
+    return m_modes.m_inputToolkit != nullptr &&
+           m_modes.m_inputToolkit->GetCurrentTool() != nullptr &&
+           m_modes.m_inputToolkit->GetCurrentTool()->Label() == label;
 }
 
 void ZyfonView::DrawToolOverlay() {
-    if (m_currentToolkit != nullptr) m_currentToolkit->DrawCurrentTool();
+    if (m_modes.m_currentToolkit != nullptr) m_modes.m_currentToolkit->DrawCurrentTool();
 }
 
 std::complex<double> ZyfonView::ToolCoordinate() {
-    return m_currentToolkit->GetCoordinate();
+    return m_modes.m_currentToolkit->GetCoordinate();
 }
 
 bool ZyfonView::ToolHasCoordinate() {
-    return m_currentToolkit != nullptr && m_currentToolkit->HasCoordinate();
+    return m_modes.m_currentToolkit != nullptr && m_modes.m_currentToolkit->HasCoordinate();
 }
 
 void ZyfonView::ResetToolCoordinate() {
-    if (m_currentToolkit != nullptr) m_currentToolkit->SetHasCoordinate(false);
+    if (m_modes.m_currentToolkit != nullptr) m_modes.m_currentToolkit->SetHasCoordinate(false);
 }
 
 void ZyfonView::ShowInputPalette() {
-    if (m_inputToolkit && m_showInputTools) m_inputToolkit->ShowPalette(&m_showInputTools);
+    if (m_modes.m_inputToolkit && m_modes.m_showInputTools)
+        m_modes.m_inputToolkit->ShowPalette(&m_modes.m_showInputTools);
 }
 
 void ZyfonView::ShowResultsPalette() {
-    if (m_resultsToolkit && m_showResultsTools) {
-        m_resultsToolkit->ShowPalette(&m_showResultsTools);
+    if (m_modes.m_resultsToolkit && m_modes.m_showResultsTools) {
+        m_modes.m_resultsToolkit->ShowPalette(&m_modes.m_showResultsTools);
     }
 }
 
 void ZyfonView::SetModelFileName(const std::string& name) {
-    m_modelFileName = name;
+    m_modes.m_modelFileName = name;
     SetModeTitle();
 }
 

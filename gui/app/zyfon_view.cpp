@@ -72,9 +72,9 @@ ZyfonView::~ZyfonView() {
     hooks.gridDialogOpen = nullptr;
     hooks.plotDialogOpen = nullptr;
     hooks.recentreShortcuts = nullptr;
-    m_solveDialog.reset();
-    m_gridDialog.reset();
-    m_plotDialog.reset();
+    m_dialogs.m_solveDialog.reset();
+    m_dialogs.m_gridDialog.reset();
+    m_dialogs.m_plotDialog.reset();
     zyfon.reset();
     gui().values = nullptr;
     m_values.reset();
@@ -83,7 +83,7 @@ ZyfonView::~ZyfonView() {
     g_graphicsWindow = nullptr;
     delete gui().arrays;
     InstallContainer(nullptr);
-    if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
+    if (m_frame.m_multisampleTexture != 0) glDeleteTextures(1, &m_frame.m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
     gui().modalDialogs = nullptr;
     gui().frontEndHost = nullptr;
@@ -103,25 +103,26 @@ std::optional<int> ZyfonView::Init(int, char**) {
 }
 
 void ZyfonView::Init(const Settings& settings) {
-    m_dpiScaling = settings.dpiScaling;
-    m_testing = settings.testing;
-    m_eventsFile = settings.eventsFile;
-    m_playEvents = settings.playEvents;
-    m_recordEvents = settings.recordEvents;
-    m_hidden = settings.hidden;
-    m_useProggyClean = settings.useProggyClean;
+    m_options.m_dpiScaling = settings.dpiScaling;
+    m_options.m_testing = settings.testing;
+    m_recording.m_eventsFile = settings.eventsFile;
+    m_recording.m_playEvents = settings.playEvents;
+    m_recording.m_recordEvents = settings.recordEvents;
+    m_options.m_hidden = settings.hidden;
+    m_options.m_useProggyClean = settings.useProggyClean;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= (m_hidden && m_playEvents) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    flags |=
+        (m_options.m_hidden && m_recording.m_playEvents) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     if (settings.positionX > 0 && settings.positionY > 0) {
         m_renderer.setWindowPosition({settings.positionX, settings.positionY});
     }
     m_renderer.setWindowSize({settings.width, settings.height});
     m_renderer.init().withMinimalRendering(true).withSdlWindowFlags(flags).withDpiScaling(
-        m_dpiScaling);
+        m_options.m_dpiScaling);
     m_renderer.SetFramePacing(settings.framePacing);
-    if (m_testing) m_settingsMenu.SetSmoothLines(false);
-    if (m_hidden && !m_testing) m_confirmExit = false;
+    if (m_options.m_testing) m_settingsMenu.SetSmoothLines(false);
+    if (m_options.m_hidden && !m_options.m_testing) m_exit.m_confirmExit = false;
 
     m_renderer.updateHandler = [this](float seconds) { FrameUpdate(seconds); };
     m_renderer.renderHandler = [this] { FrameRender(); };
@@ -135,15 +136,15 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.windowMaximizedHandler = [this] { PlaceWindowsAgain(); };
     m_renderer.windowRestoredHandler = [this] { PlaceWindowsAgain(); };
 
-    const float s = m_viewScale;
-    m_camera = sre::FPS_Camera::create()
-                   .withPosition({0.0f, -2.5f * s, 4.0f * s})
-                   .withDirection({0.0f, 0.0f, -1.0f})
-                   .withUpDirection({0.0f, 1.0f, 0.0f})
-                   .withWorldUpDirection({0.0f, 1.0f, 0.0f})
-                   .withSpeed(2.0f * s)
-                   .withWorldHalfHeight(3.5f)
-                   .build();
+    const float s = m_map.m_viewScale;
+    m_map.m_camera = sre::FPS_Camera::create()
+                         .withPosition({0.0f, -2.5f * s, 4.0f * s})
+                         .withDirection({0.0f, 0.0f, -1.0f})
+                         .withUpDirection({0.0f, 1.0f, 0.0f})
+                         .withWorldUpDirection({0.0f, 1.0f, 0.0f})
+                         .withSpeed(2.0f * s)
+                         .withWorldHalfHeight(3.5f)
+                         .build();
 
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigInputTextCursorBlink = false;
@@ -160,32 +161,34 @@ void ZyfonView::Init(const Settings& settings) {
         ImVec4(204 / 255.0f, 204 / 255.0f, 204 / 255.0f, 25 / 255.0f);
 
     std::string title = "ZYFON";
-    if (!m_renderer.setupEventRecorder(m_recordEvents, m_playEvents, m_eventsFile,
-                                       m_recorderMessage)) {
-        if (m_hidden) {
-            sre::logError("Setup", __FILE__, __LINE__, "%s", m_recorderMessage.c_str());
+    if (!m_renderer.setupEventRecorder(m_recording.m_recordEvents, m_recording.m_playEvents,
+                                       m_recording.m_eventsFile, m_recording.m_recorderMessage)) {
+        if (m_options.m_hidden) {
+            sre::logError("Setup", __FILE__, __LINE__, "%s", m_recording.m_recorderMessage.c_str());
             std::exit(1);
         }
-        m_showRecorderError = true;
-    } else if (m_playEvents) {
+        m_recording.m_showRecorderError = true;
+    } else if (m_recording.m_playEvents) {
         title = "ZYFON -- PLAYING EVENTS";
-    } else if (m_recordEvents) {
+    } else if (m_recording.m_recordEvents) {
         title = "ZYFON -- RECORDING EVENTS";
     }
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
     gui().canvas = g_graphicsWindow;
-    m_plotDialog = std::make_shared<PlotDialog>();
+    m_dialogs.m_plotDialog = std::make_shared<PlotDialog>();
     const int layer = ENGNmngetlayer();
     const int boundary = ENGNmnleaklayer();
-    m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, layer, boundary);
-    m_solveDialog = std::make_unique<SolveDialog>(m_gridDialog);
+    m_dialogs.m_gridDialog = std::make_shared<GridDialog>(m_dialogs.m_plotDialog, layer, boundary);
+    m_dialogs.m_solveDialog = std::make_unique<SolveDialog>(m_dialogs.m_gridDialog);
     MenuHooks& hooks = GetMenuHooks();
-    hooks.solveDialogOpen = &m_showSolveDialog;
-    hooks.gridDialogOpen = &m_showGridDialog;
-    hooks.plotDialogOpen = &m_showPlotDialog;
-    hooks.recentreShortcuts = [this] { AutoPlotToggled(); };
+    hooks.solveDialogOpen = &m_dialogs.m_showSolveDialog;
+    hooks.gridDialogOpen = &m_dialogs.m_showGridDialog;
+    hooks.plotDialogOpen = &m_dialogs.m_showPlotDialog;
+    // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
+    // placed again.
+    hooks.recentreShortcuts = [this] { m_shortcuts.m_shortcutsPlacementStep = 2; };
     zyfon = std::make_unique<ZyfonConsole>();
     m_values = std::make_unique<Values_c>();
     gui().values = m_values.get();
@@ -197,7 +200,7 @@ void ZyfonView::Init(const Settings& settings) {
     zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();
 
-    m_showConsole = true;
+    m_windows.m_showConsole = true;
     zyfon->SetUpEngine();
     // Layer 1 always has its global aquifer, so that a model saved before any aquifer edit keeps
     // the layer's values and the edit tool has a dialog for empty ground.
@@ -205,20 +208,20 @@ void ZyfonView::Init(const Settings& settings) {
     g_graphicsWindow->SyncWithEngine();
     SetLayersShown(settings.numLayersToShow);
     SetShowBottomBoundary(settings.showBottomBoundary);
-    SetBasemapBrightness(false, BasemapBrightness(false));
-    SetBasemapBrightness(true, BasemapBrightness(true));
+    m_basemap.SetBasemapBrightness(false, BasemapBrightness(false));
+    m_basemap.SetBasemapBrightness(true, BasemapBrightness(true));
     SetTooltipDelay(kTooltipDelayOn);
     if (!settings.basemapFile.empty()) m_projectMenu.LoadBasemapAtStart(settings.basemapFile);
 
     CreateToolPalettes();
-    m_showInputTools = true;
+    m_modes.m_showInputTools = true;
 
     SetupFonts(settings.displayScale);
-    m_ready = true;
+    m_start.m_ready = true;
 }
 
 void ZyfonView::SetupFonts(float scale) {
-    if (!m_useProggyClean) {
+    if (!m_options.m_useProggyClean) {
         ImGuiIO& io = ImGui::GetIO();
         io.Fonts->Clear();
         ImFontConfig config;
@@ -235,42 +238,43 @@ void ZyfonView::SetupFonts(float scale) {
 }
 
 void ZyfonView::PlaceWindowsAgain() {
-    if (!m_ready) return;
+    if (!m_start.m_ready) return;
     if (zyfon) zyfon->ResetPlacement();
-    if (m_inputToolkit) {
-        m_inputToolkit->MarkAllTools();
-        m_resultsToolkit->MarkAllTools();
+    if (m_modes.m_inputToolkit) {
+        m_modes.m_inputToolkit->MarkAllTools();
+        m_modes.m_resultsToolkit->MarkAllTools();
     }
     RequestLayerDialogReposition();
     RequestTransformBasemapReposition();
-    m_solveDialog->RequestPlacement();
-    m_gridDialog->RequestPlacement();
-    m_plotDialog->RequestPlacement();
-    m_placeShortcuts = true;
+    m_dialogs.m_solveDialog->RequestPlacement();
+    m_dialogs.m_gridDialog->RequestPlacement();
+    m_dialogs.m_plotDialog->RequestPlacement();
+    m_shortcuts.m_placeShortcuts = true;
 }
 
 void ZyfonView::InitializeZYFON() {
-    SRE_LOG_ASSERT(!initializedZyfon && !initializingZyfon);
-    initializingZyfon = true;
+    SRE_LOG_ASSERT(!m_start.initializedZyfon && !m_start.initializingZyfon);
+    m_start.initializingZyfon = true;
     zyfon->StartEngine();
-    initializingZyfon = false;
-    initializedZyfon = true;
+    m_start.initializingZyfon = false;
+    m_start.initializedZyfon = true;
 }
 
 // Frame update.
 
 void ZyfonView::FrameUpdate(float) {
-    if (!initializedZyfon && !initializingZyfon) InitializeZYFON();
-    if ((m_recordEvents || m_playEvents) && !m_eventRecorderStarted && initializedZyfon) {
-        if (m_recordEvents) {
+    if (!m_start.initializedZyfon && !m_start.initializingZyfon) InitializeZYFON();
+    if ((m_recording.m_recordEvents || m_recording.m_playEvents) &&
+        !m_recording.m_eventRecorderStarted && m_start.initializedZyfon) {
+        if (m_recording.m_recordEvents) {
             m_renderer.startRecordingEvents();
         } else {
             m_renderer.startPlayingEvents();
         }
-        m_eventRecorderStarted = true;
+        m_recording.m_eventRecorderStarted = true;
     }
-    if (m_exitRequested) PrepareExit();
-    if (m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
+    if (m_exit.m_exitRequested) PrepareExit();
+    if (m_exit.m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
     m_projectMenu.ProcessPendingFileOperation();
     zyfon->Update();
     PushModelChanges();
@@ -280,7 +284,7 @@ void ZyfonView::FrameUpdate(float) {
     }
     // Stored commands run at once: a console waiting for a typed line stops waiting, and they
     // run on the frame after its run; a command that really runs keeps them until it is done.
-    if (m_runZYFONCommandNextPass) {
+    if (m_commands.m_runZYFONCommandNextPass) {
         if (zyfon->IsWaitingForUser()) {
             zyfon->EndWait();
         } else if (!zyfon->IsInsideEngine()) {
@@ -289,16 +293,16 @@ void ZyfonView::FrameUpdate(float) {
     }
     if (g_graphicsWindow->BackgroundChanged()) g_graphicsWindow->SetBackgroundChanged(false);
 
-    m_windowSize = m_renderer.getWindowSizeInPixels();
-    m_windowSizeChanged = m_windowSize != m_previousWindowSize;
-    if (m_dpiScaling && m_windowSizeChanged) {
+    m_map.m_windowSize = m_renderer.getWindowSizeInPixels();
+    m_map.m_windowSizeChanged = m_map.m_windowSize != m_map.m_previousWindowSize;
+    if (m_options.m_dpiScaling && m_map.m_windowSizeChanged) {
         const float d = m_renderer.getDisplayScale();
         const float p = g_graphicsWindow->GetDisplayScale();
         if (p - 0.1f > d || d > p + 0.1f) SetupFonts(d);
     }
-    const bool refit = m_fitCameraRequested || g_graphicsWindow->Coordinates().IsSetByEngine() ||
-                       m_windowSizeChanged;
-    if (refit || m_camera->isChanged()) {
+    const bool refit = m_map.m_fitCameraRequested ||
+                       g_graphicsWindow->Coordinates().IsSetByEngine() || m_map.m_windowSizeChanged;
+    if (refit || m_map.m_camera->isChanged()) {
         if (refit) FitCameraToCanvas();
         UpdateCanvasFromCamera();
     }
@@ -329,29 +333,29 @@ void ZyfonView::PushModelChanges() {
 }
 
 void ZyfonView::EndUnfinishedHiddenPlayback() {
-    if (m_framesAfterHiddenPlayback < 0) return;
+    if (m_recording.m_framesAfterHiddenPlayback < 0) return;
     // Frames are drawn on without input until the judgement; a command still running is
     // waited for.
     m_renderer.SetAppUpdated(true);
     if (zyfon->IsEngineBusy()) return;
-    if (m_framesAfterHiddenPlayback > 0) {
-        --m_framesAfterHiddenPlayback;
+    if (m_recording.m_framesAfterHiddenPlayback > 0) {
+        --m_recording.m_framesAfterHiddenPlayback;
         return;
     }
     // From now on no one answers a message or a question: the exit waits for none of them.
     DropPendingMessages();
-    if (m_exitRequested || m_exiting || m_stopping) return;
-    std::cerr << "Error: the played events file \"" << m_eventsFile
+    if (m_exit.m_exitRequested || m_exit.m_exiting || m_exit.m_stopping) return;
+    std::cerr << "Error: the played events file \"" << m_recording.m_eventsFile
               << "\" has ended but the program has not stopped; exiting with code 1." << std::endl;
-    m_exitCode = 1;
+    m_exit.m_exitCode = 1;
     RequestExit();
 }
 
 void ZyfonView::DropPendingMessages() {
-    m_messages.clear();
-    m_questions.clear();
-    m_messageActive = false;
-    m_questionActive = false;
+    m_userMessages.m_messages.clear();
+    m_userMessages.m_questions.clear();
+    m_userMessages.m_messageActive = false;
+    m_userMessages.m_questionActive = false;
     StopWaitingForMessages();
 }
 
@@ -363,57 +367,58 @@ void ZyfonView::FitCameraToCanvas() {
     g_graphicsWindow->Coordinates().GetWindow(xLL, yLL, xUR, yUR);
     const glm::vec2 plotSize(xUR - xLL, yUR - yLL);
     const glm::vec2 plotCenter(xLL + 0.5f * plotSize.x, yLL + 0.5f * plotSize.y);
-    if (m_windowSize.x <= 0 || m_windowSize.y <= 0) return;
-    const float aspect = static_cast<float>(m_windowSize.x) / static_cast<float>(m_windowSize.y);
+    if (m_map.m_windowSize.x <= 0 || m_map.m_windowSize.y <= 0) return;
+    const float aspect =
+        static_cast<float>(m_map.m_windowSize.x) / static_cast<float>(m_map.m_windowSize.y);
     if (aspect > plotSize.x / plotSize.y) {
-        m_camera->setWorldHalfHeight(plotSize.y / 2.0f);
+        m_map.m_camera->setWorldHalfHeight(plotSize.y / 2.0f);
     } else {
         const float heightToFitWidth =
-            std::max(plotSize.x * m_windowSize.y / m_windowSize.x, plotSize.y);
-        m_camera->setWorldHalfHeight(heightToFitWidth / 2.0f);
+            std::max(plotSize.x * m_map.m_windowSize.y / m_map.m_windowSize.x, plotSize.y);
+        m_map.m_camera->setWorldHalfHeight(heightToFitWidth / 2.0f);
     }
-    m_camera->setPosition({plotCenter.x, plotCenter.y, 10.0f});
-    m_fitCameraRequested = false;
+    m_map.m_camera->setPosition({plotCenter.x, plotCenter.y, 10.0f});
+    m_map.m_fitCameraRequested = false;
 }
 
 void ZyfonView::UpdateCanvasFromCamera() {
-    if (m_windowSize.x <= 0 || m_windowSize.y <= 0) return;
-    const glm::vec3 worldLL = m_camera->screenPointToRay({0.0f, 0.0f})[0];
-    const glm::vec3 worldUR =
-        m_camera->screenPointToRay({float(m_windowSize.x), float(m_windowSize.y)})[0];
-    m_camera->setSpeed((worldUR.x - worldLL.x) / 40.0f);
+    if (m_map.m_windowSize.x <= 0 || m_map.m_windowSize.y <= 0) return;
+    const glm::vec3 worldLL = m_map.m_camera->screenPointToRay({0.0f, 0.0f})[0];
+    const glm::vec3 worldUR = m_map.m_camera->screenPointToRay(
+        {float(m_map.m_windowSize.x), float(m_map.m_windowSize.y)})[0];
+    m_map.m_camera->setSpeed((worldUR.x - worldLL.x) / 40.0f);
     g_graphicsWindow->Coordinates().Set(worldLL.x, worldLL.y, worldUR.x, worldUR.y);
-    const double unitsPerPixel =
-        (double{worldUR.y} - worldLL.y) / m_windowSize.y * g_graphicsWindow->GetDisplayScale();
+    const double unitsPerPixel = (double{worldUR.y} - worldLL.y) / m_map.m_windowSize.y *
+                                 g_graphicsWindow->GetDisplayScale();
     if (unitsPerPixel > 0.0) g_graphicsWindow->SetUnitsPerPixel(unitsPerPixel);
     g_graphicsWindow->Coordinates().SetSetByEngine(false);
-    m_camera->resetChangedFlag();
+    m_map.m_camera->resetChangedFlag();
 }
 
 void ZyfonView::RefitCamera() {
-    if (!initializedZyfon) return;
+    if (!m_start.initializedZyfon) return;
     FitCameraToCanvas();
     UpdateCanvasFromCamera();
 }
 
 void ZyfonView::ResetGridAndPlots() {
-    m_plotDialog->Reset();
-    m_gridDialog->Reset();
+    m_dialogs.m_plotDialog->Reset();
+    m_dialogs.m_gridDialog->Reset();
     if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
     g_graphicsWindow->ClearTraceLines();
 }
 
 void ZyfonView::LayerChanged() {
     if (gui().arrays != nullptr) gui().arrays->Redraw();
-    if (!m_gridDialog || !m_values) return;
-    GridData now = m_gridDialog->Current();
+    if (!m_dialogs.m_gridDialog || !m_values) return;
+    GridData now = m_dialogs.m_gridDialog->Current();
     now.m_layer = m_values->Layer();
     now.m_boundary = m_values->Boundary();
-    if (!IsSameGrid(m_gridDialog->Current(), now)) {
+    if (!IsSameGrid(m_dialogs.m_gridDialog->Current(), now)) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
         g_graphicsWindow->ClearTraceLines();
     }
-    m_gridDialog->SetLayerAndBoundary(now.m_layer, now.m_boundary);
+    m_dialogs.m_gridDialog->SetLayerAndBoundary(now.m_layer, now.m_boundary);
 }
 
 GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
@@ -421,8 +426,8 @@ GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
-    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_multisampleSamples, GL_SRGB8, width,
-                            height, GL_TRUE);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_frame.m_multisampleSamples, GL_SRGB8,
+                            width, height, GL_TRUE);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     sre::reportGLErrors("Multisample Texture");
     return texture;
@@ -431,12 +436,12 @@ GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
 // Frame render.
 
 float ZyfonView::MenuBarHeight() const {
-    if (!m_showMenuBar) return 0.0f;
+    if (!m_windows.m_showMenuBar) return 0.0f;
     return ImGui::GetFontSize() + 2.0f * ImGui::GetStyle().FramePadding.y;
 }
 
 void ZyfonView::ShowMainMenuBar() {
-    if (!m_showMenuBar) return;
+    if (!m_windows.m_showMenuBar) return;
     if (!ImGui::BeginMainMenuBar()) return;
     m_projectMenu.Draw();
     m_windowMenus.ShowViewMenu();
@@ -447,32 +452,35 @@ void ZyfonView::ShowMainMenuBar() {
 
 void ZyfonView::FrameRender() {
     const bool smoothLines = m_settingsMenu.SmoothLines();
-    if (smoothLines && (m_windowSizeChanged || !m_multisampleFramebuffer)) {
-        if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
-        m_multisampleTexture = CreateMultisampleTexture(m_windowSize.x, m_windowSize.y);
-        m_multisampleFramebuffer =
+    if (smoothLines && (m_map.m_windowSizeChanged || !m_frame.m_multisampleFramebuffer)) {
+        if (m_frame.m_multisampleTexture != 0) glDeleteTextures(1, &m_frame.m_multisampleTexture);
+        m_frame.m_multisampleTexture =
+            CreateMultisampleTexture(m_map.m_windowSize.x, m_map.m_windowSize.y);
+        m_frame.m_multisampleFramebuffer =
             sre::Framebuffer::create()
-                .withMultisampleTexture(m_multisampleTexture, m_windowSize.x, m_windowSize.y)
+                .withMultisampleTexture(m_frame.m_multisampleTexture, m_map.m_windowSize.x,
+                                        m_map.m_windowSize.y)
                 .build();
     }
     const InputScope userInput(true);
-    sre::RenderPass pass = sre::RenderPass::create()
-                               .withCamera(*m_camera)
-                               .withClearColor(true, g_graphicsWindow->GetBackgroundRGBA())
-                               .withFramebuffer(smoothLines ? m_multisampleFramebuffer : nullptr)
-                               .withGUI(true)
-                               .withName("Frame")
-                               .build();
+    sre::RenderPass pass =
+        sre::RenderPass::create()
+            .withCamera(*m_map.m_camera)
+            .withClearColor(true, g_graphicsWindow->GetBackgroundRGBA())
+            .withFramebuffer(smoothLines ? m_frame.m_multisampleFramebuffer : nullptr)
+            .withGUI(true)
+            .withName("Frame")
+            .build();
     g_graphicsWindow->SetInRender(true);
 
     m_basemap.Draw(pass);
-    m_plotDialog->TakeLevelsAnswer();
+    m_dialogs.m_plotDialog->TakeLevelsAnswer();
     // Within a run in TRACE input the plot waits for the run's end (see PlotOutsideTrace).
     const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
-    if (s_autoPlotAfterGrid && m_refreshContours && !traceRun) {
+    if (s_autoPlotAfterGrid && m_dialogs.m_refreshContours && !traceRun) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        m_plotDialog->PlotContours();
-        m_refreshContours = false;
+        m_dialogs.m_plotDialog->PlotContours();
+        m_dialogs.m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
 
@@ -483,15 +491,16 @@ void ZyfonView::FrameRender() {
     }
     ShowMainMenuBar();
     m_windowMenus.ShowViewContextMenu();
-    m_currentToolkit->ShowOptionsDialog();
+    m_modes.m_currentToolkit->ShowOptionsDialog();
     ShowInputPalette();
     ShowResultsPalette();
-    zyfon->Draw("Command Console", &m_showConsole);
-    if (m_showShortcuts) ShowShortcutsWindow(&m_showShortcuts);
+    zyfon->Draw("Command Console", &m_windows.m_showConsole);
+    if (m_shortcuts.m_showShortcuts) ShowShortcutsWindow(&m_shortcuts.m_showShortcuts);
     if (LayerDialogOpen()) ShowLayerDialog(&LayerDialogOpen());
-    if (m_showSolveDialog) m_solveDialog->Draw(&m_showSolveDialog);
-    if (m_showGridDialog) m_gridDialog->Draw(&m_showGridDialog);
-    if (m_showPlotDialog) m_plotDialog->ShowPlotContoursDialog(&m_showPlotDialog);
+    if (m_dialogs.m_showSolveDialog) m_dialogs.m_solveDialog->Draw(&m_dialogs.m_showSolveDialog);
+    if (m_dialogs.m_showGridDialog) m_dialogs.m_gridDialog->Draw(&m_dialogs.m_showGridDialog);
+    if (m_dialogs.m_showPlotDialog)
+        m_dialogs.m_plotDialog->ShowPlotContoursDialog(&m_dialogs.m_showPlotDialog);
     if (TransformBasemapDialogOpen()) {
         m_basemap.ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
     }
@@ -499,49 +508,53 @@ void ZyfonView::FrameRender() {
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowInhomogeneitySettingsDialog();
     ShowMessages();
-    if (m_testing && m_showUiShowcase) ImGui::ShowDemoWindow(&m_showUiShowcase);
+    if (m_options.m_testing && m_windows.m_showUiShowcase)
+        ImGui::ShowDemoWindow(&m_windows.m_showUiShowcase);
     CheckEventPlayback();
-    if (m_showRecorderError) {
-        m_showRecorderError = false;
-        ShowUserMessage(m_recorderMessage, "Error", false, true, true, nullptr);
+    if (m_recording.m_showRecorderError) {
+        m_recording.m_showRecorderError = false;
+        ShowUserMessage(m_recording.m_recorderMessage, "Error", false, true, true, nullptr);
     }
 
     pass.finish();
     g_graphicsWindow->SetRenderPass(nullptr);
     g_graphicsWindow->SetInRender(false);
     if (smoothLines && !m_settingsMenu.SkipBlitOnce()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampleFramebuffer->getNativeFramebufferId());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                          m_frame.m_multisampleFramebuffer->getNativeFramebufferId());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m_previousWindowSize.x, m_previousWindowSize.y, 0, 0,
-                          m_previousWindowSize.x, m_previousWindowSize.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, m_map.m_previousWindowSize.x, m_map.m_previousWindowSize.y, 0, 0,
+                          m_map.m_previousWindowSize.x, m_map.m_previousWindowSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
         m_settingsMenu.ClearSkipBlitOnce();
     }
-    m_previousWindowSize = m_windowSize;
+    m_map.m_previousWindowSize = m_map.m_windowSize;
     // A frame of the UI's state alone draws nothing: the capture waits for a drawn one.
-    if (m_captureFrame && sre::Renderer::instance->isDrawing()) {
-        m_captureFrame = false;
+    if (m_frame.m_captureFrame && sre::Renderer::instance->isDrawing()) {
+        m_frame.m_captureFrame = false;
         m_renderer.captureFrame(&pass, true);
         zyfon->AddOutputLine("CAPTURED IMAGE #" + std::to_string(m_renderer.numCapturedImages()));
     }
-    m_escapePressed = false;
+    m_input.m_escapePressed = false;
 }
 
 void ZyfonView::CheckEventPlayback() {
-    if (!m_playEvents || !m_eventRecorderStarted || m_renderer.playingEvents()) return;
-    m_playEvents = false;
+    if (!m_recording.m_playEvents || !m_recording.m_eventRecorderStarted ||
+        m_renderer.playingEvents())
+        return;
+    m_recording.m_playEvents = false;
     m_renderer.setWindowTitle("ZYFON");
-    if (m_hidden) {
+    if (m_options.m_hidden) {
         // No one can go on where the recording ends.
         if (!m_renderer.playingEventsAborted()) {
-            m_framesAfterHiddenPlayback = kFramesAfterHiddenPlayback;
+            m_recording.m_framesAfterHiddenPlayback = kFramesAfterHiddenPlayback;
             m_renderer.SetAppUpdated(true);
         }
         return;
     }
-    if (m_exitRequested || m_exiting || m_stopping) return;
+    if (m_exit.m_exitRequested || m_exit.m_exiting || m_exit.m_stopping) return;
     ShowUserMessage(m_renderer.playingEventsAborted()
                         ? "Event playback aborted due to mouse movement by user"
                         : "Event playback is complete",
@@ -563,7 +576,7 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
     switch (key) {
         case SDLK_BACKSPACE:
             if (!shift) return;
-            if (m_hidden || m_recordEvents) {
+            if (m_options.m_hidden || m_recording.m_recordEvents) {
                 const char* text = "Stopping program with Backpace + Shift";
                 zyfon->AddOutputLine(text);
                 std::cout << text << std::endl;
@@ -603,7 +616,7 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
             }
             return;
         case SDLK_F8:
-            m_captureFrame = true;
+            m_frame.m_captureFrame = true;
             return;
         case SDLK_F12:
             if (shift) {
@@ -613,25 +626,25 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
             }
             return;
         case SDLK_ESCAPE:
-            m_escapePressed = true;
+            m_input.m_escapePressed = true;
             return;
         default:
             break;
     }
     if (!ctrl) return;
-    const float step = m_camera->getSpeed() / 5.0f;
+    const float step = m_map.m_camera->getSpeed() / 5.0f;
     switch (key) {
         case SDLK_LEFT:
-            m_camera->move(step, sre::FPS_Camera::Direction::Left);
+            m_map.m_camera->move(step, sre::FPS_Camera::Direction::Left);
             break;
         case SDLK_RIGHT:
-            m_camera->move(step, sre::FPS_Camera::Direction::Right);
+            m_map.m_camera->move(step, sre::FPS_Camera::Direction::Right);
             break;
         case SDLK_UP:
-            m_camera->move(step, sre::FPS_Camera::Direction::Up);
+            m_map.m_camera->move(step, sre::FPS_Camera::Direction::Up);
             break;
         case SDLK_DOWN:
-            m_camera->move(step, sre::FPS_Camera::Direction::Down);
+            m_map.m_camera->move(step, sre::FPS_Camera::Direction::Down);
             break;
         case SDLK_EQUALS:
             ZoomCamera(-1.0f);
@@ -647,16 +660,16 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
 void ZyfonView::MouseEvent(SDL_Event& event) {
     const InputScope userInput(true);
     auto worldAt = [this](glm::vec2 pixel) {
-        const glm::vec3 origin = m_camera->screenPointToRay(pixel)[0];
+        const glm::vec3 origin = m_map.m_camera->screenPointToRay(pixel)[0];
         return glm::vec2(origin.x, origin.y);
     };
     glm::vec2 mouseCoords(0.0f);
     if (event.type == SDL_MOUSEMOTION) {
-        mouseCoords = {float(event.motion.x), float(m_windowSize.y - event.motion.y)};
+        mouseCoords = {float(event.motion.x), float(m_map.m_windowSize.y - event.motion.y)};
     } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        mouseCoords = {float(event.button.x), float(m_windowSize.y - event.button.y)};
+        mouseCoords = {float(event.button.x), float(m_map.m_windowSize.y - event.button.y)};
     } else if (event.type == SDL_MOUSEWHEEL) {
-        mouseCoords = {float(event.wheel.x), float(m_windowSize.y - event.wheel.y)};
+        mouseCoords = {float(event.wheel.x), float(m_map.m_windowSize.y - event.wheel.y)};
     }
     const glm::vec2 coords = worldAt(mouseCoords);
     const bool ctrl = m_renderer.isKeyPressed(SDLK_LCTRL) || m_renderer.isKeyPressed(SDLK_RCTRL);
@@ -669,9 +682,9 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
         if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
             PanCamera(coords);
         }
-    } else if (m_currentToolkit->HasCurrentTool()) {
+    } else if (m_modes.m_currentToolkit->HasCurrentTool()) {
         m_windowMenus.AllowContextMenu(false);
-        Toolkit_c& tools = *m_currentToolkit;
+        Toolkit_c& tools = *m_modes.m_currentToolkit;
         const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (button && event.button.button == SDL_BUTTON_LEFT) {
@@ -693,12 +706,13 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
         m_windowMenus.AllowContextMenu(true);
     }
     if (event.type == SDL_MOUSEWHEEL) ZoomCamera(static_cast<float>(event.wheel.y));
-    m_lastMouseWorld = worldAt(mouseCoords);
+    m_map.m_lastMouseWorld = worldAt(mouseCoords);
 }
 
 void ZyfonView::PanCamera(glm::vec2 world) {
-    sre::CustomCamera<sre::FPS_CameraBuilder>& camera = *m_camera;
-    camera.move(glm::vec3(m_lastMouseWorld.x - world.x, m_lastMouseWorld.y - world.y, 0.0f));
+    sre::CustomCamera<sre::FPS_CameraBuilder>& camera = *m_map.m_camera;
+    camera.move(
+        glm::vec3(m_map.m_lastMouseWorld.x - world.x, m_map.m_lastMouseWorld.y - world.y, 0.0f));
 }
 
 void ZyfonView::ZoomCamera(float clicks) {
@@ -716,19 +730,19 @@ void ZyfonView::ZoomCamera(float clicks) {
         const float narrowest = std::min(x2 - x1, y2 - y1) * (1.0f + amount);
         if (narrowest < kMinResolvableSteps * spacing) return;
     }
-    m_camera->zoom(amount);
+    m_map.m_camera->zoom(amount);
 }
 
 void ZyfonView::CloseAllWindows() {
-    m_showInputTools = false;
-    m_showResultsTools = false;
-    m_showConsole = false;
-    m_showUiShowcase = false;
-    m_showShortcuts = false;
+    m_modes.m_showInputTools = false;
+    m_modes.m_showResultsTools = false;
+    m_windows.m_showConsole = false;
+    m_windows.m_showUiShowcase = false;
+    m_shortcuts.m_showShortcuts = false;
     LayerDialogOpen() = false;
-    m_showSolveDialog = false;
-    m_showGridDialog = false;
-    m_showPlotDialog = false;
+    m_dialogs.m_showSolveDialog = false;
+    m_dialogs.m_showGridDialog = false;
+    m_dialogs.m_showPlotDialog = false;
 }
 
 void ZyfonView::ToggleLayerDialog() {
@@ -737,7 +751,7 @@ void ZyfonView::ToggleLayerDialog() {
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {
     CloseAllWindows();
-    m_showMenuBar = false;
+    m_windows.m_showMenuBar = false;
 }
 
 // User messages and questions.
@@ -753,7 +767,7 @@ std::string ZyfonView::GetUniqueMessageName(std::string_view title) const {
 }
 
 bool ZyfonView::IsMessageNameUnique(const std::string& name) const {
-    for (const Message& message : m_messages) {
+    for (const UserMessages::Message& message : m_userMessages.m_messages) {
         if (message.name == name) return false;
     }
     return true;
@@ -761,44 +775,49 @@ bool ZyfonView::IsMessageNameUnique(const std::string& name) const {
 
 std::vector<std::string> ZyfonView::PendingMessageNames() const {
     std::vector<std::string> names;
-    for (const Message& message : m_messages) names.push_back(message.name);
+    for (const UserMessages::Message& message : m_userMessages.m_messages)
+        names.push_back(message.name);
     return names;
 }
 
 std::vector<std::string> ZyfonView::PendingMessageTexts() const {
     std::vector<std::string> texts;
-    for (const Message& message : m_messages) texts.push_back(message.text);
+    for (const UserMessages::Message& message : m_userMessages.m_messages)
+        texts.push_back(message.text);
     return texts;
 }
 
 std::vector<std::string> ZyfonView::PendingQuestionNames() const {
     std::vector<std::string> names;
-    for (const Question& question : m_questions) names.push_back(question.name);
+    for (const UserMessages::Question& question : m_userMessages.m_questions)
+        names.push_back(question.name);
     return names;
 }
 
 std::vector<std::string> ZyfonView::PendingQuestionTexts() const {
     std::vector<std::string> texts;
-    for (const Question& question : m_questions) texts.push_back(question.text);
+    for (const UserMessages::Question& question : m_userMessages.m_questions)
+        texts.push_back(question.text);
     return texts;
 }
 
 void ZyfonView::ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                                 bool waitForUser, bool showOk, bool* stillBusy) {
-    if (m_stopping) return;
-    if (m_processDialogShown && waitForUser) {
+    if (m_exit.m_stopping) return;
+    if (m_progress.m_processDialogShown && waitForUser) {
         waitForUser = false;
         std::cout << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
                   << " for user (waitForUser set to false)" << std::endl;
     }
-    Message message{std::string(text), GetUniqueMessageName(title), showOk, stillBusy, true};
+    UserMessages::Message message{std::string(text), GetUniqueMessageName(title), showOk, stillBusy,
+                                  true};
     if (insertAtFront) {
-        if (!m_messages.empty()) m_messages.front().openPopup = true;
-        m_messages.push_front(std::move(message));
+        if (!m_userMessages.m_messages.empty()) m_userMessages.m_messages.front().openPopup = true;
+        m_userMessages.m_messages.push_front(std::move(message));
     } else {
-        m_messages.push_back(std::move(message));
+        m_userMessages.m_messages.push_back(std::move(message));
     }
-    if (!m_questionActive) m_messageActive = true;
+    if (!m_userMessages.m_questionActive) m_userMessages.m_messageActive = true;
     // A message raised outside the handling of an event shows in the next frame all the same.
     m_renderer.SetAppUpdated(true);
     if (waitForUser) WaitForMessages();
@@ -806,85 +825,88 @@ void ZyfonView::ShowUserMessage(std::string_view text, std::string_view title, b
 
 int ZyfonView::AskUserQuestion(std::string_view text, std::string_view title) {
     const std::string name = GetUniqueMessageName(title);
-    if (!m_questions.empty()) m_questions.front().openPopup = true;
-    m_questions.push_front({std::string(text), name, true});
-    if (!m_messageActive) m_questionActive = true;
-    m_answer = 2;
-    m_answeredQuestionName = m_questions.front().name;
+    if (!m_userMessages.m_questions.empty()) m_userMessages.m_questions.front().openPopup = true;
+    m_userMessages.m_questions.push_front({std::string(text), name, true});
+    if (!m_userMessages.m_messageActive) m_userMessages.m_questionActive = true;
+    m_userMessages.m_answer = 2;
+    m_userMessages.m_answeredQuestionName = m_userMessages.m_questions.front().name;
     m_renderer.SetAppUpdated(true);
     WaitForMessages();
     return GetQuestionAnswer(name);
 }
 
 int ZyfonView::GetQuestionAnswer(const std::string& name) {
-    if (m_answeredQuestionName != name) return 2;
-    const int answer = m_answer;
+    if (m_userMessages.m_answeredQuestionName != name) return 2;
+    const int answer = m_userMessages.m_answer;
     if (answer != 2) {
-        m_answer = 2;
-        m_answeredQuestionName.clear();
+        m_userMessages.m_answer = 2;
+        m_userMessages.m_answeredQuestionName.clear();
     }
     return answer;
 }
 
 void ZyfonView::WaitForMessages() {
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
-    if (m_waitingForMessages) return;
+    if (m_userMessages.m_waitingForMessages) return;
     if (zyfon && zyfon->IsWaitingForUser()) return;
-    m_waitingForMessages = true;
+    m_userMessages.m_waitingForMessages = true;
     m_renderer.startEventSubLoop();
 }
 
 void ZyfonView::StopWaitingForMessages() {
-    if (!m_waitingForMessages) return;
+    if (!m_userMessages.m_waitingForMessages) return;
     m_renderer.stopEventSubLoop();
-    m_waitingForMessages = false;
+    m_userMessages.m_waitingForMessages = false;
 }
 
 void ZyfonView::MergeExcessMessages() {
-    if (m_messages.size() <= kMaxPendingMessages) return;
-    std::string text = std::to_string(m_messages.size() - kMaxPendingMessages + 1) +
+    if (m_userMessages.m_messages.size() <= kMaxPendingMessages) return;
+    std::string text = std::to_string(m_userMessages.m_messages.size() - kMaxPendingMessages + 1) +
                        " more messages came at once; see the Command Console for what led to "
                        "them. Their texts:";
-    while (m_messages.size() >= kMaxPendingMessages) {
-        text += "\n\n" + m_messages.back().name + ": " + m_messages.back().text;
-        m_messages.pop_back();
+    while (m_userMessages.m_messages.size() >= kMaxPendingMessages) {
+        text += "\n\n" + m_userMessages.m_messages.back().name + ": " +
+                m_userMessages.m_messages.back().text;
+        m_userMessages.m_messages.pop_back();
     }
-    m_messages.push_back({text, GetUniqueMessageName("Error"), true, nullptr, true});
+    m_userMessages.m_messages.push_back({text, GetUniqueMessageName("Error"), true, nullptr, true});
 }
 
 void ZyfonView::ShowMessages() {
     bool dismissed = false;
-    if (!m_questionActive && !m_messages.empty()) {
+    if (!m_userMessages.m_questionActive && !m_userMessages.m_messages.empty()) {
         MergeExcessMessages();
-        Message& message = m_messages.front();
+        UserMessages::Message& message = m_userMessages.m_messages.front();
         // A popup the UI closed by itself (a window first shown while it was opening takes the
         // focus) opens again: a message leaves the queue only through its own popup.
         if (message.openPopup || !ImGui::IsPopupOpen(message.name.c_str())) {
             OpenNamedPopup(message.name);
             message.openPopup = false;
         }
-        m_messageActive = true;
+        m_userMessages.m_messageActive = true;
         bool showOk = message.showOk;
         if (ShowMessagePopup(message.name, message.text, &showOk, message.stillBusy)) {
-            m_messages.pop_front();
-            m_messageActive = false;
-            if (!m_messages.empty()) m_messages.front().openPopup = true;
+            m_userMessages.m_messages.pop_front();
+            m_userMessages.m_messageActive = false;
+            if (!m_userMessages.m_messages.empty())
+                m_userMessages.m_messages.front().openPopup = true;
             dismissed = true;
         }
     }
-    if (!m_messageActive && !m_questions.empty()) {
-        Question& question = m_questions.front();
+    if (!m_userMessages.m_messageActive && !m_userMessages.m_questions.empty()) {
+        UserMessages::Question& question = m_userMessages.m_questions.front();
         if (question.openPopup) {
             OpenNamedPopup(question.name);
             question.openPopup = false;
         }
-        m_questionActive = true;
-        m_answer = ShowYesNoPopup(question.name, question.text);
-        m_answeredQuestionName = question.name;
-        if (m_answer != 2) {
-            m_questions.pop_front();
-            m_questionActive = false;
-            if (!m_questions.empty()) m_questions.front().openPopup = true;
+        m_userMessages.m_questionActive = true;
+        m_userMessages.m_answer = ShowYesNoPopup(question.name, question.text);
+        m_userMessages.m_answeredQuestionName = question.name;
+        if (m_userMessages.m_answer != 2) {
+            m_userMessages.m_questions.pop_front();
+            m_userMessages.m_questionActive = false;
+            if (!m_userMessages.m_questions.empty())
+                m_userMessages.m_questions.front().openPopup = true;
             dismissed = true;
         }
     }
@@ -897,44 +919,45 @@ void ZyfonView::ShowMessages() {
 // Stored commands, progress and exit.
 
 void ZyfonView::StoreZYFONCommand(std::string command) {
-    m_storedCommands.push_back(std::move(command));
-    m_runZYFONCommandNextPass = true;
+    m_commands.m_storedCommands.push_back(std::move(command));
+    m_commands.m_runZYFONCommandNextPass = true;
 }
 
 void ZyfonView::RunStoredZYFONCommand() {
-    SRE_LOG_ASSERT(m_runZYFONCommandNextPass == true);
-    m_runZYFONCommandNextPass = false;
+    SRE_LOG_ASSERT(m_commands.m_runZYFONCommandNextPass == true);
+    m_commands.m_runZYFONCommandNextPass = false;
     zyfon->resetErrorCount();
-    m_runningStoredCommands = 1;
-    if (m_storedCommands.size() > 1) BeginCalculating();
-    while (!m_storedCommands.empty()) {
-        const std::string command = m_storedCommands.front();
+    m_commands.m_runningStoredCommands = 1;
+    if (m_commands.m_storedCommands.size() > 1) BeginCalculating();
+    while (!m_commands.m_storedCommands.empty()) {
+        const std::string command = m_commands.m_storedCommands.front();
         const bool ran = zyfon->RunCommand(command);
-        m_storedCommands.erase(m_storedCommands.begin());
-        if (!ran || zyfon->errorCount() > 0) m_storedCommands.clear();
+        m_commands.m_storedCommands.erase(m_commands.m_storedCommands.begin());
+        if (!ran || zyfon->errorCount() > 0) m_commands.m_storedCommands.clear();
     }
     EndCalculating();
-    m_runningStoredCommands = 0;
+    m_commands.m_runningStoredCommands = 0;
 }
 
 void ZyfonView::BeginCalculating() {
     ShowProcessDialog(kCalculating);
-    m_calculating = true;
+    m_progress.m_calculating = true;
 }
 
 void ZyfonView::EndCalculating() {
-    if (!m_calculating) return;
-    m_calculating = false;
+    if (!m_progress.m_calculating) return;
+    m_progress.m_calculating = false;
     HideProcessDialog();
     ENGNlubeep();
 }
 
 void ZyfonView::ShowProcessDialog(std::string_view text) {
-    if (m_processDialogShown || !initializedZyfon || m_calculating) return;
-    m_processDialogShown = true;
-    ShowUserMessage(text, "Please Wait", true, false, false, &m_processDialogShown);
-    if (!m_renderer.processKeyPressedAndMouseDownEvents(&m_recorderMessage)) {
-        std::cerr << m_recorderMessage << std::endl;
+    if (m_progress.m_processDialogShown || !m_start.initializedZyfon || m_progress.m_calculating)
+        return;
+    m_progress.m_processDialogShown = true;
+    ShowUserMessage(text, "Please Wait", true, false, false, &m_progress.m_processDialogShown);
+    if (!m_renderer.processKeyPressedAndMouseDownEvents(&m_recording.m_recorderMessage)) {
+        std::cerr << m_recording.m_recorderMessage << std::endl;
     }
     m_renderer.setPausePlayingEvents(true);
     m_renderer.setPauseRecordingEvents(true);
@@ -942,8 +965,8 @@ void ZyfonView::ShowProcessDialog(std::string_view text) {
 }
 
 void ZyfonView::HideProcessDialog() {
-    if (!initializedZyfon || m_calculating) return;
-    m_processDialogShown = false;
+    if (!m_start.initializedZyfon || m_progress.m_calculating) return;
+    m_progress.m_processDialogShown = false;
     m_renderer.setPausePlayingEvents(false);
     m_renderer.setPauseRecordingEvents(false);
     m_renderer.drawFrame();
@@ -957,17 +980,17 @@ void ZyfonView::QuitRequested() {
         ENGNlubeep();
         return;
     }
-    m_exitRequested = true;
+    m_exit.m_exitRequested = true;
 }
 
 void ZyfonView::RequestExit() {
     zyfon->setEntry(zyfon::frontend::Entry::ReturnPath);
-    m_exitRequested = true;
-    m_confirmExit = false;
+    m_exit.m_exitRequested = true;
+    m_exit.m_confirmExit = false;
 }
 
 void ZyfonView::PrepareExit() {
-    if (m_exiting) return;
+    if (m_exit.m_exiting) return;
     // The sequence runs outside the engine only. A question cannot be answered while the console
     // waits for a line in its own loop, so the wait ends first (the engine walks back to its main
     // menu); and frames drawn by the engine's own work (its "Please Wait" popup, progress steps)
@@ -978,18 +1001,18 @@ void ZyfonView::PrepareExit() {
         return;
     }
     if (zyfon->IsInsideEngine()) return;
-    m_exiting = true;
+    m_exit.m_exiting = true;
     if (MessagesPending()) WaitForMessages();
-    if (m_confirmExit) {
+    if (m_exit.m_confirmExit) {
         int answer = AskUserQuestion("Are you sure you want to exit Zyfon?", "Exit Zyfon");
         // The question waits in a loop of its own; without one its answer comes on later frames.
-        while (answer == 2 && MessagesPending() && !m_waitingForMessages) {
+        while (answer == 2 && MessagesPending() && !m_userMessages.m_waitingForMessages) {
             m_renderer.drawFrame();
             answer = GetQuestionAnswer("Exit Zyfon");
         }
         if (answer != 0) {
-            m_exitRequested = false;
-            m_exiting = false;
+            m_exit.m_exitRequested = false;
+            m_exit.m_exiting = false;
             return;
         }
     }
@@ -1000,7 +1023,7 @@ void ZyfonView::PrepareExit() {
         m_renderer.writeCapturedImages("capture");
         HideProcessDialog();
     }
-    m_stopping = true;
+    m_exit.m_stopping = true;
 }
 
 bool ZyfonView::IsRecordingEvents() const {
@@ -1008,12 +1031,12 @@ bool ZyfonView::IsRecordingEvents() const {
 }
 
 void ZyfonView::StopRecordingEvents() {
-    if (!m_recordEvents) return;
-    if (!m_renderer.stopRecordingEvents(&m_recorderMessage)) {
-        std::cerr << m_recorderMessage << std::endl;
-        ShowUserMessage(m_recorderMessage, "Error", false, true, true, nullptr);
+    if (!m_recording.m_recordEvents) return;
+    if (!m_renderer.stopRecordingEvents(&m_recording.m_recorderMessage)) {
+        std::cerr << m_recording.m_recorderMessage << std::endl;
+        ShowUserMessage(m_recording.m_recorderMessage, "Error", false, true, true, nullptr);
     }
-    m_recordEvents = false;
+    m_recording.m_recordEvents = false;
     m_renderer.setWindowTitle("ZYFON");
 }
 

@@ -175,8 +175,8 @@ TEST_F(CommandFileReplies, CommentLinesBeforeTheAnswerArePassedOver) {
     EXPECT_NE(read("old.sol"), "the old file");
 }
 
-// Typed at the console the question asks again until a line begins with Y or N, as before.
-TEST_F(CommandFileReplies, TypedLinesAnswerAsBefore) {
+// Typed at the console the question asks again until a line begins with Y or N.
+TEST_F(CommandFileReplies, TypedLinesAskAgainUntilYesOrNo) {
     const BatchRun r = run("", kOneWellModel + "reset\ntime\nmaybe\nyes\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(occurrences(r.out, "ARE YOU SURE? PLEASE ANSWER YES OR NO"), 3) << r.out;
@@ -228,7 +228,7 @@ TEST_F(CommandFileReplies, ARefusedNameOrChoiceEndsTheCommand) {
     check("read\ns\n" + longName + "\n", "DOES NOT EXIST; PLEASE ENTER NEW NAME\n");
 }
 
-// Typed at the console a refused name is asked for again, as before.
+// Typed at the console a refused name is asked for again.
 TEST_F(CommandFileReplies, TypedNamesAreAskedForAgain) {
     const BatchRun r = run("", kOneWellModel + "save\ns\nold.sol\nread\ns\nnosuch.sol\nold.sol\n");
     EXPECT_EQ(r.exitCode, 3) << r.out;  // the missing file is an error

@@ -99,9 +99,9 @@ TEST_F(OverwriteQuestionTest, AScriptThatWorkedOnceWorksAgain) {
         << "no file is named after a line of the script";
 }
 
-// A next line that is an answer answers as before: YES (any case, or its first letter) replaces
-// the file, NO or an empty line asks for another name.
-TEST_F(OverwriteQuestionTest, AnAnswerAnswersAsBefore) {
+// A next line that is an answer answers: YES (any case, or its first letter) replaces the file,
+// NO or an empty line asks for another name.
+TEST_F(OverwriteQuestionTest, AnAnswerLineAnswers) {
     for (const char* yes : {"yes", "Y", "YES please"}) {
         write("old.sol", kOldFile);
         const BatchRun r = runFile(std::string("save\ns\nold.sol\n") + yes + "\ntime\n");
@@ -120,8 +120,8 @@ TEST_F(OverwriteQuestionTest, AnAnswerAnswersAsBefore) {
     }
 }
 
-// Typed at the console the question takes the next line as before.
-TEST_F(OverwriteQuestionTest, TypedLinesAnswerAsBefore) {
+// Typed at the console the question takes the next line as its answer, whatever it holds.
+TEST_F(OverwriteQuestionTest, TypedLinesAnswer) {
     write("old.sol", kOldFile);
     const BatchRun r = run("", kModel + "save\ns\nold.sol\ntime\nnew.sol\n");
     EXPECT_THAT(r.out, Not(HasSubstr("IS KEPT")));

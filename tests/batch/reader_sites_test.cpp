@@ -225,7 +225,7 @@ TEST_F(ReaderSites, SwitchOntoAFileThatExistsTakesOnlyAnAnswer) {
     EXPECT_THAT(r.out, HasSubstr("+++FILE res.txt\nALREADY EXISTS AND IS KEPT")) << r.out;
     EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << "the output stayed where it was";
     EXPECT_TRUE(std::filesystem::exists(dir() / "errs.txt")) << "the ERROR line ran";
-    // Answered, as before: YES replaces the file, NO keeps it and its stream.
+    // Answered: YES replaces the file, NO keeps it and its stream.
     BatchRun yes = runFile("switch\noutput res.txt\nyes\nreturn\nnste 7\n");
     EXPECT_EQ(yes.exitCode, 0) << yes.out;
     EXPECT_THAT(read("res.txt"), HasSubstr(kSentinelRan));

@@ -159,11 +159,8 @@ constexpr FamilyEntry reportingFamily() {
     return e;
 }
 
-template <std::size_t... I>
-constexpr std::array<FamilyEntry, kFamilyCount> reportingFamilies(std::index_sequence<I...>) {
-    return {reportingFamily<static_cast<FamilyId>(I)>()...};
-}
-constexpr auto kReporting = reportingFamilies(std::make_index_sequence<kFamilyCount>());
+constexpr auto kReporting =
+    everyFamily([](auto id) { return reportingFamily<decltype(id)::value>(); });
 
 template <std::size_t N>
 std::vector<std::string> expected(const std::array<FamilyId, N>& order, const std::string& what,
@@ -174,8 +171,7 @@ std::vector<std::string> expected(const std::array<FamilyId, N>& order, const st
 }
 
 TEST_F(CheckMenu, ControlAndSummaryWalkTheRegistryOrders) {
-    FamilyTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = &kReporting[i];
+    const FamilyTable table = allOf(kReporting);
     ScopedFamilyTable scope(table);
     calls.clear();
     check({"layer 2", "control"});

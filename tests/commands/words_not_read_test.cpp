@@ -76,8 +76,8 @@ TEST_P(WordsNotRead, AreReportedAsAnError) {
     if (c.wells >= 0) EXPECT_EQ(QvWl.nwl, c.wells) << r.text;
 }
 
-// The issue's own model: the keyword with its data enters nothing, and the head is the reference
-// point's alone.
+// A well keyword typed with its element's data on its own line: the keyword with its data enters
+// nothing, and the head is the reference point's alone.
 TEST_F(WordsNotRead, AWellKeywordWithItsDataStoresNoWell) {
     ScratchDir::write("case.dat", commandFile({"well", "give 0 0 800 0.3", "return", "solve",
                                                "check", "head 100 0", "return"}));

@@ -63,7 +63,7 @@ class ZoneBoundary : public ZoneTest {
         return lines;
     }
 
-    // The model of the report: k 20, H 25, base 0, reference head 40 at (-2000, 0), uniform flow
+    // The model of these tests: k 20, H 25, base 0, reference head 40 at (-2000, 0), uniform flow
     // 0.5 in +x, and the zones; everything moved by shift. Then the lines of the solve.
     static batch::RunResult model(const std::vector<std::string>& zones, Complex shift,
                                   const std::vector<std::string>& solve = {"solve"}) {
@@ -186,10 +186,9 @@ class ZoneBoundary : public ZoneTest {
     }
 };
 
-// The report's model, from a command file as the driver reads it: on the top side 18.69 where
-// 37.95 lies on both sides of it, the left and right sides wrong below y = 50, 33.08 and 33.58 at
-// two corners and a discharge of 7.6e7 at a corner. Each printed head is now the head a hundredth
-// of a millimetre into the zone, to the printed digits, and the corner's discharge a note.
+// A square zone from a command file as the driver reads it, its heads asked on its sides and at its
+// corners and its discharge at a corner: each printed head is the head a hundredth of a millimetre
+// into the zone, to the printed digits, and the corner's discharge a note, no value of 1e7.
 TEST_F(ZoneBoundary, ReportedModelFromACommandFile) {
     for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
         const ScratchDir dir;
@@ -233,7 +232,7 @@ TEST_F(ZoneBoundary, ReportedModelFromACommandFile) {
     }
 }
 
-// The report's square swept along every side every 5 m and at every node, at the origin and far
+// The square zone swept along every side every 5 m and at every node, at the origin and far
 // from it; the doublets there have no end that the next one does not take up exactly, so the
 // discharge has no limit at a node.
 TEST_F(ZoneBoundary, SquareZoneSwept) {
@@ -371,10 +370,10 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
 }
 
 // The doublets' tolerance moves the logarithm off the element near its ends. Across the range
-// DOUBLET TOLE accepts, the report's square zone (of conductivity 50) has the heads it has with
+// DOUBLET TOLE accepts, the square zone (of conductivity 50) has the heads it has with
 // the default tolerance: on and beside its sides, at its corners, and around them inside and just
 // beyond the corners' neighbourhoods (a node tolerance of 1e-5 of half the 100 m sides: 0.5 mm).
-// Just beyond the range (1e-5) the heads a little over half a millimetre from the corners were
+// Just beyond the range (1e-5) the heads a little over half a millimetre from the corners are
 // 2.4 m off: that value is refused, and the heads stay.
 TEST_F(ZoneBoundary, HeadsAreTheSameAcrossTheToleranceRange) {
     const std::string refused = "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++";

@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
@@ -17,11 +20,13 @@
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/families/family_table.h"
 #include "engine/families/model_settings.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/solver/solver_state.h"
 #include "engine/trace/trace_record.h"
+#include "model/fake_families.h"
 #include "tests/model/model_fixture.h"
 
 namespace zyfon::test {
@@ -186,8 +191,8 @@ TEST_F(ModelSettingsTest, EverySettingChangedComesBackFromItsLines) {
 }
 
 // A new session and a reset of the model give the doublets the same tolerance and far-field
-// distance; the lines of a model with doublets give both, whatever their values, as the files
-// written before rely on.
+// distance; the lines of a model with doublets give both, whatever their values, as stored
+// scripts rely on.
 TEST_F(ModelSettingsTest, DoubletsAlwaysCarryTheirToleranceAndFarFieldDistance) {
     run({"doublet", "tole 1e-7", "far 3", "elem", "0 0", "100 0", "return"});
     const std::vector<std::string> lines = dbsettings();
@@ -197,6 +202,41 @@ TEST_F(ModelSettingsTest, DoubletsAlwaysCarryTheirToleranceAndFarFieldDistance) 
     run(lines);
     EXPECT_EQ(QvDb.tolerance, 1e-7);
     EXPECT_EQ(QvDb.farDistance, 3.0);
+}
+
+// The two-letter code of a built family.
+std::string codeOf(FamilyId id) {
+    for (const FamilyEntry* entry : kBuiltFamilies) {
+        if (entry->id == id) return std::string(entry->code);
+    }
+    return "?";
+}
+
+// A family of the test's own whose settings are one line, its code.
+template <FamilyId Id>
+constexpr FamilyEntry settingFamily() {
+    FamilyEntry e = emptyFamily(Id);
+    e.files.scriptSettings = [] { return std::vector<std::string>{codeOf(Id)}; };
+    return e;
+}
+
+constexpr auto kSetting = everyFamily([](auto id) { return settingFamily<decltype(id)::value>(); });
+
+// Every family has settings here; the script gets the main menu's first, then those of the
+// modules it carries, in their order, and the doublets' where the doublets are written.
+TEST_F(ModelSettingsTest, TheScriptAsksTheModulesWithSettingsInTheirOrder) {
+    const FamilyTable table = allOf(kSetting);
+    const ScopedFamilyTable scope(table);
+    run({"time 12.5"});
+    const std::size_t before = batch::headless().modelLines().size();
+    mnwritesettings();
+    dbwritesettings();
+    std::vector<std::string> written(
+        batch::headless().modelLines().begin() + static_cast<std::ptrdiff_t>(before),
+        batch::headless().modelLines().end());
+    for (std::string& line : written) line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_THAT(written, ::testing::ElementsAre(::testing::StartsWith("time "), "bn", "wl", "ar",
+                                                "qv", "st", "wa", "tr", "db"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every input kept for the binary readers' fuzz targets (fuzz/inputs/<reader>/: the seeds, which
-// hold every block of their files, and every input that once crashed a reader) is read again
+// hold every block of their files, and every input kept from a crash of a reader) is read again
 // through its target, as the fuzzer read it; in the sanitizer build under ASan and UBSan. A
 // reader that crashes ends the test program, after the name of the input on standard error. At the
 // end of each run no temporary of a file written is left behind, and the files the input made are
@@ -25,7 +25,7 @@ namespace zyfon {
 namespace {
 
 // In the reverse order of their names: the seeds ("seed-"), which hold whole models, come before
-// the inputs that once crashed ("crash-"), so that these meet an engine that has held models.
+// the inputs kept from crashes ("crash-"), so that these meet an engine that has held models.
 std::vector<std::filesystem::path> inputsOf(std::string_view reader) {
     std::vector<std::filesystem::path> inputs;
     const std::filesystem::path folder =

@@ -324,7 +324,8 @@ std::vector<double> representationOf(int layer) {
 // A representation given by MANU or CMAN comes back from the script, layer by layer: the engine's
 // block gives it after the layer's scale and delta (which would have it fitted), in the digits
 // that read back to the values the engine keeps; the read-back fits none of it. A layer fitted
-// after its hand-given representation, and a layer of data points, are written as before.
+// after its hand-given representation, and a layer of data points, are written as fitted layers:
+// their scale and delta, without a representation.
 TEST_F(DensityMenu, TheScriptGivesBackARepresentationGivenByHand) {
     setLayer(3, 4.0, -100.0, 30.0);
     struct Case {

@@ -38,21 +38,12 @@ constexpr FamilyEntry recordingFamily() {
     e.model.setSync = [](Logical flag) {
         calls.push_back(std::string(kCodes[familyIndex(Id)]) + (isTrue(flag) ? " on" : " off"));
     };
-    e.model.traceElements = [] { return TraceElementCounts{1, 10, 100}; };
+    e.trace.count = [] { return TraceElementCounts{1, 10, 100}; };
     return e;
 }
 
-template <std::size_t... I>
-constexpr std::array<FamilyEntry, kFamilyCount> recordingFamilies(std::index_sequence<I...>) {
-    return {recordingFamily<static_cast<FamilyId>(I)>()...};
-}
-constexpr auto kRecording = recordingFamilies(std::make_index_sequence<kFamilyCount>{});
-
-FamilyTable allOf(const std::array<FamilyEntry, kFamilyCount>& entries) {
-    FamilyTable table{};
-    for (const FamilyEntry& e : entries) table[familyIndex(e.id)] = &e;
-    return table;
-}
+constexpr auto kRecording =
+    everyFamily([](auto id) { return recordingFamily<decltype(id)::value>(); });
 
 class Dispatchers : public ModelTest {
   protected:
@@ -124,7 +115,7 @@ TEST_F(Dispatchers, DrawingHandsTheLayoutKindsAroundEachStep) {
 template <FamilyId Id, int Points, int Lines, int Curves>
 constexpr FamilyEntry tracedFamily() {
     FamilyEntry e = emptyFamily(Id);
-    e.model.traceElements = [] { return TraceElementCounts{Points, Lines, Curves}; };
+    e.trace.count = [] { return TraceElementCounts{Points, Lines, Curves}; };
     return e;
 }
 

@@ -181,18 +181,8 @@ const Menu& atCheckMenu() {
                      {"LAYO",
                       [] { return checklayout(FamilyId::kAquitard, atCheckLayer, QvAt.nat > 0); }},
                      {"PAGE", checkpage},
-                     {"TOP",
-                      [] {
-                          atCheckTop = true;
-                          atFitRange();
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          atCheckTop = false;
-                          atFitRange();
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(atCheckTop, true, atFitRange); }},
+                     {"BOTT", [] { return chooseSide(atCheckTop, false, atFitRange); }},
                      {"LAYE", atLayerCommand},
                      {"LKUP",
                       [] {

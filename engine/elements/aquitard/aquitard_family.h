@@ -22,7 +22,6 @@ inline constexpr FamilyEntry kAquitardFamily{
               .invalidate = kNoHook,
               .setSync = [](Logical flag) { atsetsync(flag); },
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
@@ -39,6 +38,7 @@ inline constexpr FamilyEntry kAquitardFamily{
               .solution = atio,
               .layoutBlock = kNoHook,
               .afterRead = atafterread,
+              .scriptSettings = kNoHook,
               .checkRead = atcheckread},
     .check = {.control = atcheckcontrol,
               .summary = atchecksummary,
@@ -54,6 +54,7 @@ inline constexpr FamilyEntry kAquitardFamily{
                  .multiHead = atmreshead,
                  .porosity = kNoHook},
     .enclosure = kNoEnclosureHooks,
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

@@ -325,16 +325,8 @@ const Menu& aquitardMenu() {
                      {"COMM", commentCommand},
                      {"FHEA", [] { return atDataEntry(AquitardKind::kFixedHead); }},
                      {"DRAW", atDraw},
-                     {"TOP",
-                      [] {
-                          QvAt.lattop = kTrue;
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          QvAt.lattop = kFalse;
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(QvAt.lattop, kTrue); }},
+                     {"BOTT", [] { return chooseSide(QvAt.lattop, kFalse); }},
                      {"LKUP",
                       [] {
                           if (matchhasword(2)) {

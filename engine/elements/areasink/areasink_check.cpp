@@ -248,18 +248,8 @@ const Menu& arCheckMenu() {
                      {"LAYO",
                       [] { return checklayout(FamilyId::kAreaSink, arCheckLayer, QvAr.nar > 0); }},
                      {"PAGE", checkpage},
-                     {"TOP",
-                      [] {
-                          QvAr.artop = kTrue;
-                          arFitRange();
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          QvAr.artop = kFalse;
-                          arFitRange();
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(QvAr.artop, kTrue, arFitRange); }},
+                     {"BOTT", [] { return chooseSide(QvAr.artop, kFalse, arFitRange); }},
                      {"LAYE", arLayerCommand},
                      {"LKUP",
                       [] {

@@ -30,7 +30,6 @@ inline constexpr FamilyEntry kAreaSinkFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = arprecisionsites,
               .solveAdvice = kNoHook},
     .equations = {.count = areqcount,
@@ -46,7 +45,8 @@ inline constexpr FamilyEntry kAreaSinkFamily{
     .files = {.layout = arlayout,
               .solution = ario,
               .layoutBlock = arlayoutio,
-              .afterRead = kNoHook},
+              .afterRead = kNoHook,
+              .scriptSettings = arsettings},
     .check = {.control = archeckcontrol,
               .summary = archecksummary,
               .menu = archeck,
@@ -61,6 +61,7 @@ inline constexpr FamilyEntry kAreaSinkFamily{
                  .multiHead = kNoHook,
                  .porosity = arporosity},
     .enclosure = {.walls = kNoHook, .contents = arcontents},
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

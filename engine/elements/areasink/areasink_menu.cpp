@@ -328,16 +328,8 @@ const Menu& arelMenu() {
                   return MenuStep::Stay;
               }},
              {"COMM", commentCommand},
-             {"BOTT",
-              [] {
-                  QvAr.artop = kFalse;
-                  return MenuStep::Stay;
-              }},
-             {"TOP",
-              [] {
-                  QvAr.artop = kTrue;
-                  return MenuStep::Stay;
-              }},
+             {"BOTT", [] { return chooseSide(QvAr.artop, kFalse); }},
+             {"TOP", [] { return chooseSide(QvAr.artop, kTrue); }},
              {"LKUP",
               [] {
                   if (matchhasword(2)) {

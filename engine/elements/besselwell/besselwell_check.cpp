@@ -371,16 +371,8 @@ const Menu& besselCheckMenu() {
                               });
                       }},
                      {"TEST", bwTestCommand},
-                     {"TOP",
-                      [] {
-                          bwState.code = 1;
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          bwState.code = 2;
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(bwState.code, 1); }},
+                     {"BOTT", [] { return chooseSide(bwState.code, 2); }},
                      {"D2PH", bwLeakageCommand},
                      {"DISC", bwDischargeCommand},
                      {"JUMP",

@@ -30,7 +30,6 @@ inline constexpr FamilyEntry kBesselWellFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
@@ -43,7 +42,11 @@ inline constexpr FamilyEntry kBesselWellFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook,
                   .nonFinite = bwnonfinite},
-    .files = {.layout = kNoHook, .solution = bwio, .layoutBlock = bwlayoutio, .afterRead = kNoHook},
+    .files = {.layout = kNoHook,
+              .solution = bwio,
+              .layoutBlock = bwlayoutio,
+              .afterRead = kNoHook,
+              .scriptSettings = kNoHook},
     .check = {.control = kNoHook,
               .summary = bwchecksummary,
               .menu = kNoHook,
@@ -58,6 +61,7 @@ inline constexpr FamilyEntry kBesselWellFamily{
                  .multiHead = kNoHook,
                  .porosity = bwporosity},
     .enclosure = {.walls = kNoHook, .contents = bwcontents},
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

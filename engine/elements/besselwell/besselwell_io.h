@@ -12,8 +12,8 @@ bool bwpowersrefused(std::int32_t m, std::int32_t n, int& error);
 // Mode 41 writes, 73 reads the elements, their coefficients and series, the settings and the
 // per-layer input state; error -2 after a limit message (more elements or sides than the record
 // holds, or settings the element's tables cannot hold). The layout is sized by the element count
-// and each element's side count, so that the files of builds whose record held one element of at
-// most two sides read as before; such an element encloses no area and is read into no layer.
+// and each element's side count, so that files whose record holds one element of at most two
+// sides read too; such an element encloses no area and is read into no layer.
 void bwio(int mode, int unit, int& error);
 // Writes nothing.
 void bwlayoutio(int mode, int unit, int& error, int layer);

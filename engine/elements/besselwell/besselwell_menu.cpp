@@ -276,16 +276,8 @@ const Menu& manualMenu() {
                           }
                           return MenuStep::Stay;
                       }},
-                     {"TOP",
-                      [] {
-                          bwManual.face = 1;
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          bwManual.face = 2;
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(bwManual.face, 1); }},
+                     {"BOTT", [] { return chooseSide(bwManual.face, 2); }},
                      {"LAMB", bwLambdaCommand},
                      {"HELP", [] { return showHelp("QvWlArIn.hlp"); }},
                      {"AUTO",

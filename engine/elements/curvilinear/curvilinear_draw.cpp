@@ -1,5 +1,10 @@
 #include "engine/elements/curvilinear/curvilinear_draw.h"
 
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/bridge/curvilinear_stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
@@ -14,6 +19,40 @@ namespace {
 
 constexpr int kCuArcPoints = 201;
 constexpr int kCuMarkerType = 5;
+
+// Tracing kind of each curvilinear string kind (leaky, impermeable, crack, drain, quick drain,
+// head, given, left discharge, resistance, multi-resistance).
+constexpr std::array<int, 11> kCurveTraceKind{0,
+                                              kTracePermeable,
+                                              kTraceImpermeable,
+                                              kTraceCrack,
+                                              kTraceDrain,
+                                              kTraceCrack,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting};
+
+float directionOf(Complex d) {
+    return static_cast<float>(std::atan2(d.imag(), d.real()));
+}
+
+// Start, middle and end values of element e from the control points of string s that lie on
+// it: the first, the middle one and the last; 0 when the element has none.
+void curveControlValues(std::int32_t s, std::int32_t e, double (*value)(std::int32_t),
+                        std::array<float, 4>& out) {
+    std::vector<std::int32_t> on;
+    const std::int32_t first = custgetstrcpptr(s);
+    for (std::int32_t c = first; c < first + custgetstrncp(s); ++c) {
+        if (custgetcpel(c) == e) on.push_back(c);
+    }
+    out = {};
+    if (on.empty()) return;
+    out[1] = static_cast<float>(value(on.front()));
+    out[2] = static_cast<float>(value(on[(on.size() - 1) / 2]));
+    out[3] = static_cast<float>(value(on.back()));
+}
 
 // The points an element is drawn with: 201 along an arc, the two nodes of a straight element.
 std::vector<Complex> elementPoints(std::int32_t e) {
@@ -89,6 +128,41 @@ void cuzerostrengths() {
             for (int r = 1; r <= custgeteldof(e); ++r) lfcustputelcoef(r, e, 0.0);
         }
         curesetseries(s);
+    }
+}
+
+void cutrsend(int& n, const TraceCurveArrays& c) {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const std::int32_t kind = custgetstrkind(s);
+        for (std::int32_t j = 1; j <= custgetstrnel(s); ++j) {
+            const auto i = static_cast<std::size_t>(n);
+            if (i >= c.x1.size()) return;
+            ++n;
+            const std::int32_t e = custgetstrelptr(s) + j - 1;
+            const Complex za = custgetelz(e);
+            const Complex zb = custgetelz(e + 1);
+            const bool straight = isTrue(custgetelstraight(e));
+            c.x1[i] = static_cast<float>(za.real());
+            c.y1[i] = static_cast<float>(za.imag());
+            c.x2[i] = static_cast<float>(zb.real());
+            c.y2[i] = static_cast<float>(zb.imag());
+            c.kind[i] = kind >= 1 && kind <= 10 ? kCurveTraceKind[static_cast<std::size_t>(kind)]
+                                                : kTraceExtracting;
+            c.layer[i] = custgetstrlayer(s);
+            c.bigg[i] = ComplexF(custgetelbigg(e));
+            c.maxy[i] = static_cast<float>(custgeteldymima(e));
+            if (straight) {
+                c.endslope[i] = {0.0f, directionOf(zb - za), directionOf(zb - za)};
+            } else {
+                const Complex anchor = custgetelanchor(e);
+                c.endslope[i] = {0.0f, directionOf(anchor - za), directionOf(zb - anchor)};
+            }
+            c.shape[i] = straight ? kTraceCurveStraight : kTraceCurveArc;
+            c.length[i] = static_cast<float>(custgetelstraightlength(e));
+            c.slope[i] = static_cast<float>(custgetelslope(e));
+            curveControlValues(s, e, custgetcpwidth, c.width[i]);
+            curveControlValues(s, e, custgetcpporosity, c.porosity[i]);
+        }
     }
 }
 

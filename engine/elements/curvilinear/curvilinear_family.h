@@ -38,7 +38,6 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .invalidate = kNoHook,
               .setSync = cusetsync,
               .zeroStrengths = cuzerostrengths,
-              .traceElements = [] { return TraceElementCounts{.curves = cutrcount()}; },
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = cueqcount,
@@ -55,6 +54,7 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .solution = cuio,
               .layoutBlock = culayoutio,
               .afterRead = kNoHook,
+              .scriptSettings = kNoHook,
               .checkRead = cucheckread},
     .check = {.control = cucheckcontrol,
               .summary = cuchecksummary,
@@ -62,6 +62,10 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .reset = cucheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = cuwalls, .contents = cucontents},
+    .trace = {.count = [] { return TraceElementCounts{.curves = cutrcount()}; },
+              .points = kNoHook,
+              .lines = kNoHook,
+              .curves = cutrsend},
 };
 
 }  // namespace zyfon

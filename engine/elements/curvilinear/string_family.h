@@ -20,14 +20,18 @@ inline constexpr FamilyEntry kStringFamily{
               .invalidate = kNoHook,
               .setSync = stsetsync,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = stio, .layoutBlock = kNoHook, .afterRead = kNoHook},
+    .files = {.layout = kNoHook,
+              .solution = stio,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook,
+              .scriptSettings = stsettings},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = stcheck, .reset = stcheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = kNoEnclosureHooks,
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

@@ -1,6 +1,7 @@
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <complex>
 
 #include "engine/base/fresh_record.h"
@@ -9,6 +10,7 @@
 #include "engine/draw/pens.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/model/aquifer.h"
 #include "engine/numerics/single_precision.h"
 #include "engine/solver/solver_state.h"
 
@@ -28,6 +30,10 @@ void forPoles(int i, F f) {
         f(drzfromzeta(i, zeta), drzfromzeta(i, std::conj(zeta)));
     }
 }
+
+// Tracing kind of each double-root kind (crack, canal, leaky wall, drain, impermeable wall).
+constexpr std::array<int, kDoubleRootKinds + 1> kDoubleRootTraceKind{
+    0, kTraceCrack, kTraceExtracting, kTracePermeable, kTraceDrain, kTraceImpermeable};
 
 }  // namespace
 
@@ -88,6 +94,21 @@ void drprecisionsites(const PrecisionSiteVisitor& visit) {
         const Complex z2(e.ends[1]);
         visit({"DROOT", i, e.label.view(), std::max(largestcoordinate(z1), largestcoordinate(z2)),
                std::abs(z2 - z1), "LENGTH"});
+    }
+}
+
+void drtrsend(int& n, const TraceLineArrays& arrays) {
+    if (QvDr.count == 0) return;
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        for (int kind = 1; kind <= kDoubleRootKinds; ++kind) {
+            drforgroup(kind, layer, [&](int slot) {
+                const DoubleRootElement& e = QvDr.element[slot];
+                const bool own = kind == static_cast<int>(DoubleRootKind::kCrack) ||
+                                 kind == static_cast<int>(DoubleRootKind::kLeakyWall);
+                traddline(n, arrays, e.ends[0], e.ends[1], kDoubleRootTraceKind[kind], layer,
+                          own ? e.width : 0.0f, own ? e.porosity : 0.0f);
+            });
+        }
     }
 }
 

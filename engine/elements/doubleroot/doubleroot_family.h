@@ -30,7 +30,6 @@ inline constexpr FamilyEntry kDoubleRootFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = [] { return TraceElementCounts{.lines = QvDr.count}; },
               .precisionSites = drprecisionsites,
               .solveAdvice = drwarncorners},
     .equations = {.count = DRPZC,
@@ -46,13 +45,18 @@ inline constexpr FamilyEntry kDoubleRootFamily{
     .files = {.layout = drlayout,
               .solution = drio,
               .layoutBlock = drlayoutio,
-              .afterRead = drafterread},
+              .afterRead = drafterread,
+              .scriptSettings = kNoHook},
     .check = {.control = DRCNTRL,
               .summary = drchecksummary,
               .menu = DRCHECK,
               .reset = drcheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = drwalls, .contents = drcontents},
+    .trace = {.count = [] { return TraceElementCounts{.lines = QvDr.count}; },
+              .points = kNoHook,
+              .lines = drtrsend,
+              .curves = kNoHook},
 };
 
 }  // namespace zyfon

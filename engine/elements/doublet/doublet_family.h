@@ -30,7 +30,6 @@ inline constexpr FamilyEntry kDoubletFamily{
               .invalidate = kNoHook,
               .setSync = dbsetsync,
               .zeroStrengths = dbzerostrengths,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = dbeqcount,
@@ -46,13 +45,15 @@ inline constexpr FamilyEntry kDoubletFamily{
     .files = {.layout = dblayout,
               .solution = dbio,
               .layoutBlock = kNoHook,
-              .afterRead = dbafterread},
+              .afterRead = dbafterread,
+              .scriptSettings = dbsettings},
     .check = {.control = dbcheckcontrol,
               .summary = dbchecksummary,
               .menu = dbcheck,
               .reset = dbcheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = kNoHook, .contents = dbcontents},
+    .trace = kNoTraceHooks,
     .boundaryDoublet =
         [](const BoundaryDoublet& d) {
             dbstore(d.first, d.second, d.layer, d.order, d.overspecification, d.controlPoints);

@@ -29,14 +29,18 @@ inline constexpr FamilyEntry kGivenFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = gvprecisionsites,
               .solveAdvice = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = gvio, .layoutBlock = gvlayoutio, .afterRead = kNoHook},
+    .files = {.layout = kNoHook,
+              .solution = gvio,
+              .layoutBlock = gvlayoutio,
+              .afterRead = kNoHook,
+              .scriptSettings = kNoHook},
     .check = {.control = kNoHook, .summary = gvchecksummary, .menu = gvcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = kNoHook, .contents = gvcontents},
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

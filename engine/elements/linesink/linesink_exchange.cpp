@@ -168,13 +168,13 @@ void lssend(int& n, const TraceLineArrays& a) {
                 a.x2[e] = z2.real();
                 a.y2[e] = z2.imag();
                 a.top[e] = aqtopsp(layer, s.zcls[i]);
-                a.code[e] = 1;
+                a.kind[e] = kTraceExtracting;
                 a.layer[e] = layer;
                 const ComplexF d = z2 - z1;
                 a.length[e] = s.lslength[i];
                 a.angle[e] = std::atan2(d.imag(), d.real());
                 a.width[e] = s.wls[i];
-                a.spare[e] = 0.0f;
+                a.porosity[e] = 0.0f;
                 ++n;
             }
         }

@@ -2,7 +2,6 @@
 // block and the drawing.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -32,15 +31,9 @@ void lsscript();
 // Draws the line sinks of a layer, every kind alike, with the caller's pen.
 void lsdraw(int layer);
 
-// The line sinks as line elements of the tracer, appended at entries n+1.. of the arrays (n is
-// the running count, in and out); entries beyond the arrays' length are not written.
-struct TraceLineArrays {
-    std::span<float> x1, y1, x2, y2;  // end points
-    std::span<float> top;             // aquifer top at the control point
-    std::span<int> code;              // 1: a line sink
-    std::span<int> layer;
-    std::span<float> length, angle, width, spare;
-};
+// The line sinks appended to the tracer's line list (trace_elements.h): for layers 1 to 6 and the
+// kinds in list order, each with the aquifer top at its stored midpoint, kind 1, its width and
+// porosity 0.
 void lssend(int& n, const TraceLineArrays& arrays);
 
 // Each line sink with its largest coordinate and its length, for the advice on single precision.

@@ -30,7 +30,6 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
-              .traceElements = [] { return TraceElementCounts{.lines = lscount()}; },
               .precisionSites = lsprecisionsites,
               .solveAdvice = kNoHook},
     .equations = {.count = lseqcount,
@@ -46,13 +45,18 @@ inline constexpr FamilyEntry kLineSinkFamily{
     .files = {.layout = lslayout,
               .solution = lsio,
               .layoutBlock = lslayoutio,
-              .afterRead = kNoHook},
+              .afterRead = kNoHook,
+              .scriptSettings = kNoHook},
     .check = {.control = lscheckcontrol,
               .summary = lschecksummary,
               .menu = lscheck,
               .reset = lscheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = kNoHook, .contents = lscontents},
+    .trace = {.count = [] { return TraceElementCounts{.lines = lscount()}; },
+              .points = kNoHook,
+              .lines = lssend,
+              .curves = kNoHook},
 };
 
 }  // namespace zyfon

@@ -961,18 +961,8 @@ const Menu& qvCheckMenu() {
                                              qvgetnel() > 0 || qvgetnconst() > 0);
                       }},
                      {"PAGE", checkpage},
-                     {"TOP",
-                      [] {
-                          QvQv.lqvtop = kTrue;
-                          qvFitRange();
-                          return MenuStep::Stay;
-                      }},
-                     {"BOTT",
-                      [] {
-                          QvQv.lqvtop = kFalse;
-                          qvFitRange();
-                          return MenuStep::Stay;
-                      }},
+                     {"TOP", [] { return chooseSide(QvQv.lqvtop, kTrue, qvFitRange); }},
+                     {"BOTT", [] { return chooseSide(QvQv.lqvtop, kFalse, qvFitRange); }},
                      {"LAYE", qvLayerCommand},
                      {"LKUP", qvLeakyUpCommand},
                      {"STRE", qvStrengthCommand},

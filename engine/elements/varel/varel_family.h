@@ -31,7 +31,6 @@ inline constexpr FamilyEntry kVarelFamily{
               .invalidate = kNoHook,
               .setSync = qvsetsync,
               .zeroStrengths = qvzerostrengths,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = qveqcount,
@@ -44,7 +43,11 @@ inline constexpr FamilyEntry kVarelFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook,
                   .nonFinite = qvnonfinite},
-    .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
+    .files = {.layout = qvlayout,
+              .solution = qvio,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook,
+              .scriptSettings = qvsettings},
     .check = {.control = qvcheckcontrol,
               .summary = qvchecksummary,
               .menu = qvcheck,
@@ -59,6 +62,7 @@ inline constexpr FamilyEntry kVarelFamily{
                  .multiHead = kNoHook,
                  .porosity = qvporositysp},
     .enclosure = {.walls = kNoHook, .contents = qvcontents},
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

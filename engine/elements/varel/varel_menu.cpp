@@ -996,16 +996,8 @@ const Menu& qvMenu(MainContext& context) {
                   return MenuStep::Stay;
               }},
              {"COMM", commentCommand},
-             {"BOTT",
-              [] {
-                  QvQv.lqvtop = kFalse;
-                  return MenuStep::Stay;
-              }},
-             {"TOP",
-              [] {
-                  QvQv.lqvtop = kTrue;
-                  return MenuStep::Stay;
-              }},
+             {"BOTT", [] { return chooseSide(QvQv.lqvtop, kFalse); }},
+             {"TOP", [] { return chooseSide(QvQv.lqvtop, kTrue); }},
              {"LKUP",
               [] {
                   if (matchhasword(2)) {

@@ -1,5 +1,6 @@
 #include "engine/elements/well/well_exchange.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -227,6 +228,32 @@ void wlreset() {
 void wlclear() {
     emptySlots();
     mninvalidate();
+}
+
+void wltrsend(int& n, const TracePointArrays& a) {
+    const QvWlRecord& w = QvWl;
+    if (w.nwl == 0) return;
+    const std::array<std::pair<const SlotList*, const Counts*>, 4> kinds{
+        {{&w.lstgiven, &w.ngiven},
+         {&w.lsthead, &w.nhead},
+         {&w.lsttrans, &w.ntrans},
+         {&w.lstmpart, &w.nmpart}}};
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        for (const auto& [list, count] : kinds) {
+            for (int k = 1; k <= (*count)[layer]; ++k) {
+                const auto i = static_cast<std::size_t>(n);
+                if (i >= a.x.size()) return;
+                ++n;
+                const int slot = (*list)[layer][k];
+                a.x[i] = w.zw[slot].real();
+                a.y[i] = w.zw[slot].imag();
+                a.top[i] = aqtopsp(layer, w.zw[slot]);
+                a.kind[i] = kTraceWellKind;
+                a.layer[i] = layer;
+                a.radius[i] = w.rw[slot];
+            }
+        }
+    }
 }
 
 void wlprecisionsites(const PrecisionSiteVisitor& visit) {

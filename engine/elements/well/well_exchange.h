@@ -1,4 +1,5 @@
-// The wells' exchange with the front end, their layout records and their reset.
+// The wells' exchange with the front end, their layout records, their entries in the tracer's
+// point list and their reset.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,11 @@ void wllayout(int layer, int unit);
 
 // Each well with its largest coordinate and its radius, for the advice on single precision.
 void wlprecisionsites(const PrecisionSiteVisitor& visit);
+
+// The wells appended to the tracer's point list (trace_elements.h): for each layer in use and
+// the kinds given, head, transient and multi-aquifer, each well of that layer and kind in list
+// order, with the aquifer top at its position and its radius. Nothing without wells.
+void wltrsend(int& n, const TracePointArrays& arrays);
 
 // Removes every well: a new record, except the default radius and specific yield, the smallest
 // saturated thickness and the drawing switch; the wells are marked changed for the front end.

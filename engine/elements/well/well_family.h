@@ -31,7 +31,6 @@ inline constexpr FamilyEntry kWellFamily{
               .invalidate = kNoHook,
               .setSync = wlsetsync,
               .zeroStrengths = kNoHook,
-              .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; },
               .precisionSites = wlprecisionsites,
               .solveAdvice = kNoHook},
     .equations = {.count = wleqcount,
@@ -47,13 +46,18 @@ inline constexpr FamilyEntry kWellFamily{
     .files = {.layout = wllayout,
               .solution = wlio,
               .layoutBlock = wllayoutio,
-              .afterRead = wlafterread},
+              .afterRead = wlafterread,
+              .scriptSettings = wlsettings},
     .check = {.control = wlcheckcontrol,
               .summary = wlchecksummary,
               .menu = wlcheck,
               .reset = wlcheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = kNoHook, .contents = wlcontents},
+    .trace = {.count = [] { return TraceElementCounts{.points = QvWl.nwl}; },
+              .points = wltrsend,
+              .lines = kNoHook,
+              .curves = kNoHook},
 };
 
 }  // namespace zyfon

@@ -29,7 +29,6 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .invalidate = kNoHook,
               .setSync = wasetsync,
               .zeroStrengths = kNoHook,
-              .traceElements = kNoHook,
               .precisionSites = kNoHook,
               .solveAdvice = kNoHook},
     .equations = {.count = kNoHook,
@@ -42,13 +41,18 @@ inline constexpr FamilyEntry kWellAreaFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook,
                   .nonFinite = wanonfinite},
-    .files = {.layout = walayout, .solution = waio, .layoutBlock = kNoHook, .afterRead = kNoHook},
+    .files = {.layout = walayout,
+              .solution = waio,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook,
+              .scriptSettings = wasettings},
     .check = {.control = kNoHook,
               .summary = wachecksummary,
               .menu = wacheck,
               .reset = wacheckreset},
     .boundary = kNoBoundaryHooks,
     .enclosure = {.walls = kNoHook, .contents = wacontents},
+    .trace = kNoTraceHooks,
 };
 
 }  // namespace zyfon

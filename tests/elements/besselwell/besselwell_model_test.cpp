@@ -572,11 +572,11 @@ TEST_F(BesselWellFiles, ModelWithTheElementsReadsBackByteForByte) {
     EXPECT_EQ(readFile("second.sol"), readFile("first.sol"));
 }
 
-// A file of the build whose record held one element of at most two corners (this one: two, the
-// well (5, 20) pumping 100 with the label OLD, an ordinary well of 100 at the same point) reads as
-// before: its block has the layout of the counts it holds. Its element encloses no area and acted
+// A file whose record holds one element of at most two corners (this one: two, the well (5, 20)
+// pumping 100 with the label OLD, an ordinary well of 100 at the same point) reads: its block has
+// the layout of the counts it holds. Its element encloses no area and acted
 // nowhere; it stays in the record, in no layer, and the heads are those of the well alone.
-TEST_F(BesselWellFiles, FileOfTheTwoCornerRecordReadsAsBefore) {
+TEST_F(BesselWellFiles, FileOfTheTwoCornerRecordReads) {
     std::filesystem::copy_file(ZYFON_TEST_DATA_DIR "/besselwell_two_corners.sol", "old.sol");
     const auto r = run({"read", "s", "old.sol"});
     EXPECT_THAT(r.text, HasSubstr("SOLUTION FILE HAS BEEN READ"));

@@ -167,7 +167,8 @@ TEST_F(CurvilinearMenu, RefusedStringsLeaveNothingAndTheMenuGoesOn) {
     }
 }
 
-// The string store keeps an arc with |G| > 1/2; laying a string on it used to end the program.
+// The string store keeps an arc with |G| > 1/2, which the element map cannot take: laying a
+// string on it is refused, and the program goes on.
 TEST_F(CurvilinearMenu, AnArcTooCurvedForTheMapIsRefusedWithoutStopping) {
     const auto lines = std::vector<std::string>{
         "string",     "input BEND",  "cu",        "0 0",      "5 20",     "10 0",   "return",

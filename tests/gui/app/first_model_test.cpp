@@ -65,16 +65,16 @@ class FirstModelTest : public ToolCanvasTest {
   protected:
     // Project/Save As with the file name typed into the file dialog.
     void saveAs(const std::string& name) {
-        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-        FileDialog& dialog = gui().view->CurrentFileBrowser();
+        gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::SaveAs);
+        FileDialog& dialog = gui().view->GetProjectMenu().CurrentFileBrowser();
         dialog.SetFileName(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
     }
     // Project/Open with the file clicked in the dialog's listing and "OK".
     void open(const std::string& name) {
-        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
-        FileDialog& dialog = gui().view->CurrentFileBrowser();
+        gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::Open);
+        FileDialog& dialog = gui().view->GetProjectMenu().CurrentFileBrowser();
         dialog.Click(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
@@ -113,7 +113,7 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     frames(2);
     const std::complex<double> clicked = worldAt(wellAt.first, wellAt.second);
 
-    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->Dialogs().m_solveDialog->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 

@@ -183,9 +183,9 @@ TEST_F(LayerDialogTest, HidingTheCurrentBottomBoundaryMakesTheTopOfTheLayerCurre
 TEST_F(LayerDialogTest, TheLayersToShowAreClampedWithTheirMessages) {
     // Typed inside the frame render, where the messages are queued without waiting.
     g_graphicsWindow->SetInRender(true);
-    EXPECT_EQ(gui().view->TakeLayersToShow(0), 1);
+    EXPECT_EQ(gui().view->GetSettingsMenu().TakeLayersToShow(0), 1);
     EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
-    EXPECT_EQ(gui().view->TakeLayersToShow(9), 6);
+    EXPECT_EQ(gui().view->GetSettingsMenu().TakeLayersToShow(9), 6);
     g_graphicsWindow->SetInRender(false);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The maximum number of layers in this version of ZYFON is 6.\n\nThe "
@@ -194,8 +194,8 @@ TEST_F(LayerDialogTest, TheLayersToShowAreClampedWithTheirMessages) {
 
     threeLayersOnLayerTwo();
     g_graphicsWindow->SetInRender(true);
-    EXPECT_EQ(gui().view->TakeLayersToShow(0), 3);
-    EXPECT_EQ(gui().view->TakeLayersToShow(4), 4);
+    EXPECT_EQ(gui().view->GetSettingsMenu().TakeLayersToShow(0), 3);
+    EXPECT_EQ(gui().view->GetSettingsMenu().TakeLayersToShow(4), 4);
     g_graphicsWindow->SetInRender(false);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The Layer tool cannot be set to display fewer layers than contained "

@@ -88,8 +88,8 @@ class SolveGridPlotTest : public ViewTest {
         g_graphicsWindow->SetInRender(false);
         return result;
     }
-    static SolveDialog& solveDialog() { return *gui().view->GetSolveDialog(); }
-    static GridDialog& gridDialog() { return *gui().view->GetGridDialog(); }
+    static SolveDialog& solveDialog() { return *gui().view->Dialogs().m_solveDialog; }
+    static GridDialog& gridDialog() { return *gui().view->Dialogs().m_gridDialog; }
     static PlotDialog& plotDialog() { return *gui().view->GetPlotDialog(); }
     // Solves, then computes the dialog's current grid at the given size.
     void solveAndGrid(int size) {
@@ -212,8 +212,8 @@ TEST_F(SolveGridPlotTest, ALayerWithoutReferencePointStoresNothingAndTheMessageN
 // Typed iteration and grid counts of 0 or less show and send 1.
 TEST_F(SolveGridPlotTest, CountsOfZeroOrLessBecomeOneWhileDrawn) {
     startWith(twoLayerModel(true), false, false);
-    gui().view->SolveDialogOpen() = true;
-    gui().view->GridDialogOpen() = true;
+    gui().view->Dialogs().m_showSolveDialog = true;
+    gui().view->Dialogs().m_showGridDialog = true;
     for (int typed : {0, -4}) {
         solveDialog().MaxIterations() = typed;
         gridDialog().Current().m_gridSize = typed;
@@ -336,7 +336,7 @@ TEST_F(SolveGridPlotTest, BadContourSettingsGiveTheirErrorAndStoreNothing) {
     plotDialog().Current() = PlotData();
     plotDialog().Current().m_levelMode = 1;
     plotDialog().Current().m_useEndValue = true;
-    gui().view->PlotDialogOpen() = true;
+    gui().view->Dialogs().m_showPlotDialog = true;
     frames(1);
     EXPECT_FALSE(plotDialog().Current().m_useEndValue);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
@@ -516,7 +516,7 @@ TEST_F(SolveGridPlotTest, ClicksInTheSolveDialogStoreTheLineOfItsSettings) {
         frames(2);
         EXPECT_GE(solveDialog().MaxIterations(), 1);
     }
-    EXPECT_TRUE(gui().view->SolveDialogOpen());
+    EXPECT_TRUE(gui().view->Dialogs().m_showSolveDialog);
 }
 
 // A slip typed in the solve dialog's fields is read as a command line reads it, and refused: the
@@ -579,7 +579,7 @@ TEST_F(SolveGridPlotTest, AnOkClickWithoutTheReferencePointOfLayer2StoresNothing
                     "Global Aquifer properties and/or reference point for layer 2 are not set."
                     "\n\nUse the +AQ and/or +RP and/or Layer tools to set before solving."));
     dismissMessage();
-    EXPECT_TRUE(gui().view->SolveDialogOpen());
+    EXPECT_TRUE(gui().view->Dialogs().m_showSolveDialog);
     EXPECT_NE(shownWindow(kSolveWindow), nullptr);
     EXPECT_TRUE(gui().view->IsInputMode());
 }
@@ -609,7 +609,7 @@ TEST_F(SolveGridPlotTest, ClicksInTheGridDialogStoreTheGridLineOfTheTypedSizeAnd
     ASSERT_TRUE(pressStoring(kGridWindow, "OK"));
     EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"grid 1"});
     frames(2);
-    EXPECT_FALSE(gui().view->GridDialogOpen());
+    EXPECT_FALSE(gui().view->Dialogs().m_showGridDialog);
 }
 
 // The dialog opens on the tab of the grid type the engine reported, and turns to the tab of a
@@ -766,7 +766,7 @@ TEST_F(SolveGridPlotTest, ThePlotDialogsErrorsComeFromItsClicks) {
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("End value cannot be specified without an increment."));
     dismissMessage();
-    EXPECT_TRUE(gui().view->PlotDialogOpen());
+    EXPECT_TRUE(gui().view->Dialogs().m_showPlotDialog);
     EXPECT_FALSE(consoleHas("Lowest level plotted was"));
 }
 

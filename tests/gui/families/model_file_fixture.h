@@ -49,8 +49,8 @@ class ModelFileTest : public ViewTest {
     // Save As through the menu item and the dialog's typed name; the save happens on the frame
     // update after the dialog's frame.
     static void saveAs(const std::string& name) {
-        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-        FileDialog& dialog = gui().view->CurrentFileBrowser();
+        gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::SaveAs);
+        FileDialog& dialog = gui().view->GetProjectMenu().CurrentFileBrowser();
         dialog.SetFileName(name);
         dialog.Accept();
         gui().view->Renderer().drawFrame();

@@ -329,19 +329,19 @@ TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
 }
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
-    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-    const FileDialog& dialog = gui().view->CurrentFileBrowser();
+    gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::SaveAs);
+    const FileDialog& dialog = gui().view->GetProjectMenu().CurrentFileBrowser();
     EXPECT_TRUE(dialog.IsOpened());
     EXPECT_EQ(dialog.GetTitle(), "Save As");
     EXPECT_EQ(dialog.GetPwd(), fs::current_path());
     EXPECT_THAT(dialog.GetTypeFilters(), ElementsAre(".dat", ".DAT", ".*"));
     // "Save" without a model file name asks for one in the same form.
-    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
-    EXPECT_EQ(gui().view->CurrentFileBrowser().GetTitle(), "Save");
-    EXPECT_EQ(&gui().view->CurrentFileBrowser(), &dialog);
-    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
-    EXPECT_NE(&gui().view->CurrentFileBrowser(), &dialog);
-    EXPECT_EQ(gui().view->CurrentFileBrowser().GetTitle(), "Open");
+    gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::Save);
+    EXPECT_EQ(gui().view->GetProjectMenu().CurrentFileBrowser().GetTitle(), "Save");
+    EXPECT_EQ(&gui().view->GetProjectMenu().CurrentFileBrowser(), &dialog);
+    gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::Open);
+    EXPECT_NE(&gui().view->GetProjectMenu().CurrentFileBrowser(), &dialog);
+    EXPECT_EQ(gui().view->GetProjectMenu().CurrentFileBrowser().GetTitle(), "Open");
 }
 
 // The saved script holds the demo's reference point; opened in a fresh view it gives the engine
@@ -415,7 +415,7 @@ TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
     TempDir::write("old.dat", "the old model\n");
     gui().view->SetModelFileName("old.dat");
     SetScriptFileOpener(fullDevice);
-    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    gui().view->GetProjectMenu().ChooseProjectItem(ProjectMenu::ProjectItem::Save);
     EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     saveAs("other.dat");
@@ -447,9 +447,9 @@ TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
 // With nothing selected neither "Delete Selected Objects" nor "Un-Select All Objects" asks
 // anything (the Edit menu's test, tests/gui/shell, asks with a selection).
 TEST_F(ModelFileTest, DeletingWithNothingSelectedAsksNothing) {
-    gui().view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
+    gui().view->GetProjectMenu().ChooseEditItem(ProjectMenu::EditItem::UnselectAll);
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
-    gui().view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
+    gui().view->GetProjectMenu().ChooseEditItem(ProjectMenu::EditItem::DeleteSelected);
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
 }
 
@@ -466,7 +466,7 @@ TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
     saveAs(longest + "b.dat");
     EXPECT_FALSE(fs::exists(longest + "b.dat"));
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
-    EXPECT_EQ(gui().view->PendingFileOperation(), ZyfonView::kNoFile);
+    EXPECT_EQ(gui().view->GetProjectMenu().PendingFileOperation(), ProjectMenu::kNoFile);
     ENGNlusetoverwrite(false);
 }
 

@@ -259,21 +259,21 @@ TEST_F(BasemapTest, TheBrightnessIsClampedAndTakesEffectAtOnce) {
     writeMap("map");
     std::string error;
     ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
-    EXPECT_EQ(gui().view->SetBasemapBrightness(false, 200), 150);
+    EXPECT_EQ(gui().view->GetBasemapPart().SetBasemapBrightness(false, 200), 150);
     EXPECT_EQ(BasemapBrightness(false), 150);
     EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.r, 1.5f);
-    EXPECT_EQ(gui().view->SetBasemapBrightness(true, -5), 0);
+    EXPECT_EQ(gui().view->GetBasemapPart().SetBasemapBrightness(true, -5), 0);
     EXPECT_EQ(BasemapBrightness(true), 0);
     EXPECT_FLOAT_EQ(gui().view->Basemap().resultsColor.g, 0.0f);
-    EXPECT_EQ(gui().view->SetBasemapBrightness(false, 80), 80);
-    EXPECT_EQ(gui().view->SetBasemapBrightness(true, 40), 40);
+    EXPECT_EQ(gui().view->GetBasemapPart().SetBasemapBrightness(false, 80), 80);
+    EXPECT_EQ(gui().view->GetBasemapPart().SetBasemapBrightness(true, 40), 40);
     EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.b, 0.8f);
     EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.a, 1.0f);
 }
 
 TEST_F(BasemapTest, TransformingWithoutABasemapIsRefused) {
     g_graphicsWindow->SetInRender(true);
-    gui().view->SetTransformBasemapOpen(true);
+    gui().view->GetBasemapPart().SetTransformBasemapOpen(true);
     g_graphicsWindow->SetInRender(false);
     EXPECT_FALSE(TransformBasemapDialogOpen());
     EXPECT_THAT(gui().view->PendingMessageTexts(),
@@ -354,7 +354,7 @@ TEST_F(BasemapStartTest, LoadBasemapIsRefusedInSectionMode) {
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("A basemap cannot be loaded while in section mode."));
     EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::ElementsAre("Error"));
-    EXPECT_FALSE(gui().view->CurrentFileBrowser().IsOpened());
+    EXPECT_FALSE(gui().view->GetProjectMenu().CurrentFileBrowser().IsOpened());
     frames(3);
     ASSERT_TRUE(clickItem("Error", "OK"));
     frames(2);
@@ -362,7 +362,7 @@ TEST_F(BasemapStartTest, LoadBasemapIsRefusedInSectionMode) {
     section = 0;
     ESETGUISECTIONMODE(&section);
     ASSERT_TRUE(chooseMenuItem("Project", {"Load Basemap"}));
-    EXPECT_TRUE(gui().view->CurrentFileBrowser().IsOpened());
+    EXPECT_TRUE(gui().view->GetProjectMenu().CurrentFileBrowser().IsOpened());
     EXPECT_TRUE(gui().view->PendingMessageNames().empty());
 }
 

@@ -74,9 +74,9 @@ TEST_F(WindowMenusTest, ADisplayScaleChangePlacesTheDialogsAndShortcutsAgain) {
     settings.width = 1300;
     start(settings);
     frames(2);
-    gui().view->SolveDialogOpen() = true;
-    gui().view->GridDialogOpen() = true;
-    gui().view->PlotDialogOpen() = true;
+    gui().view->Dialogs().m_showSolveDialog = true;
+    gui().view->Dialogs().m_showGridDialog = true;
+    gui().view->Dialogs().m_showPlotDialog = true;
     frames(4);
     const char* names[] = {"Solve Equations", "Grid Size and Type", "Plot Contours", "Shortcuts"};
     for (const char* name : names) {

@@ -718,7 +718,7 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     clickAt(pixelOf(resistanceAt));
     ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     closeDialog(gui().arrays->Aquitards().ResistanceATs().all[0]);
-    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->Dialogs().m_solveDialog->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 

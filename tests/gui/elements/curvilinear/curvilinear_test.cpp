@@ -951,7 +951,7 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     // The images are written as at the end of a run.
     gui().view->Renderer().writeCapturedImages("capture");
 
-    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->Dialogs().m_solveDialog->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
     ASSERT_TRUE(gui().arrays->WriteModelFile("session.dat").ok);

@@ -809,7 +809,7 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     place(places[2]);
     ASSERT_EQ(ENGNqvcountgiven(), 2);
     ASSERT_EQ(ENGNqvcountres(), 1);
-    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->Dialogs().m_solveDialog->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
