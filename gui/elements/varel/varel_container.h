@@ -80,6 +80,8 @@ class VarelContainer_c : public FamilyPart {
     bool AllocateGivenVAs(int first, int last);
     bool AllocateMResVAs(int first, int last);
     bool AllocatePhreaticVAs(int first, int last);
+    // Remove: the element leaves the part and is the caller's (the kind's count left); Delete: it
+    // is deleted.
     int RemoveResistanceVA(QVRes_c* element);
     int RemoveLeakyVA(QVLeaky_c* element);
     int RemoveGivenVA(QVGiven_c* element);
