@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
+#include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/families/edit_tool.h"
 #include "gui/model/family_id.h"
@@ -29,11 +31,14 @@ void ZyfonView::CreateToolPalettes() {
     // The families' tools in their button order, then the zoom and edit tools.
     m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input");
     Toolkit_c* input = m_modes.m_inputToolkit.get();
+    ArrayContainer_c& container = *gui().arrays;
     for (FamilyId id : orders::kPalette) {
-        for (MakeTool make : familyOf(id).tools->tools) m_modes.m_tools.push_back(make(input));
+        for (MakeTool make : familyOf(id).tools->tools) {
+            m_modes.m_tools.push_back(make(input, container.PartOf(id)));
+        }
     }
     m_modes.m_tools.push_back(std::make_unique<ZoomTool>(input));
-    m_modes.m_tools.push_back(std::make_unique<EditTool_c>(input));
+    m_modes.m_tools.push_back(std::make_unique<EditTool_c>(input, container));
 
     m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result");
     Toolkit_c* results = m_modes.m_resultsToolkit.get();

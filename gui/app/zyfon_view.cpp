@@ -17,6 +17,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/draw_routines.h"
+#include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/grid_dialog.h"
@@ -56,6 +57,7 @@ const char* kCalculating = "        Calculating...        ";
 }  // namespace
 
 ZyfonView::ZyfonView() {
+    ExitOnAbort();
     gui().viewPort = this;
     gui().shell = this;
     gui().toolHost = this;

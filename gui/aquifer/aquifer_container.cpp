@@ -16,7 +16,6 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/doublet_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
@@ -31,27 +30,9 @@ namespace aem {
 
 namespace {
 
-ModelValues* aquiferValues() {
-    return gui().values;
-}
-
-int aquiferCurrentLayer() {
-    ModelValues* values = aquiferValues();
+int aquiferCurrentLayer(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
     return values != nullptr ? values->Layer() : 1;
-}
-
-template <typename T>
-T* newAquifer() {
-    auto* aquifer = new (std::nothrow) T();
-    if (aquifer == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    return aquifer;
-}
-
-template <typename T>
-void removeAquiferEntries(InfArray<T*>& array, T* object) {
-    for (int i = array.GetCount() - 1; i >= 0; --i) {
-        if (array[i] == object) array.RemoveAt(i);
-    }
 }
 
 const char* kInhomogeneityName = kinds::kPolyAquifer.name;
@@ -60,9 +41,14 @@ const char* kInhomogeneityName = kinds::kPolyAquifer.name;
 
 // Global aquifers.
 
+AquiferContainer_c::AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+    : m_host(host), m_polygons(polygons) {}
+
+AquiferContainer_c::~AquiferContainer_c() = default;
+
 InfAquifer_c* AquiferContainer_c::NewInfAquifer() {
-    InfAquifer_c* aquifer = newAquifer<InfAquifer_c>();
-    m_infAquifers.Add(aquifer);
+    InfAquifer_c* aquifer = m_infAquifers.AddNew();
+    aquifer->SetPart(this);
     return aquifer;
 }
 
@@ -84,10 +70,7 @@ void AquiferContainer_c::InfAquifersFromZYFON() {
         if (i >= m_infAquifers.GetCount()) NewInfAquifer();
         m_infAquifers[i]->FromZYFON(i + 1);
     }
-    for (int i = m_infAquifers.GetCount() - 1; i >= layers; --i) {
-        delete m_infAquifers[i];
-        m_infAquifers.RemoveAt(i);
-    }
+    for (int i = m_infAquifers.GetCount() - 1; i >= layers; --i) m_infAquifers.RemoveAt(i);
 }
 
 void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
@@ -96,13 +79,13 @@ void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
         // A layer whose properties were never given gets no block: the engine's AQUIFER menu
         // would give the layer its defaults, and the engine solves what it refused to solve.
         if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
-            gui().errorSet->IsRefusedByEngine(aquifer)) {
+            m_host.IsRefusedByEngine(aquifer)) {
             continue;
         }
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);
-        gui().familyHost->NoteWritten(ReportLine::GlobalAquifers);
+        m_host.NoteWritten(ReportLine::GlobalAquifers);
     }
 }
 
@@ -117,18 +100,15 @@ int AquiferContainer_c::NumSelectedPolyAquifers() const {
 }
 
 PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
-    PolyAquifer_c* aquifer = newAquifer<PolyAquifer_c>();
-    m_polyAquifers.Add(aquifer);
-    return aquifer;
+    return m_polyAquifers.AddNew();
 }
 
 void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
-    removeAquiferEntries(m_polyAquifers, aquifer);
+    m_polyAquifers.Release(aquifer).release();
 }
 
 void AquiferContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
-    RemovePolyAquifer(aquifer);
-    delete aquifer;
+    m_polyAquifers.Delete(aquifer);
 }
 
 void AquiferContainer_c::DeleteSelectedPolyAquifers() {
@@ -152,7 +132,7 @@ int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<do
 
 int AquiferContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tolerance) {
     PolyAquifer_c* aquifer = nullptr;
-    if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer()) == 0) return 0;
+    if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer(m_host)) == 0) return 0;
     aquifer->ToggleSelected();
     aquifer->DrawStatus();
     return 1;
@@ -179,14 +159,13 @@ int AquiferContainer_c::IsAquiferPolygonLimitReached(int report) const {
 // Push and read-back.
 
 bool AquiferContainer_c::PutAquifers() {
-    ModelValues* values = aquiferValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
     const auto refusedInhomogeneities = [this] {
         std::vector<const PolyAquifer_c*> refused;
         for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-            if (gui().errorSet->IsRefusedByEngine(m_polyAquifers[i]))
-                refused.push_back(m_polyAquifers[i]);
+            if (m_host.IsRefusedByEngine(m_polyAquifers[i])) refused.push_back(m_polyAquifers[i]);
         }
         return refused;
     };
@@ -206,15 +185,22 @@ bool AquiferContainer_c::PutAquifers() {
     return consistent;
 }
 
+bool AquiferContainer_c::PutAquifersHook() {
+    const ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->AqChanged() == 0) return false;
+    PutAquifers();
+    return true;
+}
+
 void AquiferContainer_c::ResetAquifersInZYFON() {
     ENGNsoreset();
     ENGNaqclear();
 }
 
 void AquiferContainer_c::PutPolyAquiferPolygons() {
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
-        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
+        const int number = m_polygons.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
         polygon->PutElementsInZYFON(kInhomogeneityName);
@@ -230,7 +216,7 @@ bool AquiferContainer_c::CheckAquiferLayersInZYFON() {
 void AquiferContainer_c::ClearAquiferSync() {
     int off = 0;
     ENGNaqsetsync(&off);
-    ModelValues* values = aquiferValues();
+    ModelValues* values = m_host.GetValues();
     if (values != nullptr) values->ClearChanged(kind::kAquifer);
     if (!IsAutoDoublets()) return;
     ENGNdbsetsync(&off);
@@ -249,8 +235,7 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
     const int points = ENGNaqnpoints();
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
-        const Polygon_c* polygon =
-            gui().familyHost->Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+        const Polygon_c* polygon = m_polygons.PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
         // A point of a polygon the container does not hold (the polygons' read-back dropped it)
         // has nothing to belong to: no inhomogeneity without a polygon is kept.
@@ -275,7 +260,6 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
         m_polyAquifers[filled]->FromZYFON(p);
     }
     for (int i = m_polyAquifers.GetCount() - 1; i >= points - merged; --i) {
-        delete m_polyAquifers[i];
         m_polyAquifers.RemoveAt(i);
     }
 }
@@ -306,8 +290,8 @@ void AquiferContainer_c::WritePolyAquiferBlock(std::FILE* file, int layer, bool 
     } else if (!selectedOnly) {
         head = "  auto off\n";
     }
-    gui().familyHost->Polygons().WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers,
-                                                   layer, 0, listed, selectedOnly);
+    m_polygons.WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers, layer, 0, listed,
+                                 selectedOnly);
 }
 
 void AquiferContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
@@ -328,7 +312,7 @@ int AquiferContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
 // Drawing and selection.
 
 void AquiferContainer_c::DrawPolyAquifers() {
-    const int layer = aquiferCurrentLayer();
+    const int layer = aquiferCurrentLayer(m_host);
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->GetLayer() == layer) m_polyAquifers[i]->DrawWithStatusPen();
     }
@@ -358,7 +342,7 @@ int AquiferContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
 
 // Selects the inhomogeneity when it is on the current layer and not selected yet.
 void AquiferContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
-    const int layer = aquiferCurrentLayer();
+    const int layer = aquiferCurrentLayer(m_host);
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (aquifer != object || aquifer->GetLayer() != layer) continue;
@@ -380,7 +364,7 @@ void AquiferContainer_c::ResetAquiferDialogs() {
 // The global aquifer dialog pushes the layer system through the part.
 
 bool InfAquifer_c::PutAquifers() {
-    return AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+    return m_part != nullptr && m_part->PutAquifers();
 }
 
 constexpr ScriptRow kAquiferScript[] = {
@@ -423,6 +407,7 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&AquiferContainer_c::ResetAquiferDialogs>,
     .leftOut = hook<&AquiferContainer_c::LeftOutPolyAquifers>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -8,28 +8,29 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class InfAquifer_c;
 class LeftOutPass;
 class PolyAquifer_c;
+class PolygonContainer_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class AquiferContainer_c {
+class AquiferContainer_c : public FamilyPart {
   public:
-    explicit AquiferContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    AquiferContainer_c(FamilyHost& host, PolygonContainer_c& polygons);
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
+    // Deletes the objects of the part.
+    ~AquiferContainer_c();
     AquiferContainer_c(const AquiferContainer_c&) = delete;
     AquiferContainer_c& operator=(const AquiferContainer_c&) = delete;
-
-    // The part of the container.
-    static AquiferContainer_c& Of(ArrayContainer_c& container);
 
     int NumInfAquifers() const { return m_infAquifers.GetCount(); }
     InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
@@ -42,6 +43,7 @@ class AquiferContainer_c {
     PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
     int NumSelectedPolyAquifers() const;
     PolyAquifer_c* NewPolyAquifer();
+    // The inhomogeneity leaves the part and is the caller's.
     void RemovePolyAquifer(PolyAquifer_c* aquifer);
     void DeletePolyAquifer(PolyAquifer_c* aquifer);
     void DeleteSelectedPolyAquifers();
@@ -64,7 +66,8 @@ class AquiferContainer_c {
     void DrawSelectedPolyAquifers();
 
     // The family's hooks.
-    void PutAquifersHook() { PutAquifers(); }
+    // The push of the walk: whether the aquifers' change flag called for one.
+    bool PutAquifersHook();
     void AquifersFromZYFON();
     void DeselectPolyAquifers();
     int DeletePolyAquiferHook(AEMObject_c* object);
@@ -80,9 +83,10 @@ class AquiferContainer_c {
     // lines, "  return"; nothing when no inhomogeneity of the layer is written.
     void WritePolyAquiferBlock(std::FILE* file, int layer, bool selectedOnly);
 
-    ArrayContainer_c& m_container;
-    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
-    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
+    OwnedArray<InfAquifer_c> m_infAquifers;
+    OwnedArray<PolyAquifer_c> m_polyAquifers;
 };
 
 // The aquifers' entry in the container's family table.

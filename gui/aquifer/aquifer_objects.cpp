@@ -378,6 +378,8 @@ void PolyAquifer_c::DrawShape() {
 
 void PolyAquifer_c::PutPolygon(Polygon_c* polygon) {
     if (polygon == m_polygon) return;
+    // An inhomogeneity belongs to one polygon: given another, it leaves the one it had.
+    if (m_polygon != nullptr) m_polygon->DetachAreaElement(this);
     m_polygon = polygon;
     if (polygon != nullptr) polygon->AttachAreaElement(this);
     m_modified = 1;

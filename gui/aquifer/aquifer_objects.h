@@ -18,6 +18,8 @@
 
 namespace aem {
 
+class AquiferContainer_c;
+
 // The kind rows of the global aquifers and the inhomogeneities.
 namespace kinds {
 inline constexpr KindInfo kInfAquifer{.className = "InfAquifer_c",
@@ -197,15 +199,19 @@ class InfAquifer_c : public Kind<Aquifer_c, kinds::kInfAquifer> {
     bool PressDialogOk();
     void PressDialogCancel();
     static void RecentreDialog();
+    // The aquifers' part hands itself to the global aquifers it makes: their dialog pushes the
+    // layer system through it.
+    void SetPart(AquiferContainer_c* part) { m_part = part; }
 
   private:
     // The fields from the object, as the dialog shows them on its first frame.
     void LoadDialogFields();
-    // Every aquifer object to the engine, by the aquifers' part of the container (defined with
-    // the part); false when the engine found the layer system inconsistent.
-    static bool PutAquifers();
+    // Every aquifer object to the engine, by the aquifers' part (defined with the part); false
+    // when the engine found the layer system inconsistent, or the aquifer is in no part.
+    bool PutAquifers();
 
-    int m_defined = 0;  // the layer's global properties were given
+    int m_defined = 0;                     // the layer's global properties were given
+    AquiferContainer_c* m_part = nullptr;  // the part that made the aquifer
 };
 
 class PolyAquifer_c : public Kind<Aquifer_c, kinds::kPolyAquifer> {

@@ -7,13 +7,10 @@
 #include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/reference/reference_container.h"
-#include "gui/reference/reference_objects.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/misc.h"
 
@@ -21,17 +18,16 @@ namespace aem {
 
 namespace {
 
-constexpr int kRPPickPixels = 10;
+constexpr int kAquiferPickPixels = 10;
 
-int rpToolLayer() {
-    return gui().values->Layer();
+int aquiferToolLayer(const AquiferContainer_c& aquifers) {
+    return aquifers.Host().GetValues()->Layer();
 }
 
 // The right click of both inhomogeneity tools.
-bool selectPolyAquiferOrHighlight(std::complex<double> z) {
-    const double tolerance = PixelsToUnits(kRPPickPixels);
-    if (AquiferContainer_c::Of(*gui().arrays).SelectPolyAquiferAt(z, tolerance) == 0)
-        gui().familyHost->Polygons().HighlightPolygonAt(z);
+bool selectPolyAquiferOrHighlight(AquiferContainer_c& aquifers, std::complex<double> z) {
+    const double tolerance = PixelsToUnits(kAquiferPickPixels);
+    if (aquifers.SelectPolyAquiferAt(z, tolerance) == 0) aquifers.Polygons().HighlightPolygonAt(z);
     return true;
 }
 
@@ -42,7 +38,8 @@ bool insideOwnPolygon(PolyAquifer_c* aquifer, std::complex<double> z) {
 
 }  // namespace
 
-AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : AddTool_c("+AQ", "addaq", toolkit) {
+AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit, AquiferContainer_c& aquifers)
+    : AddTool_c("+AQ", "addaq", toolkit), m_aquifers(aquifers) {
     m_tooltip =
         "Set Global Aquifer Properties (required) or\nAdd Polygon-Aquifer (Inhomogeneity) "
         "element";
@@ -50,21 +47,20 @@ AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : AddTool_c("+AQ", "addaq",
 }
 
 bool AddPolyAQTool_c::Add(std::complex<double> z) {
-    m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    int layer = rpToolLayer();
+    m_hitTolerance = PixelsToUnits(kAquiferPickPixels);
+    int layer = aquiferToolLayer(m_aquifers);
     Polygon_c* polygon = nullptr;
-    if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
-        polygon == nullptr) {
-        InfAquifer_c* aquifer = AquiferContainer_c::Of(*gui().arrays).GetInfAquiferOfLayer(&layer);
+    if (!m_aquifers.Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
+        InfAquifer_c* aquifer = m_aquifers.GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
-            aquifer = AquiferContainer_c::Of(*gui().arrays).NewInfAquifer();
+            aquifer = m_aquifers.NewInfAquifer();
             aquifer->SetLayer(layer);
         }
         aquifer->OpenDialog();
         return true;
     }
-    if (AquiferContainer_c::Of(*gui().arrays).IsAquiferPropertyLimitReached(1) == 1 ||
-        AquiferContainer_c::Of(*gui().arrays).IsAquiferPolygonLimitReached(1) == 1) {
+    if (m_aquifers.IsAquiferPropertyLimitReached(1) == 1 ||
+        m_aquifers.IsAquiferPolygonLimitReached(1) == 1) {
         return false;
     }
     if (polygon->IsAREL()) {
@@ -75,7 +71,7 @@ bool AddPolyAQTool_c::Add(std::complex<double> z) {
         UserMessage("Only one AQ element may be added per polygon per layer", "Information");
         return false;
     }
-    PolyAquifer_c* aquifer = AquiferContainer_c::Of(*gui().arrays).NewPolyAquifer();
+    PolyAquifer_c* aquifer = m_aquifers.NewPolyAquifer();
     double permeability = 0.0;
     double thickness = 0.0;
     double base = 0.0;
@@ -92,15 +88,16 @@ bool AddPolyAQTool_c::Add(std::complex<double> z) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
-    gui().familyHost->CheckOrphanDoublets(0);
+    m_aquifers.Host().RecheckAfterEdit(FamilyId::Aquifers);
     return true;
 }
 
 bool AddPolyAQTool_c::RightMouseDown(float x, float y) {
-    return selectPolyAquiferOrHighlight({x, y});
+    return selectPolyAquiferOrHighlight(m_aquifers, {x, y});
 }
 
-MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : DragTool_c("AQ", "circle", toolkit) {
+MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit, AquiferContainer_c& aquifers)
+    : DragTool_c("AQ", "circle", toolkit), m_aquifers(aquifers) {
     m_tooltip = "Move a Polygon-Aquifer (Inhomogeneity) element";
 }
 
@@ -113,8 +110,8 @@ bool MovePolyAQTool_c::GainCurToolFocus() {
 
 void MovePolyAQTool_c::Pick(std::complex<double> point) {
     PolyAquifer_c* aquifer = nullptr;
-    if (AquiferContainer_c::Of(*gui().arrays)
-            .FindPolyAquiferAt(&aquifer, point, m_hitTolerance, rpToolLayer()) != 0) {
+    if (m_aquifers.FindPolyAquiferAt(&aquifer, point, m_hitTolerance,
+                                     aquiferToolLayer(m_aquifers)) != 0) {
         Hold(aquifer);
     }
 }
@@ -127,52 +124,7 @@ bool MovePolyAQTool_c::Drag(std::complex<double> point) {
 }
 
 bool MovePolyAQTool_c::RightMouseDown(float x, float y) {
-    return selectPolyAquiferOrHighlight({x, y});
-}
-
-AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : AddTool_c("+RF", "addrf", toolkit) {
-    m_tooltip = "Add reference point (required)";
-}
-
-bool AddRPTool_c::Add(std::complex<double> z) {
-    ReferencePoint* point =
-        ReferenceContainer_c::Of(*gui().arrays).GetReferencePointOfLayer(rpToolLayer());
-    if (point == nullptr) {
-        point = ReferenceContainer_c::Of(*gui().arrays).NewReferencePoint();
-        point->Move(z);
-        point->SetLayer(rpToolLayer());
-        point->OpenDialog();
-    } else if (point->IsReferencePointInitialized()) {
-        UserMessage(
-            "Only one reference point can be added per layer.\n\nView or modify the existing "
-            "point with the Edit tool.",
-            "Error");
-    } else {
-        point->Move(z);
-        point->OpenDialog();
-    }
-    return true;
-}
-
-MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : DragTool_c("RF", "circle", toolkit) {
-    m_tooltip = "Move reference point";
-}
-
-void MoveRPTool_c::Pick(std::complex<double> point) {
-    for (int i = 0; i < ReferenceContainer_c::Of(*gui().arrays).NumReferencePoints(); ++i) {
-        ReferencePoint* reference = ReferenceContainer_c::Of(*gui().arrays).GetReferencePoint(i);
-        if (reference->IsNear(point, m_hitTolerance) != 0 &&
-            reference->GetLayer() == rpToolLayer()) {
-            Hold(reference);
-            return;
-        }
-    }
-}
-
-// The point follows the pointer wherever it goes.
-bool MoveRPTool_c::Drag(std::complex<double> point) {
-    Held<ReferencePoint>()->Move(point);
-    return true;
+    return selectPolyAquiferOrHighlight(m_aquifers, {x, y});
 }
 
 void ShowAquiferToolSettings() {
@@ -192,8 +144,7 @@ bool isAquiferHit(PolyAquifer_c* aquifer, const EditPress& press) {
 
 }  // namespace
 
-bool EditSelectedAquifers(const EditPress& press) {
-    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+bool EditSelectedAquifers(AquiferContainer_c& aquifers, const EditPress& press) {
     for (int i = 0; i < aquifers.NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = aquifers.GetPolyAquifer(i);
         if (isAquiferHit(aquifer, press) && aquifer->IsSelected() != 0) {
@@ -204,8 +155,7 @@ bool EditSelectedAquifers(const EditPress& press) {
     return false;
 }
 
-bool EditAquifersAt(const EditPress& press) {
-    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+bool EditAquifersAt(AquiferContainer_c& aquifers, const EditPress& press) {
     bool found = false;
     for (int i = 0; i < aquifers.NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = aquifers.GetPolyAquifer(i);
@@ -217,28 +167,12 @@ bool EditAquifersAt(const EditPress& press) {
     return found;
 }
 
-bool EditGlobalAquifer(const EditPress& press) {
-    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+bool EditGlobalAquifer(AquiferContainer_c& aquifers, const EditPress& press) {
     for (int i = 0; i < aquifers.NumInfAquifers(); ++i) {
         InfAquifer_c* aquifer = aquifers.GetInfAquifer(i);
         if (aquifer->GetLayer() == press.layer) aquifer->OpenDialog();
     }
     return true;
-}
-
-bool EditReferencePointsAt(const EditPress& press) {
-    ReferenceContainer_c& points = ReferenceContainer_c::Of(*gui().arrays);
-    bool found = false;
-    for (int i = 0; i < points.NumReferencePoints(); ++i) {
-        ReferencePoint* point = points.GetReferencePoint(i);
-        // A layer's point that was never set is not drawn, and no click finds it.
-        if (point->IsInitialized() != 0 && point->IsNear(press.point, press.tolerance) != 0 &&
-            point->GetLayer() == press.layer) {
-            point->OpenDialog();
-            found = true;
-        }
-    }
-    return found;
 }
 
 }  // namespace aem

@@ -11,6 +11,10 @@ namespace aem {
 using FatalStopHook = void (*)();
 void SetFatalStopHook(FatalStopHook hook);
 
+// From the call on, every abort, a failed standard assertion included, ends the program with exit
+// code 1, as the fatal path does. The view installs it when it is made.
+void ExitOnAbort();
+
 // The text to standard output, the hook (the view: exit code 1, the exit requested, an event
 // recording stopped), and the assertion path, which ends the program.
 [[noreturn]] void eDumpModelAndStop(std::string_view text);

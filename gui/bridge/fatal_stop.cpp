@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -11,7 +14,15 @@ namespace {
 FatalStopHook s_fatalStopHook = nullptr;
 RecordingStopHook s_recordingStopHook = nullptr;
 
+void exitOnAbortSignal(int) {
+    _exit(1);
+}
+
 }  // namespace
+
+void ExitOnAbort() {
+    std::signal(SIGABRT, exitOnAbortSignal);
+}
 
 void SetFatalStopHook(FatalStopHook hook) {
     s_fatalStopHook = hook;

@@ -1,14 +1,14 @@
 // The window's one way to the view and to what the code below the view reaches of it:
 // gui().view (the application, for the view's own files), gui().arrays (the model container),
 // gui().canvas and gui().console, and narrow interfaces: gui().values (the model's settings),
-// gui().errorSet and gui().familyHost (the model container as the model objects and the families
-// reach it), gui().viewPort (messages, keys, modes), gui().shell (what the shell needs),
-// gui().toolHost, gui().dialogHost, gui().frontEndHost (what the engine's front end needs) and
-// gui().modalDialogs (the queue of the objects' dialogs). The view sets them when it opens and
-// clears them when it closes; the console sets and clears itself; the container and its
-// interfaces are set and cleared together (InstallContainer). Code that can run without a window
-// (the model objects' own tests, a destructor after the view closed) tests them for null. A test
-// may install a container of its own.
+// gui().errorSet and gui().familyHost (the model container as the model objects reach it; the
+// families' parts are built with it instead), gui().viewPort (messages, keys, modes),
+// gui().shell (what the shell needs), gui().toolHost, gui().dialogHost, gui().frontEndHost (what
+// the engine's front end needs) and gui().modalDialogs (the queue of the objects' dialogs). The
+// view sets them when it opens and clears them when it closes; the console sets and clears
+// itself; the container and its interfaces are set and cleared together (InstallContainer). Code
+// that can run without a window (the model objects' own tests, a destructor after the view
+// closed) tests them for null. A test may install a container of its own.
 #pragma once
 
 #include <deque>
@@ -32,7 +32,8 @@ class ZyfonView;
 struct Gui {
     ZyfonView* view = nullptr;
     ArrayContainer_c* arrays = nullptr;
-    // The container's error set and what its families reach of it: set and cleared with arrays.
+    // The container's error set and what the model objects reach of it: set and cleared with
+    // arrays.
     ErrorSet* errorSet = nullptr;
     FamilyHost* familyHost = nullptr;
     // The canvas the model objects, the tools and the dialogs draw on.

@@ -10,7 +10,6 @@
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/density_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
@@ -21,38 +20,28 @@ namespace aem {
 
 namespace {
 
-ModelValues* densityValues() {
-    return gui().values;
-}
-
-int densityCurrentLayer() {
-    const ModelValues* values = densityValues();
+int densityCurrentLayer(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
 }  // namespace
 
-DensityPointArray::~DensityPointArray() {
-    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
-}
+DensityContainer_c::DensityContainer_c(FamilyHost& host) : m_host(host) {}
+
+DensityContainer_c::~DensityContainer_c() = default;
 
 Density_c* DensityContainer_c::NewDensityPoint() {
-    auto* point = new (std::nothrow) Density_c();
-    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_densityPoints.Add(point);
-    return point;
+    return m_densityPoints.AddNew();
 }
 
 int DensityContainer_c::RemoveDensityPoint(Density_c* point) {
-    for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
-        if (m_densityPoints[i] == point) m_densityPoints.RemoveAt(i);
-    }
+    m_densityPoints.Release(point).release();
     return m_densityPoints.GetCount();
 }
 
 void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
-    RemoveDensityPoint(point);
-    delete point;
+    m_densityPoints.Delete(point);
 }
 
 void DensityContainer_c::DensityPointsFromZYFON() {
@@ -74,9 +63,9 @@ void DensityContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
     pass.List(m_densityPoints);
 }
 
-void DensityContainer_c::PutDensityPoints() {
-    ModelValues* values = densityValues();
-    if (values == nullptr || values->VqChanged() == 0) return;
+bool DensityContainer_c::PutDensityPoints() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->VqChanged() == 0) return false;
     // The engine's clear forgets each layer's scale, delta and reference density, which the
     // points do not carry: they are kept across it.
     const int layers = ENGNaqmaxlayers();
@@ -90,16 +79,17 @@ void DensityContainer_c::PutDensityPoints() {
     }
     // In list order, as the read-back fills the list in the engine's order.
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        if (gui().errorSet->IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
+        if (m_host.IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }
     ENGNmnvardenswork();
     int off = 0;
     ENGNvqsetsync(&off);
     values->ClearChanged(kind::kDensity);
+    return true;
 }
 
 void DensityContainer_c::DrawDensityPoints() {
-    const int layer = densityCurrentLayer();
+    const int layer = densityCurrentLayer(m_host);
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i]->GetLayer() == layer) m_densityPoints[i]->DrawWithStatusPen();
     }
@@ -112,7 +102,7 @@ void DensityContainer_c::DrawSelectedDensityPoints() {
 }
 
 int DensityContainer_c::HasDensityPoints() const {
-    const ModelValues* values = densityValues();
+    const ModelValues* values = m_host.GetValues();
     const int layers = values != nullptr ? values->INumOfLayers() : 0;
     for (int layer = 1; layer <= layers; ++layer) {
         if (HasDensityPointsOnLayer(layer) != 0) return 1;
@@ -140,7 +130,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];
         if (point->GetLayer() == layer && (!selectedOnly || point->IsSelected() != 0) &&
-            !gui().errorSet->IsRefusedByEngine(point)) {
+            !m_host.IsRefusedByEngine(point)) {
             written.push_back(point);
         }
     }
@@ -150,7 +140,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     std::fprintf(file, "  input\n");
     for (Density_c* point : written) point->WriteInput(file);
     std::fprintf(file, "  return\n");
-    gui().familyHost->NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
+    m_host.NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
 }
 
 int DensityContainer_c::NumSelectedDensityPoints() const {
@@ -229,6 +219,7 @@ constinit const ContainerFamily kDensityContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = hook<&DensityContainer_c::LeftOutDensityPoints>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -6,43 +6,35 @@
 
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class Density_c;
 class LeftOutPass;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-// The density points the container owns: deleted with it.
-struct DensityPointArray : InfArray<Density_c*> {
-    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
-    ~DensityPointArray() override;
-    DensityPointArray(const DensityPointArray&) = delete;
-    DensityPointArray& operator=(const DensityPointArray&) = delete;
-};
-
-class DensityContainer_c {
+class DensityContainer_c : public FamilyPart {
   public:
-    explicit DensityContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    explicit DensityContainer_c(FamilyHost& host);
+    FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~DensityContainer_c();
     DensityContainer_c(const DensityContainer_c&) = delete;
     DensityContainer_c& operator=(const DensityContainer_c&) = delete;
-
-    // The part of the container.
-    static DensityContainer_c& Of(ArrayContainer_c& container);
 
     Density_c* NewDensityPoint();
     int NumDensityPoints() const { return m_densityPoints.GetCount(); }
     Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
+    // The point leaves the part and is the caller's; the count left.
     int RemoveDensityPoint(Density_c* point);
     void DeleteDensityPoint(Density_c* point);
     void DensityPointsFromZYFON();
-    void PutDensityPoints();
+    bool PutDensityPoints();
     void DrawDensityPoints();
     void DrawSelectedDensityPoints();
     int HasDensityPoints() const;
@@ -62,9 +54,9 @@ class DensityContainer_c {
     void LeftOutDensityPoints(LeftOutPass& pass);
 
   private:
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
     // After the error set: the points leave it when they are deleted.
-    DensityPointArray m_densityPoints;
+    OwnedArray<Density_c> m_densityPoints;
 };
 
 // The density points' entry in the container's family table.

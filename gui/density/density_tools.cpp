@@ -1,6 +1,5 @@
 #include "gui/density/density_tools.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/density/density_container.h"
 #include "gui/density/density_objects.h"
 
@@ -8,8 +7,8 @@ namespace aem {
 
 namespace {
 
-bool isDensityPointNear(const EditPress& press, bool selectedOnly) {
-    DensityContainer_c& points = DensityContainer_c::Of(*gui().arrays);
+bool isDensityPointNear(const DensityContainer_c& points, const EditPress& press,
+                        bool selectedOnly) {
     for (int i = 0; i < points.NumDensityPoints(); ++i) {
         Density_c* point = points.GetDensityPoint(i);
         if (point->GetLayer() == press.layer && point->IsNear(press.point, press.tolerance) != 0 &&
@@ -22,12 +21,12 @@ bool isDensityPointNear(const EditPress& press, bool selectedOnly) {
 
 }  // namespace
 
-bool EditSelectedDensityPoints(const EditPress& press) {
-    return isDensityPointNear(press, true);
+bool EditSelectedDensityPoints(DensityContainer_c& points, const EditPress& press) {
+    return isDensityPointNear(points, press, true);
 }
 
-bool EditDensityPointsAt(const EditPress& press) {
-    return isDensityPointNear(press, false);
+bool EditDensityPointsAt(DensityContainer_c& points, const EditPress& press) {
+    return isDensityPointNear(points, press, false);
 }
 
 }  // namespace aem

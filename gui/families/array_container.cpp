@@ -68,7 +68,11 @@ ModelValues* containerValues() {
 
 ArrayContainer_c::ArrayContainer_c() = default;
 
-ArrayContainer_c::~ArrayContainer_c() = default;
+// The polygons go first, while the families are there to delete the elements that lie in them;
+// then each part, in the reverse order of the members, deletes what it holds.
+ArrayContainer_c::~ArrayContainer_c() {
+    m_polygons.DeleteAllPolygons();
+}
 
 void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;
@@ -78,14 +82,13 @@ void ArrayContainer_c::ToZYFON(int report) {
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
     if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
-    LeftOutPass record(*this, LeftOutPass::Step::Record);
+    LeftOutPass record(*this, m_polygons, m_leftOut, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
-        const ModelValues* v = containerValues();
-        const bool pushes = v != nullptr && FamilyChanged(*v, id);
         FamilyTable::call(*this, id, &ContainerFamily::check, report);
-        FamilyTable::call(*this, id, &ContainerFamily::put);
         // What the push left out is what the engine lacks.
-        if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
+        if (FamilyTable::call(*this, id, &ContainerFamily::put)) {
+            FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
+        }
     }
     ShowEngineRefusals();
 }
@@ -97,7 +100,7 @@ void ArrayContainer_c::FromZYFON() {
     std::cout << "# F" << m_fromZYFONCount << " arrays->FromZYFON()" << std::endl;
     // The objects the engine never had stay out of the read-backs and come back after them;
     // the well areas are taken before the wells that carry them and put back after them.
-    LeftOutPass pass(*this, LeftOutPass::Step::Take, ENGNbngetsync());
+    LeftOutPass pass(*this, m_polygons, m_leftOut, LeftOutPass::Step::Take, ENGNbngetsync());
     for (auto id = std::rbegin(orders::kPull); id != std::rend(orders::kPull); ++id) {
         FamilyTable::call(*this, *id, &ContainerFamily::leftOut, pass);
     }
@@ -197,6 +200,33 @@ void ArrayContainer_c::Draw() {
 
 void ArrayContainer_c::ResetFlags() {
     FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
+}
+
+ModelValues* ArrayContainer_c::GetValues() const {
+    return gui().values;
+}
+
+Canvas* ArrayContainer_c::GetCanvas() const {
+    return gui().canvas;
+}
+
+ViewPort* ArrayContainer_c::GetViewPort() const {
+    return gui().viewPort;
+}
+
+void ArrayContainer_c::RecheckAfterEdit(FamilyId edited) {
+    for (FamilyId id : orders::kRecheck) {
+        for (const RecheckRow& row : familyOf(id).walks->recheckAfter) {
+            if (row.edited == edited)
+                FamilyTable::call(*this, id, &ContainerFamily::check, row.report);
+        }
+    }
+}
+
+bool ArrayContainer_c::CanAdd(const char* kind, Polygon_c* polygon, int adding) {
+    const KindInfo* info = kinds::FindByName(kind);
+    if (info == nullptr || !entryOf(info->family)->canAdd.present()) return true;
+    return FamilyTable::call(*this, info->family, &ContainerFamily::canAdd, kind, polygon, adding);
 }
 
 void InstallContainer(ArrayContainer_c* container) {

@@ -8,15 +8,19 @@
 // push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where the
 // family has nothing to do), its engine markers, its script, report and holder rows. Each
 // operation walks the families in its own order (namespace orders there) and calls the slots that
-// are present. A family keeps its part of the container (its lists and what the operations do with
-// them) and its entry in its own folder, as the wells do (elements/well/well_container.h); the
-// container holds the part and the family list names the entry.
+// are present on the family's part. A family keeps its part of the container (its lists and what
+// the operations do with them) and its entry in its own folder, as the wells do
+// (elements/well/well_container.h); the container builds the part with itself as the part's host
+// (FamilyHost) and the lower parts it needs, holds it, and names it in its table of parts; the
+// family list names the entry.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,8 +72,7 @@ struct ScriptResult {
 class ArrayContainer_c : public FamilyHost {
   public:
     ArrayContainer_c();
-    // Releases the container's own arrays and the wells it owns; the model objects the other
-    // families hold are left alone.
+    // Every part deletes the objects it holds.
     ~ArrayContainer_c() override;
     ArrayContainer_c(const ArrayContainer_c&) = delete;
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
@@ -91,8 +94,6 @@ class ArrayContainer_c : public FamilyHost {
     void Redraw();
     void CollectCurrentLayerElements();
     void DrawLayerLayouts();
-    void SetLayoutKind(int) {}
-    void OnViewReset() {}
     // The next show of each object dialog centres it again.
     void ResetFlags();
     static double GetSamplingLength() { return kSamplingLength; }
@@ -142,8 +143,6 @@ class ArrayContainer_c : public FamilyHost {
     bool IsLeftOut(const AEMObject_c* object) const override;
     // The engine emptied its model: nothing it lacks is kept through the next read-back.
     void ForgetLeftOut();
-    // The polygon of a key, or null.
-    Polygon_c* FindPolygonByKey(const std::string& key) const;
 
     // Objects the engine refused when they were pushed: they go into the error set, so that they
     // are drawn in the error colour, left out of the next pushes (and kept through read-backs)
@@ -159,6 +158,16 @@ class ArrayContainer_c : public FamilyHost {
     void ReleaseFromCheck(AEMObject_c* object) override;
     // Shows the refusals gathered since the last call in one "Error" message.
     void ShowEngineRefusals();
+
+    // The window's settings, canvas and view port as the families reach them.
+    ModelValues* GetValues() const override;
+    Canvas* GetCanvas() const override;
+    ViewPort* GetViewPort() const override;
+    int SnapTo(SnapPass pass, std::complex<double>* point, double tolerance) override;
+    void RecheckAfterEdit(FamilyId edited) override;
+    bool CanAdd(const char* kind, Polygon_c* polygon, int adding) override;
+    // The part of the family, which the family's slots take.
+    FamilyPart& PartOf(FamilyId id) { return *m_parts[static_cast<std::size_t>(id)]; }
 
     // Reference points (reference_container.h), one per layer.
     ReferenceContainer_c& ReferencePoints() { return m_referencePoints; }
@@ -209,21 +218,28 @@ class ArrayContainer_c : public FamilyHost {
     // Line sinks (linesink_container.h): they live in the engine only.
     LineSinkContainer_c& LineSinks() { return m_lineSinks; }
 
-    // A higher family's checks and limits as the lower families reach them.
-    int CheckOrphanDoublets(int report) override { return m_doublets.CheckOrphanDoublets(report); }
-    int SnapToDoubletEnds(std::complex<double>* point, double tolerance) override {
+    // The checks and limits of the doublets, well areas and varels under the container's names;
+    // the families reach them through their entries (RecheckAfterEdit, SnapTo, CanAdd).
+    int CheckOrphanDoublets(int report) { return m_doublets.CheckOrphanDoublets(report); }
+    int SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
         return m_doublets.SnapToDoubletEnds(point, tolerance);
     }
-    int CheckWarelSequences(int report) override { return m_wellAreas.CheckWarelSequences(report); }
-    int CheckVarelAquitardDefaults(int report) override {
+    int CheckWarelSequences(int report) { return m_wellAreas.CheckWarelSequences(report); }
+    int CheckVarelAquitardDefaults(int report) {
         return m_varels.CheckVarelAquitardDefaults(report);
     }
-    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding) override {
+    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
         return m_varels.CanAddVarel(kind, polygon, adding);
     }
 
   private:
-    friend class LeftOutPass;
+    // The table of parts from (family, part) pairs.
+    static std::array<FamilyPart*, kFamilyIdLimit> PartTable(
+        std::initializer_list<std::pair<FamilyId, FamilyPart*>> parts) {
+        std::array<FamilyPart*, kFamilyIdLimit> table{};
+        for (const auto& [id, part] : parts) table[static_cast<std::size_t>(id)] = part;
+        return table;
+    }
 
     // The family table and the families' orders (container_families.h).
     friend struct FamilyTable;
@@ -234,9 +250,6 @@ class ArrayContainer_c : public FamilyHost {
     // no object writes.
     void WriteModelSettings();
     void ReportScript(const char* path, bool selectedOnly);
-
-    // The polygons, before the error set.
-    PolygonContainer_c m_polygons{*this};
 
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
@@ -253,27 +266,47 @@ class ArrayContainer_c : public FamilyHost {
     // The objects the engine refused (all in the error set), and the refusals not shown yet.
     std::vector<const AEMObject_c*> m_refused;
     std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
+    // The parts own their objects and go in the reverse order: the polygons after the error set
+    // (they leave it when they go) and before the families whose elements lie in them (which
+    // leave their polygons when they go).
+    PolygonContainer_c m_polygons{*this};
     ReferenceContainer_c m_referencePoints{*this};
-    AquiferContainer_c m_aquifers{*this};
+    AquiferContainer_c m_aquifers{*this, m_polygons};
     // The wells, after the error set: they leave it when the container deletes them.
-    WellContainer_c m_wells{*this};
+    WellContainer_c m_wells{*this, m_polygons};
     // The aquitard points, after the error set as the wells.
-    AquitardContainer_c m_aquitards{*this};
+    AquitardContainer_c m_aquitards{*this, m_polygons};
     // The well areas, which hang on the wells.
-    WellAreaContainer_c m_wellAreas{*this};
+    WellAreaContainer_c m_wellAreas{*this, m_polygons, m_wells};
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityContainer_c m_densityPoints{*this};
-    DoubletContainer_c m_doublets{*this};
+    DoubletContainer_c m_doublets{*this, m_aquifers};
 
     // Varels, after the error set: they leave it when the container deletes them; the area
     // sinks are among them.
-    VarelContainer_c m_varels{*this};
-    AreaSinkContainer_c m_areaSinks{*this};
+    VarelContainer_c m_varels{*this, m_polygons};
+    AreaSinkContainer_c m_areaSinks{*this, m_polygons, m_varels};
 
     // Curvilinear strings, after the error set: they leave it when they are deleted.
-    CurvilinearContainer_c m_curviStrings{*this};
-    LineSinkContainer_c m_lineSinks;
+    CurvilinearContainer_c m_curviStrings{*this, m_polygons};
+    LineSinkContainer_c m_lineSinks{*this};
+
+    // Each family's part, by family number.
+    const std::array<FamilyPart*, kFamilyIdLimit> m_parts = PartTable({
+        {FamilyId::LineSinks, &m_lineSinks},
+        {FamilyId::BoundingPolygon, &m_polygons},
+        {FamilyId::Polygons, &m_polygons},
+        {FamilyId::Wells, &m_wells},
+        {FamilyId::Varels, &m_varels},
+        {FamilyId::Aquitards, &m_aquitards},
+        {FamilyId::Curvilinear, &m_curviStrings},
+        {FamilyId::Doublets, &m_doublets},
+        {FamilyId::Aquifers, &m_aquifers},
+        {FamilyId::Density, &m_densityPoints},
+        {FamilyId::WellAreas, &m_wellAreas},
+        {FamilyId::ReferencePoints, &m_referencePoints},
+    });
 };
 
 // Makes the container the window's, or none (null): gui().arrays and the interfaces that the model

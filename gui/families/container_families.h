@@ -59,6 +59,7 @@
 #include "gui/polygon/polygon_tools.h"
 #include "gui/reference/reference_container.h"
 #include "gui/reference/reference_objects.h"
+#include "gui/reference/reference_tools.h"
 #include "gui/tools/family_tools.h"
 
 namespace aem {
@@ -125,7 +126,6 @@ constexpr const ContainerFamily* entryOf(FamilyId id) {
 }
 
 struct FamilyTable {
-    using A = ArrayContainer_c;
     using F = ContainerFamily;
 
     // Every family's entry, in the order of the family numbers.
@@ -160,27 +160,24 @@ struct FamilyTable {
         }
     }
 
-    // Calls the slot of the family when it is present; else the result is that of nothing done
-    // (0).
-    template <class S, class... Args>
-    static auto call(A& container, FamilyId id, S F::*slot, Args&&... args) {
+    // Calls the slot of the family on its part (the container's PartOf) when it is present; else
+    // the result is that of nothing done (0).
+    template <class Container, class S, class... Args>
+    static auto call(Container& container, FamilyId id, S F::*slot, Args&&... args) {
         const F& f = *entryOf(id);
-        using R = decltype((f.*slot)(container, std::forward<Args>(args)...));
+        FamilyPart& part = container.PartOf(id);
+        using R = decltype((f.*slot)(part, std::forward<Args>(args)...));
         if (!(f.*slot).present()) return R();
-        return (f.*slot)(container, std::forward<Args>(args)...);
+        return (f.*slot)(part, std::forward<Args>(args)...);
     }
 
     // Calls the slot of every family of the order.
-    template <class S, class... Args>
-    static void run(A& container, std::span<const FamilyId> order, S F::*slot, Args&... args) {
+    template <class Container, class S, class... Args>
+    static void run(Container& container, std::span<const FamilyId> order, S F::*slot,
+                    Args&... args) {
         for (FamilyId id : order) call(container, id, slot, args...);
     }
 };
-
-// Whether the family's flag is set: its push then runs.
-inline bool FamilyChanged(const ModelValues& v, FamilyId id) {
-    return v.FlagOf(id) != 0;
-}
 
 namespace orders {
 
@@ -250,6 +247,19 @@ inline constexpr auto kResetDialogs = walk<walkRank<&FamilyWalks::resetDialogs>>
 // The read-back's clearing of the engine's markers: each family's test sees the markers as the
 // families before it left them, so a family comes before those whose markers it tests.
 inline constexpr auto kReadBack = walk<walkRank<&FamilyWalks::readBack>>();
+// The checks run again after another family's edit: the varels' aquitard defaults, the orphaned
+// doublets, then the well-area sequences, the order in which an edit shows their messages.
+inline constexpr auto kRecheck = walk<walkRank<&FamilyWalks::recheck>>();
+
+// A family that asks for rechecks has a place in their walk, and the other way round.
+consteval bool rechecksPlaced() {
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        const FamilyWalks* walks = familyOf(static_cast<FamilyId>(id)).walks;
+        if (walks != nullptr && walks->recheckAfter.empty() != (walks->recheck == 0)) return false;
+    }
+    return true;
+}
+static_assert(rechecksPlaced(), "a family's rechecks lack their place in the walk");
 
 // The passes of IsNearGeometry in their order: the family that runs it and whether it runs after
 // an earlier catch.

@@ -1,6 +1,5 @@
 #include "gui/families/edit_tool.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/model/family_id.h"
@@ -16,7 +15,8 @@ constexpr int kEditPickPixels = 8;
 
 }  // namespace
 
-EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
+EditTool_c::EditTool_c(Toolkit_c* toolkit, ArrayContainer_c& container)
+    : Tool_c("E", "edit", toolkit), m_container(container) {
     m_tooltip = "Edit the properties of objects";
 }
 
@@ -32,22 +32,24 @@ bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const EditPress press{.point = {x, y},
                           .tolerance = m_hitTolerance,
-                          .layer = gui().values->Layer(),
+                          .layer = m_container.GetValues()->Layer(),
                           .shown = m_tempRedObjects};
     for (FamilyId id : orders::kEditSelected) {
-        if (familyOf(id).tools->editSelected.run(press)) return true;
+        if (familyOf(id).tools->editSelected.run(m_container.PartOf(id), press)) return true;
     }
     bool found = false;
-    for (FamilyId id : orders::kEditAt) found = familyOf(id).tools->editAt.run(press) || found;
+    for (FamilyId id : orders::kEditAt) {
+        found = familyOf(id).tools->editAt.run(m_container.PartOf(id), press) || found;
+    }
     if (found) return true;
     for (FamilyId id : orders::kEditNothingHit) {
-        if (familyOf(id).tools->editNothingHit.run(press)) break;
+        if (familyOf(id).tools->editNothingHit.run(m_container.PartOf(id), press)) break;
     }
     return true;
 }
 
 bool EditTool_c::MouseUp(float, float) {
-    for (AEMObject_c* object : m_tempRedObjects) gui().arrays->RemoveFromErrorSet(object);
+    for (AEMObject_c* object : m_tempRedObjects) m_container.RemoveFromErrorSet(object);
     m_tempRedObjects.clear();
     return true;
 }

@@ -12,15 +12,18 @@
 namespace aem {
 
 class AEMObject_c;
+class ArrayContainer_c;
 
 class EditTool_c : public Tool_c {
   public:
-    explicit EditTool_c(Toolkit_c* toolkit);
+    // The tool walks the families of the model container, each with its part.
+    EditTool_c(Toolkit_c* toolkit, ArrayContainer_c& container);
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float, float, bool) override { return true; }
     bool MouseUp(float x, float y) override;
 
   private:
+    ArrayContainer_c& m_container;
     // The objects the current press put into the error set, taken out again on release.
     std::vector<AEMObject_c*> m_tempRedObjects;
 };

@@ -8,12 +8,10 @@
 
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
-#include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
-#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -74,11 +72,6 @@ void ArrayContainer_c::RedrawErrorSet() {
 
 namespace {
 
-const std::vector<std::string>* engineErrorLines() {
-    if (gui().console == nullptr) return nullptr;
-    return &gui().console->Protocol().errorLines();
-}
-
 // The object as the user knows it: its kind, and its label or key.
 std::string describedObject(const AEMObject_c* object) {
     std::string text = object->GetName();
@@ -99,28 +92,6 @@ std::string describedObject(const AEMObject_c* object) {
 }
 
 }  // namespace
-
-EngineAnswer::EngineAnswer() {
-    const std::vector<std::string>* lines = engineErrorLines();
-    m_before = lines != nullptr ? lines->size() : 0;
-}
-
-std::vector<std::string> EngineAnswer::Lines() const {
-    const std::vector<std::string>* lines = engineErrorLines();
-    // The console's lines may have been cleared since the answer was made.
-    if (lines == nullptr || lines->size() <= m_before) return {};
-    return {lines->begin() + static_cast<std::ptrdiff_t>(m_before), lines->end()};
-}
-
-bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
-    if (gui().arrays == nullptr || object == nullptr) return stored;
-    if (stored) {
-        gui().arrays->AcceptedByEngine(object);
-    } else {
-        gui().arrays->RefusedByEngine(object, Lines());
-    }
-    return stored;
-}
 
 void ArrayContainer_c::RefusedByEngine(AEMObject_c* object,
                                        const std::vector<std::string>& engineLines) {
@@ -166,76 +137,6 @@ void ArrayContainer_c::ForgetLeftOut() {
 
 bool ArrayContainer_c::IsLeftOut(const AEMObject_c* object) const {
     return std::find(m_leftOut.begin(), m_leftOut.end(), object) != m_leftOut.end();
-}
-
-Polygon_c* ArrayContainer_c::FindPolygonByKey(const std::string& key) const {
-    for (int i = 0; i < Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = Polygons().GetPolygon(i);
-        if (key == polygon->GetKey()) return polygon;
-    }
-    return nullptr;
-}
-
-LeftOutPass::LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt)
-    : m_container(container),
-      m_errorSet(container),
-      m_step(step),
-      m_polygonsRebuilt(polygonsRebuilt) {}
-
-void LeftOutPass::Note(const AEMObject_c* object, bool leftOut) {
-    std::vector<const AEMObject_c*>& recorded = m_container.m_leftOut;
-    const auto at = std::find(recorded.begin(), recorded.end(), object);
-    if (leftOut && at == recorded.end()) recorded.push_back(object);
-    if (!leftOut && at != recorded.end()) recorded.erase(at);
-}
-
-void LeftOutPass::TakeFromPolygon(PolyElement_c* element) {
-    Polygon_c* polygon = element->GetPolygon();
-    if (!m_polygonsRebuilt || polygon == nullptr) return;
-    m_polygonKeys.emplace_back(element, polygon->GetKey());
-    // Not every kind leaves its polygon's lists when it is given none.
-    polygon->DetachAreaElement(element);
-    element->PutPolygon(nullptr);
-}
-
-bool LeftOutPass::ReturnToPolygon(PolyElement_c* element) {
-    const auto at = std::find_if(m_polygonKeys.begin(), m_polygonKeys.end(),
-                                 [&](const auto& entry) { return entry.first == element; });
-    if (at == m_polygonKeys.end()) return true;
-    Polygon_c* polygon = m_container.FindPolygonByKey(at->second);
-    m_polygonKeys.erase(at);
-    // The engine no longer holds the polygon: the element goes with it, as it goes when the
-    // polygon is deleted in the window.
-    if (polygon == nullptr) return false;
-    element->PutPolygon(polygon);
-    return true;
-}
-
-std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) const {
-    std::vector<Entry> entries;
-    for (const Entry& entry : m_taken) {
-        if (entry.list == list) entries.push_back(entry);
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.index < b.index; });
-    return entries;
-}
-
-void LeftOutPass::NoRoomFor(const AEMObject_c* object) {
-    std::string text = "No room is left to keep the ";
-    text += object->GetName();
-    if (const auto* element = dynamic_cast<const Element_c*>(object)) {
-        text += std::string(" ") + element->GetLabel();
-    }
-    text +=
-        " that was left out of the model for its error: the maximum number of its kind has "
-        "been reached. It has been deleted.";
-    UserMessage(text.c_str(), "Error");
-    Forget(object);
-}
-
-void LeftOutPass::ReturnElement(const AEMObject_c* object) {
-    if (m_errorSet.IsInErrorSet(object) == 0) m_mended = true;
 }
 
 }  // namespace aem

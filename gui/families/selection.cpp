@@ -74,6 +74,16 @@ void ArrayContainer_c::DrawSelection() {
     FamilyTable::run(*this, orders::kDrawSelection, &ContainerFamily::drawSelected);
 }
 
+int ArrayContainer_c::SnapTo(SnapPass pass, std::complex<double>* point, double tolerance) {
+    for (const orders::Snap& snap : orders::kSnap) {
+        if (snap.pass == pass) {
+            return FamilyTable::call(*this, snap.family, &ContainerFamily::snap, pass, point,
+                                     tolerance);
+        }
+    }
+    return 0;
+}
+
 int ArrayContainer_c::IsNearGeometry(std::complex<double>* point, double tolerance) {
     int caught = 0;
     for (const orders::Snap& pass : orders::kSnap) {

@@ -9,7 +9,9 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/label_routines.h"
 #include "gui/model/error_set.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/model/polygon_lookup.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -25,6 +27,11 @@ ModelValues* elementValues() {
 
 void reportChange(int changeKind) {
     if (ModelValues* v = elementValues()) v->SetChanged(changeKind);
+}
+
+// The model's polygons, which the point and area-element tests ask; none without a container.
+PolygonLookup* elementPolygons() {
+    return gui().familyHost != nullptr ? &gui().familyHost->Polygons() : nullptr;
 }
 
 }  // namespace
@@ -190,7 +197,42 @@ void Point_c::Move(std::complex<double> z) {
     m_modified = 1;
 }
 
-// PolyElement_c.
+int Point_c::IsInside(PolygonBase_c* polygon) {
+    PolygonLookup* polygons = elementPolygons();
+    if (polygon == nullptr || polygons == nullptr) return 0;
+    return polygons->IsPointInside(polygon, m_position) ? 1 : 0;
+}
+
+// PolyElement_c: inside another polygon as its own polygon is; its error mark takes the polygon
+// along.
+
+int PolyElement_c::IsInside(PolygonBase_c* polygon) {
+    PolygonLookup* polygons = elementPolygons();
+    if (m_polygon == nullptr || polygons == nullptr) return 0;
+    return polygons->AsObject(m_polygon)->IsInside(polygon);
+}
+
+int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
+    PolygonLookup* polygons = elementPolygons();
+    if (m_polygon == nullptr || polygons == nullptr) return 0;
+    return polygons->AsObject(m_polygon)->IsPartlyInside(polygon);
+}
+
+void PolyElement_c::MarkError() {
+    if (gui().errorSet == nullptr) return;
+    gui().errorSet->AddToErrorSet(this);
+    if (PolygonLookup* polygons = elementPolygons()) {
+        gui().errorSet->AddToErrorSet(polygons->AsObject(m_polygon));
+    }
+}
+
+void PolyElement_c::ClearError() {
+    if (gui().errorSet == nullptr) return;
+    gui().errorSet->RemoveFromErrorSet(this);
+    if (PolygonLookup* polygons = elementPolygons()) {
+        gui().errorSet->RemoveFromErrorSet(polygons->AsObject(m_polygon));
+    }
+}
 
 void PolyElement_c::SetOverspecification(int overspecification) {
     if (overspecification == m_overspecification) return;

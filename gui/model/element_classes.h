@@ -194,6 +194,8 @@ class PolyElement_c : public Point_c {
     virtual bool IsGivenVarel() const { return false; }
 
     Polygon_c* GetPolygon() const { return m_polygon; }
+    // The polygon went without the element (one no family holds): the link goes.
+    void ForgetPolygon() { m_polygon = nullptr; }
     int GetZYFONPolygonIndex() const { return m_zyfonPolygonIndex; }
     void SetZYFONPolygonIndex(int index) { m_zyfonPolygonIndex = index; }
     int GetOverspecification() const { return m_overspecification; }

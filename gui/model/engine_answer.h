@@ -1,6 +1,6 @@
 // The engine's answer to the push of one model object: whether its entry stored the object,
 // with the lines the engine wrote on its error stream meanwhile (its reason). A refusal puts the
-// object into the model container's error set (ArrayContainer_c::RefusedByEngine), so that the
+// object into the model's error set (ErrorSet::RefusedByEngine), so that the
 // window's model keeps agreeing with the engine's.
 #pragma once
 

@@ -1,7 +1,8 @@
 // The contract between the model container and its families: the blocks of a model script, the
-// lines of its console report and the passes of the snap, and one family's entry in the container's
-// family table (gui/families/container_families.h), whose slots call the family's part of the
-// container. Each family defines its entry beside its part.
+// lines of its console report and the passes of the snap, the base of each family's part of the
+// container, and one family's entry in the container's family table
+// (gui/families/container_families.h), whose slots call the family's part. Each family defines its
+// entry beside its part.
 #pragma once
 
 #include <array>
@@ -18,8 +19,8 @@
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
 class LeftOutPass;
+class Polygon_c;
 
 // The blocks of a model script, in the order they are written.
 enum class ScriptBlock {
@@ -81,16 +82,27 @@ struct NoHook {
 };
 inline constexpr NoHook kNoHook{};
 
-// A slot of a family's entry: a function that takes the container, or kNoHook. There is no third
-// state: a slot has neither a default constructor nor one from nullptr, so an entry that forgets a
-// slot, or names nullptr, does not compile. The walks skip a family whose slot is kNoHook.
+// The base of every family's part of the model container. The container hands each walk the part
+// of the family whose slot it calls; the slot takes the part as its family's own class.
+class FamilyPart {
+  protected:
+    FamilyPart() = default;
+    ~FamilyPart() = default;
+    FamilyPart(const FamilyPart&) = default;
+    FamilyPart& operator=(const FamilyPart&) = default;
+};
+
+// A slot of a family's entry: a function that takes the family's part, or kNoHook. There is no
+// third state: a slot has neither a default constructor nor one from nullptr, so an entry that
+// forgets a slot, or names nullptr, does not compile. The walks skip a family whose slot is
+// kNoHook.
 template <class Fn>
 class Slot;
 
 template <class R, class... Args>
-class Slot<R (*)(ArrayContainer_c&, Args...)> {
+class Slot<R (*)(FamilyPart&, Args...)> {
   public:
-    using Function = R (*)(ArrayContainer_c&, Args...);
+    using Function = R (*)(FamilyPart&, Args...);
 
     Slot() = delete;
     Slot(std::nullptr_t) = delete;
@@ -99,27 +111,21 @@ class Slot<R (*)(ArrayContainer_c&, Args...)> {
 
     constexpr bool present() const { return m_present; }
     // Only for a present slot.
-    R operator()(ArrayContainer_c& container, Args... args) const {
-        return m_function(container, args...);
-    }
+    R operator()(FamilyPart& part, Args... args) const { return m_function(part, args...); }
 
   private:
     Function m_function = nullptr;
     bool m_present = false;
 };
 
-// The function a slot holds for a member function of the container or of a family's part of it
-// (Part::Of finds the part).
+// The function a slot holds for a member function of a family's part.
 template <auto Member>
 struct MemberHook;
 template <class Part, class R, class... Args, R (Part::*Member)(Args...)>
 struct MemberHook<Member> {
-    static R call(ArrayContainer_c& container, Args... args) {
-        if constexpr (std::is_same_v<Part, ArrayContainer_c>) {
-            return (container.*Member)(args...);
-        } else {
-            return (Part::Of(container).*Member)(args...);
-        }
+    static_assert(std::is_base_of_v<FamilyPart, Part>, "a slot calls a family's part");
+    static R call(FamilyPart& part, Args... args) {
+        return (static_cast<Part&>(part).*Member)(args...);
     }
 };
 template <auto Member>
@@ -185,29 +191,33 @@ struct ContainerFamily {
     // The display names of the objects the family deletes or selects one by one.
     std::span<const char* const> holders;
     // Before the push: puts the offenders in the error set; the count in error.
-    Slot<int (*)(ArrayContainer_c&, int report)> check;
-    Slot<void (*)(ArrayContainer_c&)> put;
-    Slot<void (*)(ArrayContainer_c&)> pull;
+    Slot<int (*)(FamilyPart&, int report)> check;
+    // Pushes the family when its change flag is set, and lowers the flag; whether it pushed.
+    Slot<bool (*)(FamilyPart&)> put;
+    Slot<void (*)(FamilyPart&)> pull;
     // The current-layer lists.
-    Slot<void (*)(ArrayContainer_c&)> collect;
-    Slot<void (*)(ArrayContainer_c&)> draw;
-    Slot<void (*)(ArrayContainer_c&)> drawSelected;
-    Slot<void (*)(ArrayContainer_c&)> clearSelection;
-    Slot<void (*)(ArrayContainer_c&)> deleteSelected;
-    Slot<void (*)(ArrayContainer_c&)> selectContents;
+    Slot<void (*)(FamilyPart&)> collect;
+    Slot<void (*)(FamilyPart&)> draw;
+    Slot<void (*)(FamilyPart&)> drawSelected;
+    Slot<void (*)(FamilyPart&)> clearSelection;
+    Slot<void (*)(FamilyPart&)> deleteSelected;
+    Slot<void (*)(FamilyPart&)> selectContents;
     // 1 when the family held the object.
-    Slot<int (*)(ArrayContainer_c&, AEMObject_c* object)> deleteElement;
-    Slot<void (*)(ArrayContainer_c&, AEMObject_c* object)> selectElement;
-    Slot<void (*)(ArrayContainer_c&, std::FILE* file, ScriptBlock block, int layer,
-                  bool selectedOnly)>
+    Slot<int (*)(FamilyPart&, AEMObject_c* object)> deleteElement;
+    Slot<void (*)(FamilyPart&, AEMObject_c* object)> selectElement;
+    Slot<void (*)(FamilyPart&, std::FILE* file, ScriptBlock block, int layer, bool selectedOnly)>
         write;
-    Slot<int (*)(ArrayContainer_c&, ReportLine line, bool selectedOnly)> count;
-    Slot<int (*)(ArrayContainer_c&, SnapPass pass, std::complex<double>* point, double tolerance)>
-        snap;
+    Slot<int (*)(FamilyPart&, ReportLine line, bool selectedOnly)> count;
+    Slot<int (*)(FamilyPart&, SnapPass pass, std::complex<double>* point, double tolerance)> snap;
     // The object dialogs that open centred again after a view reset.
-    Slot<void (*)(ArrayContainer_c&)> resetDialogs;
+    Slot<void (*)(FamilyPart&)> resetDialogs;
     // The objects a push can leave out, for the pass that records them after a push and keeps
     // them through a read-back.
-    Slot<void (*)(ArrayContainer_c&, LeftOutPass& pass)> leftOut;
+    Slot<void (*)(FamilyPart&, LeftOutPass& pass)> leftOut;
+    // Whether one more object of the kind (a display name of the family's kind rows) fits in the
+    // family's and the engine's limits, on the polygon when one is given; adding 0 tests what the
+    // family holds. A refusal is shown to the user. A family without limits to test names
+    // kNoHook: everything fits.
+    Slot<bool (*)(FamilyPart&, const char* kind, Polygon_c* polygon, int adding)> canAdd;
 };
 }  // namespace aem

@@ -1,27 +1,40 @@
-// What the families reach of the model container beyond their own part: the error set, the
-// polygons that their area and line elements lie in, the console report of a script being
-// written, deleting, selecting and drawing through every family, the snap to any geometry, and
-// the checks and limits of a higher family that an edit of a lower one calls for. The model
-// container implements it; gui().familyHost hands it out while the container exists. A family
-// reaches its own part, and a lower family's part, through the part's Of().
+// What a family's part of the model container is built with: the error set, the window's model
+// values, canvas and view port, the polygons as the ground asks after them, the console report of
+// a script being written, and the operations that walk every family (deleting, selecting,
+// drawing, snapping, the rechecks another family's edit calls for and the limits of a kind). It
+// names no family: each walk takes the families' entries (gui/model/family_entry.h). The model
+// container implements it and hands it to each part it holds; the parts hand it on to their
+// tools. The model objects, which are also made outside any part, reach it through
+// gui().familyHost while the container is installed.
 #pragma once
 
 #include <complex>
 
 #include "gui/model/error_set.h"
 #include "gui/model/family_entry.h"
+#include "gui/model/family_id.h"
+#include "gui/model/family_walks.h"
 
 namespace aem {
 
 class AEMObject_c;
+class Canvas;
+class ModelValues;
 class Polygon_c;
-class PolygonContainer_c;
+class PolygonLookup;
+class ViewPort;
 
 class FamilyHost : public ErrorSet {
   public:
+    // The window's model values, canvas and view port; null while there is no window (a
+    // container of the model objects' own tests).
+    virtual ModelValues* GetValues() const = 0;
+    virtual Canvas* GetCanvas() const = 0;
+    virtual ViewPort* GetViewPort() const = 0;
+
     // The polygons and the bounding polygon.
-    virtual PolygonContainer_c& Polygons() = 0;
-    virtual const PolygonContainer_c& Polygons() const = 0;
+    virtual PolygonLookup& Polygons() = 0;
+    virtual const PolygonLookup& Polygons() const = 0;
 
     // The family writers note each object they write into a script under its line of the
     // console report, so that the report counts what the file holds.
@@ -31,13 +44,15 @@ class FamilyHost : public ErrorSet {
     virtual void SelectElement(AEMObject_c* object) = 0;
     virtual void Draw() = 0;
     virtual int IsNearGeometry(std::complex<double>* point, double tolerance) = 0;
-
-    // A higher family's checks and limits (doublets, well areas, varels).
-    virtual int CheckOrphanDoublets(int report) = 0;
-    virtual int SnapToDoubletEnds(std::complex<double>* point, double tolerance) = 0;
-    virtual int CheckWarelSequences(int report) = 0;
-    virtual int CheckVarelAquitardDefaults(int report) = 0;
-    virtual bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding) = 0;
+    // One pass of IsNearGeometry, run by the family whose walks name it; 1 when it caught the
+    // point.
+    virtual int SnapTo(SnapPass pass, std::complex<double>* point, double tolerance) = 0;
+    // After an edit of the family's objects: the checks of the families whose entries ask for it
+    // (ContainerFamily::recheckAfter), in their walk's order.
+    virtual void RecheckAfterEdit(FamilyId edited) = 0;
+    // Whether one more object of the kind (a display name) fits, asked of the kind's family
+    // (ContainerFamily::canAdd).
+    virtual bool CanAdd(const char* kind, Polygon_c* polygon, int adding) = 0;
 };
 
 }  // namespace aem

@@ -1,11 +1,13 @@
 // Where a family takes part in the model container's ordered walks (the push, the drawing, the
-// selection's operations, the read-back, the snap). Each family states its places beside its part
-// of the container, as constants the compiler reads: the container derives each walk's order from
-// the places of the families of its family list (gui/families/container_families.h), so that no
-// walk lists the families by hand.
+// selection's operations, the read-back, the rechecks after another family's edit, the snap). Each
+// family states its places beside its part of the container, as constants the compiler reads: the
+// container derives each walk's order from the places of the families of its family list
+// (gui/families/container_families.h), so that no walk lists the families by hand.
 #pragma once
 
 #include <span>
+
+#include "gui/model/family_id.h"
 
 namespace aem {
 
@@ -25,6 +27,13 @@ inline constexpr int kNumSnapPasses = 6;
 struct SnapRow {
     SnapPass pass;
     bool always;
+};
+
+// An edit of another family after which the family's check runs again, and the check's report
+// flag then: a lower family's edit reaches a higher family's rule this way.
+struct RecheckRow {
+    FamilyId edited;
+    int report;
 };
 
 // A family's rank in each walk: the walk takes the families in rising rank, and leaves out those
@@ -47,6 +56,9 @@ struct FamilyWalks {
     int resetDialogs = 0;
     // The read-back's clearing of the engine's markers.
     int readBack = 0;
+    // The family's check (ContainerFamily::check) run again after the edits of other families.
+    int recheck = 0;
+    std::span<const RecheckRow> recheckAfter = {};
     // The passes of IsNearGeometry the family runs.
     std::span<const SnapRow> snap = {};
 };

@@ -4,6 +4,7 @@
 // owned. Running out of memory is fatal: it ends the program through eDumpModelAndStop.
 #pragma once
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -20,7 +21,7 @@ class InfArray {
     InfArray(const InfArray& source) : InfArray(source.m_increment, source.m_default) {
         *this = source;
     }
-    virtual ~InfArray() { delete[] m_data; }
+    virtual ~InfArray() = default;
 
     // Element-wise copy of every allocated slot of the source, its default-valued tail
     // included, so the destination ends with the source's count and capacity.
@@ -57,14 +58,14 @@ class InfArray {
     // Enlarges the block by the increment; the new slots hold the default. A failed allocation
     // ends the program, so a growth that returns has succeeded.
     int Grow() {
-        T* block = new (std::nothrow) T[static_cast<std::size_t>(m_capacity + m_increment)];
+        std::unique_ptr<T[]> block(new (std::nothrow)
+                                       T[static_cast<std::size_t>(m_capacity + m_increment)]);
         if (block == nullptr) eDumpModelAndStop("No memory available to complete action.");
         m_error = 0;
         for (int k = 0; k < m_count; ++k) block[k] = std::move(m_data[k]);
         m_capacity += m_increment;
         for (int k = m_count; k < m_capacity; ++k) block[k] = m_default;
-        delete[] m_data;
-        m_data = block;
+        m_data = std::move(block);
         return 1;
     }
 
@@ -109,11 +110,11 @@ class InfArray {
     int GetCount() const { return m_count; }
     int GetCapacity() const { return m_capacity; }
     int GetError() const { return m_error; }
-    T* GetData() { return m_data; }
+    T* GetData() { return m_data.get(); }
     const T& At(int i) const { return m_data[i]; }
 
   private:
-    T* m_data = nullptr;
+    std::unique_ptr<T[]> m_data;
     T m_default;
     int m_count = 0;
     int m_capacity = 0;

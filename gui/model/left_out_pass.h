@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <complex>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,12 +13,11 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/error_set.h"
-#include "gui/model/inf_array.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
 
-class ArrayContainer_c;
+class PolygonLookup;
 
 // One pass over the objects of a family that a push can leave out. After a push that ran it
 // records which of them the push left out (those in the error set then): the engine does not
@@ -30,18 +30,22 @@ class LeftOutPass {
   public:
     enum class Step { Record, Take, Return };
 
-    LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt = false);
+    // The objects the pushes left out are recorded in recorded; the polygons give the elements'
+    // polygons back by key.
+    LeftOutPass(ErrorSet& errorSet, PolygonLookup& polygons,
+                std::vector<const AEMObject_c*>& recorded, Step step, bool polygonsRebuilt = false);
 
     Step GetStep() const { return m_step; }
     void SetStep(Step step) { m_step = step; }
     bool PolygonsRebuilt() const { return m_polygonsRebuilt; }
 
-    // A kind's lists; pushedAnyway tells the objects its push hands over in error or not.
+    // A kind's lists; pushedAnyway tells the objects its push hands over in error or not. The
+    // pass holds the objects it takes until it puts them back, or deletes them.
     template <typename T, int Slots, typename Pushed = std::nullptr_t>
-    void List(WellKind<T, Slots>& kind, Pushed pushedAnyway = nullptr);
+    void List(KindLists<T, Slots>& kind, Pushed pushedAnyway = nullptr);
     // An owned array of objects.
     template <typename T, typename Pushed = std::nullptr_t>
-    void List(InfArray<T*>& array, Pushed pushedAnyway = nullptr);
+    void List(OwnedArray<T>& array, Pushed pushedAnyway = nullptr);
 
     // Record: whether the push left the object out.
     void Note(const AEMObject_c* object, bool leftOut);
@@ -73,21 +77,28 @@ class LeftOutPass {
     bool TakeMended() { return std::exchange(m_mended, false); }
 
   private:
+    // An object taken out of a list, and its entry there.
     struct Entry {
         const void* list;
         int index;
-        AEMObject_c* object;
+        std::unique_ptr<AEMObject_c> object;
     };
-    // The entries of the list in ascending order of index.
-    std::vector<Entry> TakenFrom(const void* list) const;
+    // The objects taken out of the list, handed back in ascending order of their entries.
+    std::vector<Entry> TakenFrom(const void* list);
+    // The object of a taken entry, as the list's class.
+    template <typename T>
+    static std::unique_ptr<T> ObjectOf(Entry& entry) {
+        return std::unique_ptr<T>(static_cast<T*>(entry.object.release()));
+    }
 
   public:
     // Return: notes whether the object put back is out of the error set by now.
     void ReturnElement(const AEMObject_c* object);
 
   private:
-    ArrayContainer_c& m_container;
-    ErrorSet& m_errorSet;  // the container's
+    ErrorSet& m_errorSet;
+    PolygonLookup& m_polygons;
+    std::vector<const AEMObject_c*>& m_recorded;  // the objects the last pushes left out
     Step m_step;
     bool m_polygonsRebuilt;
     bool m_mended = false;
@@ -112,7 +123,7 @@ bool IsLeftOutBy(const ErrorSet& errorSet, const T* object, const Pushed& pushed
 }  // namespace leftout
 
 template <typename T, int Slots, typename Pushed>
-void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
+void LeftOutPass::List(KindLists<T, Slots>& kind, Pushed pushedAnyway) {
     if (m_step == Step::Record) {
         for (int i = 0; i < kind.all.count; ++i) {
             Note(kind.all[i], leftout::IsLeftOutBy(m_errorSet, kind.all[i], pushedAnyway));
@@ -121,42 +132,37 @@ void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
         for (int i = kind.all.count - 1; i >= 0; --i) {
             T* object = kind.all[i];
             if (!m_errorSet.IsLeftOut(object)) continue;
-            m_taken.push_back({&kind, i, object});
             Held(object);
             // The selected list keeps it: the read-back deselects what is selected.
             kind.layer.Remove(object);
-            kind.all.Remove(object);
+            m_taken.push_back({&kind, i, kind.all.Release(object)});
             if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
         }
     } else {
-        for (const Entry& entry : TakenFrom(&kind)) {
-            T* object = static_cast<T*>(entry.object);
+        for (Entry& entry : TakenFrom(&kind)) {
+            std::unique_ptr<T> object = ObjectOf<T>(entry);
             if constexpr (std::is_base_of_v<PolyElement_c, T>) {
-                if (!ReturnToPolygon(object)) {
-                    kind.selected.Remove(object);
-                    Forget(object);
-                    delete object;
+                if (!ReturnToPolygon(object.get())) {
+                    kind.selected.Remove(object.get());
+                    Forget(object.get());
                     continue;
                 }
             }
             if (kind.all.count >= Slots) {
                 // No slot is left: the read-back filled the kind to its limit.
-                kind.selected.Remove(object);
-                NoRoomFor(object);
-                delete object;
+                kind.selected.Remove(object.get());
+                NoRoomFor(object.get());
                 continue;
             }
-            const int at = std::min(entry.index, kind.all.count);
-            for (int j = kind.all.count; j > at; --j) kind.all.slots[j] = kind.all.slots[j - 1];
-            kind.all.slots[at] = object;
-            ++kind.all.count;
-            ReturnElement(object);
+            const AEMObject_c* returned = object.get();
+            kind.all.InsertAt(std::move(object), std::min(entry.index, kind.all.count));
+            ReturnElement(returned);
         }
     }
 }
 
 template <typename T, typename Pushed>
-void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
+void LeftOutPass::List(OwnedArray<T>& array, Pushed pushedAnyway) {
     if (m_step == Step::Record) {
         for (int i = 0; i < array.GetCount(); ++i) {
             Note(array[i], leftout::IsLeftOutBy(m_errorSet, array[i], pushedAnyway));
@@ -165,23 +171,22 @@ void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
         for (int i = array.GetCount() - 1; i >= 0; --i) {
             T* object = array[i];
             if (!m_errorSet.IsLeftOut(object)) continue;
-            m_taken.push_back({&array, i, object});
             Held(object);
-            array.RemoveAt(i);
+            m_taken.push_back({&array, i, array.ReleaseAt(i)});
             if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
         }
     } else {
-        for (const Entry& entry : TakenFrom(&array)) {
-            T* object = static_cast<T*>(entry.object);
+        for (Entry& entry : TakenFrom(&array)) {
+            std::unique_ptr<T> object = ObjectOf<T>(entry);
             if constexpr (std::is_base_of_v<PolyElement_c, T>) {
-                if (!ReturnToPolygon(object)) {
-                    Forget(object);
-                    delete object;
+                if (!ReturnToPolygon(object.get())) {
+                    Forget(object.get());
                     continue;
                 }
             }
-            array.InsertAt(object, std::min(entry.index, array.GetCount()));
-            ReturnElement(object);
+            const AEMObject_c* returned = object.get();
+            array.InsertAt(std::move(object), std::min(entry.index, array.GetCount()));
+            ReturnElement(returned);
         }
     }
 }

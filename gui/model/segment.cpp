@@ -3,6 +3,8 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/numerics_routines.h"
+#include "gui/model/family_host.h"
+#include "gui/model/polygon_lookup.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
@@ -19,6 +21,18 @@ void Segment_c::Draw() const {
     DrawLine(m_start, m_end);
     gui().canvas->SetPenWidth(width);
     DrawEnds();
+}
+
+// The polygons' own tests (PolygonBase_c::HoldsSegment), asked through the model's polygons; no
+// polygon holds anything while there are none.
+bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
+    return gui().familyHost != nullptr &&
+           gui().familyHost->Polygons().IsSegmentInside(polygon, *this);
+}
+
+bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
+    return gui().familyHost != nullptr &&
+           gui().familyHost->Polygons().IsSegmentPartlyInside(polygon, *this);
 }
 
 void Segment_c::DrawEnds() const {

@@ -10,18 +10,19 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
+#include "gui/model/segment.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -65,10 +66,14 @@ const char* const kAtardPolygonKinds[] = {"Resistance AT", "Leaky AT", "Head AT"
 
 }  // namespace
 
+PolygonContainer_c::PolygonContainer_c(FamilyHost& host) : m_host(host) {}
+
+PolygonContainer_c::~PolygonContainer_c() = default;
+
 // The array.
 
 Polygon_c* PolygonContainer_c::GetPolygon(int i) const {
-    return i >= 0 && i < kPolygonSlots ? m_polygons[i] : nullptr;
+    return i >= 0 && i < kPolygonSlots ? m_polygons[i].get() : nullptr;
 }
 
 Polygon_c* PolygonContainer_c::GetHighlightedPolygon(int i) const {
@@ -81,7 +86,7 @@ void PolygonContainer_c::CountSparePolygon() {
 
 int PolygonContainer_c::GetPolygonIndex(const Polygon_c* polygon) const {
     for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i] == polygon) return i;
+        if (m_polygons[i].get() == polygon) return i;
     }
     return -1;
 }
@@ -107,19 +112,17 @@ bool PolygonContainer_c::CanAddPolygon(int extra) {
 
 int PolygonContainer_c::AllocatePolygons(int first, int last) {
     for (int i = first; i <= last; ++i) {
-        m_polygons[i] = nullptr;
-        m_polygons[i] = new (std::nothrow) Polygon_c();
+        m_polygons[i].reset(new (std::nothrow) Polygon_c());
         if (m_polygons[i] == nullptr) eDumpModelAndStop("No memory available to complete action.");
+        m_polygons[i]->SetPart(this);
     }
     return 1;
 }
 
 void PolygonContainer_c::DiscardSparePolygon() {
-    Polygon_c* spare = m_polygons[m_numPolygons];
-    if (spare == nullptr) return;
-    spare->ClearError();
-    delete spare;
-    m_polygons[m_numPolygons] = nullptr;
+    if (m_polygons[m_numPolygons] == nullptr) return;
+    m_polygons[m_numPolygons]->ClearError();
+    m_polygons[m_numPolygons].reset();
 }
 
 Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
@@ -129,11 +132,10 @@ Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int
         return nullptr;
     }
     // The polygon the new-polygon tool was drawing is abandoned.
-    delete m_polygons[m_numPolygons];
-    m_polygons[m_numPolygons] = nullptr;
-    auto* polygon = new (std::nothrow) Polygon_c(nodes, count, key);
+    m_polygons[m_numPolygons].reset(new (std::nothrow) Polygon_c(nodes, count, key));
+    Polygon_c* polygon = m_polygons[m_numPolygons++].get();
     if (polygon == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_polygons[m_numPolygons++] = polygon;
+    polygon->SetPart(this);
     return polygon;
 }
 
@@ -145,31 +147,52 @@ void PolygonContainer_c::RemoveHighlightEntry(int i) {
 }
 
 int PolygonContainer_c::RemovePolygon(Polygon_c* polygon) {
-    if (polygon == nullptr) return m_numPolygons;
+    ReleasePolygon(polygon).release();
+    return m_numPolygons;
+}
+
+std::unique_ptr<Polygon_c> PolygonContainer_c::ReleasePolygon(Polygon_c* polygon) {
+    if (polygon == nullptr) return nullptr;
     polygon->LeaveRegion();
     int slot = -1;
     for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i] == polygon) slot = i;
+        if (m_polygons[i].get() == polygon) slot = i;
     }
-    if (slot < 0) return m_numPolygons;
+    if (slot < 0) return nullptr;
     for (int i = 0; i < m_numHighlightedPolygons; ++i) {
         if (m_highlightedPolygons[i] == polygon) {
             RemoveHighlightEntry(i);
             break;
         }
     }
-    for (int i = slot; i < m_numPolygons; ++i) m_polygons[i] = m_polygons[i + 1];
-    m_polygons[m_numPolygons] = nullptr;
+    std::unique_ptr<Polygon_c> released = std::move(m_polygons[slot]);
+    for (int i = slot; i < m_numPolygons; ++i) m_polygons[i] = std::move(m_polygons[i + 1]);
     --m_numPolygons;
     for (int k = 0; k < m_enginePolygons.GetCount(); ++k) {
         if (m_enginePolygons[k] == polygon) m_enginePolygons[k] = nullptr;
     }
-    return m_numPolygons;
+    return released;
 }
 
 void PolygonContainer_c::DeletePolygon(Polygon_c* polygon) {
-    RemovePolygon(polygon);
-    delete polygon;
+    ReleasePolygon(polygon);
+}
+
+void PolygonContainer_c::DeleteAllPolygons() {
+    ClearPolygonHighlight();
+    m_enginePolygons.RemoveAll();
+    std::vector<std::unique_ptr<Polygon_c>> deleted = TakeAllPolygons();
+    while (!deleted.empty()) deleted.pop_back();
+    m_boundingPolygon.reset();
+}
+
+std::vector<std::unique_ptr<Polygon_c>> PolygonContainer_c::TakeAllPolygons() {
+    std::vector<std::unique_ptr<Polygon_c>> taken;
+    for (int i = 0; i < kPolygonSlots; ++i) {
+        if (m_polygons[i] != nullptr) taken.push_back(std::move(m_polygons[i]));
+    }
+    m_numPolygons = 0;
+    return taken;
 }
 
 void PolygonContainer_c::DeleteHighlightedPolygons() {
@@ -178,8 +201,8 @@ void PolygonContainer_c::DeleteHighlightedPolygons() {
 
 int PolygonContainer_c::DeletePolygonHook(AEMObject_c* object) {
     for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i] == object) {
-            DeletePolygon(m_polygons[i]);
+        if (m_polygons[i].get() == object) {
+            DeletePolygon(m_polygons[i].get());
             return 1;
         }
     }
@@ -220,15 +243,16 @@ Polygon_c* PolygonContainer_c::PolygonOfEngineNumber(int number) const {
                                                                 : nullptr;
 }
 
-void PolygonContainer_c::PutPolygons() {
-    if (gui().values == nullptr || gui().values->BnChanged() == 0) return;
+bool PolygonContainer_c::PutPolygons() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->BnChanged() == 0) return false;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
     // The record holds what the engine took: a polygon it refuses gets no number, so that the
     // numbers of the polygons after it stay those of the engine.
     for (int i = 0; i < m_numPolygons; ++i) {
-        Polygon_c* polygon = m_polygons[i];
+        Polygon_c* polygon = m_polygons[i].get();
         if (polygon->IsAREL()) continue;
         const int before = ENGNbncountpolygons();
         const EngineAnswer answer;
@@ -245,7 +269,8 @@ void PolygonContainer_c::PutPolygons() {
     ENGNbnrecompute();
     int off = 0;
     ENGNbnsetsync(&off);
-    gui().values->ClearChanged(kind::kPolygon);
+    values->ClearChanged(kind::kPolygon);
+    return true;
 }
 
 void PolygonContainer_c::PolygonsFromZYFON() {
@@ -253,17 +278,13 @@ void PolygonContainer_c::PolygonsFromZYFON() {
     const int n = ENGNbncountpolygons();
     ClearPolygonHighlight();
     // The polygon the new-polygon tool is drawing survives the read-back.
-    Polygon_c* spare = m_polygons[m_numPolygons];
-    m_polygons[m_numPolygons] = nullptr;
-    for (int i = 0; i < m_numPolygons; ++i) {
-        delete m_polygons[i];
-        m_polygons[i] = nullptr;
-    }
-    m_numPolygons = 0;
+    std::unique_ptr<Polygon_c> spare = std::move(m_polygons[m_numPolygons]);
+    // The polygons go with their elements once the part no longer counts them.
+    for (std::unique_ptr<Polygon_c>& deleted : TakeAllPolygons()) deleted.reset();
     m_enginePolygons.RemoveAll();
     for (int k = 1; k <= n && m_numPolygons < kMaxPolygons; ++k) {
         AllocatePolygons(m_numPolygons, m_numPolygons);
-        Polygon_c* polygon = m_polygons[m_numPolygons];
+        Polygon_c* polygon = m_polygons[m_numPolygons].get();
         polygon->FromZYFON(k);
         if (FixDuplicatePolygonKey(polygon)) {
             m_enginePolygons.Add(polygon);
@@ -272,10 +293,9 @@ void PolygonContainer_c::PolygonsFromZYFON() {
         }
         polygonMessage("Error! Unfixable duplicate polygon key. Polygon deleted.");
         m_enginePolygons.Add(nullptr);
-        delete polygon;
-        m_polygons[m_numPolygons] = nullptr;
+        m_polygons[m_numPolygons].reset();
     }
-    m_polygons[m_numPolygons] = spare;
+    m_polygons[m_numPolygons] = std::move(spare);
 }
 
 int PolygonContainer_c::DrawPolygons() {
@@ -291,7 +311,7 @@ void PolygonContainer_c::WritePolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i]->IsAREL()) continue;
         m_polygons[i]->WriteInput(file);
-        gui().familyHost->NoteWritten(ReportLine::Polygons);
+        m_host.NoteWritten(ReportLine::Polygons);
     }
     std::fprintf(file, "  return\n");
 }
@@ -305,10 +325,10 @@ namespace {
 
 // Whether a listed element goes into the group of a level: it lies there, the engine took it, and
 // its polygon is one the script has (not an "AREL" polygon).
-bool isInGroup(const PolyElement_c* element, int layer, int side) {
+bool isInGroup(const ErrorSet& errorSet, const PolyElement_c* element, int layer, int side) {
     const Polygon_c* polygon = element->GetPolygon();
     return element->GetLayer() == layer && element->IsTop() == side && polygon != nullptr &&
-           !polygon->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
+           !polygon->IsAREL() && !errorSet.IsRefusedByEngine(element);
 }
 
 }  // namespace
@@ -318,12 +338,12 @@ void PolygonContainer_c::WriteElementBlock(std::FILE* file, std::string_view key
                                            int side, const std::vector<PolyElement_c*>& listed,
                                            bool selectedOnly) {
     if (std::none_of(listed.begin(), listed.end(),
-                     [&](const PolyElement_c* e) { return isInGroup(e, layer, side); })) {
+                     [&](const PolyElement_c* e) { return isInGroup(m_host, e, layer, side); })) {
         return;
     }
     std::fprintf(file, "%.*s\n%.*s", static_cast<int>(keyword.size()), keyword.data(),
                  static_cast<int>(head.size()), head.data());
-    gui().familyHost->NoteWritten(
+    m_host.NoteWritten(
         line, WriteElementsByPolygon(file, layer, side, listed.data(),
                                      static_cast<int>(listed.size()), selectedOnly ? 1 : 0));
     std::fprintf(file, "  return\n");
@@ -336,7 +356,7 @@ int PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int s
     std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
     for (int i = 0; i < count; ++i) {
         const PolyElement_c* element = objects[i];
-        if (!isInGroup(element, layer, side)) continue;
+        if (!isInGroup(m_host, element, layer, side)) continue;
         if (first == nullptr) first = element;
         firstOfPolygon.emplace(element->GetPolygon(), element);
     }
@@ -346,7 +366,7 @@ int PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int s
     if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
     int written = 0;
     for (int p = 0; p < m_numPolygons; ++p) {
-        Polygon_c* polygon = m_polygons[p];
+        Polygon_c* polygon = m_polygons[p].get();
         const auto carried = firstOfPolygon.find(polygon);
         if (carried == firstOfPolygon.end()) continue;
         const char* kindName = carried->second->GetName();
@@ -366,7 +386,7 @@ void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) {
             m_polygons[i]->WriteInput(file);
-            gui().familyHost->NoteWritten(ReportLine::Polygons);
+            m_host.NoteWritten(ReportLine::Polygons);
         }
     }
     std::fprintf(file, "  return\n");
@@ -445,7 +465,7 @@ bool PolygonContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* po
                  conversion;
     } else {
         for (int i = 0; i < m_numPolygons; ++i) {
-            if (m_polygons[i] != nullptr && m_polygons[i] != polygon &&
+            if (m_polygons[i] != nullptr && m_polygons[i].get() != polygon &&
                 upper == m_polygons[i]->GetKey()) {
                 reason = kPolygonDuplicateKey;
                 break;
@@ -512,9 +532,10 @@ int PolygonContainer_c::DrawHighlightedPolygonShapes() {
 }
 
 int PolygonContainer_c::DrawHighlightedPolygons() {
-    gui().canvas->BeginObjectDraw();
+    Canvas* canvas = m_host.GetCanvas();
+    canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
-    gui().canvas->EndObjectDraw();
+    canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 
@@ -528,7 +549,7 @@ void PolygonContainer_c::HighlightPolygonAt(std::complex<double> point) {
             ++selected;
             lastSelected = candidates.GetCount();
         }
-        candidates.Add(m_polygons[i]);
+        candidates.Add(m_polygons[i].get());
     }
     const int count = candidates.GetCount();
     if (count == 0) return;
@@ -595,7 +616,7 @@ bool PolygonContainer_c::FindPolygonForNewElement(Polygon_c** out, std::complex<
     int unfinishedCount = 0;
     int arelCount = 0;
     for (int i = 0; i < m_numPolygons; ++i) {
-        Polygon_c* polygon = m_polygons[i];
+        Polygon_c* polygon = m_polygons[i].get();
         if (!polygon->IsPointInside(point)) continue;
         if (!polygon->IsAREL()) {
             plain = polygon;
@@ -661,7 +682,7 @@ int PolygonContainer_c::SnapToPolygons(SnapPass pass, std::complex<double>* poin
     const int count = highlighted ? m_numHighlightedPolygons : m_numPolygons;
     int caught = 0;
     for (int i = 0; i < count; ++i) {
-        const Polygon_c* polygon = highlighted ? m_highlightedPolygons[i] : m_polygons[i];
+        const Polygon_c* polygon = highlighted ? m_highlightedPolygons[i] : m_polygons[i].get();
         const bool snapped =
             nodes ? polygon->SnapToNode(point, tolerance) : polygon->SnapToSide(point, tolerance);
         caught |= snapped ? 1 : 0;
@@ -674,7 +695,9 @@ int PolygonContainer_c::SnapToPolygonGeometry(std::complex<double>* point, doubl
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    return gui().familyHost->SnapToDoubletEnds(point, tolerance);
+    // The ends of the doublets, of the selected ones first.
+    if (m_host.SnapTo(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
+    return m_host.SnapTo(SnapPass::DoubletEnds, point, tolerance);
 }
 
 void PolygonContainer_c::ResetPolygonDialog() {
@@ -718,7 +741,7 @@ void PolygonContainer_c::CountPolygonsForKind(const char* family, int* polygons,
         int constant = 0;
         int constantNodes = 0;
         for (int i = 0; i < m_numPolygons; ++i) {
-            const Polygon_c* polygon = m_polygons[i];
+            const Polygon_c* polygon = m_polygons[i].get();
             for (int e = 0; e < polygon->GetNumAreaElements(); ++e) {
                 const PolyElement_c* element = polygon->GetAreaElement(e);
                 const std::string_view kind = element->GetName();
@@ -753,7 +776,7 @@ int PolygonContainer_c::CheckAreaElementPolygonNodes() {
         return false;
     };
     for (int i = 0; i < m_numPolygons; ++i) {
-        const Polygon_c* polygon = m_polygons[i];
+        const Polygon_c* polygon = m_polygons[i].get();
         const int n = polygon->GetNumNodes();
         char text[120];
         if (n > varelMax && carries(polygon, kVarelPolygonKinds)) {
@@ -773,9 +796,43 @@ int PolygonContainer_c::CheckAreaElementPolygonNodes() {
         }
     }
     for (const char* kind : kVarelPolygonKinds) {
-        if (!gui().familyHost->CanAddVarel(kind, nullptr, 0)) return 0;
+        if (!m_host.CanAdd(kind, nullptr, 0)) return 0;
     }
     return 1;
+}
+
+// What the ground asks of the polygons.
+
+Polygon_c* PolygonContainer_c::FindPolygonByKey(const std::string& key) const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (key == m_polygons[i]->GetKey()) return m_polygons[i].get();
+    }
+    return nullptr;
+}
+
+std::string PolygonContainer_c::KeyOf(const Polygon_c* polygon) const {
+    return polygon->GetKey();
+}
+
+void PolygonContainer_c::DetachAreaElement(Polygon_c* polygon, PolyElement_c* element) {
+    polygon->DetachAreaElement(element);
+}
+
+AEMObject_c* PolygonContainer_c::AsObject(Polygon_c* polygon) const {
+    return polygon;
+}
+
+bool PolygonContainer_c::IsPointInside(PolygonBase_c* polygon, std::complex<double> z) const {
+    return polygon->IsPointInside(z);
+}
+
+bool PolygonContainer_c::IsSegmentInside(PolygonBase_c* polygon, const Segment_c& segment) const {
+    return polygon->HoldsSegment(segment);
+}
+
+bool PolygonContainer_c::IsSegmentPartlyInside(PolygonBase_c* polygon,
+                                               const Segment_c& segment) const {
+    return polygon->HoldsSegmentPartly(segment);
 }
 
 // The bounding polygon.
@@ -789,7 +846,7 @@ void PolygonContainer_c::ReadBoundingPolygon(const std::complex<double>* points,
     for (int j = 0; j < count && taken < kMaxPolygonNodes; ++j) {
         if (std::fmod(double(j), 2.0) < 0.1) nodes[taken++] = points[j];
     }
-    m_boundingPolygon = new (std::nothrow) BoundingPolygon_c(nodes, taken, key, keyLength);
+    m_boundingPolygon.reset(new (std::nothrow) BoundingPolygon_c(nodes, taken, key, keyLength));
     if (m_boundingPolygon == nullptr) {
         eDumpModelAndStop("No memory available to complete action.");
     }
@@ -811,9 +868,7 @@ void PolygonContainer_c::DrawBoundingPolygon() {
 }
 
 void PolygonContainer_c::DeleteBoundingPolygon() {
-    if (m_boundingPolygon == nullptr) return;
-    delete m_boundingPolygon;
-    m_boundingPolygon = nullptr;
+    m_boundingPolygon.reset();
 }
 
 void PolygonContainer_c::WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock, int, bool) {
@@ -857,6 +912,7 @@ constinit const ContainerFamily kPolygonContainerFamily{
     .snap = hook<&PolygonContainer_c::SnapToPolygons>,
     .resetDialogs = hook<&PolygonContainer_c::ResetPolygonDialog>,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 constexpr ScriptRow kBoundingPolygonScript[] = {
@@ -887,6 +943,7 @@ constinit const ContainerFamily kBoundingPolygonContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

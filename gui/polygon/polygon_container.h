@@ -2,38 +2,46 @@
 // limits, the push and the read-back with the record of which polygon holds which engine number,
 // the "polygon" block of model scripts, the key rules, the right-click highlight and the choice
 // of the polygon a new element attaches to; and the bounding polygon the engine reads from its
-// input. The container holds the part (ArrayContainer_c::Polygons()) and its family table
-// reaches it through kPolygonContainerFamily and kBoundingPolygonContainerFamily.
+// input. It answers what the ground asks of the polygons (PolygonLookup). The container builds it
+// with its host, holds it (ArrayContainer_c::Polygons()) and hands it to the parts of the families
+// whose elements lie in polygons; its family table reaches it through kPolygonContainerFamily and
+// kBoundingPolygonContainerFamily.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/polygon_lookup.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
 class BoundingPolygon_c;
+class FamilyHost;
 class PolyElement_c;
 class Polygon_c;
+class PolygonBase_c;
+class Segment_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class PolygonContainer_c {
+class PolygonContainer_c : public FamilyPart, public PolygonLookup {
   public:
-    explicit PolygonContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    explicit PolygonContainer_c(FamilyHost& host);
+    // Deletes the polygons, the spare one and the bounding polygon.
+    ~PolygonContainer_c();
     PolygonContainer_c(const PolygonContainer_c&) = delete;
     PolygonContainer_c& operator=(const PolygonContainer_c&) = delete;
 
-    // The part of the container.
-    static PolygonContainer_c& Of(ArrayContainer_c& container);
+    // What the part was built with, for its tools and the parts above it.
+    FamilyHost& Host() const { return m_host; }
 
     // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
     // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
@@ -46,11 +54,16 @@ class PolygonContainer_c {
     // with it); the slot is empty.
     void DiscardSparePolygon();
     Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+    // The polygon leaves the part and is the caller's; the count left.
     int RemovePolygon(Polygon_c* polygon);
     void DeletePolygon(Polygon_c* polygon);
     void DeleteHighlightedPolygons();
+    // Every polygon, the spare one and the bounding polygon deleted, each polygon's elements with
+    // it (through their families): the container's first step when it goes, while the families
+    // are there to take their elements back.
+    void DeleteAllPolygons();
     void PolygonsFromZYFON();
-    void PutPolygons();
+    bool PutPolygons();
     int DrawPolygons();
     int NumPolygons() const { return m_numPolygons; }
     // Slot i, the spare slot included; null outside the slots.
@@ -65,8 +78,8 @@ class PolygonContainer_c {
     int NumArelPolygons() const;
     // The engine's number (from 1) the polygon got at the last push or read-back, 0 when none;
     // and the polygon that holds an engine number.
-    int EnginePolygonNumber(const Polygon_c* polygon) const;
-    Polygon_c* PolygonOfEngineNumber(int number) const;
+    int EnginePolygonNumber(const Polygon_c* polygon) const override;
+    Polygon_c* PolygonOfEngineNumber(int number) const override;
     void WritePolygons(std::FILE* file);
     void WriteSelectedPolygons(std::FILE* file);
     // The lines of an area-element group: nothing when no listed element the engine took lies on
@@ -99,15 +112,25 @@ class PolygonContainer_c {
     bool FindPolygonForNewElement(Polygon_c** out, std::complex<double> point, int mustBeInside,
                                   int showMessages);
     // Whether a polygon containing z carries an element of that display name, layer and side.
-    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer, int isTop);
+    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer,
+                           int isTop) override;
     // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
     void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
     // After a node was added to a polygon: 1 when the area-element families stay in the
     // engine's limits.
     int CheckAreaElementPolygonNodes();
 
+    // What the ground asks of the polygons (PolygonLookup).
+    Polygon_c* FindPolygonByKey(const std::string& key) const override;
+    std::string KeyOf(const Polygon_c* polygon) const override;
+    void DetachAreaElement(Polygon_c* polygon, PolyElement_c* element) override;
+    AEMObject_c* AsObject(Polygon_c* polygon) const override;
+    bool IsPointInside(PolygonBase_c* polygon, std::complex<double> z) const override;
+    bool IsSegmentInside(PolygonBase_c* polygon, const Segment_c& segment) const override;
+    bool IsSegmentPartlyInside(PolygonBase_c* polygon, const Segment_c& segment) const override;
+
     // The bounding polygon.
-    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
+    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon.get(); }
     void ReadBoundingPolygon(const std::complex<double>* points, int count, const int* key,
                              int keyLength, int flag);
     void GetBoundingPolygonData(std::complex<double>* points, int* count, int* key, int* keyLength,
@@ -131,14 +154,19 @@ class PolygonContainer_c {
 
   private:
     void RemoveHighlightEntry(int i);
+    // The polygon leaves the slots, the highlight and the engine's numbers, handed over; null
+    // when it is not counted.
+    std::unique_ptr<Polygon_c> ReleasePolygon(Polygon_c* polygon);
+    // Every polygon of the slots, the spare one among them, handed over in slot order.
+    std::vector<std::unique_ptr<Polygon_c>> TakeAllPolygons();
 
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
     int m_numPolygons = 0;
-    Polygon_c* m_polygons[kPolygonSlots]{};
+    std::array<std::unique_ptr<Polygon_c>, kPolygonSlots> m_polygons;
     int m_numHighlightedPolygons = 0;
     Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
     InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
-    BoundingPolygon_c* m_boundingPolygon = nullptr;
+    std::unique_ptr<BoundingPolygon_c> m_boundingPolygon;
 };
 
 // The polygons' and the bounding polygon's entries in the container's family table.

@@ -19,12 +19,12 @@ namespace {
 
 // A message shown while the polygon (and the element, when given) is drawn in the error colour.
 void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, const char* text) {
-    if (gui().arrays != nullptr) {
+    if (gui().errorSet != nullptr) {
         gui().errorSet->AddToErrorSet(polygon);
         gui().errorSet->AddToErrorSet(element);
     }
     UserMessage(text, "Error");
-    if (gui().arrays != nullptr) {
+    if (gui().errorSet != nullptr) {
         gui().errorSet->RemoveFromErrorSet(polygon);
         gui().errorSet->RemoveFromErrorSet(element);
     }
@@ -196,8 +196,7 @@ int PolygonBase_c::Insert(std::complex<double> z, int side, bool keep) {
     m_nodes[at].ClearStorages();
     m_nodes[at].SetPosition(z);
     const bool valid = SidesIntersect() == 0 && CheckElementsInside() != 0 &&
-                       (gui().arrays == nullptr ||
-                        gui().familyHost->Polygons().CheckAreaElementPolygonNodes() != 0);
+                       (m_part == nullptr || m_part->CheckAreaElementPolygonNodes() != 0);
     if (valid && keep) {
         SetModified(1);
         return 1;
@@ -253,7 +252,7 @@ int PolygonBase_c::Join(double tolerance, int* node, std::complex<double>* z, bo
         m_nodes[k] = kept;
         return valid ? 1 : 0;
     }
-    kept.DeleteStorages();
+    DeleteStoragesOf(kept);
     // The side of the node before the removed one now ends at another node.
     int before = k == 0 ? m_numNodes - 1 : k - 1;
     m_nodes[before].SetModified(1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -156,7 +157,7 @@ bool PolygonBase_c::IsUnfinishedArel() const {
 }
 
 void PolygonBase_c::SelectAttachedElements() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().familyHost->SelectElement(m_elements[i]);
 }
 
@@ -268,32 +269,45 @@ void PolygonBase_c::CountLevelsForKind(const char* kind, int* levels, int* level
 // Storages.
 
 void PolygonBase_c::AddElementStorage(PolyElementStorage_c* storage) {
-    if (storage == nullptr) return;
+    std::unique_ptr<PolyElementStorage_c> prototype(storage);
+    if (prototype == nullptr) return;
     for (int i = 0; i < m_storages.GetCount(); ++i) {
-        if (m_storages[i]->GetElement() == storage->GetElement()) {
-            // The element has its prototype already.
-            delete storage;
-            return;
-        }
+        // The element has its prototype already.
+        if (m_storages[i]->GetElement() == prototype->GetElement()) return;
     }
-    m_storages.Add(storage);
+    m_storages.Add(std::move(prototype));
     UpdateStorages();
 }
 
 void PolygonBase_c::RemoveStorage(const PolyElement_c* element) {
     for (int i = m_storages.GetCount() - 1; i >= 0; --i) {
-        if (m_storages[i]->GetElement() != element) continue;
-        delete m_storages[i];
-        m_storages.RemoveAt(i);
+        if (m_storages[i]->GetElement() == element) m_storages.RemoveAt(i);
     }
     for (int i = 0; i < m_numNodes; ++i) m_nodes[i].RemoveStorage(element);
+    for (int i = m_sideStorages.GetCount() - 1; i >= 0; --i) {
+        if (m_sideStorages[i]->GetElement() == element) m_sideStorages.RemoveAt(i);
+    }
+}
+
+void PolygonBase_c::AddNodeStorage(int node, const PolyElementStorage_c& prototype) {
+    m_nodes[node].AddStorage(
+        m_sideStorages.Add(std::unique_ptr<PolyElementStorage_c>(prototype.Clone())));
+}
+
+void PolygonBase_c::DeleteStoragesOf(PolygonNode_c& node) {
+    for (int level = 0; level < node.GetNumLevels(); ++level) {
+        for (int i = 0; i < node.GetNumStorages(level); ++i) {
+            m_sideStorages.Delete(node.GetStorage(level, i));
+        }
+    }
+    node.ClearStorages();
 }
 
 void PolygonBase_c::UpdateStorages() {
     for (int i = 0; i < m_numNodes; ++i) {
         for (int p = 0; p < m_storages.GetCount(); ++p) {
             if (m_nodes[i].HasStorage(m_storages[p]->GetElement()) == 0) {
-                m_nodes[i].AddStorage(m_storages[p]->Clone());
+                AddNodeStorage(i, *m_storages[p]);
             }
         }
     }
@@ -316,7 +330,7 @@ void PolygonBase_c::UpdateStorages() {
 void Polygon_c::UpdateNodeStorage(int node) {
     for (int p = 0; p < m_storages.GetCount(); ++p) {
         if (m_nodes[node].HasStorage(m_storages[p]->GetElement()) == 0) {
-            m_nodes[node].AddStorage(m_storages[p]->Clone());
+            AddNodeStorage(node, *m_storages[p]);
         }
     }
     int next = node;
@@ -350,21 +364,21 @@ void PolygonBase_c::SetKeyAndFinish(const char* key) {
 }
 
 Polygon_c::~Polygon_c() {
-    for (int i = m_nodes.GetCount() - 1; i >= 0; --i) m_nodes[i].DeleteStorages();
-    for (int i = m_storages.GetCount() - 1; i >= 0; --i) delete m_storages[i];
-    m_storages.RemoveAll();
+    for (int i = m_nodes.GetCount() - 1; i >= 0; --i) m_nodes[i].ClearStorages();
+    m_sideStorages.Clear();
+    m_storages.Clear();
     SetChanged();
 }
 
 void Polygon_c::MarkError() {
     AEMObject_c::MarkError();
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void Polygon_c::ClearError() {
     AEMObject_c::ClearError();
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
 }
 
@@ -383,8 +397,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (gui().familyHost == nullptr || !gui().familyHost->Polygons().ValidatePolygonKey(
-                                           s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (m_part == nullptr ||
+        !m_part->ValidatePolygonKey(s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }
@@ -434,29 +448,6 @@ void Polygon_c::PopupModal() {
         ImGui::EndPopup();
     }
     ImGui::EndPopup();
-}
-
-// The elements' part in their polygon: inside tests against another polygon and error marking,
-// which takes the polygon along.
-
-int PolyElement_c::IsInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsInside(polygon) : 0;
-}
-
-int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsPartlyInside(polygon) : 0;
-}
-
-void PolyElement_c::MarkError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    gui().errorSet->AddToErrorSet(m_polygon);
-}
-
-void PolyElement_c::ClearError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    gui().errorSet->RemoveFromErrorSet(m_polygon);
 }
 
 }  // namespace aem

@@ -101,24 +101,9 @@ void PolygonNode_c::RemoveStorage(const PolyElement_c* element) {
     for (int level = 0; level < m_storages.GetCount(); ++level) {
         InfArray<PolyElementStorage_c*>& list = m_storages[level];
         for (int i = list.GetCount() - 1; i >= 0; --i) {
-            if (list[i] == nullptr || list[i]->GetElement() != element) continue;
-            delete list[i];
-            list[i] = nullptr;
-            list.RemoveAt(i);
+            if (list[i] != nullptr && list[i]->GetElement() == element) list.RemoveAt(i);
         }
     }
-}
-
-void PolygonNode_c::DeleteStorages() {
-    for (int level = 0; level < m_storages.GetCount(); ++level) {
-        InfArray<PolyElementStorage_c*>& list = m_storages[level];
-        for (int i = 0; i < list.GetCount(); ++i) {
-            delete list[i];
-            list[i] = nullptr;
-        }
-        list.RemoveAll();
-    }
-    m_storages.RemoveAll();
 }
 
 void PolygonNode_c::ClearStorages() {
@@ -157,20 +142,17 @@ PolygonBase_c::PolygonBase_c(const std::complex<double>* nodes, int count, const
 }
 
 PolygonBase_c::~PolygonBase_c() {
-    if (gui().arrays == nullptr) {
-        for (int i = m_numElements - 1; i >= 0; --i) delete m_elements[i];
-        return;
+    if (gui().errorSet != nullptr) {
+        gui().errorSet->RemoveFromErrorSet(this);
+        for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
     }
-    gui().errorSet->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
-    // Deleting an element may detach it, which shortens the lists under the loop.
+    // Deleting an element detaches it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (gui().familyHost->DeleteElement(element) == 0) {
-            DetachAreaElement(element);
-            DetachElement(element);
-            delete element;
-        }
+        if (gui().familyHost != nullptr && gui().familyHost->DeleteElement(element) != 0) continue;
+        DetachAreaElement(element);
+        DetachElement(element);
+        element->ForgetPolygon();
     }
 }
 
@@ -337,9 +319,9 @@ bool PolygonBase_c::HasSameNodes(const PolygonBase_c* other) const {
 int PolygonBase_c::IsInside(PolygonBase_c* polygon) {
     if (polygon == nullptr || m_numNodes == 0) return 0;
     const int n = m_numNodes;
-    if (!Segment_c(m_nodes[n - 1], m_nodes[0]).IsInsidePolygon(polygon)) return 0;
+    if (!polygon->HoldsSegment(Segment_c(m_nodes[n - 1], m_nodes[0]))) return 0;
     for (int i = 0; i < n - 1; ++i) {
-        if (!Segment_c(m_nodes[i], m_nodes[i + 1]).IsInsidePolygon(polygon)) return 0;
+        if (!polygon->HoldsSegment(Segment_c(m_nodes[i], m_nodes[i + 1]))) return 0;
     }
     return 1;
 }
@@ -348,9 +330,9 @@ int PolygonBase_c::IsPartlyInside(PolygonBase_c* polygon) {
     if (polygon == nullptr || m_numNodes == 0) return 0;
     if (AnyNodeInside(polygon, polygonCanvasTolerance())) return 1;
     const int n = m_numNodes;
-    if (Segment_c(m_nodes[n - 1], m_nodes[0]).IsPartlyInsidePolygon(polygon)) return 1;
+    if (polygon->HoldsSegmentPartly(Segment_c(m_nodes[n - 1], m_nodes[0]))) return 1;
     for (int i = 0; i < n - 1; ++i) {
-        if (Segment_c(m_nodes[i], m_nodes[i + 1]).IsPartlyInsidePolygon(polygon)) return 1;
+        if (polygon->HoldsSegmentPartly(Segment_c(m_nodes[i], m_nodes[i + 1]))) return 1;
     }
     return 0;
 }
@@ -439,33 +421,33 @@ void PolygonBase_c::FromZYFON(int polygon) {
     SetModified(0);
 }
 
-// A point or a segment against a polygon.
+// A segment against the polygon: its ends, its middle and points every sampling length apart
+// along it, each inside or on the polygon (or, partly, any one of them).
 
-int Point_c::IsInside(PolygonBase_c* polygon) {
-    if (polygon == nullptr) return 0;
-    return polygon->IsPointInside(m_position) ? 1 : 0;
-}
-
-bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
-    if (!segmentEndInside(polygon, m_start) || !segmentEndInside(polygon, m_end)) return false;
-    if (!segmentPointInside(polygon, PointAt(0.0))) return false;
-    const double length = Length();
+bool PolygonBase_c::HoldsSegment(const Segment_c& segment) {
+    if (!segmentEndInside(this, segment.GetStart()) || !segmentEndInside(this, segment.GetEnd())) {
+        return false;
+    }
+    if (!segmentPointInside(this, segment.PointAt(0.0))) return false;
+    const double length = segment.Length();
     if (zyfon::sameTo5Digits(length, 0.0)) return true;
     const double step = 2.0 * kSamplingLength / length;
     for (double X = -1.0 + step; X < 1.0; X += step) {
-        if (!segmentPointInside(polygon, PointAt(X))) return false;
+        if (!segmentPointInside(this, segment.PointAt(X))) return false;
     }
     return true;
 }
 
-bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
-    if (segmentEndInside(polygon, m_start) || segmentEndInside(polygon, m_end)) return true;
-    if (segmentPointInside(polygon, PointAt(0.0))) return true;
-    const double length = Length();
+bool PolygonBase_c::HoldsSegmentPartly(const Segment_c& segment) {
+    if (segmentEndInside(this, segment.GetStart()) || segmentEndInside(this, segment.GetEnd())) {
+        return true;
+    }
+    if (segmentPointInside(this, segment.PointAt(0.0))) return true;
+    const double length = segment.Length();
     if (zyfon::sameTo5Digits(length, 0.0)) return false;
     const double step = 2.0 * kSamplingLength / length;
     for (double X = -1.0 + step; X < 1.0; X += step) {
-        if (segmentPointInside(polygon, PointAt(X))) return true;
+        if (segmentPointInside(this, segment.PointAt(X))) return true;
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 #include "gui/model/line_kind.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -43,6 +44,7 @@ inline constexpr LineKind kPolygonNode{
 }  // namespace lines
 inline constexpr const LineKind* kPolygonLineKinds[] = {&lines::kPolygonNode};
 
+class PolygonContainer_c;
 class Segment_c;
 
 // The engine takes polygons of at most this many nodes.
@@ -51,8 +53,8 @@ inline constexpr int kMaxPolygonNodes = 100;
 inline constexpr int kMaxPolygonElements = 2000;
 
 // One corner of a polygon: its position and the storages of the side that starts there, per
-// level (element layer - 1). A node refers to its storages without owning them: the polygon
-// deletes them through DeleteStorages or RemoveStorage.
+// level (element layer - 1). A node refers to its storages without owning them (a copy of a node
+// refers to the same ones): its polygon owns them.
 class PolygonNode_c : public std::complex<double> {
   public:
     PolygonNode_c();
@@ -71,9 +73,8 @@ class PolygonNode_c : public std::complex<double> {
     PolyElementStorage_c* GetStorage(int level, int i) { return m_storages[level][i]; }
     void AddStorage(PolyElementStorage_c* storage);
     int HasStorage(const PolyElement_c* element) const;
+    // The node no longer refers to the element's storages, or to any.
     void RemoveStorage(const PolyElement_c* element);
-    void DeleteStorages();
-    // Drops the pointers only: for a slot whose pointers are another node's.
     void ClearStorages();
     // Brings the storages of the side from this node to next up to date.
     void UpdateStorages(std::complex<double> next);
@@ -90,7 +91,9 @@ class PolygonBase_c : public Geometry_c {
     PolygonBase_c(const std::complex<double>* nodes, int count, const char* key);
     // A closed polygon of these nodes, its key from the engine's characters.
     PolygonBase_c(const std::complex<double>* nodes, int count, const int* key, int keyLength);
-    // Leaves the error set with its elements, then deletes the attached elements, last first.
+    // Leaves the error set with its elements; each attached element, last first, goes with it
+    // through its family, which deletes it (FamilyHost::DeleteElement); an element no family
+    // holds (a test's) is only let go.
     ~PolygonBase_c() override;
     PolygonBase_c(const PolygonBase_c&) = delete;
     PolygonBase_c& operator=(const PolygonBase_c&) = delete;
@@ -137,6 +140,9 @@ class PolygonBase_c : public Geometry_c {
     bool SnapToSide(std::complex<double>* z, double tolerance) const;
 
     // Segment tests.
+    // The segment wholly inside the polygon (on its boundary counts), or some of it.
+    bool HoldsSegment(const Segment_c& segment);
+    bool HoldsSegmentPartly(const Segment_c& segment);
     // A side the segment z1-z2 crosses; index is the node that follows the crossing.
     bool FindCrossedSide(std::complex<double> z1, std::complex<double> z2,
                          std::complex<double>* zCross, int* index) const;
@@ -184,7 +190,8 @@ class PolygonBase_c : public Geometry_c {
     void RegisterElementsInZYFON(const char* kind, int number);
     void CountLevelsForKind(const char* kind, int* levels, int* levelSides, int* allSides) const;
 
-    // Storages of the elements that keep data per side.
+    // Storages of the elements that keep data per side: the element's prototype (adopted; a second
+    // one of an element is deleted), from which every node gets a clone.
     void AddElementStorage(PolyElementStorage_c* storage);
     void RemoveStorage(const PolyElement_c* element);
     int GetNumElementStorages() const { return m_storages.GetCount(); }
@@ -203,11 +210,19 @@ class PolygonBase_c : public Geometry_c {
     void PutInZYFON();
     void FromZYFON(int polygon);
 
+    // The polygons' part hands itself to the polygons it makes: their key rules and limits are
+    // the part's. A polygon made elsewhere (a test's) has none and is checked alone.
+    void SetPart(PolygonContainer_c* part) { m_part = part; }
+
   protected:
     // Copies the nodes into the engine's buffer.
     void FillZYFONNodes();
     // Drops the storage pointers of node slots first .. last (copies of other slots' pointers).
     void ClearSlotsFrom(int first, int last);
+    // A clone of the prototype for the node, which the polygon holds.
+    void AddNodeStorage(int node, const PolyElementStorage_c& prototype);
+    // Deletes the storages the node refers to (a node the polygon no longer has).
+    void DeleteStoragesOf(PolygonNode_c& node);
     // InsertNode and JoinNode; keep false restores the polygon whatever the answer.
     int Insert(std::complex<double> z, int side, bool keep);
     int Join(double tolerance, int* node, std::complex<double>* z, bool keep);
@@ -220,15 +235,17 @@ class PolygonBase_c : public Geometry_c {
     PolyElement_c* m_elements[kMaxPolygonElements]{};
     int m_numAreaElements = 0;
     PolyElement_c* m_areaElements[kMaxPolygonElements]{};
-    InfArray<PolyElementStorage_c*> m_storages{10, nullptr};  // one prototype per element
+    OwnedArray<PolyElementStorage_c> m_storages;      // one prototype per element
+    OwnedArray<PolyElementStorage_c> m_sideStorages;  // the nodes' clones of the prototypes
+    PolygonContainer_c* m_part = nullptr;             // the part that made the polygon
 };
 
 // The model's polygon.
 class Polygon_c : public Kind<PolygonBase_c, kinds::kPolygon> {
   public:
     using Kind::Kind;
-    // Deletes the storages, reports the change, then the base leaves the error set and deletes
-    // the attached elements.
+    // Deletes the storages and reports the change; then the base leaves the error set and lets
+    // its elements go.
     ~Polygon_c() override;
 
     // The polygon and its elements into the error set, or out of it.

@@ -1,6 +1,5 @@
 #include "gui/polygon/polygon_tools.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -21,20 +20,20 @@ constexpr int kPolygonToolDefaultDepth = 2;
 
 // "+P".
 
-NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit) : Tool_c("+P", "addpl", toolkit) {
+NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit, PolygonContainer_c& polygons)
+    : Tool_c("+P", "addpl", toolkit), m_polygons(polygons) {
     m_tooltip = "Create a new polygon";
 }
 
 bool NewPolygonTool_c::MouseDown(float x, float y) {
     std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
-    const int n = gui().familyHost->Polygons().NumPolygons();
-    if (!gui().familyHost->Polygons().CanAddPolygon(1)) return false;
-    if (gui().familyHost->Polygons().GetPolygon(n) == nullptr)
-        gui().familyHost->Polygons().AllocatePolygons(n, n);
-    m_polygon = gui().familyHost->Polygons().GetPolygon(n);
+    const int n = m_polygons.NumPolygons();
+    if (!m_polygons.CanAddPolygon(1)) return false;
+    if (m_polygons.GetPolygon(n) == nullptr) m_polygons.AllocatePolygons(n, n);
+    m_polygon = m_polygons.GetPolygon(n);
     m_polygon->MarkError();
-    gui().familyHost->Polygons().SnapToPolygonGeometry(&point, m_hitTolerance);
+    m_polygons.SnapToPolygonGeometry(&point, m_hitTolerance);
     if (m_polygon->AddNode(point, m_hitTolerance) == 0) {
         m_drawing = false;
         return false;
@@ -42,15 +41,15 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {
-        gui().familyHost->Polygons().CountSparePolygon();
+        m_polygons.CountSparePolygon();
         m_drawing = false;
-        m_polygon->SetKeyAndFinish(gui().familyHost->Polygons().MakeUniquePolygonKey().c_str());
+        m_polygon->SetKeyAndFinish(m_polygons.MakeUniquePolygonKey().c_str());
     }
     return true;
 }
 
 void NewPolygonTool_c::Cancel() {
-    gui().familyHost->Polygons().DiscardSparePolygon();
+    m_polygons.DiscardSparePolygon();
     m_polygon = nullptr;
     m_drawing = false;
 }
@@ -61,21 +60,23 @@ bool NewPolygonTool_c::MouseMoved(float x, float y, bool) {
 }
 
 bool NewPolygonTool_c::RightMouseDown(float x, float y) {
-    gui().familyHost->Polygons().HighlightPolygonAt({x, y});
+    m_polygons.HighlightPolygonAt({x, y});
     return true;
 }
 
 void NewPolygonTool_c::DrawOverlay() {
     if (!m_drawing) return;
-    gui().canvas->SetPenDepthLevel(kRubberBandDepth);
-    gui().canvas->SetPenColor(kRubberBandColour);
+    Canvas& canvas = *m_polygons.Host().GetCanvas();
+    canvas.SetPenDepthLevel(kRubberBandDepth);
+    canvas.SetPenColor(kRubberBandColour);
     DrawLine(m_lastNode, m_mousePoint);
-    gui().canvas->SetPenDepthLevel(kPolygonToolDefaultDepth);
+    canvas.SetPenDepthLevel(kPolygonToolDefaultDepth);
 }
 
 // "P".
 
-PolygonJointTool_c::PolygonJointTool_c(Toolkit_c* toolkit) : Tool_c("P", "circle", toolkit) {
+PolygonJointTool_c::PolygonJointTool_c(Toolkit_c* toolkit, PolygonContainer_c& polygons)
+    : Tool_c("P", "circle", toolkit), m_polygons(polygons) {
     m_tooltip = "Edit a polygon\n - Drag side to add node\n - Join nodes to delete";
 }
 
@@ -102,8 +103,8 @@ void PolygonJointTool_c::EndDrag() {
 
 void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot);
+    for (int slot = 0; slot <= m_polygons.NumPolygons(); ++slot) {
+        Polygon_c* polygon = m_polygons.GetPolygon(slot);
         std::complex<double> node;
         int index = -1;
         if (polygon == nullptr || !polygon->FindNodeNear(point, &node, &index, m_hitTolerance)) {
@@ -123,8 +124,8 @@ void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly
 
 bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot);
+    for (int slot = 0; slot <= m_polygons.NumPolygons(); ++slot) {
+        Polygon_c* polygon = m_polygons.GetPolygon(slot);
         std::complex<double> onSide;
         int side = 0;
         if (polygon == nullptr || !polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) {
@@ -143,9 +144,8 @@ bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly
 }
 
 bool PolygonJointTool_c::MouseDown(float x, float y) {
-    const int spare = gui().familyHost->Polygons().NumPolygons();
-    if (gui().familyHost->Polygons().GetPolygon(spare) == nullptr)
-        gui().familyHost->Polygons().AllocatePolygons(spare, spare);
+    const int spare = m_polygons.NumPolygons();
+    if (m_polygons.GetPolygon(spare) == nullptr) m_polygons.AllocatePolygons(spare, spare);
     const std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
     m_pressPoint = point;
@@ -173,16 +173,13 @@ bool PolygonJointTool_c::MouseDown(float x, float y) {
 
 void PolygonJointTool_c::MoveHitsBack(int upTo) {
     for (int h = 0; h <= upTo && h < m_nodeHits.count; ++h) {
-        gui()
-            .familyHost->Polygons()
-            .GetPolygon(m_nodeHits.polygon[h])
-            ->MoveNode(m_nodeHits.index[h], m_lastPoint);
+        m_polygons.GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], m_lastPoint);
     }
 }
 
 bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = m_polygons.GetPolygon(m_nodeHits.polygon[h]);
         const int node = m_nodeHits.index[h];
         polygon->MoveNode(node, point);
         const bool shapeValid =
@@ -192,22 +189,20 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             // A refused join: the last valid point lies next to the neighbour, so the drag is
             // undone and the nodes go back where it took them.
             for (int k = 0; k < m_nodeHits.count; ++k) {
-                gui()
-                    .familyHost->Polygons()
-                    .GetPolygon(m_nodeHits.polygon[k])
+                m_polygons.GetPolygon(m_nodeHits.polygon[k])
                     ->MoveNode(m_nodeHits.index[k], m_nodeHits.start[k]);
             }
         } else {
             MoveHitsBack(h);
         }
         for (int k = 0; k < m_nodeHits.count; ++k) {
-            gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
+            m_polygons.GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
         NotifyChangedByDrag();
         EndDrag();
-        gui().viewPort->BeginUpdate();
+        m_polygons.Host().GetViewPort()->BeginUpdate();
         CheckAttachedFamilies();
-        gui().viewPort->EndUpdate();
+        m_polygons.Host().GetViewPort()->EndUpdate();
         return false;
     }
     return true;
@@ -223,7 +218,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         bool left = false;
         bool accepted = true;
         for (int h = 0; h < m_sideHits.count; ++h) {
-            Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_sideHits.polygon[h]);
+            Polygon_c* polygon = m_polygons.GetPolygon(m_sideHits.polygon[h]);
             std::complex<double> onSide;
             int side = 0;
             if (!polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) left = true;
@@ -231,9 +226,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         }
         if (left && accepted) {
             for (int h = 0; h < m_sideHits.count; ++h) {
-                gui()
-                    .familyHost->Polygons()
-                    .GetPolygon(m_sideHits.polygon[h])
+                m_polygons.GetPolygon(m_sideHits.polygon[h])
                     ->InsertNode(point, m_sideHits.index[h]);
                 m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1, point, true);
             }
@@ -249,26 +242,22 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     if (!m_moved && point == m_pressPoint) {
         // The press took the nodes to the point to try it: they go back where they were.
         for (int h = 0; h < m_nodeHits.count; ++h) {
-            gui()
-                .familyHost->Polygons()
-                .GetPolygon(m_nodeHits.polygon[h])
+            m_polygons.GetPolygon(m_nodeHits.polygon[h])
                 ->MoveNode(m_nodeHits.index[h], m_nodeHits.start[h]);
         }
-        if (m_nodeHits.count == 0) gui().familyHost->Polygons().HighlightPolygonAt(point);
+        if (m_nodeHits.count == 0) m_polygons.HighlightPolygonAt(point);
         EndDrag();
         return true;
     }
     if (!DragNodes(point)) return false;
     for (int h = 0; h < m_nodeHits.count; ++h) {
         std::complex<double> joined = point;
-        gui()
-            .familyHost->Polygons()
-            .GetPolygon(m_nodeHits.polygon[h])
+        m_polygons.GetPolygon(m_nodeHits.polygon[h])
             ->JoinNode(m_hitTolerance, &m_nodeHits.index[h], &joined);
         point = joined;
     }
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = m_polygons.GetPolygon(m_nodeHits.polygon[h]);
         polygon->MoveNode(m_nodeHits.index[h], point);
         if (polygon->SidesIntersect() != 0 || polygon->CheckElementsInside() == 0) {
             point = m_lastPoint;
@@ -281,13 +270,10 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     if (hasTarget) {
         bool valid = true;
         for (int h = 0; h < m_nodeHits.count; ++h) {
-            gui()
-                .familyHost->Polygons()
-                .GetPolygon(m_nodeHits.polygon[h])
-                ->MoveNode(m_nodeHits.index[h], target);
+            m_polygons.GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], target);
         }
         for (int h = 0; h < m_nodeHits.count && valid; ++h) {
-            Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+            Polygon_c* polygon = m_polygons.GetPolygon(m_nodeHits.polygon[h]);
             valid = (polygon->SidesIntersect() == 0 || editedSnap) &&
                     polygon->CheckElementsInside() != 0;
         }
@@ -297,9 +283,9 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
             MoveHitsBack(m_nodeHits.count - 1);
         }
     }
-    if (m_nodeHits.count == 0) gui().familyHost->Polygons().HighlightPolygonAt(point);
+    if (m_nodeHits.count == 0) m_polygons.HighlightPolygonAt(point);
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = m_polygons.GetPolygon(m_nodeHits.polygon[h]);
         polygon->NotifyIfChanged();
         polygon->UpdateStorages();
     }
@@ -310,7 +296,7 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
 
 void PolygonJointTool_c::NotifyChangedByDrag() const {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = m_polygons.GetPolygon(m_nodeHits.polygon[h]);
         if (m_nodeHits.inserted[h] || polygon->GetNode(m_nodeHits.index[h]) != m_nodeHits.start[h])
             polygon->NotifyIfChanged();
     }
@@ -318,8 +304,7 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
-    gui().familyHost->CheckOrphanDoublets(0);
-    gui().familyHost->CheckWarelSequences(1);
+    m_polygons.Host().RecheckAfterEdit(FamilyId::Polygons);
 }
 
 int PolygonJointTool_c::HitOf(int slot) const {
@@ -356,27 +341,30 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     // The highlighted polygons, and every polygon when none of them yields a target; a later
     // target overrides an earlier one.
     auto search = [&](const auto& visit) {
-        for (int i = 0; i < gui().familyHost->Polygons().NumHighlightedPolygons(); ++i) {
-            const Polygon_c* polygon = gui().familyHost->Polygons().GetHighlightedPolygon(i);
-            visit(polygon, gui().familyHost->Polygons().GetPolygonIndex(polygon));
+        for (int i = 0; i < m_polygons.NumHighlightedPolygons(); ++i) {
+            const Polygon_c* polygon = m_polygons.GetHighlightedPolygon(i);
+            visit(polygon, m_polygons.GetPolygonIndex(polygon));
         }
         if (found) return;
-        for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
-            if (const Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot))
-                visit(polygon, slot);
+        for (int slot = 0; slot <= m_polygons.NumPolygons(); ++slot) {
+            if (const Polygon_c* polygon = m_polygons.GetPolygon(slot)) visit(polygon, slot);
         }
     };
     search(nodeOf);
     if (!found) search(sideOf);
     if (found) return true;
     std::complex<double> end = point;
-    if (gui().familyHost->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    FamilyHost& host = m_polygons.Host();
+    if (host.SnapTo(SnapPass::SelectedDoubletEnds, &end, m_hitTolerance) == 0 &&
+        host.SnapTo(SnapPass::DoubletEnds, &end, m_hitTolerance) == 0) {
+        return false;
+    }
     *target = end;
     return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
-    gui().familyHost->Polygons().HighlightPolygonAt({x, y});
+    m_polygons.HighlightPolygonAt({x, y});
     return true;
 }
 
@@ -389,8 +377,7 @@ bool isPolygonHit(const Polygon_c* polygon, const EditPress& press) {
 
 }  // namespace
 
-bool EditHighlightedPolygons(const EditPress& press) {
-    PolygonContainer_c& polygons = gui().familyHost->Polygons();
+bool EditHighlightedPolygons(PolygonContainer_c& polygons, const EditPress& press) {
     for (int i = 0; i < polygons.NumHighlightedPolygons(); ++i) {
         Polygon_c* polygon = polygons.GetHighlightedPolygon(i);
         if (isPolygonHit(polygon, press)) {
@@ -401,8 +388,7 @@ bool EditHighlightedPolygons(const EditPress& press) {
     return false;
 }
 
-bool EditPolygonsAt(const EditPress& press) {
-    PolygonContainer_c& polygons = gui().familyHost->Polygons();
+bool EditPolygonsAt(PolygonContainer_c& polygons, const EditPress& press) {
     bool found = false;
     for (int i = 0; i < polygons.NumPolygons(); ++i) {
         Polygon_c* polygon = polygons.GetPolygon(i);

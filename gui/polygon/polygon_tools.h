@@ -7,6 +7,7 @@
 
 #include <complex>
 
+#include "gui/polygon/polygon_container.h"
 #include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
@@ -18,7 +19,7 @@ class NewPolygonTool_c : public Tool_c {
   public:
     // The open polygon, in the container's spare slot, is discarded.
     void Cancel() override;
-    explicit NewPolygonTool_c(Toolkit_c* toolkit);
+    NewPolygonTool_c(Toolkit_c* toolkit, PolygonContainer_c& polygons);
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
     bool MouseUp(float, float) override { return true; }
@@ -29,6 +30,7 @@ class NewPolygonTool_c : public Tool_c {
     bool IsDrawing() const { return m_drawing; }
 
   private:
+    PolygonContainer_c& m_polygons;
     Polygon_c* m_polygon = nullptr;  // the polygon being drawn, in the container's spare slot
     bool m_drawing = false;
     std::complex<double> m_mousePoint{0.0, 0.0};
@@ -37,7 +39,7 @@ class NewPolygonTool_c : public Tool_c {
 
 class PolygonJointTool_c : public Tool_c {
   public:
-    explicit PolygonJointTool_c(Toolkit_c* toolkit);
+    PolygonJointTool_c(Toolkit_c* toolkit, PolygonContainer_c& polygons);
     bool GainCurToolFocus() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
@@ -70,15 +72,16 @@ class PolygonJointTool_c : public Tool_c {
     void EndDrag();
     // The node hit of a container slot, -1 when none.
     int HitOf(int slot) const;
-    // After an edit of polygons: the orphan doublets silently, the well-area sequences with
-    // their messages.
-    static void CheckAttachedFamilies();
+    // After an edit of polygons: the checks the families ask for then (the orphaned doublets
+    // silently, the well-area sequences with their messages).
+    void CheckAttachedFamilies();
     // Where released nodes snap: a node of a highlighted polygon, of any polygon, then a side of
     // a polygon not being edited, then an end of a doublet of the current layer; editedSnap: the
     // node found belongs to an edited polygon.
     bool FindSnapTarget(std::complex<double> point, std::complex<double>* target,
                         bool* editedSnap) const;
 
+    PolygonContainer_c& m_polygons;
     Hits m_nodeHits;
     Hits m_sideHits;
     int m_dragging = 0;
@@ -90,16 +93,16 @@ class PolygonJointTool_c : public Tool_c {
 
 // The edit tool's press on the polygons: a highlighted polygon whose side or node is near the point
 // opens its dialog and ends the press; then every polygon near it opens its dialog.
-bool EditHighlightedPolygons(const EditPress& press);
-bool EditPolygonsAt(const EditPress& press);
+bool EditHighlightedPolygons(PolygonContainer_c& polygons, const EditPress& press);
+bool EditPolygonsAt(PolygonContainer_c& polygons, const EditPress& press);
 
 // The polygon tools: "+P" and "P" after the wells' buttons; the polygons last in the edit tool's
 // passes.
-inline constexpr MakeTool kPolygonToolList[] = {makeTool<NewPolygonTool_c>,
-                                                makeTool<PolygonJointTool_c>};
+inline constexpr MakeTool kPolygonToolList[] = {makeTool<PolygonContainer_c, NewPolygonTool_c>,
+                                                makeTool<PolygonContainer_c, PolygonJointTool_c>};
 inline constexpr FamilyTools kPolygonTools{.paletteRank = 40,
                                            .tools = kPolygonToolList,
-                                           .editSelected = {80, EditHighlightedPolygons},
-                                           .editAt = {90, EditPolygonsAt}};
+                                           .editSelected = {80, editHook<EditHighlightedPolygons>},
+                                           .editAt = {90, editHook<EditPolygonsAt>}};
 
 }  // namespace aem

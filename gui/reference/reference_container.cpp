@@ -1,13 +1,10 @@
 // The model container's reference points: one per layer in use, pulled from the engine, pushed
 // back when one changed, drawn on their layer and written into model scripts.
-#include <new>
-
+#include "gui/reference/reference_container.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
-#include "gui/reference/reference_container.h"
 
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/model/model_values.h"
 #include "gui/reference/reference_objects.h"
@@ -15,23 +12,21 @@
 
 namespace aem {
 
+ReferenceContainer_c::ReferenceContainer_c(FamilyHost& host) : m_host(host) {}
+
+ReferenceContainer_c::~ReferenceContainer_c() = default;
+
 ReferencePoint* ReferenceContainer_c::NewReferencePoint() {
-    auto* point = new (std::nothrow) ReferencePoint();
-    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_referencePoints.Add(point);
-    return point;
+    return m_referencePoints.AddNew();
 }
 
 int ReferenceContainer_c::RemoveReferencePoint(ReferencePoint* point) {
-    for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (m_referencePoints[i] == point) m_referencePoints.RemoveAt(i);
-    }
+    m_referencePoints.Release(point).release();
     return m_referencePoints.GetCount();
 }
 
 void ReferenceContainer_c::DeleteReferencePoint(ReferencePoint* point) {
-    RemoveReferencePoint(point);
-    delete point;
+    m_referencePoints.Delete(point);
 }
 
 ReferencePoint* ReferenceContainer_c::GetReferencePointOfLayer(int layer) const {
@@ -53,28 +48,25 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
         m_referencePoints[k - 1]->FromZYFON(k);
     }
     while (m_referencePoints.GetCount() > layers) {
-        const int last = m_referencePoints.GetCount() - 1;
-        ReferencePoint* point = m_referencePoints[last];
-        m_referencePoints.RemoveAt(last);
-        delete point;
+        m_referencePoints.RemoveAt(m_referencePoints.GetCount() - 1);
     }
 }
 
-void ReferenceContainer_c::PutReferencePoints() {
-    if (gui().values == nullptr || gui().values->RpChanged() == 0) return;
+bool ReferenceContainer_c::PutReferencePoints() {
+    if (m_host.GetValues() == nullptr || m_host.GetValues()->RpChanged() == 0) return false;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (gui().errorSet->IsInErrorSet(m_referencePoints[i]) == 0)
-            m_referencePoints[i]->PutInZYFON();
+        if (m_host.IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
     }
     int off = 0;
     ENGNrfsetsync(&off);
-    gui().values->ClearChanged(kind::kReference);
+    m_host.GetValues()->ClearChanged(kind::kReference);
+    return true;
 }
 
 int ReferenceContainer_c::DrawReferencePoints() {
-    const int layer = gui().values->Layer();
+    const int layer = m_host.GetValues()->Layer();
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
     }
@@ -87,9 +79,9 @@ void ReferenceContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         ReferencePoint* point = m_referencePoints[i];
         if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
-            !gui().errorSet->IsRefusedByEngine(point)) {
+            !m_host.IsRefusedByEngine(point)) {
             point->WriteInput(file);
-            gui().familyHost->NoteWritten(ReportLine::ReferencePoints);
+            m_host.NoteWritten(ReportLine::ReferencePoints);
         }
     }
 }
@@ -157,6 +149,7 @@ constinit const ContainerFamily kReferenceContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&ReferenceContainer_c::ResetReferencePointDialog>,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -6,36 +6,36 @@
 
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class ReferencePoint;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class ReferenceContainer_c {
+class ReferenceContainer_c : public FamilyPart {
   public:
-    explicit ReferenceContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    explicit ReferenceContainer_c(FamilyHost& host);
+    FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~ReferenceContainer_c();
     ReferenceContainer_c(const ReferenceContainer_c&) = delete;
     ReferenceContainer_c& operator=(const ReferenceContainer_c&) = delete;
-
-    // The part of the container.
-    static ReferenceContainer_c& Of(ArrayContainer_c& container);
 
     ReferencePoint* NewReferencePoint();
     int NumReferencePoints() const { return m_referencePoints.GetCount(); }
     ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
+    // The point leaves the part and is the caller's; the count left.
     int RemoveReferencePoint(ReferencePoint* point);
     void DeleteReferencePoint(ReferencePoint* point);
     ReferencePoint* GetReferencePointOfLayer(int layer) const;
     bool HasReferencePointOnLayer(int layer) const;
     void ReferencePointsFromZYFON();
-    void PutReferencePoints();
+    bool PutReferencePoints();
     int DrawReferencePoints();
     void WriteReferencePoints(std::FILE* file, int layer);
 
@@ -47,8 +47,8 @@ class ReferenceContainer_c {
     void DrawReferencePointsHook() { DrawReferencePoints(); }
 
   private:
-    ArrayContainer_c& m_container;
-    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+    FamilyHost& m_host;
+    OwnedArray<ReferencePoint> m_referencePoints;
 };
 
 // The reference points' entry in the container's family table.

@@ -35,11 +35,6 @@ void dialogToggle(const char* label, bool* open) {
 
 }  // namespace
 
-MenuHooks& GetMenuHooks() {
-    static MenuHooks hooks;
-    return hooks;
-}
-
 void WindowMenus::Draw() {
     ShowUtilitiesMenu();
     ShowHelpMenu();

@@ -2,7 +2,8 @@
 // its part in the edit tool's press. Each family states them in its folder, beside its tools; the
 // family list (gui/families/container_families.h) names them with the family's entry, and the
 // view builds the palette, the shell draws the Settings menu and the edit tool ("E") walks the
-// families in rank order.
+// families in rank order. The tools and the edit tool's passes are given the family's part of the
+// model container; what else they need they reach through it.
 #pragma once
 
 #include <complex>
@@ -10,17 +11,18 @@
 #include <span>
 #include <vector>
 
+#include "gui/model/family_entry.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
 
 class AEMObject_c;
 
-// Makes a tool of the class, registered with the palette.
-using MakeTool = std::unique_ptr<Tool_c> (*)(Toolkit_c* toolkit);
-template <class T>
-std::unique_ptr<Tool_c> makeTool(Toolkit_c* toolkit) {
-    return std::make_unique<T>(toolkit);
+// Makes a tool of the class, registered with the palette, with the family's part.
+using MakeTool = std::unique_ptr<Tool_c> (*)(Toolkit_c* toolkit, FamilyPart& part);
+template <class Part, class T>
+std::unique_ptr<Tool_c> makeTool(Toolkit_c* toolkit, FamilyPart& part) {
+    return std::make_unique<T>(toolkit, static_cast<Part&>(part));
 }
 
 // A press of the edit tool: the point, the pick tolerance and the current layer; the objects the
@@ -35,8 +37,20 @@ struct EditPress {
 // A family's part in one pass of the edit tool's press, and its place among the families' parts.
 struct EditPass {
     int rank = 0;
-    bool (*run)(const EditPress& press) = nullptr;
+    bool (*run)(FamilyPart& part, const EditPress& press) = nullptr;
 };
+
+// The run of a pass for a function that takes the family's part.
+template <auto Run>
+struct EditHook;
+template <class Part, bool (*Run)(Part&, const EditPress&)>
+struct EditHook<Run> {
+    static bool run(FamilyPart& part, const EditPress& press) {
+        return Run(static_cast<Part&>(part), press);
+    }
+};
+template <auto Run>
+inline constexpr auto editHook = &EditHook<Run>::run;
 
 // The dialog of the first listed object near the point; whether there was one.
 template <typename List>

@@ -1,9 +1,6 @@
 #include "gui/widgets/misc.h"
 
-#include <unistd.h>
-
 #include <cfloat>
-#include <csignal>
 
 #include <imgui.h>
 
@@ -15,20 +12,6 @@
 #include "sre/SDLRenderer.h"
 
 namespace aem {
-
-namespace {
-
-void AbortSignalHandler(int) {
-    _exit(1);
-}
-
-// Every abort, a failed standard assertion included, ends the program with exit code 1.
-struct AbortSignal {
-    AbortSignal() { std::signal(SIGABRT, AbortSignalHandler); }
-};
-const AbortSignal abortSignal;
-
-}  // namespace
 
 void UserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                  bool waitForUser, bool showOk, bool* stillBusy) {

@@ -16,7 +16,6 @@
 #include "gui/elements/aquitard/aquitard_container.h"
 
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
@@ -35,10 +34,6 @@ namespace {
 constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
 constexpr int kAtardEngineFit = 1;
 
-ModelValues* atardArrayValues() {
-    return gui().values;
-}
-
 void atardLimitMessage(const char* format, int limit) {
     char text[160];
     std::snprintf(text, sizeof text, format, limit);
@@ -56,12 +51,7 @@ int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double toleran
 template <typename T>
 bool allocateAtardSlots(AtardKind<T>& kind, int first, int last, int othersCount) {
     if (last + othersCount > kAtardTotalSlots) return false;
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-    }
+    kind.all.Fill(first, last);
     return true;
 }
 
@@ -71,13 +61,8 @@ template <typename T>
 void readAtardKind(AtardKind<T>& kind, int engineCount) {
     kind.Deselect();
     for (int i = 0; i < engineCount; ++i) kind.all[i]->FromZYFON(i + 1);
-    for (int i = kind.all.count - 1; i >= engineCount; --i) {
-        T* surplus = kind.all.slots[i];
-        kind.layer.Remove(surplus);
-        kind.all.slots[i] = nullptr;
-        delete surplus;
-    }
-    kind.all.count = engineCount;
+    for (int i = kind.all.count - 1; i >= engineCount; --i) kind.layer.Remove(kind.all[i]);
+    kind.all.SetCount(engineCount);
 }
 
 // The points of the current layer and side; leaky points by their bed.
@@ -102,8 +87,7 @@ template <typename T>
 int deleteAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (kind.all[i] == object) {
-            T* point = kind.all[i];
-            if (kind.Remove(point)) delete point;
+            kind.Delete(kind.all[i]);
             return 1;
         }
     }
@@ -175,7 +159,7 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    gui().familyHost->Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    m_polygons.CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -188,23 +172,23 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
 // Deletion and selection.
 
 void AquitardContainer_c::DeleteResistanceAT(ATRes_c* point) {
-    if (m_resistanceATs.Remove(point)) delete point;
+    m_resistanceATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteHeadAT(ATHead_c* point) {
-    if (m_headATs.Remove(point)) delete point;
+    m_headATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
-    if (m_leakyATs.Remove(point)) delete point;
+    m_leakyATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteMResAT(ATMRes_c* point) {
-    if (m_mResATs.Remove(point)) delete point;
+    m_mResATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteMHeadAT(ATMHead_c* point) {
-    if (m_mHeadATs.Remove(point)) delete point;
+    m_mHeadATs.Delete(point);
 }
 
 void AquitardContainer_c::DeleteSelectedAtards() {
@@ -252,7 +236,7 @@ void AquitardContainer_c::ClearAtardSelection() {
 }
 
 void AquitardContainer_c::CollectCurrentLayerAtards() {
-    ModelValues* values = atardArrayValues();
+    ModelValues* values = m_host.GetValues();
     if (values == nullptr) return;
     const int layer = values->Layer();
     const int isTop = values->LBoundaryTop() ? 1 : 0;
@@ -262,18 +246,19 @@ void AquitardContainer_c::CollectCurrentLayerAtards() {
 
 // Push and read-back.
 
-void AquitardContainer_c::PutAtards() {
-    ModelValues* values = atardArrayValues();
-    if (values == nullptr || values->AtChanged() == 0) return;
+bool AquitardContainer_c::PutAtards() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->AtChanged() == 0) return false;
     std::cout << "     arrays->PutAtards()" << std::endl;
     PutAtardPoints();
+    return true;
 }
 
 void AquitardContainer_c::PutAtardsOnRequest() {
-    ModelValues* values = atardArrayValues();
+    ModelValues* values = m_host.GetValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    gui().familyHost->Polygons().PutPolygons();
+    m_polygons.PutPolygons();
     PutAtardPoints();
 }
 
@@ -284,9 +269,9 @@ void AquitardContainer_c::PutAtardPoints() {
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
-        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
+        const int number = m_polygons.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -300,7 +285,7 @@ void AquitardContainer_c::PutAtardPoints() {
     }
     int off = 0;
     ENGNatsetsync(&off);
-    if (ModelValues* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
+    if (ModelValues* values = m_host.GetValues()) values->ClearChanged(kind::kAquitard);
 }
 
 void AquitardContainer_c::LeftOutAtards(LeftOutPass& pass) {
@@ -353,10 +338,15 @@ template <typename T>
 void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, ReportLine line,
                                          int layer, int isTop, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
-    const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
-    for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
-    gui().familyHost->Polygons().WriteElementBlock(file, "atard", "", line, layer, isTop, listed,
-                                                   selectedOnly);
+    const auto list = [&](const auto& entries) {
+        for (int i = 0; i < entries.count; ++i) listed.push_back(entries[i]);
+    };
+    if (selectedOnly) {
+        list(kind.selected);
+    } else {
+        list(kind.all);
+    }
+    m_polygons.WriteElementBlock(file, "atard", "", line, layer, isTop, listed, selectedOnly);
 }
 
 void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
@@ -437,6 +427,7 @@ constinit const ContainerFamily kAquitardContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&At::ResetAtardDialogs>,
     .leftOut = hook<&At::LeftOutAtards>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -9,27 +9,27 @@
 #include <cstdio>
 
 #include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class LeftOutPass;
 class Polygon_c;
+class PolygonContainer_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class AquitardContainer_c {
+class AquitardContainer_c : public FamilyPart {
   public:
-    explicit AquitardContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    AquitardContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+        : m_host(host), m_polygons(polygons) {}
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
     AquitardContainer_c(const AquitardContainer_c&) = delete;
     AquitardContainer_c& operator=(const AquitardContainer_c&) = delete;
-
-    // The part of the container.
-    static AquitardContainer_c& Of(ArrayContainer_c& container);
 
     AtardKind<ATRes_c>& ResistanceATs() { return m_resistanceATs; }
     AtardKind<ATHead_c>& HeadATs() { return m_headATs; }
@@ -63,7 +63,7 @@ class AquitardContainer_c {
     int SelectMHeadATAt(std::complex<double> point, double tolerance);
     // When the aquitard flag is set: the engine's aquitard data replaced by every point outside
     // the error set, the interpolants fitted.
-    void PutAtards();
+    bool PutAtards();
     // The same on an engine module's request, the polygons first; only when resistance, head or
     // leaky points exist.
     void PutAtardsOnRequest();
@@ -87,7 +87,8 @@ class AquitardContainer_c {
                         bool selectedOnly);
     void PutAtardPoints();
 
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
     int m_numAtards = 0;  // the label number of the last point added
     AtardKind<ATRes_c> m_resistanceATs;
     AtardKind<ATHead_c> m_headATs;

@@ -145,7 +145,7 @@ void AT_c::SetTop(int top) {
 }
 
 void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
-    if (gui().arrays != nullptr)
+    if (gui().familyHost != nullptr)
         PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();

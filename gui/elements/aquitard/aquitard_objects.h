@@ -100,9 +100,9 @@ inline constexpr const LineKind* kAquitardLineKinds[] = {
 // The container holds at most this many aquitard points of a kind, and of all kinds together.
 inline constexpr int kMaxAtardSlots = 4001;
 template <typename T>
-using AtardList = WellList<T, kMaxAtardSlots>;
+using AtardList = ObjectList<T, kMaxAtardSlots>;
 template <typename T>
-using AtardKind = WellKind<T, kMaxAtardSlots>;
+using AtardKind = KindLists<T, kMaxAtardSlots>;
 
 // The engine's data-point kinds of ENGNatput and ENGNatsend.
 namespace atkind {

@@ -5,7 +5,6 @@
 #include <complex>
 #include <string>
 
-#include "gui/bridge/gui.h"
 #include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/model/family_host.h"
@@ -30,12 +29,12 @@ constexpr const char* kNoLeakyBoundary =
 // place with the next label and lists it on the current layer; null when the slot cannot be
 // filled.
 template <typename T>
-T* newToolAtard(AtardKind<T>& kind, bool (AquitardContainer_c::*allocate)(int, int),
-                Polygon_c* polygon, std::complex<double> at) {
+T* newToolAtard(AquitardContainer_c& atards, AtardKind<T>& kind,
+                bool (AquitardContainer_c::*allocate)(int, int), Polygon_c* polygon,
+                std::complex<double> at) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(AquitardContainer_c::Of(*gui().arrays).*allocate)(n, n))
-        return nullptr;
-    int& counter = AquitardContainer_c::Of(*gui().arrays).AtardLabelCounter();
+    if (kind.all[n] == nullptr && !(atards.*allocate)(n, n)) return nullptr;
+    int& counter = atards.AtardLabelCounter();
     ++counter;
     T* point = kind.all[n];
     point->PutPolygon(polygon);
@@ -48,38 +47,31 @@ T* newToolAtard(AtardKind<T>& kind, bool (AquitardContainer_c::*allocate)(int, i
 
 // The right click of the aquitard tools: the selection of the point near the click toggles;
 // without one there, the polygon at the click is highlighted.
-bool toggleAtardSelectionByTool(float x, float y) {
+bool toggleAtardSelectionByTool(AquitardContainer_c& atards, float x, float y) {
     const std::complex<double> at(x, y);
     const double tolerance = PixelsToUnits(kAtardToolPickPixels);
-    if (AquitardContainer_c::Of(*gui().arrays).SelectResistanceATAt(at, tolerance) == 0 &&
-        AquitardContainer_c::Of(*gui().arrays).SelectLeakyATAt(at, tolerance) == 0 &&
-        AquitardContainer_c::Of(*gui().arrays).SelectHeadATAt(at, tolerance) == 0 &&
-        AquitardContainer_c::Of(*gui().arrays).SelectMResATAt(at, tolerance) == 0 &&
-        AquitardContainer_c::Of(*gui().arrays).SelectMHeadATAt(at, tolerance) == 0) {
-        gui().familyHost->Polygons().HighlightPolygonAt(at);
+    if (atards.SelectResistanceATAt(at, tolerance) == 0 &&
+        atards.SelectLeakyATAt(at, tolerance) == 0 && atards.SelectHeadATAt(at, tolerance) == 0 &&
+        atards.SelectMResATAt(at, tolerance) == 0 && atards.SelectMHeadATAt(at, tolerance) == 0) {
+        atards.Polygons().HighlightPolygonAt(at);
     }
     return true;
 }
 
 // The first point of the current layer and side near the click, in the kinds' order.
-AT_c* firstAtardNear(std::complex<double> at, double tolerance) {
-    AT_c* found =
-        AquitardContainer_c::Of(*gui().arrays).ResistanceATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr)
-        found = AquitardContainer_c::Of(*gui().arrays).HeadATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr)
-        found = AquitardContainer_c::Of(*gui().arrays).LeakyATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr)
-        found = AquitardContainer_c::Of(*gui().arrays).MResATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr)
-        found = AquitardContainer_c::Of(*gui().arrays).MHeadATs().layer.FirstNear(at, tolerance);
+AT_c* firstAtardNear(AquitardContainer_c& atards, std::complex<double> at, double tolerance) {
+    AT_c* found = atards.ResistanceATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = atards.HeadATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = atards.LeakyATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = atards.MResATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = atards.MHeadATs().layer.FirstNear(at, tolerance);
     return found;
 }
 
 }  // namespace
 
-AddATTool_c::AddATTool_c(Toolkit_c* toolkit)
-    : AddTool_c("+AT", "addat", toolkit), m_kindToAdd(kinds::kAtHead.kind) {
+AddATTool_c::AddATTool_c(Toolkit_c* toolkit, AquitardContainer_c& atards)
+    : AddTool_c("+AT", "addat", toolkit), m_atards(atards), m_kindToAdd(kinds::kAtHead.kind) {
     m_tooltip =
         "Add an aquitard (ATARD/AT) data point to a polygon\n - The data point may be outside "
         "the polygon\n - Right-click when active for dialog";
@@ -96,10 +88,10 @@ bool AddATTool_c::Add(std::complex<double> at) {
     // A click while the field holds a refused delta adds nothing.
     if (!AcceptDefaultDelta()) return false;
     m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
-    ModelValues* values = gui().values;
+    FamilyHost& host = m_atards.Host();
+    ModelValues* values = host.GetValues();
     Polygon_c* polygon = nullptr;
-    if (gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
-        polygon != nullptr) {
+    if (m_atards.Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) && polygon != nullptr) {
         if (polygon->IsAREL()) {
             UserMessage(kArelAtardRefused, "Error");
             return false;
@@ -109,27 +101,22 @@ bool AddATTool_c::Add(std::complex<double> at) {
         if (m_kindToAdd == kinds::kAtLeaky.kind && bed == 0) {
             UserMessage(kNoLeakyBoundary, "Error");
         } else if (m_kindToAdd == kinds::kAtLeaky.kind) {
-            if (!AquitardContainer_c::Of(*gui().arrays)
-                     .CanAddAtard(kinds::kAtLeaky.name, polygon, 1))
-                return false;
-            ATLeaky_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).LeakyATs(),
+            if (!m_atards.CanAddAtard(kinds::kAtLeaky.name, polygon, 1)) return false;
+            ATLeaky_c* point = newToolAtard(m_atards, m_atards.LeakyATs(),
                                             &AquitardContainer_c::AllocateLeakyATs, polygon, at);
             if (point == nullptr) return false;
             point->SetLayer(bed);
             point->OpenDialog();
         } else if (m_kindToAdd == kinds::kAtRes.kind) {
-            if (!AquitardContainer_c::Of(*gui().arrays).CanAddAtard(kinds::kAtRes.name, polygon, 1))
-                return false;
-            ATRes_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).ResistanceATs(),
+            if (!m_atards.CanAddAtard(kinds::kAtRes.name, polygon, 1)) return false;
+            ATRes_c* point = newToolAtard(m_atards, m_atards.ResistanceATs(),
                                           &AquitardContainer_c::AllocateResistanceATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
         } else {
-            if (!AquitardContainer_c::Of(*gui().arrays)
-                     .CanAddAtard(kinds::kAtHead.name, polygon, 1))
-                return false;
-            ATHead_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).HeadATs(),
+            if (!m_atards.CanAddAtard(kinds::kAtHead.name, polygon, 1)) return false;
+            ATHead_c* point = newToolAtard(m_atards, m_atards.HeadATs(),
                                            &AquitardContainer_c::AllocateHeadATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
@@ -137,15 +124,14 @@ bool AddATTool_c::Add(std::complex<double> at) {
         }
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
-    gui().viewPort->BeginUpdate();
-    gui().familyHost->CheckVarelAquitardDefaults(0);
-    gui().familyHost->CheckWarelSequences(0);
-    gui().viewPort->EndUpdate();
+    host.GetViewPort()->BeginUpdate();
+    host.RecheckAfterEdit(FamilyId::Aquitards);
+    host.GetViewPort()->EndUpdate();
     return true;
 }
 
 bool AddATTool_c::RightMouseDown(float x, float y) {
-    return toggleAtardSelectionByTool(x, y);
+    return toggleAtardSelectionByTool(m_atards, x, y);
 }
 
 bool AddATTool_c::AcceptDefaultDelta() {
@@ -159,7 +145,7 @@ bool AddATTool_c::AcceptDefaultDelta() {
 }
 
 void AddATTool_c::ShowOptionsDialog() {
-    ModelValues* values = gui().values;
+    ModelValues* values = m_atards.Host().GetValues();
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add Aquitard Elements", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
         CenteredLabelWithInt("All Aquitards will be added in Layer ", values->Layer());
@@ -200,12 +186,13 @@ void AddATTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit) : DragTool_c("AT", "circle", toolkit) {
+MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit, AquitardContainer_c& atards)
+    : DragTool_c("AT", "circle", toolkit), m_atards(atards) {
     m_tooltip = "Move an aquitard (ATARD/AT) data point";
 }
 
 void MoveATTool_c::Pick(std::complex<double> point) {
-    if (AT_c* aquitard = firstAtardNear(point, m_hitTolerance)) Hold(aquitard);
+    if (AT_c* aquitard = firstAtardNear(m_atards, point, m_hitTolerance)) Hold(aquitard);
 }
 
 // There is no containment test: a point may be dragged out of its polygon.
@@ -215,11 +202,10 @@ bool MoveATTool_c::Drag(std::complex<double> point) {
 }
 
 bool MoveATTool_c::RightMouseDown(float x, float y) {
-    return toggleAtardSelectionByTool(x, y);
+    return toggleAtardSelectionByTool(m_atards, x, y);
 }
 
-bool EditSelectedAquitards(const EditPress& press) {
-    AquitardContainer_c& atards = AquitardContainer_c::Of(*gui().arrays);
+bool EditSelectedAquitards(AquitardContainer_c& atards, const EditPress& press) {
     return OpenFirstNear(atards.ResistanceATs().selected, press.point, press.tolerance) ||
            OpenFirstNear(atards.HeadATs().selected, press.point, press.tolerance) ||
            OpenFirstNear(atards.LeakyATs().selected, press.point, press.tolerance) ||
@@ -227,8 +213,7 @@ bool EditSelectedAquitards(const EditPress& press) {
            atards.MHeadATs().selected.FirstNear(press.point, press.tolerance) != nullptr;
 }
 
-bool EditAquitardsAt(const EditPress& press) {
-    AquitardContainer_c& atards = AquitardContainer_c::Of(*gui().arrays);
+bool EditAquitardsAt(AquitardContainer_c& atards, const EditPress& press) {
     const bool resistance =
         OpenEveryNear(atards.ResistanceATs().layer, press.point, press.tolerance);
     const bool head = OpenEveryNear(atards.HeadATs().layer, press.point, press.tolerance);

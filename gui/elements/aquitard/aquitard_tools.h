@@ -7,6 +7,7 @@
 
 #include <complex>
 
+#include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
@@ -17,7 +18,7 @@ class AT_c;
 
 class AddATTool_c : public AddTool_c {
   public:
-    explicit AddATTool_c(Toolkit_c* toolkit);
+    AddATTool_c(Toolkit_c* toolkit, AquitardContainer_c& atards);
     // Opens the options window.
     bool GainCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
@@ -33,16 +34,19 @@ class AddATTool_c : public AddTool_c {
 
   private:
     bool Add(std::complex<double> point) override;
+    AquitardContainer_c& m_atards;
     int m_kindToAdd;
     float m_acceptedDelta = AT_c::s_defaultDelta;
 };
 
 class MoveATTool_c : public DragTool_c {
   public:
-    explicit MoveATTool_c(Toolkit_c* toolkit);
+    MoveATTool_c(Toolkit_c* toolkit, AquitardContainer_c& atards);
     bool RightMouseDown(float x, float y) override;
 
   private:
+    AquitardContainer_c& m_atards;
+
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
 };
@@ -51,15 +55,16 @@ class MoveATTool_c : public DragTool_c {
 // dialog and ends the press, a multi point ending it without one (the multi kinds have no dialog
 // and are not queued, so that the queue holds no entry that never closes); then every point of the
 // current layer near the point opens its dialog, a multi point counting as hit.
-bool EditSelectedAquitards(const EditPress& press);
-bool EditAquitardsAt(const EditPress& press);
+bool EditSelectedAquitards(AquitardContainer_c& atards, const EditPress& press);
+bool EditAquitardsAt(AquitardContainer_c& atards, const EditPress& press);
 
 // The aquitard tools: "+AT" and "AT" after the polygons' buttons; the aquitard points after the
 // VARELs in the edit tool's passes.
-inline constexpr MakeTool kAquitardToolList[] = {makeTool<AddATTool_c>, makeTool<MoveATTool_c>};
+inline constexpr MakeTool kAquitardToolList[] = {makeTool<AquitardContainer_c, AddATTool_c>,
+                                                 makeTool<AquitardContainer_c, MoveATTool_c>};
 inline constexpr FamilyTools kAquitardTools{.paletteRank = 50,
                                             .tools = kAquitardToolList,
-                                            .editSelected = {30, EditSelectedAquitards},
-                                            .editAt = {30, EditAquitardsAt}};
+                                            .editSelected = {30, editHook<EditSelectedAquitards>},
+                                            .editAt = {30, editHook<EditAquitardsAt>}};
 
 }  // namespace aem

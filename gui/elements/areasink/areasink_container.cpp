@@ -9,10 +9,10 @@
 
 #include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/model/family_host.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -23,8 +23,10 @@ template <typename T>
 using ArelKindOf = VarelContainer_c::VarelKind<T>;
 
 template <typename T>
-void readArelKind(ArelKindOf<T>& kind, int n) {
-    for (int i = kind.all.count, k = 1; i < n; ++i, ++k) kind.all[i]->ReadArelFromZYFON(k);
+void readArelKind(ArelKindOf<T>& kind, int n, PolygonContainer_c& polygons) {
+    for (int i = kind.all.count, k = 1; i < n; ++i, ++k) {
+        kind.all[i]->ReadArelFromZYFON(k, polygons);
+    }
     kind.all.count = n;
 }
 
@@ -40,13 +42,13 @@ void pushArelKind(const ErrorSet& errorSet, const ArelKindOf<T>& kind) {
 // One "arel" block: the kind's ARELs of the layer and level (leaky: the bed, level 0), each
 // after its keyword line.
 template <typename T>
-void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, ReportLine line, int layer,
-                   int level, bool selectedOnly) {
+void writeArelKind(FamilyHost& host, std::FILE* file, const ArelKindOf<T>& kind, ReportLine line,
+                   int layer, int level, bool selectedOnly) {
     std::vector<T*> listed;
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0) && e->GetLayer() == layer &&
-            e->IsTop() == level && !gui().errorSet->IsRefusedByEngine(e)) {
+            e->IsTop() == level && !host.IsRefusedByEngine(e)) {
             listed.push_back(e);
         }
     }
@@ -60,14 +62,20 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, ReportLine line, 
         if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
         e->WriteInput(file);
     }
-    gui().familyHost->NoteWritten(line, static_cast<int>(listed.size()));
+    host.NoteWritten(line, static_cast<int>(listed.size()));
     std::fprintf(file, "  return\n");
 }
 
 }  // namespace
 
-VarelContainer_c& AreaSinkContainer_c::Varels() const {
-    return VarelContainer_c::Of(m_container);
+AreaSinkContainer_c::AreaSinkContainer_c(FamilyHost& host, PolygonContainer_c& polygons,
+                                         VarelContainer_c& varels)
+    : m_host(host), m_polygons(polygons), m_varels(varels) {
+    m_varels.SetArels(this);
+}
+
+AreaSinkContainer_c::~AreaSinkContainer_c() {
+    m_varels.SetArels(nullptr);
 }
 
 // The report lines of the ARELs of each kind, in the order of the varels' walk.
@@ -113,14 +121,14 @@ void AreaSinkContainer_c::ArelsFromZYFON() {
     Varels().GrowEngineVarelKinds(counts);
     k = 0;
     VarelContainer_c::EngineKinds::ForEach(
-        Varels(), [&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
+        Varels(), [this, &counts, &k](auto& kind) { readArelKind(kind, counts[k++], m_polygons); });
 }
 
 void AreaSinkContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
     VarelContainer_c::EngineKinds::ForEach(
-        Varels(), [this](const auto& kind) { pushArelKind(*gui().errorSet, kind); });
+        Varels(), [this](const auto& kind) { pushArelKind(m_host, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);
@@ -130,13 +138,13 @@ void AreaSinkContainer_c::PutArels() {
 void AreaSinkContainer_c::WriteArels(std::FILE* file, int layer, bool selectedOnly) {
     VarelContainer_c& varels = Varels();
     using enum ReportLine;
-    writeArelKind(file, varels.m_resistanceVAs, ResistanceArels, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_resistanceVAs, ResistanceArels, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_leakyVAs, LeakyArels, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_givenVAs, GivenArels, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_givenVAs, GivenArels, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_mResVAs, MResArels, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_mResVAs, MResArels, layer, 0, selectedOnly);
+    writeArelKind(m_host, file, varels.m_resistanceVAs, ResistanceArels, layer, 1, selectedOnly);
+    writeArelKind(m_host, file, varels.m_resistanceVAs, ResistanceArels, layer, 0, selectedOnly);
+    writeArelKind(m_host, file, varels.m_leakyVAs, LeakyArels, layer, 0, selectedOnly);
+    writeArelKind(m_host, file, varels.m_givenVAs, GivenArels, layer, 1, selectedOnly);
+    writeArelKind(m_host, file, varels.m_givenVAs, GivenArels, layer, 0, selectedOnly);
+    writeArelKind(m_host, file, varels.m_mResVAs, MResArels, layer, 1, selectedOnly);
+    writeArelKind(m_host, file, varels.m_mResVAs, MResArels, layer, 0, selectedOnly);
 }
 
 }  // namespace aem

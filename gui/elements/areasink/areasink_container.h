@@ -2,8 +2,9 @@
 // given and multi-resistance lists of the varels' part whose polygon is keyed "AREL". The engine
 // keeps them among its area sinks: they are read back after the VARELs, pushed after them,
 // counted and written in "arel" blocks, through the varels' walk over their kinds. They have no
-// entry of their own in the container's family table: the varels' entry calls them. The
-// container holds this part (ArrayContainer_c::AreaSinks()).
+// entry of their own in the container's family table: the varels' entry calls them, through this
+// part, which is built with the varels' part and hands itself to it. The container holds this
+// part (ArrayContainer_c::AreaSinks()).
 #pragma once
 
 #include <cstdio>
@@ -12,12 +13,13 @@
 
 namespace aem {
 
-class ArrayContainer_c;
-enum class ReportLine;
+class FamilyHost;
+class PolygonContainer_c;
 
 class AreaSinkContainer_c final : public ArelPart {
   public:
-    explicit AreaSinkContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    AreaSinkContainer_c(FamilyHost& host, PolygonContainer_c& polygons, VarelContainer_c& varels);
+    ~AreaSinkContainer_c();
     AreaSinkContainer_c(const AreaSinkContainer_c&) = delete;
     AreaSinkContainer_c& operator=(const AreaSinkContainer_c&) = delete;
 
@@ -36,9 +38,11 @@ class AreaSinkContainer_c final : public ArelPart {
 
   private:
     // The varels' part, whose lists hold the ARELs.
-    VarelContainer_c& Varels() const;
+    VarelContainer_c& Varels() const { return m_varels; }
 
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
+    VarelContainer_c& m_varels;
 };
 
 }  // namespace aem

@@ -11,7 +11,6 @@
 
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -29,34 +28,40 @@ namespace aem {
 
 namespace {
 
-int curviLayerCount() {
-    return gui().values != nullptr ? gui().values->INumOfLayers() : 1;
+int curviLayerCount(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
+    return values != nullptr ? values->INumOfLayers() : 1;
 }
 
 // The number of layers in use on which the string has a type.
-int curviTypedLayers(const CurviString_c* s) {
+int curviTypedLayers(const FamilyHost& host, const CurviString_c* s) {
     int n = 0;
-    for (int layer = 1; layer <= curviLayerCount(); ++layer) n += s->GetType(layer) != 0;
+    for (int layer = 1; layer <= curviLayerCount(host); ++layer) n += s->GetType(layer) != 0;
     return n;
 }
 
-// One limit check: what a string adds to the running total.
+// One limit check: what a string adds to the running total (the layers in use from the host).
 struct CurviLimit {
     int (*limit)();
-    int (*adds)(const CurviString_c*);
+    int (*adds)(const FamilyHost& host, const CurviString_c* s);
     const char* message;
 };
 
 const CurviLimit kCurviLimits[] = {
-    {ENGNstmaxstrings, [](const CurviString_c*) { return 1; },
+    {ENGNstmaxstrings, [](const FamilyHost&, const CurviString_c*) { return 1; },
      "The maximum number of string geometries has been reached."},
-    {ENGNstmaxpoints, [](const CurviString_c* s) { return s->NumNodes(); },
+    {ENGNstmaxpoints, [](const FamilyHost&, const CurviString_c* s) { return s->NumNodes(); },
      "The maximum number of string geometry nodes has been reached."},
-    {ENGNcustmaxstrings, [](const CurviString_c* s) { return curviTypedLayers(s); },
+    {ENGNcustmaxstrings,
+     [](const FamilyHost& host, const CurviString_c* s) { return curviTypedLayers(host, s); },
      "The maximum number of curvilinear element strings has been reached."},
-    {ENGNcustmaxnodes, [](const CurviString_c* s) { return curviTypedLayers(s) * s->NumNodes(); },
+    {ENGNcustmaxnodes,
+     [](const FamilyHost& host, const CurviString_c* s) {
+         return curviTypedLayers(host, s) * s->NumNodes();
+     },
      "The maximum number of curvilinear element nodes has been reached."},
-    {ENGNcustmaxdatapoints, [](const CurviString_c* s) { return s->NumStringData(); },
+    {ENGNcustmaxdatapoints,
+     [](const FamilyHost&, const CurviString_c* s) { return s->NumStringData(); },
      "The maximum number of curvilinear data points has been reached."},
 };
 
@@ -72,9 +77,10 @@ std::string storedKey(const std::string& key) {
 
 }  // namespace
 
-CurvilinearContainer_c::~CurvilinearContainer_c() {
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
-}
+CurvilinearContainer_c::CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+    : m_host(host), m_polygons(polygons) {}
+
+CurvilinearContainer_c::~CurvilinearContainer_c() = default;
 
 int CurvilinearContainer_c::NumCurviStringsOnLayer(int layer) const {
     int n = 0;
@@ -105,9 +111,10 @@ int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
 }
 
 CurviString_c* CurvilinearContainer_c::CreateCurviString() {
-    auto* s = new (std::nothrow) CurviString_c();
-    if (s == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
-    m_curviStrings.Add(s);
+    std::unique_ptr<CurviString_c> made(new (std::nothrow) CurviString_c());
+    if (made == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
+    CurviString_c* s = m_curviStrings.Add(std::move(made));
+    s->SetPart(this);
     return s;
 }
 
@@ -118,14 +125,12 @@ CurviString_c* CurvilinearContainer_c::NewCurviString() {
 }
 
 int CurvilinearContainer_c::RemoveCurviString(CurviString_c* s) {
-    const int i = GetCurviStringIndex(s);
-    if (i >= 0) m_curviStrings.RemoveAt(i);
+    m_curviStrings.Release(s).release();
     return NumCurviStrings();
 }
 
 void CurvilinearContainer_c::DeleteCurviString(CurviString_c* s) {
-    RemoveCurviString(s);
-    delete s;
+    m_curviStrings.Delete(s);
 }
 
 void CurvilinearContainer_c::DeleteEmptyCurviStrings() {
@@ -133,7 +138,6 @@ void CurvilinearContainer_c::DeleteEmptyCurviStrings() {
         CurviString_c* s = GetCurviString(i);
         if (s->NumElements() != 0) continue;
         m_curviStrings.RemoveAt(i);
-        delete s;
     }
 }
 
@@ -150,8 +154,9 @@ void CurvilinearContainer_c::DeleteSelectedStringData() {
 
 // Engine synchronisation.
 
-void CurvilinearContainer_c::PutCurviStrings() {
-    if (gui().values == nullptr || gui().values->CuChanged() == 0) return;
+bool CurvilinearContainer_c::PutCurviStrings() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->CuChanged() == 0) return false;
     // A string the engine refuses goes into the error set with the part the engine took of it:
     // the strings are pushed again without it, until the engine takes every string pushed.
     while (!PushCurviStrings()) {
@@ -159,7 +164,8 @@ void CurvilinearContainer_c::PutCurviStrings() {
     int off = 0;
     ENGNcusetsync(&off);
     ENGNstsetsync(&off);
-    gui().values->ClearChanged(kind::kCurvilinear);
+    values->ClearChanged(kind::kCurvilinear);
+    return true;
 }
 
 bool CurvilinearContainer_c::PushCurviStrings() {
@@ -168,7 +174,7 @@ bool CurvilinearContainer_c::PushCurviStrings() {
     ENGNstclear();
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (gui().errorSet->IsInErrorSet(s) != 0) continue;
+        if (m_host.IsInErrorSet(s) != 0) continue;
         const EngineAnswer answer;
         bool stored = s->PutGeometryInZYFON();
         if (stored) {
@@ -190,11 +196,7 @@ void CurvilinearContainer_c::CurviStringsFromZYFON() {
     // STRING menu takes it up on entry, and so does the window when it takes the strings over,
     // before it reads them and before its elements test and push their shapes.
     ENGNstgettol();
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) {
-        CurviString_c* s = GetCurviString(i);
-        m_curviStrings.RemoveAt(i);
-        delete s;
-    }
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) m_curviStrings.RemoveAt(i);
     int geometries = 0;
     ENGNstsendnumstr(&geometries);
     for (int g = 1; g <= geometries; ++g) CreateCurviString()->GeometryFromZYFON(g);
@@ -217,12 +219,12 @@ int CurvilinearContainer_c::CheckCurviLimits(int showMessage) {
         int total = 0;
         for (int i = 0; i < NumCurviStrings(); ++i) {
             CurviString_c* s = GetCurviString(i);
-            const int adds = check.adds(s);
+            const int adds = check.adds(m_host, s);
             total += adds;
             if (adds > 0 && total > limit) {
-                gui().errorSet->AddToErrorSet(s);
+                m_host.AddToErrorSet(s);
             } else {
-                gui().errorSet->ReleaseFromCheck(s);
+                m_host.ReleaseFromCheck(s);
             }
         }
         if (total > limit) {
@@ -242,8 +244,8 @@ int CurvilinearContainer_c::DrawCurviStrings() {
 
 void CurvilinearContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
-    const bool drawingNew = m_newCurviElement != nullptr && gui().viewPort != nullptr &&
-                            gui().viewPort->IsInputToolCurrent("+S");
+    const bool drawingNew = m_newCurviElement != nullptr && m_host.GetViewPort() != nullptr &&
+                            m_host.GetViewPort()->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 
@@ -292,7 +294,7 @@ int CurvilinearContainer_c::WriteStringBlock(std::FILE* file, const char* keywor
     std::vector<CurviString_c*> written;
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (takes(s) && !gui().errorSet->IsRefusedByEngine(s)) written.push_back(s);
+        if (takes(s) && !m_host.IsRefusedByEngine(s)) written.push_back(s);
     }
     if (written.empty()) return 0;
     std::fprintf(file, "%s\n", keyword);
@@ -302,26 +304,25 @@ int CurvilinearContainer_c::WriteStringBlock(std::FILE* file, const char* keywor
 }
 
 void CurvilinearContainer_c::WriteStringGeometries(std::FILE* file, bool selectedOnly) {
-    gui().familyHost->NoteWritten(ReportLine::StringGeometries,
-                                  WriteStringBlock(
-                                      file, "string",
-                                      [selectedOnly](const CurviString_c* s) {
-                                          return s->NumElements() > 0 &&
-                                                 (!selectedOnly || s->IsSelected() != 0);
-                                      },
-                                      [file](CurviString_c* s) { s->WriteInput(file); }));
+    m_host.NoteWritten(ReportLine::StringGeometries,
+                       WriteStringBlock(
+                           file, "string",
+                           [selectedOnly](const CurviString_c* s) {
+                               return s->NumElements() > 0 &&
+                                      (!selectedOnly || s->IsSelected() != 0);
+                           },
+                           [file](CurviString_c* s) { s->WriteInput(file); }));
 }
 
 void CurvilinearContainer_c::WriteCurviStrings(std::FILE* file, int layer, bool selectedOnly) {
-    gui().familyHost->NoteWritten(
-        ReportLine::CurviStrings,
-        WriteStringBlock(
-            file, "curel",
-            [layer, selectedOnly](const CurviString_c* s) {
-                return s->GetType(layer) != 0 &&
-                       (!selectedOnly || s->IsStringDataSelectedOnLayer(layer) != 0);
-            },
-            [file, layer](CurviString_c* s) { s->WriteStringData(file, layer); }));
+    m_host.NoteWritten(ReportLine::CurviStrings,
+                       WriteStringBlock(
+                           file, "curel",
+                           [layer, selectedOnly](const CurviString_c* s) {
+                               return s->GetType(layer) != 0 &&
+                                      (!selectedOnly || s->IsStringDataSelectedOnLayer(layer) != 0);
+                           },
+                           [file, layer](CurviString_c* s) { s->WriteStringData(file, layer); }));
 }
 
 void CurvilinearContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer,
@@ -339,7 +340,7 @@ int CurvilinearContainer_c::CountCurviStrings(ReportLine line, bool selectedOnly
     }
     if (line != ReportLine::CurviStrings) return 0;
     int n = 0;
-    for (int layer = 1; layer <= curviLayerCount(); ++layer) {
+    for (int layer = 1; layer <= curviLayerCount(m_host); ++layer) {
         n += selectedOnly ? NumSelectedCurviStringsOnLayer(layer) : NumCurviStringsOnLayer(layer);
     }
     return n;
@@ -490,17 +491,16 @@ int CurvilinearContainer_c::ValidateStringKey(std::string* key, const CurviStrin
 // The string's requests of the part.
 
 void CurviString_c::TakeMergedKey(const CurviString_c* other) {
-    CurvilinearContainer_c& part = CurvilinearContainer_c::Of(*gui().arrays);
-    ChangeKey(part.MergedStringKey(m_key, other->GetKey()));
-    part.DeleteEmptyCurviStrings();
+    ChangeKey(m_part->MergedStringKey(m_key, other->GetKey()));
+    m_part->DeleteEmptyCurviStrings();
 }
 
 CurviString_c* CurviString_c::NewStringOfPart() {
-    return CurvilinearContainer_c::Of(*gui().arrays).NewCurviString();
+    return m_part->NewCurviString();
 }
 
 bool CurviString_c::IsKeyAccepted(std::string* key) {
-    return CurvilinearContainer_c::Of(*gui().arrays).ValidateStringKey(key, this, &s_keyError) != 0;
+    return m_part->ValidateStringKey(key, this, &s_keyError) != 0;
 }
 
 constexpr ScriptRow kCurvilinearScript[] = {
@@ -543,6 +543,7 @@ constinit const ContainerFamily kCurvilinearContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&CurvilinearContainer_c::ResetCurviDialogs>,
     .leftOut = hook<&CurvilinearContainer_c::LeftOutCurviStrings>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

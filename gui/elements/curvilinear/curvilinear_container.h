@@ -1,39 +1,38 @@
 // The curvilinear strings' part of the model container: the strings in order of creation (owned),
 // the engine's five limits, the push and the read-back, drawing, the "string" and "curel" blocks,
-// the hit tests of the curvilinear tools and the string keys. The container holds it
-// (ArrayContainer_c::Curvilinear()) and its family table reaches it through
-// kCurvilinearContainerFamily.
+// the hit tests of the curvilinear tools and the string keys. It hands itself to the strings it
+// makes. The container holds it (ArrayContainer_c::Curvilinear()) and its family table reaches it
+// through kCurvilinearContainerFamily.
 #pragma once
 
 #include <complex>
 #include <cstdio>
 #include <string>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class CU_c;
 class CurviElement_c;
 class CurviString_c;
 class LeftOutPass;
+class PolygonContainer_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class CurvilinearContainer_c {
+class CurvilinearContainer_c : public FamilyPart {
   public:
-    explicit CurvilinearContainer_c(ArrayContainer_c& container) : m_container(container) {}
-    // Deletes the strings.
+    CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons);
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
+    // Deletes the objects of the part.
     ~CurvilinearContainer_c();
     CurvilinearContainer_c(const CurvilinearContainer_c&) = delete;
     CurvilinearContainer_c& operator=(const CurvilinearContainer_c&) = delete;
-
-    // The part of the container.
-    static CurvilinearContainer_c& Of(ArrayContainer_c& container);
 
     int NumCurviStrings() const { return m_curviStrings.GetCount(); }
     CurviString_c* GetCurviString(int i) const { return m_curviStrings.At(i); }
@@ -44,12 +43,13 @@ class CurvilinearContainer_c {
     int GetCurviStringIndex(const CurviString_c* s) const;
     CurviString_c* CreateCurviString();
     CurviString_c* NewCurviString();
+    // The string leaves the part and is the caller's; the count left.
     int RemoveCurviString(CurviString_c* s);
     void DeleteCurviString(CurviString_c* s);
     void DeleteEmptyCurviStrings();
     void DeleteSelectedCurviElements();
     void DeleteSelectedStringData();
-    void PutCurviStrings();
+    bool PutCurviStrings();
     // One push of the strings that are not in the error set; false when the engine refused one
     // (the push stops there).
     bool PushCurviStrings();
@@ -93,9 +93,10 @@ class CurvilinearContainer_c {
     template <typename Takes, typename Write>
     int WriteStringBlock(std::FILE* file, const char* keyword, Takes takes, Write write);
 
-    ArrayContainer_c& m_container;
-    // The strings, owned, in order of creation; the element "+S" is drawing, not owned.
-    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
+    // The strings in order of creation; the element "+S" is drawing, which the tool owns.
+    OwnedArray<CurviString_c> m_curviStrings;
     CurviElement_c* m_newCurviElement = nullptr;
 };
 

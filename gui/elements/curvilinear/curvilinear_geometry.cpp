@@ -65,15 +65,14 @@ void CurviElement_c::SetOrders(int order, double overspecification) {
 }
 
 CurviElement_c::~CurviElement_c() {
-    if (gui().arrays != nullptr) {
+    if (gui().errorSet != nullptr) {
         gui().errorSet->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
             if (m_stringData[i]->HasError()) gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
         }
     }
     SetChanged();
-    for (int i = 0; i < m_stringData.GetCount(); ++i) delete m_stringData[i];
-    m_stringData.RemoveAll();
+    while (m_stringData.GetCount() > 0) m_stringData.RemoveAt(0);
 }
 
 // A TIP record has no anchor.
@@ -612,13 +611,13 @@ int CurviElement_c::ArcIsInside(PolygonBase_c* polygon, bool partly) {
 }
 
 int CurviElement_c::IsInside(PolygonBase_c* polygon) {
-    if (IsStraight() != 0) return Segment_c(m_node1, m_node2).IsInsidePolygon(polygon) ? 1 : 0;
+    if (IsStraight() != 0) return polygon->HoldsSegment(Segment_c(m_node1, m_node2)) ? 1 : 0;
     return ArcIsInside(polygon, false);
 }
 
 int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
     if (IsStraight() != 0) {
-        return Segment_c(m_node1, m_node2).IsPartlyInsidePolygon(polygon) ? 1 : 0;
+        return polygon->HoldsSegmentPartly(Segment_c(m_node1, m_node2)) ? 1 : 0;
     }
     return ArcIsInside(polygon, true);
 }
@@ -771,23 +770,14 @@ void CurviElement_c::RepositionStringData() {
 }
 
 void CurviElement_c::SortStringData() {
-    const int n = m_stringData.GetCount();
-    for (int i = 1; i < n; ++i) {
-        CU_c* cu = m_stringData[i];
-        int j = i;
-        while (j > 0 && m_stringData[j - 1]->GetRelativePosition() > cu->GetRelativePosition()) {
-            m_stringData[j] = m_stringData[j - 1];
-            --j;
-        }
-        m_stringData[j] = cu;
-    }
+    m_stringData.StableSort([](const CU_c& a, const CU_c& b) {
+        return a.GetRelativePosition() < b.GetRelativePosition();
+    });
 }
 
 void CurviElement_c::DeleteSelectedStringData() {
     for (int i = m_stringData.GetCount() - 1; i >= 0; --i) {
-        if (m_stringData[i]->IsSelected() == 0) continue;
-        delete m_stringData[i];
-        m_stringData.RemoveAt(i);
+        if (m_stringData[i]->IsSelected() != 0) m_stringData.RemoveAt(i);
     }
 }
 

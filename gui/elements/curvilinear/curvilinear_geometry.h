@@ -17,7 +17,7 @@
 
 #include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/geometry.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
@@ -209,7 +209,7 @@ class CurviElement_c : public Geometry_c {
     std::array<int, kMaxCurviLayers> m_order{};                 // by layer
     std::array<double, kMaxCurviLayers> m_overspecification{};  // by layer
     CurviString_c* m_string = nullptr;                          // not owned
-    InfArray<CU_c*> m_stringData{10, nullptr};  // owned, in order of relative position
+    OwnedArray<CU_c> m_stringData;                              // in order of relative position
 };
 
 // eps of the element's tests: 1e-5 of the canvas's half diagonal.

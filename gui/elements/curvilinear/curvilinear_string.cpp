@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -44,8 +45,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 CurviString_c::~CurviString_c() {
     if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
     SetChanged();
-    for (int i = 0; i < m_elements.GetCount(); ++i) delete m_elements[i];
-    m_elements.RemoveAll();
+    while (m_elements.GetCount() > 0) m_elements.RemoveAt(0);
 }
 
 // Writers.
@@ -162,13 +162,13 @@ void CurviString_c::ToggleSelected() {
 }
 
 void CurviString_c::MarkError() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->AddToErrorSet(this);
     for (int i = 0; i < m_elements.GetCount(); ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->RemoveFromErrorSet(this);
     for (int i = 0; i < m_elements.GetCount(); ++i)
         gui().errorSet->RemoveFromErrorSet(m_elements[i]);
@@ -178,7 +178,7 @@ void CurviString_c::ClearError() {
 // theirs reach the string, so they are defined with it.
 
 int CurviElement_c::IsInErrorSet() const {
-    if (gui().arrays == nullptr) return 0;
+    if (gui().errorSet == nullptr) return 0;
     return gui().errorSet->IsInErrorSet(this) != 0 ||
                    (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
                ? 1
@@ -186,13 +186,13 @@ int CurviElement_c::IsInErrorSet() const {
 }
 
 void CU_c::MarkError() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->AddToErrorSet(this);
     if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
-    if (gui().arrays == nullptr) return;
+    if (gui().errorSet == nullptr) return;
     gui().errorSet->RemoveFromErrorSet(this);
     if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
 }
@@ -207,12 +207,12 @@ int CurviString_c::IndexOf(const CurviElement_c* e) const {
 }
 
 void CurviString_c::AppendElement(CurviElement_c* e) {
-    m_elements.Add(e);
+    m_elements.Add(std::unique_ptr<CurviElement_c>(e));
     e->SetString(this);
 }
 
 void CurviString_c::InsertElement(CurviElement_c* e, int index) {
-    m_elements.InsertAt(e, index);
+    m_elements.InsertAt(std::unique_ptr<CurviElement_c>(e), index);
     e->SetString(this);
 }
 
@@ -326,8 +326,9 @@ void CurviString_c::TakeRestOf(CurviString_c* other, bool fromEnd, double tol) {
     const auto next = [other, fromEnd] {
         return other->GetElement(fromEnd ? other->NumElements() - 1 : 0);
     };
+    // The element joined this string, which owns it now.
     const auto detachNext = [other, fromEnd] {
-        other->m_elements.RemoveAt(fromEnd ? other->NumElements() - 1 : 0);
+        other->m_elements.ReleaseAt(fromEnd ? other->NumElements() - 1 : 0).release();
     };
     detachNext();
     while (other->NumElements() > 0) {
@@ -362,7 +363,7 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
         TakeRestOf(other, false, tol);
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
-    if (gui().arrays != nullptr) TakeMergedKey(other);
+    if (m_part != nullptr) TakeMergedKey(other);
     return 1;
 }
 
@@ -373,11 +374,8 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
     const int last = m_elements.GetCount() - 1;
     if (i > 0 && i < last && m_closed != 0) {
         std::vector<CurviElement_c*> after;
-        for (int k = last; k > i; --k) {
-            after.push_back(m_elements[k]);
-            m_elements.RemoveAt(k);
-        }
-        m_elements.RemoveAt(i);
+        for (int k = last; k > i; --k) after.push_back(m_elements.ReleaseAt(k).release());
+        m_elements.ReleaseAt(i).release();
         m_closed = 0;
         for (CurviElement_c* moved : after) InsertElement(moved, 0);
         return this;
@@ -391,20 +389,21 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
             m_elements[k]->DrawStatus();
             after.push_back(m_elements[k]);
         }
-        for (int k = last; k >= i; --k) m_elements.RemoveAt(k);
+        for (int k = last; k >= i; --k) m_elements.ReleaseAt(k).release();
         for (CurviElement_c* moved : after) rest->AppendElement(moved);
         // The elements after e keep the total discharge of their "qdrain" layers.
         std::copy(std::begin(m_values), std::end(m_values), std::begin(rest->m_values));
         return rest;
     }
-    m_elements.RemoveAt(i);
+    m_elements.ReleaseAt(i).release();
     m_closed = 0;
     return this;
 }
 
 int CurviString_c::RemoveElement(CurviElement_c* e) {
     if (DetachElement(e) == nullptr) return 0;
-    delete e;
+    // The detached element is this call's to delete.
+    const std::unique_ptr<CurviElement_c> removed(e);
     return 1;
 }
 
@@ -462,7 +461,7 @@ void CurviElement_c::AddStringData(CU_c* cu) {
     // A point read back from the engine lies on the element already: it stays where it is.
     cu->SetPosition(ENGNcuonsegment(&position, &nearest, &m_node1, &m_node2));
     SetStringDataPosition(cu);
-    m_stringData.Add(cu);
+    m_stringData.Add(std::unique_ptr<CU_c>(cu));
     SortStringData();
     cu->SetElement(this);
     if (cu->GetKind() == kinds::kCuQDrain.kind && m_string != nullptr) {
@@ -827,9 +826,9 @@ void CurviString_c::GeometryFromZYFON(int geometry) {
     m_closed = open == 0 ? 1 : 0;
     for (int s = 1; s <= segments; ++s) {
         if (m_elements.GetCount() < s) {
-            auto* e = new (std::nothrow) CurviElement_c(Point{0.0, 0.0});
+            std::unique_ptr<CurviElement_c> e(new (std::nothrow) CurviElement_c(Point{0.0, 0.0}));
             if (e == nullptr) eDumpModelAndStop("No memory available to complete action.");
-            AppendElement(e);
+            AppendElement(e.release());
         }
         m_elements[s - 1]->ReadSegment(geometry, s);
     }
@@ -847,16 +846,16 @@ void CurviString_c::StringDataFromZYFON(int curviString, int geometry) {
     }
     const double near = CurviEpsilon();
     for (int p = 1; p <= dataPoints; ++p) {
-        CU_c* cu = CU_c::Create(kind);
+        std::unique_ptr<CU_c> cu(CU_c::Create(kind));
         if (cu == nullptr) break;
         cu->FromZYFON(curviString, p);
         cu->SetLayer(layer);
         if (kind == kinds::kCuQDrain.kind) {
-            static_cast<CUQDrain_c*>(cu)->SetTotalDischarge(m_values[layer]);
+            static_cast<CUQDrain_c*>(cu.get())->SetTotalDischarge(m_values[layer]);
         }
         CurviElement_c* e = nullptr;
         if (FindElementNear(&e, cu->GetPosition(), near) != 0) {
-            e->AddStringData(cu);
+            e->AddStringData(cu.release());
             continue;
         }
         char text[200];
@@ -864,7 +863,7 @@ void CurviString_c::StringDataFromZYFON(int curviString, int geometry) {
                       "Error reading the '%s' string data point located at (%.15le,%.15le); "
                       "point discarded.",
                       cu->GetName(), cu->GetPosition().real(), cu->GetPosition().imag());
-        delete cu;
+        cu.reset();
         UserMessage(text, "Error");
     }
 }
@@ -877,7 +876,7 @@ void CurviString_c::EditKeyField(const char* key) {
 
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
-    if (gui().arrays == nullptr || !IsKeyAccepted(&copy)) {
+    if (m_part == nullptr || !IsKeyAccepted(&copy)) {
         s_openKeyErrorPopup = true;
         return false;
     }

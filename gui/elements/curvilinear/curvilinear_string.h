@@ -12,12 +12,13 @@
 
 #include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/geometry.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class CU_c;
 class CurviElement_c;
+class CurvilinearContainer_c;
 
 class CurviString_c : public Geometry_c {
   public:
@@ -126,6 +127,9 @@ class CurviString_c : public Geometry_c {
     bool PressKeyOk();
     const std::string& KeyError() const { return s_keyError; }
     static void RecentreDialog() { s_recentreKeyDialog = true; }
+    // The strings' part hands itself to the strings it makes: their keys, merges and cuts are
+    // its.
+    void SetPart(CurvilinearContainer_c* part) { m_part = part; }
 
   private:
     // The two neighbours of element i (the wrap only when closed).
@@ -138,17 +142,19 @@ class CurviString_c : public Geometry_c {
     int JoinAtStart(CurviElement_c* e, double tol, int joined);
     void SnapElementOnto(CurviElement_c* e, double tol);
     void TakeRestOf(CurviString_c* other, bool fromEnd, double tol);
-    // What the string asks of its family's part, defined with the part: after a merge, the
+    // What the string asks of the part that made it, defined with the part: after a merge, the
     // merged key of this string and other, and the strings left empty go; a new string of the
     // part, for the elements after a cut; and whether the part takes a typed key for this string
     // (upper-cased in place; else the reason in s_keyError).
     void TakeMergedKey(const CurviString_c* other);
-    static CurviString_c* NewStringOfPart();
+    CurviString_c* NewStringOfPart();
     bool IsKeyAccepted(std::string* key);
 
+    CurvilinearContainer_c* m_part = nullptr;  // the part that made the string
+
     int m_closed = 0;
-    InfArray<CurviElement_c*> m_elements{10, nullptr};  // owned, in order
-    double m_values[kMaxCurviLayers]{};                 // per layer: the qdrain total discharge
+    OwnedArray<CurviElement_c> m_elements;  // in order
+    double m_values[kMaxCurviLayers]{};     // per layer: the qdrain total discharge
 
     static std::string s_keyText;
     static std::string s_keyError;

@@ -3,13 +3,13 @@
 #include <imgui.h>
 
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -35,25 +35,22 @@ double curviTolerance() {
 
 // The right click of the curvilinear tools: the element (String Data point) under the pointer
 // toggles its selection; without one there, the polygon at the point is highlighted.
-bool toggleCurviElementByTool(float x, float y) {
+bool toggleCurviElementByTool(CurvilinearContainer_c& curvi, float x, float y) {
     const Point p(x, y);
-    if (CurvilinearContainer_c::Of(*gui().arrays).ToggleCurviElementAt(p, curviTolerance()) == 0) {
-        gui().familyHost->Polygons().HighlightPolygonAt(p);
-    }
+    if (curvi.ToggleCurviElementAt(p, curviTolerance()) == 0)
+        curvi.Polygons().HighlightPolygonAt(p);
     return true;
 }
 
-bool toggleStringDataByTool(float x, float y) {
+bool toggleStringDataByTool(CurvilinearContainer_c& curvi, float x, float y) {
     const Point p(x, y);
-    if (CurvilinearContainer_c::Of(*gui().arrays).ToggleStringDataAt(p, curviTolerance()) == 0) {
-        gui().familyHost->Polygons().HighlightPolygonAt(p);
-    }
+    if (curvi.ToggleStringDataAt(p, curviTolerance()) == 0) curvi.Polygons().HighlightPolygonAt(p);
     return true;
 }
 
 // While a curvilinear tool is current every complete element shows its handle.
-void showCurviHandles(int show) {
-    gui().values->SetShowCurviHandles(show);
+void showCurviHandles(const CurvilinearContainer_c& curvi, int show) {
+    curvi.Host().GetValues()->SetShowCurviHandles(show);
 }
 
 // The radio buttons and "Close" of the two string tools' options windows.
@@ -76,49 +73,42 @@ void curviModeWindow(const char* title, const char* const (&texts)[3], int* mode
 int NewCurviTool_c::s_createMode = 0;
 bool NewCurviTool_c::s_showNewCurviToolDialog = true;
 
-NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit) : Tool_c("+S", "circle", toolkit) {
+NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
+    : Tool_c("+S", "circle", toolkit), m_curvi(curvi) {
     m_tooltip = "Create a String of curvilinear elements\n - Right-click when active for dialog";
     GetMenuHooks().showNewCurviToolDialog = &s_showNewCurviToolDialog;
 }
 
-NewCurviTool_c::~NewCurviTool_c() {
-    if (m_newElement != nullptr && gui().arrays != nullptr) {
-        CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(nullptr);
-    }
-    delete m_newElement;
-}
+NewCurviTool_c::~NewCurviTool_c() = default;
 
 bool NewCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showNewCurviToolDialog;
-    showCurviHandles(1);
+    showCurviHandles(m_curvi, 1);
     return true;
 }
 
 bool NewCurviTool_c::LoseCurToolFocus() {
-    showCurviHandles(0);
+    showCurviHandles(m_curvi, 0);
     return true;
 }
 
 void NewCurviTool_c::Cancel() {
-    if (m_newElement == nullptr) return;
-    CurviElement_c* dropped = m_newElement;
-    DropElement();
-    delete dropped;
+    if (m_newElement != nullptr) DropElement();
 }
 
 bool NewCurviTool_c::RightMouseDown(float x, float y) {
-    return toggleCurviElementByTool(x, y);
+    return toggleCurviElementByTool(m_curvi, x, y);
 }
 
 void NewCurviTool_c::StartElement(Point p, double t) {
     m_continuesEnd = 0;
-    gui().familyHost->IsNearGeometry(&p, t);
-    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
+    m_curvi.Host().IsNearGeometry(&p, t);
+    const int n = m_curvi.NumCurviStrings();
     if (s_createMode == 0) {
         // Selected free ends first; without one, any free end.
         for (int pass = 0; pass < 2 && m_continuesEnd == 0; ++pass) {
             for (int i = 0; i < n; ++i) {
-                CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
+                CurviString_c* s = m_curvi.GetCurviString(i);
                 if (s->NumElements() == 0 || (pass == 0 && s->CanConnectPoint(p, t) == 0)) {
                     continue;
                 }
@@ -133,37 +123,31 @@ void NewCurviTool_c::StartElement(Point p, double t) {
     if (m_continuesEnd == 0 || s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (CurvilinearContainer_c::Of(*gui().arrays)
-                    .GetCurviString(i)
-                    ->SnapOntoString(p, &q, t) != 0)
-                p = q;
+            if (m_curvi.GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
-    m_newElement = new (std::nothrow) CurviElement_c(p);
+    m_newElement.reset(new (std::nothrow) CurviElement_c(p));
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(m_newElement);
+    m_curvi.SetNewCurviString(m_newElement.get());
     m_stage = 1;
 }
 
-void NewCurviTool_c::DropElement() {
-    CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(nullptr);
+std::unique_ptr<CurviElement_c> NewCurviTool_c::DropElement() {
+    m_curvi.SetNewCurviString(nullptr);
     m_stage = 0;
     m_continuesEnd = 0;
-    m_newElement = nullptr;
+    return std::move(m_newElement);
 }
 
+// The finished element goes to a string, which takes it.
 void NewCurviTool_c::FinishElement(Point p, double t) {
-    CurviElement_c* e = m_newElement;
-    DropElement();
-    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
+    CurviElement_c* e = DropElement().release();
+    const int n = m_curvi.NumCurviStrings();
     CurviString_c* holder = nullptr;
     if (s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (CurvilinearContainer_c::Of(*gui().arrays)
-                    .GetCurviString(i)
-                    ->SnapOntoString(p, &q, t) == 0)
-                continue;
+            if (m_curvi.GetCurviString(i)->SnapOntoString(p, &q, t) == 0) continue;
             p = q;
             Point tried = p;
             if (e->CanMoveNode2KeepAnchor(tried, t) != 0 && tried == q) {
@@ -173,26 +157,22 @@ void NewCurviTool_c::FinishElement(Point p, double t) {
         }
     } else {
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
+            CurviString_c* s = m_curvi.GetCurviString(i);
             if (s->CanConnectElement(e, t) != 0 && s->AddElement(e, t) != 0) holder = s;
         }
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
+            CurviString_c* s = m_curvi.GetCurviString(i);
             if (s->AddElement(e, t) != 0) holder = s;
         }
         if (holder != nullptr) {
             // A merge deletes the string it empties: the list is walked as it stands.
-            for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
-                if (CurvilinearContainer_c::Of(*gui().arrays)
-                        .GetCurviString(i)
-                        ->Merge(e->GetString(), t) != 0)
-                    break;
+            for (int i = 0; i < m_curvi.NumCurviStrings(); ++i) {
+                if (m_curvi.GetCurviString(i)->Merge(e->GetString(), t) != 0) break;
             }
         }
     }
-    if (holder == nullptr)
-        CurvilinearContainer_c::Of(*gui().arrays).NewCurviString()->AddElement(e, t);
-    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
+    if (holder == nullptr) m_curvi.NewCurviString()->AddElement(e, t);
+    m_curvi.CheckCurviLimits(1);
     e->NotifyIfChanged();
 }
 
@@ -206,13 +186,13 @@ bool NewCurviTool_c::MouseDown(float x, float y) {
     }
     if (m_stage == 1) {
         if (std::abs(p - m_newElement->GetNode1()) < t) return true;
-        gui().familyHost->IsNearGeometry(&p, t);
+        m_curvi.Host().IsNearGeometry(&p, t);
         if (m_continuesEnd != 0) m_newElement->ConstrainAnchor(p, m_otherAnchor, t);
         m_newElement->SetAnchor(p);
         m_stage = 2;
         return true;
     }
-    gui().familyHost->IsNearGeometry(&p, t);
+    m_curvi.Host().IsNearGeometry(&p, t);
     Point tried = p;
     if (m_newElement->CanMoveNode2KeepAnchor(tried, t) != 0)
         m_newElement->MoveNode2KeepAnchor(p, t);
@@ -220,9 +200,7 @@ bool NewCurviTool_c::MouseDown(float x, float y) {
         if (UserQuestion("An error occured in an unfinished curvilinear element.\nDo you wish to "
                          "delete it?",
                          "Information") == 0) {
-            CurviElement_c* dropped = m_newElement;
             DropElement();
-            delete dropped;
         }
         return true;
     }
@@ -259,25 +237,26 @@ void NewCurviTool_c::ShowOptionsDialog() {
 int MoveCurviTool_c::s_editMode = 0;
 bool MoveCurviTool_c::s_showMoveCurviToolDialog = true;
 
-MoveCurviTool_c::MoveCurviTool_c(Toolkit_c* toolkit) : DragTool_c("S", "circle", toolkit) {
+MoveCurviTool_c::MoveCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
+    : DragTool_c("S", "circle", toolkit), m_curvi(curvi) {
     m_tooltip = "Edit a String of curvilinear elements\n - Right-click when active for dialog";
     GetMenuHooks().showMoveCurviToolDialog = &s_showMoveCurviToolDialog;
 }
 
 bool MoveCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showMoveCurviToolDialog;
-    showCurviHandles(1);
+    showCurviHandles(m_curvi, 1);
     return true;
 }
 
 bool MoveCurviTool_c::LoseCurToolFocus() {
     DragTool_c::LoseCurToolFocus();
-    showCurviHandles(0);
+    showCurviHandles(m_curvi, 0);
     return true;
 }
 
 bool MoveCurviTool_c::RightMouseDown(float x, float y) {
-    return toggleCurviElementByTool(x, y);
+    return toggleCurviElementByTool(m_curvi, x, y);
 }
 
 void MoveCurviTool_c::ShowOptionsDialog() {
@@ -314,14 +293,13 @@ void MoveCurviTool_c::Pick(Point p) {
     const double t = m_hitTolerance;
     m_picks = {};
     m_split = 0;
-    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
+    const int n = m_curvi.NumCurviStrings();
     bool nodePicked = false;
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
         Picks found;
-        if (CurvilinearContainer_c::Of(*gui().arrays)
-                .GetCurviString(i)
-                ->FindNodeNeighbours(p, &node, t, &found.left, &found.right) == 0) {
+        if (m_curvi.GetCurviString(i)->FindNodeNeighbours(p, &node, t, &found.left, &found.right) ==
+            0) {
             continue;
         }
         const bool leftSelected = found.left != nullptr && found.left->IsSelected() != 0;
@@ -336,18 +314,16 @@ void MoveCurviTool_c::Pick(Point p) {
     }
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
-        if (CurvilinearContainer_c::Of(*gui().arrays)
-                .GetCurviString(i)
-                ->FindNodeNeighbours(p, &node, t, &m_picks.left, &m_picks.right) != 0) {
+        if (m_curvi.GetCurviString(i)->FindNodeNeighbours(p, &node, t, &m_picks.left,
+                                                          &m_picks.right) != 0) {
             nodePicked = true;
         }
     }
     if (!nodePicked) {
         m_picks = {};
         for (int i = 0; i < n && m_picks.mid == nullptr; ++i) {
-            CurvilinearContainer_c::Of(*gui().arrays)
-                .GetCurviString(i)
-                ->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid, &m_picks.right);
+            m_curvi.GetCurviString(i)->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid,
+                                                           &m_picks.right);
         }
         if (m_picks.mid == nullptr) {
             m_picks = {};
@@ -432,21 +408,20 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
         if ((rest == own && wasClosed == 0) || touched == nullptr ||
             touched->AddElement(e, t) == 0) {
             // A cut element that joins no part of its string stays in the model on its own.
-            if (e->GetString() == nullptr)
-                CurvilinearContainer_c::Of(*gui().arrays).NewCurviString()->AppendElement(e);
+            if (e->GetString() == nullptr) m_curvi.NewCurviString()->AppendElement(e);
         }
-        CurvilinearContainer_c::Of(*gui().arrays).DeleteEmptyCurviStrings();
+        m_curvi.DeleteEmptyCurviStrings();
         return;
     }
-    for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
-        CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
+    for (int i = 0; i < m_curvi.NumCurviStrings(); ++i) {
+        CurviString_c* s = m_curvi.GetCurviString(i);
         if (s == own ? s->Merge(own, t) != 0
                      : s->IsNearEndNode(p, t) != 0 && s->Merge(own, t) != 0) {
             return;
         }
     }
-    for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
-        CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
+    for (int i = 0; i < m_curvi.NumCurviStrings(); ++i) {
+        CurviString_c* s = m_curvi.GetCurviString(i);
         if (s == own) continue;
         Point q = p;
         if (s->SnapOntoString(p, &q, t) == 0) continue;
@@ -468,7 +443,7 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
 // elements report their change and leave the error set.
 void MoveCurviTool_c::Drop(Point p) {
     const double t = m_hitTolerance;
-    gui().familyHost->IsNearGeometry(&p, t);
+    m_curvi.Host().IsNearGeometry(&p, t);
     if (m_picks.mid != nullptr) {
         if (m_picks.mid->IsHandleNear(p, 5.0 * t) != 0) FitHandle(m_picks, p, t);
     } else if (m_moved != 0) {
@@ -492,7 +467,7 @@ void MoveCurviTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
 
 bool MoveCurviTool_c::Released(bool endedDrag) {
     if (!endedDrag) return false;
-    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
+    m_curvi.CheckCurviLimits(1);
     return true;
 }
 
@@ -500,24 +475,25 @@ bool MoveCurviTool_c::Released(bool endedDrag) {
 
 bool AddCUTool_c::s_showAddCUToolDialog = true;
 
-AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit) : AddTool_c("+SD", "addcu", toolkit) {
+AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
+    : AddTool_c("+SD", "addcu", toolkit), m_curvi(curvi) {
     m_tooltip = "Add a curvilinear String Data (SD) point\n - Right-click when active for dialog";
     GetMenuHooks().showAddCUToolDialog = &s_showAddCUToolDialog;
 }
 
 bool AddCUTool_c::GainCurToolFocus() {
     m_showOptions = s_showAddCUToolDialog;
-    showCurviHandles(1);
+    showCurviHandles(m_curvi, 1);
     return true;
 }
 
 bool AddCUTool_c::LoseCurToolFocus() {
-    showCurviHandles(0);
+    showCurviHandles(m_curvi, 0);
     return true;
 }
 
 bool AddCUTool_c::RightMouseDown(float x, float y) {
-    return toggleStringDataByTool(x, y);
+    return toggleStringDataByTool(m_curvi, x, y);
 }
 
 bool AddCUTool_c::AcceptDefaults() {
@@ -536,12 +512,10 @@ bool AddCUTool_c::Add(std::complex<double> p) {
     if (!AcceptDefaults()) return true;
     const double t = curviTolerance();
     m_hitTolerance = t;
-    const int layer = gui().values->Layer();
+    const int layer = m_curvi.Host().GetValues()->Layer();
     const int kind = m_stringDataType;
     CurviElement_c* e = nullptr;
-    if (CurvilinearContainer_c::Of(*gui().arrays)
-            .FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0)
-        return true;
+    if (m_curvi.FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
     m_lastStringData = cu;
@@ -549,10 +523,10 @@ bool AddCUTool_c::Add(std::complex<double> p) {
     CU_c* near = nullptr;
     Point onElement;
     Point node;
-    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&near, p, t) != 0 &&
+    if (m_curvi.FindStringDataAt(&near, p, t) != 0 &&
         e->IsNear(near->GetPosition(), onElement, t) != 0) {
         p = near->GetPosition();
-    } else if (CurvilinearContainer_c::Of(*gui().arrays).FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (m_curvi.FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);
@@ -568,7 +542,7 @@ bool AddCUTool_c::Add(std::complex<double> p) {
             "Information");
     }
     cu->OpenDialog();
-    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
+    m_curvi.CheckCurviLimits(1);
     return true;
 }
 
@@ -617,7 +591,8 @@ void AddCUTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add String Data Points (SDs)", &m_showOptions,
                      ImGuiWindowFlags_AlwaysAutoResize)) {
-        CenteredLabelWithInt("All SDs will be added in Layer ", gui().values->Layer());
+        CenteredLabelWithInt("All SDs will be added in Layer ",
+                             m_curvi.Host().GetValues()->Layer());
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         InputFloatField("Default Width", &d.width, "%.3f");
@@ -658,29 +633,29 @@ void AddCUTool_c::ShowOptionsDialog() {
 
 // "SD".
 
-MoveCUTool_c::MoveCUTool_c(Toolkit_c* toolkit) : DragTool_c("SD", "circle", toolkit) {
+MoveCUTool_c::MoveCUTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
+    : DragTool_c("SD", "circle", toolkit), m_curvi(curvi) {
     m_tooltip = "Move a curvilinear String Data (SD) point";
 }
 
 bool MoveCUTool_c::GainCurToolFocus() {
-    showCurviHandles(1);
+    showCurviHandles(m_curvi, 1);
     return true;
 }
 
 bool MoveCUTool_c::LoseCurToolFocus() {
     DragTool_c::LoseCurToolFocus();
-    showCurviHandles(0);
+    showCurviHandles(m_curvi, 0);
     return true;
 }
 
 bool MoveCUTool_c::RightMouseDown(float x, float y) {
-    return toggleStringDataByTool(x, y);
+    return toggleStringDataByTool(m_curvi, x, y);
 }
 
 void MoveCUTool_c::Pick(Point p) {
     CU_c* found = nullptr;
-    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&found, p, m_hitTolerance) != 0)
-        Hold(found);
+    if (m_curvi.FindStringDataAt(&found, p, m_hitTolerance) != 0) Hold(found);
 }
 
 // The point slides along its element and never leaves it.
@@ -702,10 +677,10 @@ void MoveCUTool_c::Drop(Point released) {
     CU_c* other = cu;
     Point onElement;
     Point node;
-    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&other, p, t) != 0 &&
-        other != cu && e->IsNear(other->GetPosition(), onElement, t) != 0) {
+    if (m_curvi.FindStringDataAt(&other, p, t) != 0 && other != cu &&
+        e->IsNear(other->GetPosition(), onElement, t) != 0) {
         p = other->GetPosition();
-    } else if (CurvilinearContainer_c::Of(*gui().arrays).FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (m_curvi.FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);
@@ -730,8 +705,7 @@ void ShowCurvilinearToolSettings() {
     ImGui::EndMenu();
 }
 
-bool EditSelectedCurvilinear(const EditPress& press) {
-    CurvilinearContainer_c& curvi = CurvilinearContainer_c::Of(*gui().arrays);
+bool EditSelectedCurvilinear(CurvilinearContainer_c& curvi, const EditPress& press) {
     for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
         const std::vector<CU_c*> found =
             curvi.GetCurviString(i)->CollectSelectedStringDataAt(press.point, press.tolerance);
@@ -756,8 +730,7 @@ bool EditSelectedCurvilinear(const EditPress& press) {
     return false;
 }
 
-bool EditCurvilinearAt(const EditPress& press) {
-    CurvilinearContainer_c& curvi = CurvilinearContainer_c::Of(*gui().arrays);
+bool EditCurvilinearAt(CurvilinearContainer_c& curvi, const EditPress& press) {
     bool opened = false;
     for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
         for (CU_c* cu :

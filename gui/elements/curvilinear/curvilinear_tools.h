@@ -9,8 +9,10 @@
 #include <imgui.h>
 
 #include <complex>
+#include <memory>
 #include <vector>
 
+#include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
@@ -21,8 +23,8 @@ class CurviElement_c;
 
 class NewCurviTool_c : public Tool_c {
   public:
-    explicit NewCurviTool_c(Toolkit_c* toolkit);
-    // An element still under construction is dropped.
+    NewCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi);
+    // An element still under construction goes with the tool.
     ~NewCurviTool_c() override;
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
@@ -35,7 +37,7 @@ class NewCurviTool_c : public Tool_c {
     // The "Add Curvilinear Element Options" window.
     void ShowOptionsDialog() override;
 
-    CurviElement_c* NewElement() const { return m_newElement; }
+    CurviElement_c* NewElement() const { return m_newElement.get(); }
 
     // 0 continuous strings, 1 discontinuous strings, 2 a new string for each element.
     static int s_createMode;
@@ -44,9 +46,11 @@ class NewCurviTool_c : public Tool_c {
   private:
     void StartElement(std::complex<double> p, double t);
     void FinishElement(std::complex<double> p, double t);
-    void DropElement();
+    // The element under construction leaves the tool and the drawing, handed over.
+    std::unique_ptr<CurviElement_c> DropElement();
 
-    CurviElement_c* m_newElement = nullptr;  // owned until handed to a string
+    CurvilinearContainer_c& m_curvi;
+    std::unique_ptr<CurviElement_c> m_newElement;  // until it is handed to a string
     std::complex<double> m_otherAnchor{0.0, 0.0};
     int m_continuesEnd = 0;
     int m_stage = 0;
@@ -54,7 +58,7 @@ class NewCurviTool_c : public Tool_c {
 
 class MoveCurviTool_c : public DragTool_c {
   public:
-    explicit MoveCurviTool_c(Toolkit_c* toolkit);
+    MoveCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
@@ -84,6 +88,7 @@ class MoveCurviTool_c : public DragTool_c {
     // Release of a node of one element: a cut, a merge or a snap; which 1 is node 1 (right).
     void ReleaseEnd(CurviElement_c* e, int which, std::complex<double> p, double t);
 
+    CurvilinearContainer_c& m_curvi;
     Picks m_picks;
     std::complex<double> m_lastPoint{0.0, 0.0};
     int m_moved = 0;
@@ -92,7 +97,7 @@ class MoveCurviTool_c : public DragTool_c {
 
 class AddCUTool_c : public AddTool_c {
   public:
-    explicit AddCUTool_c(Toolkit_c* toolkit);
+    AddCUTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
@@ -110,6 +115,7 @@ class AddCUTool_c : public AddTool_c {
 
   private:
     bool Add(std::complex<double> point) override;
+    CurvilinearContainer_c& m_curvi;
     int m_stringDataType = 6;
     CU_c* m_lastStringData = nullptr;  // not owned
     StringDataDefaults m_acceptedDefaults = g_stringDataDefaults;
@@ -119,12 +125,14 @@ class AddCUTool_c : public AddTool_c {
 
 class MoveCUTool_c : public DragTool_c {
   public:
-    explicit MoveCUTool_c(Toolkit_c* toolkit);
+    MoveCUTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
 
   private:
+    CurvilinearContainer_c& m_curvi;
+
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
     void Drop(std::complex<double> point) override;
@@ -139,20 +147,22 @@ void ShowCurvilinearToolSettings();
 // when one opened and the press ends. Every selected string near the point opens its dialog as
 // well, without ending the press. Then the String Data of the current layer at the point open their
 // dialogs; without any, the strings near the point open theirs. Whether an element is near.
-bool EditSelectedCurvilinear(const EditPress& press);
-bool EditCurvilinearAt(const EditPress& press);
+bool EditSelectedCurvilinear(CurvilinearContainer_c& curvi, const EditPress& press);
+bool EditCurvilinearAt(CurvilinearContainer_c& curvi, const EditPress& press);
 
 // The curvilinear tools: "+S", "S", "+SD" and "SD" last of the families' buttons, the
 // "Curvilinear Strings" menu after the aquifers' Settings item, and the curvilinear elements after
 // the aquitard points in the edit tool's passes.
-inline constexpr MakeTool kCurvilinearToolList[] = {makeTool<NewCurviTool_c>,
-                                                    makeTool<MoveCurviTool_c>,
-                                                    makeTool<AddCUTool_c>, makeTool<MoveCUTool_c>};
-inline constexpr FamilyTools kCurvilinearTools{.paletteRank = 70,
-                                               .tools = kCurvilinearToolList,
-                                               .settingsRank = 30,
-                                               .settings = ShowCurvilinearToolSettings,
-                                               .editSelected = {40, EditSelectedCurvilinear},
-                                               .editAt = {40, EditCurvilinearAt}};
+inline constexpr MakeTool kCurvilinearToolList[] = {
+    makeTool<CurvilinearContainer_c, NewCurviTool_c>,
+    makeTool<CurvilinearContainer_c, MoveCurviTool_c>,
+    makeTool<CurvilinearContainer_c, AddCUTool_c>, makeTool<CurvilinearContainer_c, MoveCUTool_c>};
+inline constexpr FamilyTools kCurvilinearTools{
+    .paletteRank = 70,
+    .tools = kCurvilinearToolList,
+    .settingsRank = 30,
+    .settings = ShowCurvilinearToolSettings,
+    .editSelected = {40, editHook<EditSelectedCurvilinear>},
+    .editAt = {40, editHook<EditCurvilinearAt>}};
 
 }  // namespace aem

@@ -13,7 +13,6 @@
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/family_entry.h"
@@ -33,12 +32,8 @@ constexpr double kDoubletBoundaryTolerance = 0.001;
 // The orphan check's tolerance as a part of half the canvas window's diagonal.
 constexpr double kOrphanToleranceFactor = 1e-5;
 
-ModelValues* doubletValues() {
-    return gui().values;
-}
-
-int doubletCurrentLayer() {
-    const ModelValues* values = doubletValues();
+int doubletCurrentLayer(const FamilyHost& host) {
+    const ModelValues* values = host.GetValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -51,27 +46,24 @@ bool isOnPolygon(const PolygonBase_c& polygon, std::complex<double> point, doubl
 
 }  // namespace
 
-DoubletArray::~DoubletArray() {
-    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
-}
+DoubletContainer_c::DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aquifers)
+    : m_host(host), m_aquifers(aquifers) {}
+
+DoubletContainer_c::~DoubletContainer_c() = default;
 
 Doublet_c* DoubletContainer_c::NewDoublet() {
-    auto* doublet = new (std::nothrow) Doublet_c();
-    if (doublet == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    m_doublets.Add(doublet);
+    Doublet_c* doublet = m_doublets.AddNew();
+    doublet->SetPart(this);
     return doublet;
 }
 
 int DoubletContainer_c::RemoveDoublet(Doublet_c* doublet) {
-    for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
-        if (m_doublets[i] == doublet) m_doublets.RemoveAt(i);
-    }
+    m_doublets.Release(doublet).release();
     return m_doublets.GetCount();
 }
 
 void DoubletContainer_c::DeleteDoublet(Doublet_c* doublet) {
-    RemoveDoublet(doublet);
-    delete doublet;
+    m_doublets.Delete(doublet);
 }
 
 void DoubletContainer_c::DoubletsFromZYFON() {
@@ -95,41 +87,41 @@ void DoubletContainer_c::LeftOutDoublets(LeftOutPass& pass) {
     pass.List(m_doublets, [](const Doublet_c*) { return IsAutoDoublets(); });
 }
 
-void DoubletContainer_c::PutDoublets() {
-    ModelValues* values = doubletValues();
-    if (values == nullptr || values->DbChanged() == 0) return;
+bool DoubletContainer_c::PutDoublets() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->DbChanged() == 0) return false;
     if (!IsAutoDoublets()) {
         ENGNsoreset();
         ENGNdbclear();
         // In list order: the engine numbers them as they come, and the read-back fills the list
         // in the engine's order.
         for (int i = 0; i < m_doublets.GetCount(); ++i) {
-            if (gui().errorSet->IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
+            if (m_host.IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
         }
         ENGNdbcountlayers();
         int off = 0;
         ENGNdbsetsync(&off);
     }
     values->ClearChanged(kind::kDoublet);
+    return true;
 }
 
 int DoubletContainer_c::CheckOrphanDoublets(int report) {
     if (IsAutoDoublets()) return 0;
-    const double tolerance = kOrphanToleranceFactor * gui().canvas->HalfDiagonal();
+    const double tolerance = kOrphanToleranceFactor * m_host.GetCanvas()->HalfDiagonal();
     int orphans = 0;
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];
         bool adopted = false;
-        for (int a = 0; a < AquiferContainer_c::Of(m_container).NumPolyAquifers() && !adopted;
-             ++a) {
-            const PolyAquifer_c* aquifer = AquiferContainer_c::Of(m_container).GetPolyAquifer(a);
+        for (int a = 0; a < m_aquifers.NumPolyAquifers() && !adopted; ++a) {
+            const PolyAquifer_c* aquifer = m_aquifers.GetPolyAquifer(a);
             const Polygon_c* polygon = aquifer->GetPolygon();
             if (polygon == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
             adopted = isOnPolygon(*polygon, doublet->GetStart(), tolerance) &&
                       isOnPolygon(*polygon, doublet->GetEnd(), tolerance);
         }
         if (adopted) {
-            gui().errorSet->ReleaseFromCheck(doublet);
+            m_host.ReleaseFromCheck(doublet);
         } else {
             doublet->MarkError();
             ++orphans;
@@ -152,8 +144,8 @@ int DoubletContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c&
                                         bool partly) {
     bool met = false;
     for (const bool onBoundary : {true, false}) {
-        for (int a = 0; a < AquiferContainer_c::Of(m_container).NumPolyAquifers(); ++a) {
-            const PolyAquifer_c* aquifer = AquiferContainer_c::Of(m_container).GetPolyAquifer(a);
+        for (int a = 0; a < m_aquifers.NumPolyAquifers(); ++a) {
+            const PolyAquifer_c* aquifer = m_aquifers.GetPolyAquifer(a);
             Polygon_c* own = aquifer->GetPolygon();
             if (own == nullptr || aquifer->GetLayer() != layer) continue;
             const bool carries = onBoundary
@@ -161,15 +153,14 @@ int DoubletContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c&
                                      : own->TouchesSegment(segment, kDoubletBoundaryTolerance);
             if (!carries) continue;
             const bool within =
-                partly ? own->IsPartlyInside(polygon) != 0 && segment.IsPartlyInsidePolygon(polygon)
+                partly ? own->IsPartlyInside(polygon) != 0 && polygon->HoldsSegmentPartly(segment)
                        : own->IsInside(polygon) != 0;
             if (within) return 1;
             met = true;
         }
         if (met) return 0;
     }
-    return (partly ? segment.IsPartlyInsidePolygon(polygon) : segment.IsInsidePolygon(polygon)) ? 1
-                                                                                                : 0;
+    return (partly ? polygon->HoldsSegmentPartly(segment) : polygon->HoldsSegment(segment)) ? 1 : 0;
 }
 
 int DoubletContainer_c::IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment,
@@ -183,7 +174,7 @@ int DoubletContainer_c::IsDoubletPartlyInside(PolygonBase_c* polygon, const Segm
 }
 
 void DoubletContainer_c::DrawDoublets() {
-    const int layer = doubletCurrentLayer();
+    const int layer = doubletCurrentLayer(m_host);
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets[i]->GetLayer() == layer) m_doublets[i]->DrawWithStatusPen();
     }
@@ -201,7 +192,7 @@ void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selected
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         Doublet_c* doublet = m_doublets[i];
         if (doublet->GetLayer() == layer && (!selectedOnly || doublet->IsSelected() != 0) &&
-            !gui().errorSet->IsRefusedByEngine(doublet)) {
+            !m_host.IsRefusedByEngine(doublet)) {
             written.push_back(doublet);
         }
     }
@@ -214,7 +205,7 @@ void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selected
         before = doublet;
     }
     std::fprintf(file, "  return\n");
-    gui().familyHost->NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
+    m_host.NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
 }
 
 int DoubletContainer_c::NumSelectedDoublets() const {
@@ -246,7 +237,7 @@ int DoubletContainer_c::SnapToDoubletEnds(std::complex<double>* point, double to
 // point as the ones before left it.
 int DoubletContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* point,
                                         double tolerance) {
-    const int layer = doubletCurrentLayer();
+    const int layer = doubletCurrentLayer(m_host);
     int caught = 0;
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         const Doublet_c* doublet = m_doublets[i];
@@ -316,19 +307,19 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .snap = hook<&DoubletContainer_c::SnapDoubletEnds>,
     .resetDialogs = kNoHook,
     .leftOut = hook<&DoubletContainer_c::LeftOutDoublets>,
+    .canAdd = kNoHook,
 };
 
 // A doublet inside a polygon, by the part's test of its segment.
 
 int Doublet_c::IsInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return DoubletContainer_c::Of(*gui().arrays).IsDoubletInside(polygon, *m_segment, m_layer);
+    if (!m_segment || m_part == nullptr) return 0;
+    return m_part->IsDoubletInside(polygon, *m_segment, m_layer);
 }
 
 int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return DoubletContainer_c::Of(*gui().arrays)
-        .IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+    if (!m_segment || m_part == nullptr) return 0;
+    return m_part->IsDoubletPartlyInside(polygon, *m_segment, m_layer);
 }
 
 }  // namespace aem

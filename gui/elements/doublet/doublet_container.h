@@ -1,51 +1,45 @@
 // The doublets' part of the model container: mirrors of the engine's doublets, the read-back in
 // the engine's order, the orphan check against the inhomogeneities, the push, drawing, selection,
-// deletion, snapping onto doublet ends and the "doublet" blocks. The container holds it
+// deletion, snapping onto doublet ends and the "doublet" blocks. It is built with the aquifers'
+// part and hands itself to the doublets it makes. The container holds it
 // (ArrayContainer_c::Doublets()) and its family table reaches it through kDoubletContainerFamily.
 #pragma once
 
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
-#include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class AquiferContainer_c;
+class FamilyHost;
 class Doublet_c;
 class LeftOutPass;
 class PolygonBase_c;
 class Segment_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-// The doublets the container owns: deleted with it.
-struct DoubletArray : InfArray<Doublet_c*> {
-    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
-    ~DoubletArray() override;
-    DoubletArray(const DoubletArray&) = delete;
-    DoubletArray& operator=(const DoubletArray&) = delete;
-};
-
-class DoubletContainer_c {
+class DoubletContainer_c : public FamilyPart {
   public:
-    explicit DoubletContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aquifers);
+    FamilyHost& Host() const { return m_host; }
+    // Deletes the objects of the part.
+    ~DoubletContainer_c();
     DoubletContainer_c(const DoubletContainer_c&) = delete;
     DoubletContainer_c& operator=(const DoubletContainer_c&) = delete;
-
-    // The part of the container.
-    static DoubletContainer_c& Of(ArrayContainer_c& container);
 
     Doublet_c* NewDoublet();
     int NumDoublets() const { return m_doublets.GetCount(); }
     Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
+    // The doublet leaves the part and is the caller's; the count left.
     int RemoveDoublet(Doublet_c* doublet);
     void DeleteDoublet(Doublet_c* doublet);
     void DoubletsFromZYFON();
-    void PutDoublets();
+    bool PutDoublets();
     // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
     // others out of it; with report 1 a count above 0 is shown. The count.
     int CheckOrphanDoublets(int report);
@@ -72,9 +66,11 @@ class DoubletContainer_c {
 
   private:
     int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    // The inhomogeneities, along whose polygons the doublets lie.
+    AquiferContainer_c& m_aquifers;
     // After the error set: the doublets leave it when they are deleted.
-    DoubletArray m_doublets;
+    OwnedArray<Doublet_c> m_doublets;
 };
 
 // The doublets' entry in the container's family table.
@@ -83,6 +79,9 @@ extern const ContainerFamily kDoubletContainerFamily;
 // catch.
 inline constexpr SnapRow kDoubletSnap[] = {{SnapPass::SelectedDoubletEnds, true},
                                            {SnapPass::DoubletEnds, false}};
+// The edits after which the orphans are checked again (silently): a polygon's node moved, an
+// inhomogeneity added.
+inline constexpr RecheckRow kDoubletRechecks[] = {{FamilyId::Polygons, 0}, {FamilyId::Aquifers, 0}};
 // The doublets' places in the container's walks.
 inline constexpr FamilyWalks kDoubletWalks{.push = 80,
                                            .draw = 70,
@@ -90,6 +89,8 @@ inline constexpr FamilyWalks kDoubletWalks{.push = 80,
                                            .clearSelection = 60,
                                            .deleteSelected = 60,
                                            .readBack = 40,
+                                           .recheck = 20,
+                                           .recheckAfter = kDoubletRechecks,
                                            .snap = kDoubletSnap};
 
 }  // namespace aem

@@ -17,6 +17,8 @@
 
 namespace aem {
 
+class DoubletContainer_c;
+
 // The kind row of the doublets.
 namespace kinds {
 inline constexpr KindInfo kDoublet{.className = "Doublet_c",
@@ -90,8 +92,11 @@ class Doublet_c : public Kind<Element_c, kinds::kDoublet> {
     int SnapToEnd(std::complex<double>* z, double tolerance) const;
     int GetOrder() const { return m_order; }
     int GetOverspecification() const { return m_overspecification; }
+    // The doublets' part hands itself to the doublets it makes: the inside tests are its.
+    void SetPart(DoubletContainer_c* part) { m_part = part; }
 
   private:
+    DoubletContainer_c* m_part = nullptr;  // the part that made the doublet
     std::unique_ptr<Segment_c> m_segment;  // the two ends
     int m_order = 0;                       // polynomial order
     int m_overspecification = 0;           // control points per order

@@ -1,6 +1,5 @@
 #include "gui/elements/doublet/doublet_tools.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/elements/doublet/doublet_container.h"
 #include "gui/elements/doublet/doublet_objects.h"
 
@@ -8,8 +7,7 @@ namespace aem {
 
 namespace {
 
-bool isDoubletNear(const EditPress& press, bool selectedOnly) {
-    DoubletContainer_c& doublets = DoubletContainer_c::Of(*gui().arrays);
+bool isDoubletNear(const DoubletContainer_c& doublets, const EditPress& press, bool selectedOnly) {
     for (int i = 0; i < doublets.NumDoublets(); ++i) {
         Doublet_c* doublet = doublets.GetDoublet(i);
         if (doublet->GetLayer() == press.layer &&
@@ -23,12 +21,12 @@ bool isDoubletNear(const EditPress& press, bool selectedOnly) {
 
 }  // namespace
 
-bool EditSelectedDoublets(const EditPress& press) {
-    return isDoubletNear(press, true);
+bool EditSelectedDoublets(DoubletContainer_c& doublets, const EditPress& press) {
+    return isDoubletNear(doublets, press, true);
 }
 
-bool EditDoubletsAt(const EditPress& press) {
-    return isDoubletNear(press, false);
+bool EditDoubletsAt(DoubletContainer_c& doublets, const EditPress& press) {
+    return isDoubletNear(doublets, press, false);
 }
 
 }  // namespace aem

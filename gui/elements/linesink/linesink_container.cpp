@@ -6,7 +6,6 @@
 #include "gui/bridge/linesink_routines.h"
 #include "gui/elements/linesink/linesink_container.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 
@@ -15,7 +14,7 @@ namespace aem {
 // The engine writes every line sink it holds.
 void LineSinkContainer_c::WriteLineSinks(std::FILE*, ScriptBlock, int, bool) {
     ENGNlsscript();
-    gui().familyHost->NoteWritten(ReportLine::LineSinks, ENGNlscount());
+    m_host.NoteWritten(ReportLine::LineSinks, ENGNlscount());
 }
 
 int LineSinkContainer_c::CountLineSinks(ReportLine line, bool) {
@@ -57,6 +56,7 @@ constinit const ContainerFamily kLineSinkContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = kNoHook,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

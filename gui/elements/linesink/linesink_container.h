@@ -7,27 +7,26 @@
 
 #include <cstdio>
 
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 
 namespace aem {
 
-class ArrayContainer_c;
+class FamilyHost;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class LineSinkContainer_c {
+class LineSinkContainer_c : public FamilyPart {
   public:
-    LineSinkContainer_c() = default;
+    explicit LineSinkContainer_c(FamilyHost& host) : m_host(host) {}
     LineSinkContainer_c(const LineSinkContainer_c&) = delete;
     LineSinkContainer_c& operator=(const LineSinkContainer_c&) = delete;
-
-    // The part of the container.
-    static LineSinkContainer_c& Of(ArrayContainer_c& container);
 
     // The family's hooks.
     void WriteLineSinks(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountLineSinks(ReportLine line, bool selectedOnly);
+
+  private:
+    FamilyHost& m_host;
 };
 
 // The line sinks' entry in the container's family table.

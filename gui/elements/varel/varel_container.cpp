@@ -15,7 +15,6 @@
 #include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/varel_routines.h"
@@ -48,25 +47,15 @@ bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int la
         if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
         return false;
     }
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-    }
+    kind.all.Fill(first, last);
     return true;
 }
 
+// The element leaves the kind's lists and is the caller's; the count left.
 template <typename T>
 int removeVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    kind.Remove(element);
+    kind.Release(element).release();
     return kind.all.count;
-}
-
-template <typename T>
-void deleteVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    removeVarelFromKind(kind, element);
-    delete element;
 }
 
 template <typename T>
@@ -79,14 +68,10 @@ bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tole
 
 // Slot i reads the engine's (i + 1)-th VAREL of the kind; the objects beyond are deleted.
 template <typename T>
-void readVarelKind(VarelKindOf<T>& kind, int engineCount, int oldCount) {
+void readVarelKind(VarelKindOf<T>& kind, int engineCount) {
     kind.Deselect();
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadVarelFromZYFON(i + 1);
-    for (int i = engineCount; i < oldCount; ++i) {
-        delete kind.all.slots[i];
-        kind.all.slots[i] = nullptr;
-    }
-    kind.all.count = engineCount;
+    kind.all.SetCount(engineCount);
 }
 
 template <typename T, typename OnLayer>
@@ -103,11 +88,11 @@ void drawVarelShapes(const List& list) {
 }
 
 // Sets the pen of a kind for the background: white 6, dark 9 and 17, else as it is.
-void setVarelListPen(int background, int onWhite, int onDark) {
+void setVarelListPen(Canvas& canvas, int background, int onWhite, int onDark) {
     if (background == 6) {
-        gui().canvas->SetPenColor(onWhite);
+        canvas.SetPenColor(onWhite);
     } else if (background == 9 || background == 17) {
-        gui().canvas->SetPenColor(onDark);
+        canvas.SetPenColor(onDark);
     }
 }
 
@@ -126,10 +111,6 @@ int checkVarelKindDefaults(ErrorSet& errorSet, VarelKindOf<T>& kind) {
         }
     }
     return wrong;
-}
-
-ModelValues* varelValues() {
-    return gui().values;
 }
 
 }  // namespace
@@ -199,23 +180,23 @@ int VarelContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
 }
 
 void VarelContainer_c::DeleteResistanceVA(QVRes_c* element) {
-    deleteVarelFromKind(m_resistanceVAs, element);
+    m_resistanceVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteLeakyVA(QVLeaky_c* element) {
-    deleteVarelFromKind(m_leakyVAs, element);
+    m_leakyVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteGivenVA(QVGiven_c* element) {
-    deleteVarelFromKind(m_givenVAs, element);
+    m_givenVAs.Delete(element);
 }
 
 void VarelContainer_c::DeleteMResVA(QVMRes_c* element) {
-    deleteVarelFromKind(m_mResVAs, element);
+    m_mResVAs.Delete(element);
 }
 
 void VarelContainer_c::DeletePhreaticVA(QVPhreaticStorage_c* element) {
-    deleteVarelFromKind(m_phreaticVAs, element);
+    m_phreaticVAs.Delete(element);
 }
 
 bool VarelContainer_c::SelectResistanceVAAt(std::complex<double> point, double tolerance) {
@@ -249,16 +230,16 @@ bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
     return false;
 }
 
-void VarelContainer_c::PutVarels() {
-    if (varelValues() == nullptr || varelValues()->QvChanged() == 0) return;
+bool VarelContainer_c::PutVarels() {
+    if (m_host.GetValues() == nullptr || m_host.GetValues()->QvChanged() == 0) return false;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
         // The polygon's number among those the engine took (AREL polygons and refused ones
         // have none).
-        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
+        const int number = m_polygons.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
             polygon->RegisterElementsInZYFON(name, number - 1);
@@ -272,14 +253,15 @@ void VarelContainer_c::PutVarels() {
     Arels().PutArels();
     int off = 0;
     ENGNqvsetsync(&off);
-    varelValues()->ClearChanged(kind::kVarel);
+    m_host.GetValues()->ClearChanged(kind::kVarel);
+    return true;
 }
 
 // ARELs are pushed in the error set or not, unless the engine refused them; the
 // phreatic-storage elements are never pushed and never read back.
 void VarelContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
-        return element->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
+        return element->IsAREL() && !m_host.IsRefusedByEngine(element);
     };
     EngineKinds::ForEach(*this, [&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
@@ -292,35 +274,28 @@ void VarelContainer_c::VarelsFromZYFON() {
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
-    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_polygons.GetPolygon(i);
         if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) arelPolygons.Add(polygon);
     }
-    int oldCounts[std::size(engineCounts)] = {};
-    int k = 0;
-    EngineKinds::ForEach(*this,
-                         [&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
     GrowEngineVarelKinds(engineCounts);
     m_varelLabelCounter = 0;
     for (int count : engineCounts) m_varelLabelCounter += count;
-    k = 0;
-    EngineKinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
-        readVarelKind(kind, engineCounts[k], oldCounts[k]);
-        ++k;
-    });
+    int k = 0;
+    EngineKinds::ForEach(
+        *this, [&engineCounts, &k](auto& kind) { readVarelKind(kind, engineCounts[k++]); });
     Arels().ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
-        if (gui().familyHost->Polygons().GetPolygonIndex(polygon) >= 0 &&
-            polygon->GetNumAreaElements() == 0) {
-            gui().familyHost->Polygons().DeletePolygon(polygon);
+        if (m_polygons.GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
+            m_polygons.DeletePolygon(polygon);
         }
     }
     CheckVarelAquitardDefaults(1);
 }
 
 void VarelContainer_c::CollectCurrentLayerVarels() {
-    ModelValues* values = varelValues();
+    ModelValues* values = m_host.GetValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     const int bed = values->CurrentSBed();
@@ -335,15 +310,16 @@ void VarelContainer_c::CollectCurrentLayerVarels() {
 }
 
 void VarelContainer_c::DrawVarels() {
-    const int background = gui().canvas->GetBackgroundColor();
-    setVarelListPen(background, 18, 1);
+    Canvas& canvas = *m_host.GetCanvas();
+    const int background = canvas.GetBackgroundColor();
+    setVarelListPen(canvas, background, 18, 1);
     drawVarelShapes(m_resistanceVAs.layer);
     drawVarelShapes(m_mResVAs.layer);
-    setVarelListPen(background, 20, 3);
+    setVarelListPen(canvas, background, 20, 3);
     drawVarelShapes(m_leakyVAs.layer);
-    gui().canvas->SetPenColor(10);
+    canvas.SetPenColor(10);
     drawVarelShapes(m_givenVAs.layer);
-    setVarelListPen(background, 9, 0);
+    setVarelListPen(canvas, background, 9, 0);
     drawVarelShapes(m_phreaticVAs.layer);
 }
 
@@ -412,8 +388,7 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int constContours = 0;
     int constNodes = 0;
     int constSides = 0;
-    gui().familyHost->Polygons().CountPolygonsForKind("Given Const VA", &constContours, &constNodes,
-                                                      &constSides);
+    m_polygons.CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
     const int points = NumVarels() - arels.NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
@@ -425,11 +400,11 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    gui().familyHost->Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_polygons.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     contours += constContours;
-    const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
-    const bool newPolygon =
-        polygon == nullptr || polygon->CanAddAreaElement(kind, varelValues()->Layer(), side) != 0;
+    const int side = name == "Leaky VA" ? 0 : (m_host.GetValues()->LBoundaryTop() ? 1 : 0);
+    const bool newPolygon = polygon == nullptr || polygon->CanAddAreaElement(
+                                                      kind, m_host.GetValues()->Layer(), side) != 0;
     if (newPolygon) {
         if (add + contours > ENGNqvmaxpolygons()) {
             return refuse(
@@ -461,10 +436,10 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    gui().familyHost->Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_polygons.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
-        const int top = varelValues()->LBoundaryTop() ? 1 : 0;
-        if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
+        const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
+        if (polygon->CanAddAreaElement("Given VA", m_host.GetValues()->Layer(), top) != 0 &&
             add + contours > ENGNqvmaxpolygons()) {
             return refuse("The maximum number of given varels is %d.", ENGNqvmaxpolygons());
         }
@@ -479,9 +454,9 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
 }
 
 int VarelContainer_c::CheckVarelAquitardDefaults(int report) {
-    int wrong = checkVarelKindDefaults(*gui().errorSet, m_resistanceVAs);
-    wrong += checkVarelKindDefaults(*gui().errorSet, m_leakyVAs);
-    wrong += checkVarelKindDefaults(*gui().errorSet, m_mResVAs);
+    int wrong = checkVarelKindDefaults(m_host, m_resistanceVAs);
+    wrong += checkVarelKindDefaults(m_host, m_leakyVAs);
+    wrong += checkVarelKindDefaults(m_host, m_mResVAs);
     if (wrong > 0 && report == 1) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -506,8 +481,7 @@ void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind,
         T* e = kind.all[i];
         if (!e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) listed.push_back(e);
     }
-    gui().familyHost->Polygons().WriteElementBlock(file, "varel", "", line, layer, top, listed,
-                                                   selectedOnly);
+    m_polygons.WriteElementBlock(file, "varel", "", line, layer, top, listed, selectedOnly);
 }
 
 void VarelContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
@@ -607,6 +581,7 @@ constinit const ContainerFamily kVarelContainerFamily{
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = hook<&Va::LeftOutVarels>,
+    .canAdd = hook<&Va::CanAddVarel>,
 };
 
 }  // namespace aem

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "gui/elements/varel/varel_objects.h"
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 #include "gui/model/object_lists.h"
@@ -18,15 +19,15 @@
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class LeftOutPass;
 class Polygon_c;
+class PolygonContainer_c;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
 // What the varels' push, read-back, limits, counts and script ask of the area sinks among their
-// elements: the area sinks' part (elements/areasink) implements it.
+// elements: the area sinks' part (elements/areasink) implements it and hands itself to the
+// varels' part (VarelContainer_c::SetArels).
 class ArelPart {
   public:
     virtual void PutArels() = 0;
@@ -51,18 +52,20 @@ class ArelPart {
     ~ArelPart() = default;
 };
 
-class VarelContainer_c {
+class VarelContainer_c : public FamilyPart {
   public:
     static constexpr int kMaxVarels = 4001;
     template <typename T>
-    using VarelKind = WellKind<T, kMaxVarels>;
+    using VarelKind = KindLists<T, kMaxVarels>;
 
-    explicit VarelContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    VarelContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+        : m_host(host), m_polygons(polygons) {}
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
+    // The area sinks among the elements: their part hands itself to the varels' part.
+    void SetArels(ArelPart* arels) { m_arels = arels; }
     VarelContainer_c(const VarelContainer_c&) = delete;
     VarelContainer_c& operator=(const VarelContainer_c&) = delete;
-
-    // The part of the container.
-    static VarelContainer_c& Of(ArrayContainer_c& container);
 
     VarelKind<QVRes_c>& ResistanceVAs() { return m_resistanceVAs; }
     VarelKind<QVLeaky_c>& LeakyVAs() { return m_leakyVAs; }
@@ -77,6 +80,8 @@ class VarelContainer_c {
     bool AllocateGivenVAs(int first, int last);
     bool AllocateMResVAs(int first, int last);
     bool AllocatePhreaticVAs(int first, int last);
+    // Remove: the element leaves the part and is the caller's (the kind's count left); Delete: it
+    // is deleted.
     int RemoveResistanceVA(QVRes_c* element);
     int RemoveLeakyVA(QVLeaky_c* element);
     int RemoveGivenVA(QVGiven_c* element);
@@ -94,7 +99,7 @@ class VarelContainer_c {
     bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
     void DeleteSelectedVarels();
     bool IsGivenVA(const AEMObject_c* object) const;
-    void PutVarels();
+    bool PutVarels();
     void VarelsFromZYFON();
     void DrawVarels();
     void DrawSelectedVarels();
@@ -133,10 +138,13 @@ class VarelContainer_c {
     // Grows each kind the engine holds, in the order of the walk, to its count.
     void GrowEngineVarelKinds(const int (&counts)[4]);
 
-    // The area sinks' part of the same container.
-    ArelPart& Arels();
+    // The area sinks' part, which every push, read-back, limit, count and script of the varels
+    // takes along.
+    ArelPart& Arels() const { return *m_arels; }
 
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
+    ArelPart* m_arels = nullptr;  // the area sinks' part
     int m_varelLabelCounter = 0;
     VarelKind<QVRes_c> m_resistanceVAs;
     VarelKind<QVLeaky_c> m_leakyVAs;
@@ -155,6 +163,9 @@ class VarelContainer_c {
 
 // The varels' entry in the container's family table.
 extern const ContainerFamily kVarelContainerFamily;
+// The edit after which the aquitard defaults are checked again (silently): an aquitard point
+// added.
+inline constexpr RecheckRow kVarelRechecks[] = {{FamilyId::Aquitards, 0}};
 // The VARELs' places in the container's walks.
 inline constexpr FamilyWalks kVarelWalks{.push = 50,
                                          .collect = 20,
@@ -162,6 +173,8 @@ inline constexpr FamilyWalks kVarelWalks{.push = 50,
                                          .drawSelection = 30,
                                          .clearSelection = 30,
                                          .deleteSelected = 30,
-                                         .readBack = 10};
+                                         .readBack = 10,
+                                         .recheck = 10,
+                                         .recheckAfter = kVarelRechecks};
 
 }  // namespace aem

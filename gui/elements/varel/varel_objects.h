@@ -18,6 +18,8 @@
 
 namespace aem {
 
+class PolygonContainer_c;
+
 // The kind rows of the variable-strength area elements; a given one alone on its polygon and level
 // is "constant".
 namespace kinds {
@@ -213,8 +215,9 @@ class QV_c : public PolyElement_c {
     // unmodified.
     void FinishVarelRead(int polygonNumber, const int* label, int labelLength);
     // The n-th area sink of the engine type: the layer, the top flag or bed, the position, the
-    // values and the label; a new "AREL" polygon from its corners. The modified flag stays.
-    void ReadArel(int type, int n, VarelValues* values);
+    // values and the label; a new "AREL" polygon of the polygons from its corners. The modified
+    // flag stays.
+    void ReadArel(int type, int n, VarelValues* values, PolygonContainer_c& polygons);
     // The four corners of the AREL polygon, one line each.
     void WriteCorners(std::FILE* file) const;
     // The pen of the kind for the canvas background (given: always 10).
@@ -263,7 +266,9 @@ class QVRes_c : public Kind<QV_c, kinds::kQvRes> {
     bool PolygonHasAquitardData() const;
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
-    void ReadArelFromZYFON(int n);
+    // The area sinks' read-back: the n-th area sink of the kind, its "AREL" polygon made among
+    // the polygons.
+    void ReadArelFromZYFON(int n, PolygonContainer_c& polygons);
 
   private:
     double m_resistance = 0.0;
@@ -306,7 +311,9 @@ class QVLeaky_c : public Kind<QV_c, kinds::kQvLeaky> {
     bool PolygonHasAquitardData() const;
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
-    void ReadArelFromZYFON(int n);
+    // The area sinks' read-back: the n-th area sink of the kind, its "AREL" polygon made among
+    // the polygons.
+    void ReadArelFromZYFON(int n, PolygonContainer_c& polygons);
 
   private:
     double m_resistance = 0.0;
@@ -341,7 +348,9 @@ class QVGiven_c : public Kind<QV_c, kinds::kQvGiven> {
     void SetStrength(double strength);
     double GetStrength() const { return m_strength; }
     void ReadVarelFromZYFON(int n);
-    void ReadArelFromZYFON(int n);
+    // The area sinks' read-back: the n-th area sink of the kind, its "AREL" polygon made among
+    // the polygons.
+    void ReadArelFromZYFON(int n, PolygonContainer_c& polygons);
 
   private:
     double m_strength = 0.0;
@@ -367,7 +376,9 @@ class QVMRes_c : public Kind<QV_c, kinds::kQvMRes> {
     static bool HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report);
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
-    void ReadArelFromZYFON(int n);
+    // The area sinks' read-back: the n-th area sink of the kind, its "AREL" polygon made among
+    // the polygons.
+    void ReadArelFromZYFON(int n, PolygonContainer_c& polygons);
 
   private:
     double m_resistance1 = 0.0;

@@ -4,7 +4,6 @@
 
 #include <complex>
 
-#include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/family_host.h"
@@ -24,17 +23,12 @@ constexpr int kAddResistanceVarel = 13;
 constexpr int kAddLeakyVarel = 14;
 constexpr int kAddGivenVarel = 15;
 
-ModelValues* varelToolValues() {
-    return gui().values;
-}
-
 // Fills the kind's next slot when it is empty; the element there, or null when refused.
 template <typename T>
-T* nextToolVarel(VarelContainer_c::VarelKind<T>& kind,
+T* nextToolVarel(VarelContainer_c& varels, VarelContainer_c::VarelKind<T>& kind,
                  bool (VarelContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(VarelContainer_c::Of(*gui().arrays).*allocate)(n, n))
-        return nullptr;
+    if (kind.all[n] == nullptr && !(varels.*allocate)(n, n)) return nullptr;
     return kind.all[n];
 }
 
@@ -63,16 +57,15 @@ int toolAquitardFlag(bool flag, const Polygon_c* polygon, HasData hasData) {
 }
 
 // The right click of the VAREL tools.
-bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreatic) {
+bool toggleVarelSelectionByTool(VarelContainer_c& varels, float x, float y, double tolerance,
+                                bool phreatic) {
     const std::complex<double> point(x, y);
-    if (VarelContainer_c::Of(*gui().arrays).SelectResistanceVAAt(point, tolerance) ||
-        VarelContainer_c::Of(*gui().arrays).SelectLeakyVAAt(point, tolerance) ||
-        VarelContainer_c::Of(*gui().arrays).SelectGivenVAAt(point, tolerance) ||
-        VarelContainer_c::Of(*gui().arrays).SelectMResVAAt(point, tolerance) ||
-        (phreatic && VarelContainer_c::Of(*gui().arrays).SelectPhreaticVAAt(point, tolerance))) {
+    if (varels.SelectResistanceVAAt(point, tolerance) || varels.SelectLeakyVAAt(point, tolerance) ||
+        varels.SelectGivenVAAt(point, tolerance) || varels.SelectMResVAAt(point, tolerance) ||
+        (phreatic && varels.SelectPhreaticVAAt(point, tolerance))) {
         return true;
     }
-    gui().familyHost->Polygons().HighlightPolygonAt(point);
+    varels.Polygons().HighlightPolygonAt(point);
     return true;
 }
 
@@ -87,7 +80,8 @@ QV_c* firstVarelNear(VarelContainer_c::VarelKind<T>& kind, std::complex<double> 
 bool AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
 bool AddQVTool_c::s_useLayerLeakageAquitardData = true;
 
-AddQVTool_c::AddQVTool_c(Toolkit_c* toolkit) : AddTool_c("+VA", "addqv", toolkit) {
+AddQVTool_c::AddQVTool_c(Toolkit_c* toolkit, VarelContainer_c& varels)
+    : AddTool_c("+VA", "addqv", toolkit), m_varels(varels) {
     m_tooltip =
         "Add an variable strength area element (VAREL)\nto a polygon\n - Right-click when "
         "active for dialog";
@@ -101,9 +95,9 @@ bool AddQVTool_c::GainCurToolFocus() {
 bool AddQVTool_c::Add(std::complex<double> at) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
     Polygon_c* polygon = nullptr;
-    if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
+    if (!m_varels.Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
-    ModelValues* values = varelToolValues();
+    ModelValues* values = m_varels.Host().GetValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     int bed = 0;
@@ -114,11 +108,11 @@ bool AddQVTool_c::Add(std::complex<double> at) {
             return false;
         }
     }
-    int& counter = VarelContainer_c::Of(*gui().arrays).VarelLabelCounter();
+    int& counter = m_varels.VarelLabelCounter();
     if (m_kindToAdd == kAddResistanceVarel) {
-        if (!gui().familyHost->CanAddVarel("Resistance VA", polygon, 1)) return false;
-        auto& kind = VarelContainer_c::Of(*gui().arrays).ResistanceVAs();
-        QVRes_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateResistanceVAs);
+        if (!m_varels.CanAddVarel("Resistance VA", polygon, 1)) return false;
+        auto& kind = m_varels.ResistanceVAs();
+        QVRes_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateResistanceVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -136,9 +130,9 @@ bool AddQVTool_c::Add(std::complex<double> at) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddLeakyVarel) {
-        if (!gui().familyHost->CanAddVarel("Leaky VA", polygon, 1)) return false;
-        auto& kind = VarelContainer_c::Of(*gui().arrays).LeakyVAs();
-        QVLeaky_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateLeakyVAs);
+        if (!m_varels.CanAddVarel("Leaky VA", polygon, 1)) return false;
+        auto& kind = m_varels.LeakyVAs();
+        QVLeaky_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateLeakyVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -154,9 +148,9 @@ bool AddQVTool_c::Add(std::complex<double> at) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddGivenVarel) {
-        if (!gui().familyHost->CanAddVarel("Given VA", polygon, 1)) return false;
-        auto& kind = VarelContainer_c::Of(*gui().arrays).GivenVAs();
-        QVGiven_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateGivenVAs);
+        if (!m_varels.CanAddVarel("Given VA", polygon, 1)) return false;
+        auto& kind = m_varels.GivenVAs();
+        QVGiven_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateGivenVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -173,13 +167,13 @@ bool AddQVTool_c::Add(std::complex<double> at) {
 
 bool AddQVTool_c::RightMouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
-    return toggleVarelSelectionByTool(x, y, m_hitTolerance, false);
+    return toggleVarelSelectionByTool(m_varels, x, y, m_hitTolerance, false);
 }
 
 void AddQVTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add VARELs", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ModelValues* values = varelToolValues();
+        ModelValues* values = m_varels.Host().GetValues();
         CenteredLabelWithInt("All VARELs will be added in Layer ", values->Layer());
         CenteredLabel(values->LBoundaryTop() ? "on the Top of the aquifer"
                                              : "on the Bottom of the aquifer");
@@ -209,12 +203,13 @@ void AddQVTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : DragTool_c("VA", "circle", toolkit) {
+MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit, VarelContainer_c& varels)
+    : DragTool_c("VA", "circle", toolkit), m_varels(varels) {
     m_tooltip = "Move a variable strength area element (VAREL)";
 }
 
 void MoveQVTool_c::Pick(std::complex<double> point) {
-    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
+    VarelContainer_c& varels = m_varels;
     QV_c* varel = firstVarelNear(varels.ResistanceVAs(), point, m_hitTolerance);
     if (varel == nullptr) varel = firstVarelNear(varels.LeakyVAs(), point, m_hitTolerance);
     if (varel == nullptr) varel = firstVarelNear(varels.GivenVAs(), point, m_hitTolerance);
@@ -243,32 +238,32 @@ void MoveQVTool_c::Drop(std::complex<double> point) {
 }
 
 void MoveQVTool_c::DragEnded(const std::vector<AEMObject_c*>& held) {
-    gui().viewPort->BeginUpdate();
+    ViewPort* view = m_varels.Host().GetViewPort();
+    view->BeginUpdate();
     static_cast<QV_c*>(held.front())->GetPolygon()->UpdateStorages();
-    gui().viewPort->EndUpdate();
+    view->EndUpdate();
 }
 
 bool MoveQVTool_c::Released(bool) {
-    gui().viewPort->BeginUpdate();
-    gui().familyHost->CheckVarelAquitardDefaults(1);
-    gui().viewPort->EndUpdate();
+    ViewPort* view = m_varels.Host().GetViewPort();
+    view->BeginUpdate();
+    m_varels.CheckVarelAquitardDefaults(1);
+    view->EndUpdate();
     return true;
 }
 
 bool MoveQVTool_c::RightMouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
-    return toggleVarelSelectionByTool(x, y, m_hitTolerance, true);
+    return toggleVarelSelectionByTool(m_varels, x, y, m_hitTolerance, true);
 }
 
-bool EditSelectedVarels(const EditPress& press) {
-    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
+bool EditSelectedVarels(VarelContainer_c& varels, const EditPress& press) {
     return OpenFirstNear(varels.ResistanceVAs().selected, press.point, press.tolerance) ||
            OpenFirstNear(varels.LeakyVAs().selected, press.point, press.tolerance) ||
            OpenFirstNear(varels.GivenVAs().selected, press.point, press.tolerance);
 }
 
-bool EditVarelsAt(const EditPress& press) {
-    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
+bool EditVarelsAt(VarelContainer_c& varels, const EditPress& press) {
     const bool resistance =
         OpenEveryNear(varels.ResistanceVAs().layer, press.point, press.tolerance);
     const bool leaky = OpenEveryNear(varels.LeakyVAs().layer, press.point, press.tolerance);

@@ -8,6 +8,7 @@
 #include <complex>
 #include <vector>
 
+#include "gui/elements/varel/varel_container.h"
 #include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
@@ -15,7 +16,7 @@ namespace aem {
 
 class AddQVTool_c : public AddTool_c {
   public:
-    explicit AddQVTool_c(Toolkit_c* toolkit);
+    AddQVTool_c(Toolkit_c* toolkit, VarelContainer_c& varels);
     bool GainCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
     // The "Add VARELs" window.
@@ -31,15 +32,18 @@ class AddQVTool_c : public AddTool_c {
 
   private:
     bool Add(std::complex<double> point) override;
+    VarelContainer_c& m_varels;
     int m_kindToAdd = 13;
 };
 
 class MoveQVTool_c : public DragTool_c {
   public:
-    explicit MoveQVTool_c(Toolkit_c* toolkit);
+    MoveQVTool_c(Toolkit_c* toolkit, VarelContainer_c& varels);
     bool RightMouseDown(float x, float y) override;
 
   private:
+    VarelContainer_c& m_varels;
+
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
     void Drop(std::complex<double> point) override;
@@ -53,15 +57,16 @@ class MoveQVTool_c : public DragTool_c {
 // it and ends the press; then every element of the current layer side near the point opens its
 // dialog, multi-resistance and phreatic-storage elements counting as hit without one (they have
 // no dialog and are not queued).
-bool EditSelectedVarels(const EditPress& press);
-bool EditVarelsAt(const EditPress& press);
+bool EditSelectedVarels(VarelContainer_c& varels, const EditPress& press);
+bool EditVarelsAt(VarelContainer_c& varels, const EditPress& press);
 
 // The VAREL tools: "+VA" and "VA" after the aquitards' buttons; the VARELs after the wells in the
 // edit tool's passes.
-inline constexpr MakeTool kVarelToolList[] = {makeTool<AddQVTool_c>, makeTool<MoveQVTool_c>};
+inline constexpr MakeTool kVarelToolList[] = {makeTool<VarelContainer_c, AddQVTool_c>,
+                                              makeTool<VarelContainer_c, MoveQVTool_c>};
 inline constexpr FamilyTools kVarelTools{.paletteRank = 60,
                                          .tools = kVarelToolList,
-                                         .editSelected = {20, EditSelectedVarels},
-                                         .editAt = {20, EditVarelsAt}};
+                                         .editSelected = {20, editHook<EditSelectedVarels>},
+                                         .editAt = {20, editHook<EditVarelsAt>}};
 
 }  // namespace aem

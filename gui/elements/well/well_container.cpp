@@ -4,6 +4,7 @@
 // hands them over; after a read-back slot i of a kind array holds the kind's (i + 1)-th well.
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -13,7 +14,6 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 #include "gui/model/left_out_pass.h"
@@ -25,37 +25,24 @@ namespace aem {
 
 namespace {
 
-int wellCurrentLayer() {
-    return gui().values->Layer();
-}
-
+// The part hands itself to the wells it makes.
 template <typename T>
-bool allocateWellSlots(WellKind<T>& kind, int first, int last) {
-    for (int i = first; i <= last; ++i) {
-        kind.all.slots[i] = new (std::nothrow) T();
-        if (kind.all.slots[i] == nullptr) {
-            eDumpModelAndStop("No memory available to complete action.");
-        }
-    }
+bool allocateWellSlots(WellContainer_c& part, WellKind<T>& kind, int first, int last) {
+    kind.all.Fill(first, last);
+    for (int i = first; i <= last; ++i) kind.all[i]->SetPart(&part);
     return true;
 }
 
-// The well leaves its region and the kind's lists; the object stays, and so does its selected
-// flag.
+// The well leaves its region and the kind's lists and is handed over; its selected flag stays.
 template <typename T>
-int removeWellFromKind(WellKind<T>& kind, T* well) {
+std::unique_ptr<T> releaseWell(WellKind<T>& kind, T* well) {
     well->LeaveRegion();
-    kind.Remove(well);
-    return kind.all.count;
+    return kind.Release(well);
 }
 
 template <typename T>
 void deleteSelectedWellsOf(WellKind<T>& kind) {
-    while (kind.selected.count > 0) {
-        T* well = kind.selected[0];
-        removeWellFromKind(kind, well);
-        delete well;
-    }
+    while (kind.selected.count > 0) releaseWell(kind, kind.selected[0]);
 }
 
 template <typename T>
@@ -67,8 +54,9 @@ void pushWellKind(const ErrorSet& errorSet, const WellKind<T>& kind) {
 
 // New objects for the slots from the count up to the engine's count.
 template <typename T>
-void growWellKind(WellKind<T>& kind, int engineCount) {
-    if (engineCount > kind.all.count && !allocateWellSlots(kind, kind.all.count, engineCount - 1)) {
+void growWellKind(WellContainer_c& part, WellKind<T>& kind, int engineCount) {
+    if (engineCount > kind.all.count &&
+        !allocateWellSlots(part, kind, kind.all.count, engineCount - 1)) {
         eDumpModelAndStop("Could not Allocate Well.");
     }
 }
@@ -76,13 +64,9 @@ void growWellKind(WellKind<T>& kind, int engineCount) {
 // Slot i reads the engine's (i + 1)-th well of the kind; the wells beyond the engine's count
 // are deleted.
 template <typename T>
-void readWellKind(WellKind<T>& kind, int engineCount, int oldCount) {
+void readWellKind(WellKind<T>& kind, int engineCount) {
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadWellFromZYFON(i + 1);
-    for (int i = engineCount; i < oldCount; ++i) {
-        delete kind.all.slots[i];
-        kind.all.slots[i] = nullptr;
-    }
-    kind.all.count = engineCount;
+    kind.all.SetCount(engineCount);
 }
 
 template <typename T>
@@ -106,21 +90,22 @@ void collectWellKind(WellKind<T>& kind, int layer) {
 }
 
 template <typename T>
-void drawWellShapes(const WellList<T>& list) {
+void drawWellShapes(const ObjectList<T, kMaxWellSlots>& list) {
     for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
 }
 
 // Whether a script of the layer (of its selected objects only) writes the well: not when the
 // engine refused it, since the engine's model does not hold it.
-bool writesWell(const Well_c* well, int layer, bool selectedOnly) {
+bool writesWell(const ErrorSet& errorSet, const Well_c* well, int layer, bool selectedOnly) {
     return well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
-           !gui().errorSet->IsRefusedByEngine(well);
+           !errorSet.IsRefusedByEngine(well);
 }
 
 template <typename T>
-bool hasWellsOnLayer(const WellKind<T>& kind, int layer, bool selectedOnly) {
+bool hasWellsOnLayer(const ErrorSet& errorSet, const WellKind<T>& kind, int layer,
+                     bool selectedOnly) {
     for (int i = 0; i < kind.all.count; ++i) {
-        if (writesWell(kind.all[i], layer, selectedOnly)) return true;
+        if (writesWell(errorSet, kind.all[i], layer, selectedOnly)) return true;
     }
     return false;
 }
@@ -128,17 +113,17 @@ bool hasWellsOnLayer(const WellKind<T>& kind, int layer, bool selectedOnly) {
 // "well", "  layer n", the kind line (none for multi-aquifer wells), the wells' lines and
 // "  return"; nothing when the layer has no well of the kind to write.
 template <typename T>
-void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, ReportLine line, int layer,
-                        bool selectedOnly, const char* kindLine) {
-    if (!hasWellsOnLayer(kind, layer, selectedOnly)) return;
+void writeWellKindBlock(FamilyHost& host, std::FILE* file, const WellKind<T>& kind, ReportLine line,
+                        int layer, bool selectedOnly, const char* kindLine) {
+    if (!hasWellsOnLayer(host, kind, layer, selectedOnly)) return;
     std::fprintf(file, "well\n");
     std::fprintf(file, "  layer %d\n", layer);
     if (kindLine != nullptr) std::fprintf(file, "  %s\n", kindLine);
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
-        if (!writesWell(well, layer, selectedOnly)) continue;
+        if (!writesWell(host, well, layer, selectedOnly)) continue;
         well->WriteInput(file);
-        gui().familyHost->NoteWritten(line);
+        host.NoteWritten(line);
     }
     std::fprintf(file, "  return\n");
 }
@@ -146,19 +131,19 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, ReportLine lin
 }  // namespace
 
 bool WellContainer_c::AllocateHeadWells(int first, int last) {
-    return allocateWellSlots(m_headWells, first, last);
+    return allocateWellSlots(*this, m_headWells, first, last);
 }
 
 bool WellContainer_c::AllocateGivenWells(int first, int last) {
-    return allocateWellSlots(m_givenWells, first, last);
+    return allocateWellSlots(*this, m_givenWells, first, last);
 }
 
 bool WellContainer_c::AllocateTheissWells(int first, int last) {
-    return allocateWellSlots(m_theissWells, first, last);
+    return allocateWellSlots(*this, m_theissWells, first, last);
 }
 
 bool WellContainer_c::AllocateMultiWells(int first, int last) {
-    return allocateWellSlots(m_multiWells, first, last);
+    return allocateWellSlots(*this, m_multiWells, first, last);
 }
 
 bool WellContainer_c::CanAddWell() {
@@ -179,39 +164,39 @@ bool WellContainer_c::CanAddWell() {
 }
 
 int WellContainer_c::RemoveHeadWell(HeadWell_c* well) {
-    return removeWellFromKind(m_headWells, well);
+    releaseWell(m_headWells, well).release();
+    return m_headWells.all.count;
 }
 
 int WellContainer_c::RemoveGivenWell(GivenWell_c* well) {
-    return removeWellFromKind(m_givenWells, well);
+    releaseWell(m_givenWells, well).release();
+    return m_givenWells.all.count;
 }
 
 int WellContainer_c::RemoveTheissWell(TheissWell_c* well) {
-    return removeWellFromKind(m_theissWells, well);
+    releaseWell(m_theissWells, well).release();
+    return m_theissWells.all.count;
 }
 
 int WellContainer_c::RemoveMultiWell(MWell_c* well) {
-    return removeWellFromKind(m_multiWells, well);
+    releaseWell(m_multiWells, well).release();
+    return m_multiWells.all.count;
 }
 
 void WellContainer_c::DeleteHeadWell(HeadWell_c* well) {
-    RemoveHeadWell(well);
-    delete well;
+    releaseWell(m_headWells, well);
 }
 
 void WellContainer_c::DeleteGivenWell(GivenWell_c* well) {
-    RemoveGivenWell(well);
-    delete well;
+    releaseWell(m_givenWells, well);
 }
 
 void WellContainer_c::DeleteTheissWell(TheissWell_c* well) {
-    RemoveTheissWell(well);
-    delete well;
+    releaseWell(m_theissWells, well);
 }
 
 void WellContainer_c::DeleteMultiWell(MWell_c* well) {
-    RemoveMultiWell(well);
-    delete well;
+    releaseWell(m_multiWells, well);
 }
 
 void WellContainer_c::DeleteSelectedWells() {
@@ -222,7 +207,8 @@ void WellContainer_c::DeleteSelectedWells() {
 // another layer with a well-area sequence, it also toggles the sequence's element on the current
 // boundary.
 bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
-    const bool onLayer = well->GetLayer() == wellCurrentLayer();
+    const int layer = m_host.GetValues()->Layer();
+    const bool onLayer = well->GetLayer() == layer;
     if (onLayer && well->IsSelected() == 0) {
         m_givenWells.ToggleSelection(well);
         return true;
@@ -232,11 +218,11 @@ bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     } else if (!well->HasWarels()) {
         return false;
     }
-    const bool top = gui().values->LBoundaryTop();
-    well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
-    gui().canvas->BeginObjectDraw();
-    well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
-    gui().canvas->EndObjectDraw();
+    const bool top = m_host.GetValues()->LBoundaryTop();
+    well->ToggleWarelSelectionAt(layer, top ? 1 : 0);
+    m_host.GetCanvas()->BeginObjectDraw();
+    well->DrawWarelStatusAt(layer, top ? 1 : 0);
+    m_host.GetCanvas()->EndObjectDraw();
     return true;
 }
 
@@ -264,35 +250,33 @@ bool WellContainer_c::ToggleWellSelectionAt(std::complex<double> point, double t
     return false;
 }
 
-void WellContainer_c::PutWells() {
-    if (gui().values == nullptr || gui().values->WlChanged() == 0) return;
+bool WellContainer_c::PutWells() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->WlChanged() == 0) return false;
     ENGNsoreset();
     ENGNwlclear();
-    Kinds::ForEach(*this, [this](const auto& kind) { pushWellKind(*gui().errorSet, kind); });
+    Kinds::ForEach(*this, [this](const auto& kind) { pushWellKind(m_host, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
-    gui().values->ClearChanged(kind::kWell);
+    values->ClearChanged(kind::kWell);
+    return true;
 }
 
 void WellContainer_c::WellsFromZYFON() {
     if (!ENGNwlgetsync()) return;
     // The engine's counts in the order of the walk over the kinds.
     const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
-    int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
-        oldCounts[k] = kind.all.count;
-        growWellKind(kind, engineCounts[k++]);
+    Kinds::ForEach(*this, [this, &engineCounts, &k](auto& kind) {
+        growWellKind(*this, kind, engineCounts[k++]);
     });
     m_wellLabelCounter = 0;
     for (int count : engineCounts) m_wellLabelCounter += count;
     Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
     k = 0;
-    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
-        readWellKind(kind, engineCounts[k], oldCounts[k]);
-        ++k;
-    });
+    Kinds::ForEach(*this,
+                   [&engineCounts, &k](auto& kind) { readWellKind(kind, engineCounts[k++]); });
 }
 
 void WellContainer_c::LeftOutWells(LeftOutPass& pass) {
@@ -304,22 +288,22 @@ void WellContainer_c::ResetWellsForRead() {
 }
 
 void WellContainer_c::CollectCurrentLayerWells() {
-    const int layer = wellCurrentLayer();
+    const int layer = m_host.GetValues()->Layer();
     Kinds::ForEach(*this, [layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
 void WellContainer_c::DrawWells() {
-    gui().canvas->SetPenColor(kGivenWellPen);
+    Canvas& canvas = *m_host.GetCanvas();
+    canvas.SetPenColor(kGivenWellPen);
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
     drawWellShapes(m_multiWells.layer);
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
-    gui().canvas->SetPenColor(kGivenWellPen);
-    const int top = gui().values->LBoundaryTop() ? 1 : 0;
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
-    }
+    canvas.SetPenColor(kGivenWellPen);
+    const int layer = m_host.GetValues()->Layer();
+    const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawWarelAt(layer, top);
 }
 
 void WellContainer_c::DrawSelectedWells() {
@@ -333,35 +317,39 @@ void WellContainer_c::ClearWellSelection() {
 }
 
 bool WellContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
-    return hasWellsOnLayer(m_givenWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_host, m_givenWells, layer, selectedOnly);
 }
 
 bool WellContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
-    return hasWellsOnLayer(m_headWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_host, m_headWells, layer, selectedOnly);
 }
 
 bool WellContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
-    return hasWellsOnLayer(m_theissWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_host, m_theissWells, layer, selectedOnly);
 }
 
 bool WellContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
-    return hasWellsOnLayer(m_multiWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_host, m_multiWells, layer, selectedOnly);
 }
 
 void WellContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_givenWells, ReportLine::GivenWells, layer, selectedOnly, "given");
+    writeWellKindBlock(m_host, file, m_givenWells, ReportLine::GivenWells, layer, selectedOnly,
+                       "given");
 }
 
 void WellContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_headWells, ReportLine::HeadWells, layer, selectedOnly, "head");
+    writeWellKindBlock(m_host, file, m_headWells, ReportLine::HeadWells, layer, selectedOnly,
+                       "head");
 }
 
 void WellContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_theissWells, ReportLine::TheissWells, layer, selectedOnly, "twell");
+    writeWellKindBlock(m_host, file, m_theissWells, ReportLine::TheissWells, layer, selectedOnly,
+                       "twell");
 }
 
 void WellContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_multiWells, ReportLine::MultiWells, layer, selectedOnly, nullptr);
+    writeWellKindBlock(m_host, file, m_multiWells, ReportLine::MultiWells, layer, selectedOnly,
+                       nullptr);
 }
 
 GivenWell_c* WellContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
@@ -462,6 +450,7 @@ constinit const ContainerFamily kWellContainerFamily{
     .snap = kNoHook,
     .resetDialogs = hook<&W::ResetWellDialogs>,
     .leftOut = hook<&W::LeftOutWells>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

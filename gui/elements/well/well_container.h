@@ -1,33 +1,39 @@
 // The wells' part of the model container: the four kinds' lists, the numbering of new wells, the
 // limit test before a tool adds one, removal, selection, the push and the read-back, drawing and
-// the "well" blocks of a model script. The container holds it (ArrayContainer_c::Wells()) and
-// its family table reaches it through kWellContainerFamily.
+// the "well" blocks of a model script. It hands itself to the wells it makes; the given wells
+// reach their well-area sequences through it. The container holds it (ArrayContainer_c::Wells())
+// and its family table reaches it through kWellContainerFamily.
 #pragma once
 
 #include <complex>
 #include <cstdio>
 
 #include "gui/elements/well/well_objects.h"
+#include "gui/model/family_entry.h"
 #include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 
 namespace aem {
 
 class AEMObject_c;
-class ArrayContainer_c;
+class FamilyHost;
 class LeftOutPass;
+class PolygonContainer_c;
+class WellSequences;
 struct ContainerFamily;
-enum class ReportLine;
-enum class ScriptBlock;
 
-class WellContainer_c {
+class WellContainer_c : public FamilyPart {
   public:
-    explicit WellContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    WellContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
+        : m_host(host), m_polygons(polygons) {}
+    FamilyHost& Host() const { return m_host; }
+    PolygonContainer_c& Polygons() const { return m_polygons; }
+    // The well-area sequences of the given wells, kept by the family above; null while there is
+    // no such family.
+    WellSequences* Sequences() const { return m_sequences; }
+    void SetSequences(WellSequences* sequences) { m_sequences = sequences; }
     WellContainer_c(const WellContainer_c&) = delete;
     WellContainer_c& operator=(const WellContainer_c&) = delete;
-
-    // The part of the container.
-    static WellContainer_c& Of(ArrayContainer_c& container);
 
     WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
     WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
@@ -44,6 +50,8 @@ class WellContainer_c {
     bool AllocateMultiWells(int first, int last);
     // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
     bool CanAddWell();
+    // Remove: the well leaves the part and is the caller's (the kind's count left); Delete: it is
+    // deleted.
     int RemoveHeadWell(HeadWell_c* well);
     int RemoveGivenWell(GivenWell_c* well);
     int RemoveTheissWell(TheissWell_c* well);
@@ -58,7 +66,7 @@ class WellContainer_c {
     void ToggleTheissWellSelection(TheissWell_c* well);
     // The right click of the well tools: toggles the selection of the well near the point.
     bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
-    void PutWells();
+    bool PutWells();
     void WellsFromZYFON();
     void ResetWellsForRead();
     void DrawWells();
@@ -84,7 +92,9 @@ class WellContainer_c {
     void LeftOutWells(LeftOutPass& pass);
 
   private:
-    ArrayContainer_c& m_container;
+    FamilyHost& m_host;
+    PolygonContainer_c& m_polygons;
+    WellSequences* m_sequences = nullptr;
     int m_wellLabelCounter = 0;
     WellKind<HeadWell_c> m_headWells;
     WellKind<GivenWell_c> m_givenWells;

@@ -4,8 +4,8 @@
 // engine only. Each well pushes itself to the engine's well module, reads itself back and writes
 // its lines of a "well" block.
 //
-// The container keeps each kind in a WellKind: the kind array, which owns its wells, the wells of
-// the current layer and the selected wells, each a fixed list of kMaxWellSlots entries.
+// The wells' part keeps each kind in a WellKind: the kind array, which owns its wells, the wells
+// of the current layer and the selected wells, each a fixed list of kMaxWellSlots entries.
 #pragma once
 
 #include <cmath>
@@ -105,6 +105,15 @@ inline constexpr const LineKind* kWellLineKinds[] = {
 
 class Polygon_c;
 class Warel_c;
+class WellContainer_c;
+class WellSequences;
+
+// The wells' part holds at most this many wells of a kind (2000 and a spare slot); the engine
+// takes fewer (ENGNwlmaxcount).
+inline constexpr int kMaxWellSlots = 2001;
+// The lists of one kind of wells.
+template <typename T>
+using WellKind = KindLists<T, kMaxWellSlots>;
 
 // The refusal of a radius that is not above 0: the engine would take the well's logarithm at
 // the centre, and its WELL menu refuses such a well when the saved model is read back.
@@ -138,6 +147,8 @@ class Well_c : public Point_c {
     double GetRadius() const { return m_radius; }
     // Stores the value unless it equals the stored one to five significant digits.
     void SetRadius(double radius);
+    // The wells' part hands itself to the wells it makes.
+    void SetPart(WellContainer_c* part) { m_part = part; }
 
   protected:
     friend class WellDialog_c;
@@ -155,7 +166,8 @@ class Well_c : public Point_c {
     // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
     void PutWithValue(int kind, int layers, double value);
 
-    double m_radius = 0.01;  // in model length units
+    double m_radius = 0.01;             // in model length units
+    WellContainer_c* m_part = nullptr;  // the part that made the well
 };
 
 // The dialog of given and head wells ("Given-Strength Well", "Head-Specified Well"): the layer,
@@ -211,11 +223,11 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
-    // The well-area sequence (wellarea_objects.cpp): the well owns it and links its first element;
-    // the operations below forward to the elements' chain operations.
-    Warel_c* GetWarelSequence() const { return m_warelSequence; }
+    // The well-area sequence, which the well-area part keeps by the well (WellSequences, through
+    // the part that made the well): these forward to it. A well without one has no sequence.
+    Warel_c* GetWarelSequence() const;
     void SetWarelSequence(Warel_c* element);
-    bool HasWarels() const { return m_warelSequence != nullptr; }
+    bool HasWarels() const { return GetWarelSequence() != nullptr; }
     // Takes the element into the sequence (above the first, else below), or as the first
     // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal
     // says why.
@@ -251,10 +263,12 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void DeleteWarels();
 
   protected:
-    double m_strength = 0.0;             // the given discharge
-    Warel_c* m_warelSequence = nullptr;  // the first element of the well-area sequence
+    double m_strength = 0.0;  // the given discharge
 
   private:
+    // The sequences of the part that made the well; null without either.
+    WellSequences* Sequences() const;
+
     static WellDialog_c s_dialog;
 };
 

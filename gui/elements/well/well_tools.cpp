@@ -4,7 +4,6 @@
 
 #include <complex>
 
-#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/family_host.h"
@@ -22,15 +21,15 @@ constexpr int kWellToolPickPixels = 10;
 constexpr const char* kWellAreasRefused =
     "Well-Area Elements are under construction and are not available yet in the GUI";
 
-int wellToolLayer() {
-    return gui().values->Layer();
+int wellToolLayer(const WellContainer_c& wells) {
+    return wells.Host().GetValues()->Layer();
 }
 
 // Takes the kind's next slot (reusing an object left there), lists it on the current layer and
 // gives it the place, the layer, the next label and the default radius.
 template <typename T>
-T* newToolWell(WellKind<T>& kind, bool (WellContainer_c::*allocate)(int, int)) {
-    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
+T* newToolWell(WellContainer_c& wells, WellKind<T>& kind,
+               bool (WellContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
     if (kind.all[n] == nullptr) (wells.*allocate)(n, n);
     int& counter = wells.WellLabelCounter();
@@ -42,21 +41,20 @@ T* newToolWell(WellKind<T>& kind, bool (WellContainer_c::*allocate)(int, int)) {
 }
 
 template <typename T>
-void placeToolWell(T* well, std::complex<double> at) {
+void placeToolWell(WellContainer_c& wells, T* well, std::complex<double> at) {
     well->Move(at);
-    well->SetLayer(wellToolLayer());
-    well->SetLabelNumber(&WellContainer_c::Of(*gui().arrays).WellLabelCounter());
+    well->SetLayer(wellToolLayer(wells));
+    well->SetLabelNumber(&wells.WellLabelCounter());
     well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
     well->OpenDialog();
 }
 
 // The right click of the well tools: the selection of the well near the point toggles; without
 // one there, the polygon at the point is highlighted.
-bool toggleWellSelectionByTool(float x, float y) {
+bool toggleWellSelectionByTool(WellContainer_c& wells, float x, float y) {
     const std::complex<double> point(x, y);
-    if (!WellContainer_c::Of(*gui().arrays)
-             .ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
-        gui().familyHost->Polygons().HighlightPolygonAt(point);
+    if (!wells.ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+        wells.Polygons().HighlightPolygonAt(point);
     }
     return true;
 }
@@ -80,7 +78,8 @@ bool* s_addWellDialogChoice = nullptr;
 
 }  // namespace
 
-AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : AddTool_c("+WL", "addwl", toolkit) {
+AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit, WellContainer_c& wells)
+    : AddTool_c("+WL", "addwl", toolkit), m_wells(wells) {
     m_tooltip = "Create a new well\n - Right-click when active for dialog";
     s_addWellDialogChoice = &s_showAddWellToolDialog;
 }
@@ -104,23 +103,23 @@ bool AddWellTool_c::Add(std::complex<double> at) {
     // A click while the field still holds a refused radius adds nothing.
     if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {
-        if (!WellContainer_c::Of(*gui().arrays).CanAddWell()) return false;
-        HeadWell_c* well = newToolWell(WellContainer_c::Of(*gui().arrays).HeadWells(),
-                                       &WellContainer_c::AllocateHeadWells);
+        if (!m_wells.CanAddWell()) return false;
+        HeadWell_c* well =
+            newToolWell(m_wells, m_wells.HeadWells(), &WellContainer_c::AllocateHeadWells);
         well->SetHead(static_cast<double>(s_defaultWellHead));
-        placeToolWell(well, at);
+        placeToolWell(m_wells, well, at);
     } else if (m_addMode == kAddGivenWells) {
-        if (!WellContainer_c::Of(*gui().arrays).CanAddWell()) return false;
-        GivenWell_c* well = newToolWell(WellContainer_c::Of(*gui().arrays).GivenWells(),
-                                        &WellContainer_c::AllocateGivenWells);
+        if (!m_wells.CanAddWell()) return false;
+        GivenWell_c* well =
+            newToolWell(m_wells, m_wells.GivenWells(), &WellContainer_c::AllocateGivenWells);
         well->SetStrength(static_cast<double>(s_defaultWellStrength));
-        placeToolWell(well, at);
+        placeToolWell(m_wells, well, at);
     }
     return true;
 }
 
 bool AddWellTool_c::RightMouseDown(float x, float y) {
-    return toggleWellSelectionByTool(x, y);
+    return toggleWellSelectionByTool(m_wells, x, y);
 }
 
 void AddWellTool_c::ChooseAddMode(int mode) {
@@ -134,7 +133,7 @@ void AddWellTool_c::ChooseAddMode(int mode) {
 void AddWellTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add Wells", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
-        CenteredLabelWithInt("All wells will be added in Layer ", wellToolLayer());
+        CenteredLabelWithInt("All wells will be added in Layer ", wellToolLayer(m_wells));
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         InputFloatField("Default Radius", &s_defaultWellRadius, "%.3f");
@@ -169,19 +168,15 @@ void AddWellTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : DragTool_c("WL", "circle", toolkit) {
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit, WellContainer_c& wells)
+    : DragTool_c("WL", "circle", toolkit), m_wells(wells) {
     m_tooltip = "Move a well";
 }
 
 void MoveWellTool_c::Pick(std::complex<double> point) {
-    Well_c* well =
-        WellContainer_c::Of(*gui().arrays).GivenWells().layer.FirstNear(point, m_hitTolerance);
-    if (well == nullptr)
-        well =
-            WellContainer_c::Of(*gui().arrays).HeadWells().layer.FirstNear(point, m_hitTolerance);
-    if (well == nullptr)
-        well =
-            WellContainer_c::Of(*gui().arrays).TheissWells().layer.FirstNear(point, m_hitTolerance);
+    Well_c* well = m_wells.GivenWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr) well = m_wells.HeadWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr) well = m_wells.TheissWells().layer.FirstNear(point, m_hitTolerance);
     if (well != nullptr) Hold(well);
 }
 
@@ -191,13 +186,14 @@ bool MoveWellTool_c::Drag(std::complex<double> point) {
 }
 
 void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
-    gui().viewPort->BeginUpdate();
-    gui().familyHost->CheckWarelSequences(0);
-    gui().viewPort->EndUpdate();
+    FamilyHost& host = m_wells.Host();
+    host.GetViewPort()->BeginUpdate();
+    host.RecheckAfterEdit(FamilyId::Wells);
+    host.GetViewPort()->EndUpdate();
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {
-    return toggleWellSelectionByTool(x, y);
+    return toggleWellSelectionByTool(m_wells, x, y);
 }
 
 void ShowWellToolSettings() {
@@ -210,14 +206,12 @@ void ShowWellToolSettings() {
     ImGui::EndMenu();
 }
 
-bool EditSelectedWells(const EditPress& press) {
-    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
+bool EditSelectedWells(WellContainer_c& wells, const EditPress& press) {
     return OpenFirstNear(wells.GivenWells().selected, press.point, press.tolerance) ||
            OpenFirstNear(wells.HeadWells().selected, press.point, press.tolerance);
 }
 
-bool EditWellsAt(const EditPress& press) {
-    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
+bool EditWellsAt(WellContainer_c& wells, const EditPress& press) {
     const bool given = OpenEveryNear(wells.GivenWells().layer, press.point, press.tolerance);
     const bool head = OpenEveryNear(wells.HeadWells().layer, press.point, press.tolerance);
     return given || head ||

@@ -7,6 +7,7 @@
 #include <complex>
 #include <vector>
 
+#include "gui/elements/well/well_container.h"
 #include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
@@ -17,7 +18,7 @@ class AddWellTool_c : public AddTool_c {
     // What a click adds.
     enum AddMode { kAddHeadWells = 0, kAddGivenWells = 1, kAddWellAreas = 4 };
 
-    explicit AddWellTool_c(Toolkit_c* toolkit);
+    AddWellTool_c(Toolkit_c* toolkit, WellContainer_c& wells);
     // Opens the options window while the Settings item asks for it.
     bool GainCurToolFocus() override;
     bool RightMouseDown(float x, float y) override;
@@ -42,15 +43,18 @@ class AddWellTool_c : public AddTool_c {
   private:
     bool Add(std::complex<double> point) override;
 
+    WellContainer_c& m_wells;
     int m_addMode = kAddHeadWells;
 };
 
 class MoveWellTool_c : public DragTool_c {
   public:
-    explicit MoveWellTool_c(Toolkit_c* toolkit);
+    MoveWellTool_c(Toolkit_c* toolkit, WellContainer_c& wells);
     bool RightMouseDown(float x, float y) override;
 
   private:
+    WellContainer_c& m_wells;
+
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
     // The well-area sequences are tested again where the well now stands.
@@ -64,18 +68,19 @@ void ShowWellToolSettings();
 // its dialog and ends the press; then every given and head well of the current layer near the
 // point opens its dialog, a Theis well near it counting as hit without one (it has no dialog and
 // is not queued, so that the queue holds no entry that never closes).
-bool EditSelectedWells(const EditPress& press);
-bool EditWellsAt(const EditPress& press);
+bool EditSelectedWells(WellContainer_c& wells, const EditPress& press);
+bool EditWellsAt(WellContainer_c& wells, const EditPress& press);
 
 // The wells' tools: "+WL" and "WL" after the aquifer and reference-point buttons, the "Wells" menu
 // first among the families' Settings items, and the wells first in the edit tool's passes over
 // the selected objects and the current layer.
-inline constexpr MakeTool kWellToolList[] = {makeTool<AddWellTool_c>, makeTool<MoveWellTool_c>};
+inline constexpr MakeTool kWellToolList[] = {makeTool<WellContainer_c, AddWellTool_c>,
+                                             makeTool<WellContainer_c, MoveWellTool_c>};
 inline constexpr FamilyTools kWellTools{.paletteRank = 30,
                                         .tools = kWellToolList,
                                         .settingsRank = 10,
                                         .settings = ShowWellToolSettings,
-                                        .editSelected = {10, EditSelectedWells},
-                                        .editAt = {10, EditWellsAt}};
+                                        .editSelected = {10, editHook<EditSelectedWells>},
+                                        .editAt = {10, editHook<EditWellsAt>}};
 
 }  // namespace aem

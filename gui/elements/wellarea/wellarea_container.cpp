@@ -1,17 +1,20 @@
-// The model container's well-area sequences: they have no array of their own; every operation
-// walks the given wells in their order and works on each well's sequence. The read-back builds
-// the sequences from the engine's well-area elements, the check puts sequences with a gap or
-// without the aquitard data they need into the error set, the push hands the others to the
-// engine, and the writers give the "warel" blocks.
+// The model container's well-area sequences, kept by their given wells: every operation walks the
+// given wells in their order and works on each well's sequence. The read-back builds the
+// sequences from the engine's well-area elements, the check puts sequences with a gap or without
+// the aquitard data they need into the error set, the push hands the others to the engine, and
+// the writers give the "warel" blocks. A given well's operations on its sequence (WellSequences)
+// are the chain operations of its first element.
+#include <algorithm>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "gui/elements/wellarea/wellarea_container.h"
 
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/well_routines.h"
@@ -24,15 +27,13 @@
 #include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
 
 namespace {
-
-ModelValues* warelValues() {
-    return gui().values;
-}
 
 void warelCheckMessage(const char* format, int count) {
     char text[200];
@@ -42,15 +43,68 @@ void warelCheckMessage(const char* format, int count) {
 
 }  // namespace
 
+WellAreaContainer_c::WellAreaContainer_c(FamilyHost& host, PolygonContainer_c& polygons,
+                                         WellContainer_c& wells)
+    : m_host(host), m_polygons(polygons), m_wells(wells) {
+    m_wells.SetSequences(this);
+}
+
+// The elements go while the sequences' links are there to take them out of; then the wells no
+// longer reach the part.
+WellAreaContainer_c::~WellAreaContainer_c() {
+    m_warels.Clear();
+    m_wells.SetSequences(nullptr);
+}
+
 Warel_c* WellAreaContainer_c::NewWarel() {
     auto* element = new (std::nothrow) Warel_c();
-    if (element == nullptr) UserMessage("No memory available to run command.", "Error");
+    if (element == nullptr) {
+        UserMessage("No memory available to run command.", "Error");
+        return nullptr;
+    }
+    element->SetPart(this);
     return element;
+}
+
+void WellAreaContainer_c::Adopt(Warel_c* element) {
+    if (m_warels.Find(element) < 0) m_warels.Add(std::unique_ptr<Warel_c>(element));
+}
+
+void WellAreaContainer_c::DeleteSequence(Warel_c* head) {
+    while (head != nullptr) {
+        Warel_c* bottom = head->GetBottom();
+        if (bottom == head) head = nullptr;
+        if (!m_warels.Delete(bottom)) return;
+    }
+}
+
+void WellAreaContainer_c::DeleteSelectedInChain(Warel_c* element) {
+    std::vector<Warel_c*> chain;
+    for (Warel_c* e = element; e != nullptr; e = e->GetBelow()) chain.push_back(e);
+    // From the last element up, as each element unlinks itself.
+    for (auto e = chain.rbegin(); e != chain.rend(); ++e) {
+        if ((*e)->IsSelected() != 0) m_warels.Delete(*e);
+    }
+}
+
+// The part that made the element deletes the selected ones, as it holds them.
+void Warel_c::DeleteSelectedInChain() {
+    if (m_part != nullptr) m_part->DeleteSelectedInChain(this);
+}
+
+int WellAreaContainer_c::DeleteWarelHook(AEMObject_c* object) {
+    for (int i = 0; i < m_warels.GetCount(); ++i) {
+        if (m_warels[i] == object) {
+            m_warels.RemoveAt(i);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 void WellAreaContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     // The engine's elements are all there is: sequences it no longer holds go.
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteWarels();
     const int elements = ENGNwanelements();
@@ -65,6 +119,11 @@ void WellAreaContainer_c::WarelsFromZYFON() {
 // layer the front end can hold is kept as that layer's bottom side, so that every element lies
 // on a side of an existing layer.
 bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
+    return element->m_part == nullptr || element->m_part->ReadWarelFromZYFON(element, i);
+}
+
+bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
+    std::unique_ptr<Warel_c> first(element);
     int ordinal = 1;
     int boundary = 0;
     int wellLayer = 0;
@@ -76,14 +135,11 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
         return ENGNwasend(&i, &ordinal, &boundary, &wellLayer, &position, &strength, &radius,
                           &polygonNumber);
     };
-    // Places the element on the boundary and its polygon; false (element deleted) when the
-    // engine's polygon number names no polygon of the container.
+    // Places the element on the boundary and its polygon; false when the engine's polygon number
+    // names no polygon of the container.
     auto place = [&](Warel_c* target) {
-        Polygon_c* polygon = gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber);
-        if (polygon == nullptr) {
-            delete target;
-            return false;
-        }
+        Polygon_c* polygon = m_polygons.PolygonOfEngineNumber(polygonNumber);
+        if (polygon == nullptr) return false;
         const bool lowest = boundary > ENGNaqmaxlayers();
         target->m_layer = lowest ? boundary - 1 : boundary;
         target->m_top = lowest ? 0 : 1;
@@ -94,42 +150,25 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
         char text[200];
         std::snprintf(text, sizeof text, "Could not retrieve warel %d", i);
         UserMessage(text, "Error");
-        delete element;
         return true;
     }
-    GivenWell_c* well =
-        WellContainer_c::Of(*gui().arrays).FindGivenWell(wellLayer, position, strength, radius);
-    if (well == nullptr) {
-        delete element;
-        return true;
-    }
+    GivenWell_c* well = m_wells.FindGivenWell(wellLayer, position, strength, radius);
+    if (well == nullptr) return true;
     // A well that still holds a sequence gives it up for the one the engine holds.
     well->DeleteWarels();
-    if (!place(element)) return true;
-    element->SetWell(well);
+    if (!place(first.get())) return true;
+    first->SetWell(well);
+    Adopt(first.release());
     for (ordinal = 2; send(); ++ordinal) {
-        Warel_c* next = WellAreaContainer_c::Of(*gui().arrays).NewWarel();
+        std::unique_ptr<Warel_c> next(NewWarel());
         if (next == nullptr) return false;
-        if (!place(next)) return true;
-        if (!well->AttachWarel(next, 1)) {
-            delete next;
-            return true;
-        }
+        if (!place(next.get())) return true;
+        if (!well->AttachWarel(next.get(), 1)) return true;
+        // The sequence holds it now.
+        next.release();
     }
     return true;
 }
-
-namespace {
-
-void deleteSequence(Warel_c* head) {
-    while (head != nullptr) {
-        Warel_c* bottom = head->GetBottom();
-        if (bottom == head) head = nullptr;
-        delete bottom;
-    }
-}
-
-}  // namespace
 
 // The sequences a push left out (their well or their first element in error) are kept through a
 // read-back: each leaves its well, and its polygons when the engine's polygons are read back,
@@ -137,13 +176,13 @@ void deleteSequence(Warel_c* head) {
 // same keys. Without such a well, with a well the engine gave a sequence of its own, or without
 // one of its polygons, the sequence goes with what the engine no longer holds.
 void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     if (pass.GetStep() == LeftOutPass::Step::Record) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             if (!well->HasWarels()) continue;
             pass.Note(well->GetWarelSequence(),
-                      gui().errorSet->IsInErrorSet(well) != 0 || well->HasWarelError());
+                      m_host.IsInErrorSet(well) != 0 || well->HasWarelError());
         }
         return;
     }
@@ -151,9 +190,7 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             Warel_c* head = well->GetWarelSequence();
-            if (head == nullptr ||
-                (!gui().errorSet->IsLeftOut(head) && !gui().errorSet->IsLeftOut(well)))
-                continue;
+            if (head == nullptr || (!m_host.IsLeftOut(head) && !m_host.IsLeftOut(well))) continue;
             pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
             for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
             head->SetWell(nullptr);
@@ -177,7 +214,7 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
         }
         if (!kept) {
             pass.Forget(head);
-            deleteSequence(head);
+            DeleteSequence(head);
             continue;
         }
         head->SetWell(owner);
@@ -185,26 +222,27 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
     }
 }
 
-void WellAreaContainer_c::PutWarels() {
-    ModelValues* values = warelValues();
-    if (values == nullptr || values->WaChanged() == 0) return;
+bool WellAreaContainer_c::PutWarels() {
+    ModelValues* values = m_host.GetValues();
+    if (values == nullptr || values->WaChanged() == 0) return false;
     // The check before the push has reported already.
     CheckWarelSequences(0);
     ENGNwaclear();
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     for (int i = 0; i < wells.all.count; ++i) {
         GivenWell_c* well = wells.all[i];
-        if (gui().errorSet->IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
+        if (m_host.IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
     }
     ENGNmnwarelwork();
     ENGNmngridreaddefault();
     int off = 0;
     ENGNwasetsync(&off);
     values->ClearChanged(kind::kWellArea);
+    return true;
 }
 
 int WellAreaContainer_c::CheckWarelSequences(int report) {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     int wellsWithGaps = 0;
     int faults = 0;
     for (int i = 0; i < wells.all.count; ++i) {
@@ -220,8 +258,7 @@ int WellAreaContainer_c::CheckWarelSequences(int report) {
             well->MarkWarelErrors();
         }
         // A sequence the engine refused stays in error until an edit takes it out.
-        if (gaps == 0 && missing == 0 &&
-            !gui().errorSet->IsRefusedByEngine(well->GetWarelSequence())) {
+        if (gaps == 0 && missing == 0 && !m_host.IsRefusedByEngine(well->GetWarelSequence())) {
             well->ClearWarelErrors();
         }
     }
@@ -250,7 +287,7 @@ bool WellAreaContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool sele
 }
 
 int WellAreaContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     for (int i = 0; i < wells.all.count; ++i) {
         if (WritesWarelsOf(wells.all[i], layer, selectedOnly)) return 1;
     }
@@ -258,15 +295,15 @@ int WellAreaContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) 
 }
 
 void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     if (HasWarelSequencesOnLayer(layer, selectedOnly) != 0) {
         std::fprintf(file, "warel\n");
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             if (!WritesWarelsOf(well, layer, selectedOnly)) continue;
             well->WriteWarels(file);
-            gui().familyHost->NoteWritten(ReportLine::WarelSequences);
-            gui().familyHost->NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
+            m_host.NoteWritten(ReportLine::WarelSequences);
+            m_host.NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
         }
         std::fprintf(file, "  return\n");
     }
@@ -290,7 +327,7 @@ void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedO
 }
 
 int WellAreaContainer_c::NumWarels() {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         count += wells.all[i]->NumWarelsInSequence();
@@ -299,7 +336,7 @@ int WellAreaContainer_c::NumWarels() {
 }
 
 int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         const GivenWell_c* well = wells.all[i];
@@ -312,7 +349,7 @@ int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
 }
 
 void WellAreaContainer_c::DeleteSelectedWarels() {
-    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
+    const auto& wells = m_wells.GivenWells();
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
 }
 
@@ -326,6 +363,180 @@ int WellAreaContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
     if (line == ReportLine::WarelSequences) return NumWarelSequences(selectedOnly);
     return 0;
 }
+
+// A given well's sequence: the chain operations of its first element.
+
+Warel_c* WellAreaContainer_c::GetWarelSequence(const GivenWell_c& well) const {
+    const auto at = m_sequences.find(&well);
+    return at != m_sequences.end() ? at->second : nullptr;
+}
+
+void WellAreaContainer_c::SetWarelSequence(GivenWell_c& well, Warel_c* element) {
+    if (element == GetWarelSequence(well)) return;
+    if (element != nullptr) {
+        m_sequences[&well] = element;
+    } else {
+        m_sequences.erase(&well);
+    }
+    well.SetModified(1);
+}
+
+bool WellAreaContainer_c::AttachWarel(GivenWell_c& well, Warel_c* element, int showMessages) {
+    if (Warel_c* first = GetWarelSequence(well)) {
+        if (first->AddAbove(element, showMessages) == 0 &&
+            first->AddBelow(element, showMessages) == 0) {
+            return false;
+        }
+        Adopt(element);
+        return true;
+    }
+    const int boundary = element->GetBoundary();
+    if (boundary != well.GetLayer() && boundary != well.GetLayer() + 1) {
+        if (showMessages == 1) {
+            UserMessage(
+                "Warels must be added to the boundary either above or below the well "
+                "layer before they can be added to the current boundary.",
+                "Error");
+        }
+        return false;
+    }
+    SetWarelSequence(well, element);
+    element->SetWell(&well);
+    element->UpdateRegion();
+    Adopt(element);
+    return true;
+}
+
+void WellAreaContainer_c::PutWarelsInZYFON(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    if (first != nullptr && !first->HasError()) first->PutInZYFON();
+}
+
+bool WellAreaContainer_c::PutWarelWellInZYFON(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    if (first == nullptr) return true;
+    int layer = well.GetLayer();
+    int boundary = first->GetBoundary();
+    int confined = first->IsConfined() != 0 ? -1 : 0;
+    std::complex<double> position = well.GetPosition();
+    double strength = well.GetStrength();
+    double radius = well.GetRadius();
+    int label[kLabelLength];
+    std::copy(well.GetZYFONLabel(), well.GetZYFONLabel() + kLabelLength, label);
+    return ENGNwaputwell(&layer, &boundary, &confined, &position, &strength, &radius, label);
+}
+
+void WellAreaContainer_c::WriteWarels(GivenWell_c& well, std::FILE* file) {
+    GetWarelSequence(well)->WriteInput(file);
+}
+
+bool WellAreaContainer_c::HasWarelError(const GivenWell_c& well) const {
+    Warel_c* first = GetWarelSequence(well);
+    return first != nullptr && first->HasError();
+}
+
+int WellAreaContainer_c::NumWarelsInSequence(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    if (first == nullptr || well.HasError() || first->HasError()) return 0;
+    return first->GetBottom()->GetBoundary() - first->GetBoundary() + 1;
+}
+
+bool WellAreaContainer_c::HasSelectedWarel(const GivenWell_c& well) const {
+    const Warel_c* first = GetWarelSequence(well);
+    return first != nullptr && first->IsAnySelectedInChain() != 0;
+}
+
+bool WellAreaContainer_c::AllWarelsSelected(const GivenWell_c& well) const {
+    const Warel_c* first = GetWarelSequence(well);
+    return first != nullptr && first->AreAllSelectedInChain() != 0;
+}
+
+Warel_c* WellAreaContainer_c::GetWarelAt(const GivenWell_c& well, int layer, int isTop) const {
+    Warel_c* first = GetWarelSequence(well);
+    return first != nullptr ? first->GetElementAtBoundary(layer, isTop) : nullptr;
+}
+
+Polygon_c* WellAreaContainer_c::GetWarelPolygonAt(const GivenWell_c& well, int layer,
+                                                  int isTop) const {
+    Warel_c* first = GetWarelSequence(well);
+    return first != nullptr ? first->GetPolygonAtBoundary(layer, isTop) : nullptr;
+}
+
+void WellAreaContainer_c::MarkErrorWithWell(GivenWell_c& well) {
+    const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(well, well.GetLayer(), top)) m_host.AddToErrorSet(element);
+    if (Polygon_c* polygon = GetWarelPolygonAt(well, well.GetLayer(), top)) {
+        m_host.AddToErrorSet(polygon);
+    }
+}
+
+void WellAreaContainer_c::ClearErrorWithWell(GivenWell_c& well) {
+    const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(well, well.GetLayer(), top)) {
+        m_host.RemoveFromErrorSet(element);
+    }
+    if (Polygon_c* polygon = GetWarelPolygonAt(well, well.GetLayer(), top)) {
+        m_host.RemoveFromErrorSet(polygon);
+    }
+}
+
+void WellAreaContainer_c::DrawWarelAt(GivenWell_c& well, int layer, int isTop) {
+    if (Warel_c* first = GetWarelSequence(well)) first->DrawShapeAtBoundary(layer, isTop);
+}
+
+void WellAreaContainer_c::DrawWarelStatusAt(GivenWell_c& well, int layer, int isTop) {
+    if (Warel_c* first = GetWarelSequence(well)) first->DrawStatusAtBoundary(layer, isTop);
+}
+
+void WellAreaContainer_c::ToggleWarelSelectionAt(GivenWell_c& well, int layer, int isTop) {
+    if (Warel_c* first = GetWarelSequence(well)) first->ToggleSelectedAtBoundary(layer, isTop);
+}
+
+void WellAreaContainer_c::DrawSelectedWarels(GivenWell_c& well) {
+    if (Warel_c* first = GetWarelSequence(well)) first->DrawSelectedInChain();
+}
+
+void WellAreaContainer_c::SelectWarels(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    if (first == nullptr) return;
+    first->SelectChain();
+    Canvas* canvas = m_host.GetCanvas();
+    canvas->BeginObjectDraw();
+    first->DrawSelectedInChain();
+    canvas->EndObjectDraw();
+}
+
+void WellAreaContainer_c::DeselectWarels(GivenWell_c& well) {
+    if (Warel_c* first = GetWarelSequence(well)) first->DeselectChain();
+}
+
+void WellAreaContainer_c::DeleteSelectedWarels(GivenWell_c& well) {
+    if (Warel_c* first = GetWarelSequence(well)) DeleteSelectedInChain(first);
+}
+
+void WellAreaContainer_c::MarkWarelErrors(GivenWell_c& well) {
+    if (Warel_c* first = GetWarelSequence(well)) first->MarkChainError();
+}
+
+void WellAreaContainer_c::ClearWarelErrors(GivenWell_c& well) {
+    if (Warel_c* first = GetWarelSequence(well)) first->ClearChainError();
+}
+
+int WellAreaContainer_c::CountWarelGaps(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    return first != nullptr ? first->CountSequenceGaps() : 0;
+}
+
+int WellAreaContainer_c::CountWarelAquitardFaults(GivenWell_c& well) {
+    Warel_c* first = GetWarelSequence(well);
+    return first != nullptr ? first->CountMissingAquitardData() : 0;
+}
+
+void WellAreaContainer_c::DeleteWarels(GivenWell_c& well) {
+    DeleteSequence(GetWarelSequence(well));
+}
+
+constexpr const char* kWellAreaHolders[] = {"Well Area-Element"};
 
 constexpr ScriptRow kWellAreaScript[] = {
     {.block = ScriptBlock::WellAreas, .perLayer = true, .inSelected = true},
@@ -346,7 +557,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .alsoMarks = {},
     .script = kWellAreaScript,
     .report = kWellAreaReport,
-    .holders = {},
+    .holders = kWellAreaHolders,
     .check = hook<&Wa::CheckWarelSequences>,
     .put = hook<&Wa::PutWarels>,
     .pull = hook<&Wa::WarelsFromZYFON>,
@@ -354,15 +565,16 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .draw = kNoHook,
     .drawSelected = kNoHook,
     .clearSelection = kNoHook,
-    .deleteSelected = hook<&Wa::DeleteSelectedWarels>,
+    .deleteSelected = hook<static_cast<void (Wa::*)()>(&Wa::DeleteSelectedWarels)>,
     .selectContents = kNoHook,
-    .deleteElement = kNoHook,
+    .deleteElement = hook<&Wa::DeleteWarelHook>,
     .selectElement = kNoHook,
     .write = hook<&Wa::WriteWarelBlock>,
     .count = hook<&Wa::CountWarels>,
     .snap = kNoHook,
     .resetDialogs = kNoHook,
     .leftOut = hook<&Wa::LeftOutWarels>,
+    .canAdd = kNoHook,
 };
 
 }  // namespace aem

@@ -292,11 +292,6 @@ void Warel_c::DrawSelectedInChain() {
     if (IsSelected() != 0) DrawShape();
 }
 
-void Warel_c::DeleteSelectedInChain() {
-    if (m_below != nullptr) m_below->DeleteSelectedInChain();
-    if (IsSelected() != 0) delete this;
-}
-
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
     if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
@@ -396,7 +391,7 @@ int Warel_c::HasAquitardData() {
 }
 
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
-    if (gui().arrays == nullptr) return 0;
+    if (gui().familyHost == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
     if (gui().familyHost->Polygons().HasElementOfKindAt("Leaky AT", point, bed, 0) != 0) return 1;
     if (head == 0 || isTop != 1) return 0;
@@ -432,157 +427,9 @@ std::complex<double> Warel_c::WellPosition() {
 }
 
 int Warel_c::EnginePolygonNumber() const {
-    return gui().arrays != nullptr && m_polygon != nullptr
+    return gui().familyHost != nullptr && m_polygon != nullptr
                ? gui().familyHost->Polygons().EnginePolygonNumber(m_polygon)
                : 0;
-}
-
-// The given well's side of its sequence.
-
-void GivenWell_c::SetWarelSequence(Warel_c* element) {
-    if (element == m_warelSequence) return;
-    m_warelSequence = element;
-    m_modified = 1;
-}
-
-bool GivenWell_c::AttachWarel(Warel_c* element, int showMessages) {
-    if (m_warelSequence != nullptr) {
-        if (m_warelSequence->AddAbove(element, showMessages) != 0) return true;
-        return m_warelSequence->AddBelow(element, showMessages) != 0;
-    }
-    const int boundary = element->GetBoundary();
-    if (boundary != m_layer && boundary != m_layer + 1) {
-        if (showMessages == 1) {
-            UserMessage(
-                "Warels must be added to the boundary either above or below the well "
-                "layer before they can be added to the current boundary.",
-                "Error");
-        }
-        return false;
-    }
-    SetWarelSequence(element);
-    element->SetWell(this);
-    element->UpdateRegion();
-    return true;
-}
-
-void GivenWell_c::PutWarelsInZYFON() {
-    if (m_warelSequence != nullptr && !m_warelSequence->HasError()) {
-        m_warelSequence->PutInZYFON();
-    }
-}
-
-bool GivenWell_c::PutWarelWellInZYFON() {
-    if (m_warelSequence == nullptr) return true;
-    int layer = m_layer;
-    int boundary = m_warelSequence->GetBoundary();
-    int confined = m_warelSequence->IsConfined() != 0 ? -1 : 0;
-    std::complex<double> position = m_position;
-    double strength = m_strength;
-    double radius = m_radius;
-    int label[kLabelLength];
-    std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    return ENGNwaputwell(&layer, &boundary, &confined, &position, &strength, &radius, label);
-}
-
-void GivenWell_c::WriteWarels(std::FILE* file) {
-    m_warelSequence->WriteInput(file);
-}
-
-bool GivenWell_c::HasWarelError() const {
-    return m_warelSequence != nullptr && m_warelSequence->HasError();
-}
-
-int GivenWell_c::NumWarelsInSequence() {
-    if (m_warelSequence == nullptr || HasError() || m_warelSequence->HasError()) return 0;
-    return m_warelSequence->GetBottom()->GetBoundary() - m_warelSequence->GetBoundary() + 1;
-}
-
-bool GivenWell_c::HasSelectedWarel() const {
-    return m_warelSequence != nullptr && m_warelSequence->IsAnySelectedInChain() != 0;
-}
-
-bool GivenWell_c::AllWarelsSelected() const {
-    return m_warelSequence != nullptr && m_warelSequence->AreAllSelectedInChain() != 0;
-}
-
-Warel_c* GivenWell_c::GetWarelAt(int layer, int isTop) const {
-    return m_warelSequence != nullptr ? m_warelSequence->GetElementAtBoundary(layer, isTop)
-                                      : nullptr;
-}
-
-Polygon_c* GivenWell_c::GetWarelPolygonAt(int layer, int isTop) const {
-    return m_warelSequence != nullptr ? m_warelSequence->GetPolygonAtBoundary(layer, isTop)
-                                      : nullptr;
-}
-
-void GivenWell_c::MarkError() {
-    Kind<Well_c, kinds::kGivenWell>::MarkError();
-    const int top = gui().values->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().errorSet->AddToErrorSet(element);
-    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top))
-        gui().errorSet->AddToErrorSet(polygon);
-}
-
-void GivenWell_c::ClearError() {
-    Kind<Well_c, kinds::kGivenWell>::ClearError();
-    const int top = gui().values->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().errorSet->RemoveFromErrorSet(element);
-    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) {
-        gui().errorSet->RemoveFromErrorSet(polygon);
-    }
-}
-
-void GivenWell_c::DrawWarelAt(int layer, int isTop) {
-    if (m_warelSequence != nullptr) m_warelSequence->DrawShapeAtBoundary(layer, isTop);
-}
-
-void GivenWell_c::DrawWarelStatusAt(int layer, int isTop) {
-    if (m_warelSequence != nullptr) m_warelSequence->DrawStatusAtBoundary(layer, isTop);
-}
-
-void GivenWell_c::ToggleWarelSelectionAt(int layer, int isTop) {
-    if (m_warelSequence != nullptr) m_warelSequence->ToggleSelectedAtBoundary(layer, isTop);
-}
-
-void GivenWell_c::DrawSelectedWarels() {
-    if (m_warelSequence != nullptr) m_warelSequence->DrawSelectedInChain();
-}
-
-void GivenWell_c::SelectWarels() {
-    if (m_warelSequence == nullptr) return;
-    m_warelSequence->SelectChain();
-    gui().canvas->BeginObjectDraw();
-    m_warelSequence->DrawSelectedInChain();
-    gui().canvas->EndObjectDraw();
-}
-
-void GivenWell_c::DeselectWarels() {
-    if (m_warelSequence != nullptr) m_warelSequence->DeselectChain();
-}
-
-void GivenWell_c::DeleteSelectedWarels() {
-    if (m_warelSequence != nullptr) m_warelSequence->DeleteSelectedInChain();
-}
-
-void GivenWell_c::MarkWarelErrors() {
-    if (m_warelSequence != nullptr) m_warelSequence->MarkChainError();
-}
-
-void GivenWell_c::ClearWarelErrors() {
-    if (m_warelSequence != nullptr) m_warelSequence->ClearChainError();
-}
-
-int GivenWell_c::CountWarelGaps() {
-    return m_warelSequence != nullptr ? m_warelSequence->CountSequenceGaps() : 0;
-}
-
-int GivenWell_c::CountWarelAquitardFaults() {
-    return m_warelSequence != nullptr ? m_warelSequence->CountMissingAquitardData() : 0;
-}
-
-void GivenWell_c::DeleteWarels() {
-    while (m_warelSequence != nullptr) delete m_warelSequence->GetBottom();
 }
 
 }  // namespace aem

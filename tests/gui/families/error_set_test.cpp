@@ -360,7 +360,7 @@ struct PointCase {
 };
 
 template <typename T, int Slots>
-std::function<Point_c*(int)> kindAt(WellKind<T, Slots>& kind) {
+std::function<Point_c*(int)> kindAt(KindLists<T, Slots>& kind) {
     return [&kind](int i) -> Point_c* { return kind.all[i]; };
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <deque>
 #include <numbers>
 #include <set>
 #include <string>
@@ -463,18 +464,23 @@ TEST(ErrorSetTest, ObjectsLeaveTheSetWhenTheyGo) {
     EXPECT_EQ((*container).ErrorSetCount(), 0);
 }
 
-TEST(ContainerTest, DeletingTheContainerLeavesTheObjectsAlive) {
-    ReferencePoint* point = nullptr;
+// The container owns its objects: they go with it (and an object that goes leaves the view's
+// queue of dialogs).
+TEST(ContainerTest, DeletingTheContainerDeletesItsObjects) {
+    ModalDialogQueue queue;
+    std::deque<AEMObject_c*>* previous = gui().modalDialogs;
+    gui().modalDialogs = &queue;
     {
         ContainerScope container;
-        point = (*container).ReferencePoints().NewReferencePoint();
+        ReferencePoint* point = (*container).ReferencePoints().NewReferencePoint();
         EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
         EXPECT_EQ((*container).ReferencePoints().GetReferencePointOfLayer(1), point);
         EXPECT_FALSE((*container).ReferencePoints().HasReferencePointOnLayer(2));
+        SetupStandardModalDialog(queue, point);
+        ASSERT_EQ(queue.size(), 1u);
     }
-    point->SetLabel("alive");
-    EXPECT_STREQ(point->GetLabel(), "[alive]");
-    delete point;
+    EXPECT_TRUE(queue.empty()) << "the container deleted its point";
+    gui().modalDialogs = previous;
 }
 
 TEST(ContainerTest, DeleteElementFindsAReferencePointByIdentity) {

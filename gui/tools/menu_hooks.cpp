@@ -1,0 +1,10 @@
+#include "gui/tools/menu_hooks.h"
+
+namespace aem {
+
+MenuHooks& GetMenuHooks() {
+    static MenuHooks hooks;
+    return hooks;
+}
+
+}  // namespace aem
