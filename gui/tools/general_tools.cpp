@@ -138,7 +138,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
     };
     begin(kRecordedMarkerLevel);
     canvas.SetPenColor(kRecordedMarkerColor);
-    DrawPlusMarker(m_point, kPointMarkerPixels);
+    DrawPlusMarker(canvas, m_point, kPointMarkerPixels);
     begin(kPointMarkerDefaultLevel);
     if (section) {
         canvas.EndSectionLines();
@@ -150,8 +150,9 @@ bool PointTool_c::SetHasCoordinate(bool has) {
 
 void PointTool_c::DrawOverlay() {
     if (!m_hasCoordinate) return;
-    gui().canvas->SetPenColor(kOverlayMarkerColor);
-    DrawPlusMarker(m_point, kPointMarkerPixels);
+    Canvas& canvas = *gui().canvas;
+    canvas.SetPenColor(kOverlayMarkerColor);
+    DrawPlusMarker(canvas, m_point, kPointMarkerPixels);
 }
 
 CrossTool_c::CrossTool_c(Toolkit_c* toolkit)

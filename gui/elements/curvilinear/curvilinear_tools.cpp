@@ -126,7 +126,7 @@ void NewCurviTool_c::StartElement(Point p, double t) {
             if (m_curvi.GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
-    m_newElement.reset(new (std::nothrow) CurviElement_c(p));
+    m_newElement.reset(new (std::nothrow) CurviElement_c(p, &m_curvi.Host()));
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
     m_curvi.SetNewCurviString(m_newElement.get());
     m_stage = 1;
@@ -518,6 +518,7 @@ bool AddCUTool_c::Add(std::complex<double> p) {
     if (m_curvi.FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
+    cu->SetHost(&m_curvi.Host());
     m_lastStringData = cu;
     cu->SetLayer(layer);
     CU_c* near = nullptr;
