@@ -63,7 +63,6 @@ ZyfonView::ZyfonView() {
     gui().toolHost = this;
     gui().dialogHost = this;
     gui().frontEndHost = this;
-    gui().modalDialogs = &m_modalDialogs;
 }
 
 ZyfonView::~ZyfonView() {
@@ -90,7 +89,6 @@ ZyfonView::~ZyfonView() {
     gui().arrays = nullptr;
     if (m_frame.m_multisampleTexture != 0) glDeleteTextures(1, &m_frame.m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
-    gui().modalDialogs = nullptr;
     gui().frontEndHost = nullptr;
     gui().dialogHost = nullptr;
     gui().toolHost = nullptr;
