@@ -151,7 +151,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void resetTool() override {
         if (viewReady()) gui().frontEndHost->ResetToolCoordinate();
     }
-    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
+    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(*gui().canvas, 7)); }
 
     void updateDisplay() override {
         if (viewReady()) gui().viewPort->BeginUpdate();

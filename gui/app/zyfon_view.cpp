@@ -59,6 +59,7 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() {
     ExitOnAbort();
     gui().viewPort = this;
+    InstallMessageView(this);
     gui().shell = this;
     gui().toolHost = this;
     gui().dialogHost = this;
@@ -94,6 +95,7 @@ ZyfonView::~ZyfonView() {
     gui().toolHost = nullptr;
     gui().shell = nullptr;
     gui().viewPort = nullptr;
+    InstallMessageView(nullptr);
 }
 
 std::optional<int> ZyfonView::Init(int, char**) {

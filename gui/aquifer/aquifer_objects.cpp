@@ -8,7 +8,6 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/line_kind.h"

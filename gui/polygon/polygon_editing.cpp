@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gui/bridge/areasink_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"

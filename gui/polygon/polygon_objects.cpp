@@ -6,7 +6,6 @@
 #include <new>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
