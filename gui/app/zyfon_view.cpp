@@ -257,6 +257,9 @@ void ZyfonView::PlaceWindowsAgain() {
     m_dialogs.m_gridDialog->RequestPlacement();
     m_dialogs.m_plotDialog->RequestPlacement();
     m_shortcuts.m_placeShortcuts = true;
+    // The model objects' dialogs are centred in the new size: one open now moves at once, so
+    // that a smaller window does not leave it off the screen.
+    if (gui().arrays) gui().arrays->ResetFlags();
 }
 
 void ZyfonView::InitializeZYFON() {

@@ -9,6 +9,7 @@
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/families/array_container.h"
+#include "gui/reference/reference_objects.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"
 
@@ -113,10 +114,23 @@ TEST_F(WindowMenusTest, ADisplayScaleChangePlacesTheDialogsAndShortcutsAgain) {
 
 // A resize of the application window, the display's scale unchanged: the console goes back to the
 // lower right corner and the Shortcuts window to the upper right one, instead of staying where the
-// old size put them, over the map.
+// old size put them, over the map; an open model object's dialog is centred in the new size.
 TEST_F(WindowMenusTest, AResizePlacesTheConsoleAndShortcutsAtTheCornersAgain) {
     start();
     frames(3);
+    // A model object's dialog, open and moved away from the centre, is centred in the new size.
+    ReferencePoint* point = gui().arrays->ReferencePoints().NewReferencePoint();
+    point->SetLayer(1);
+    point->OpenDialog();
+    frames(3);
+    const ImGuiWindow* dialog = shownWindow("Reference Point");
+    ASSERT_NE(dialog, nullptr);
+    const ImVec2 title(dialog->Pos.x + 0.5f * dialog->Size.x,
+                       dialog->Pos.y + 0.5f * dialog->TitleBarHeight());
+    dragThrough(title, {ImVec2(title.x - 200.0f, title.y - 150.0f)});
+    dialog = shownWindow("Reference Point");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_LT(dialog->Pos.x + 0.5f * dialog->Size.x, gui().view->WindowSize().x * 0.5f - 100.0f);
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1100, 750);
     for (int i = 0; i < 50 && gui().view->WindowSize().x != 1100; ++i) eventFrames(1);
     ASSERT_EQ(gui().view->WindowSize().x, 1100);
@@ -129,6 +143,12 @@ TEST_F(WindowMenusTest, AResizePlacesTheConsoleAndShortcutsAtTheCornersAgain) {
     ASSERT_NE(shortcuts, nullptr);
     EXPECT_NEAR(shortcuts->Pos.x + shortcuts->Size.x, 1100.0f, 1.0f);
     EXPECT_NEAR(shortcuts->Pos.y, gui().view->MenuBarHeight(), 1.0f);
+    dialog = shownWindow("Reference Point");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(dialog->Pos.x + 0.5f * dialog->Size.x, 550.0f, 1.0f);
+    EXPECT_NEAR(dialog->Pos.y + 0.5f * dialog->Size.y, 375.0f, 1.0f);
+    point->PressDialogOk();
+    frames(2);
 }
 
 // "Delete Selected Objects" asks first, and only when something is selected.
