@@ -41,7 +41,7 @@ void setUpCurvilinearModel() {
         const double y = 100.0 * s;
         for (int i = 0; i < kBenchElementsPerString; ++i) {
             const std::complex<double> z1(20.0 * i, y), z2(20.0 * (i + 1), y);
-            auto* e = new aem::CurviElement_c(z1);
+            auto* e = new aem::CurviElement_c(z1, &aem::gui().arrays->Curvilinear().Host());
             e->SetPoints(z1, (z1 + z2) / 2.0 + std::complex<double>(0.0, 2.0), z2, 1.0);
             string->AppendElement(e);
             aem::CU_c* head = aem::CU_c::Create(6);

@@ -56,10 +56,10 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void movePen(std::complex<double> point) override { g_graphicsWindow->MoveTo(point); }
     void drawLine(std::complex<double> point) override { g_graphicsWindow->DrawTo(point); }
     void drawMarker(std::complex<double> point, int size, int marker) override {
-        DrawEngineMarker(point, size, marker);
+        DrawEngineMarker(*g_graphicsWindow, point, size, marker);
     }
     void drawCircle(std::complex<double> centre, double radius) override {
-        DrawCircle(centre, radius);
+        DrawCircle(*g_graphicsWindow, centre, radius);
     }
     void setLayoutKind(int) override {}
     void setCanvasFlag(int) override {}
@@ -151,7 +151,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void resetTool() override {
         if (viewReady()) gui().frontEndHost->ResetToolCoordinate();
     }
-    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
+    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(*gui().canvas, 7)); }
 
     void updateDisplay() override {
         if (viewReady()) gui().viewPort->BeginUpdate();
@@ -270,11 +270,13 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 
     bool aqAutomatic() override { return IsAutoDoublets(); }
-    void setAqAutomatic(bool automatic) override { SetAutoDoublets(&automatic); }
+    void setAqAutomatic(bool automatic) override { SetAutoDoublets(gui().values, &automatic); }
     int aqOrderSetting() override { return GetDoubletOrder(); }
-    void setAqOrderSetting(int order) override { SetDoubletOrder(&order); }
+    void setAqOrderSetting(int order) override { SetDoubletOrder(gui().values, &order); }
     int aqOverspecification() override { return GetDoubletOverspecification(); }
-    void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
+    void setAqOverspecification(int value) override {
+        SetDoubletOverspecification(gui().values, &value);
+    }
 
     void setGridType(int gridType) override {
         if (gui().frontEndHost != nullptr) gui().frontEndHost->SetGridType(gridType);

@@ -28,8 +28,10 @@ const char* kResultsModeTitle = "ZYFON (Results Mode)";
 }  // namespace
 
 void ZyfonView::CreateToolPalettes() {
+    const ToolParts toolParts{
+        .canvas = g_graphicsWindow, .console = zyfon.get(), .viewPort = this, .host = this};
     // The families' tools in their button order, then the zoom and edit tools.
-    m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input");
+    m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input", toolParts);
     Toolkit_c* input = m_modes.m_inputToolkit.get();
     ArrayContainer_c& container = *gui().arrays;
     for (FamilyId id : orders::kPalette) {
@@ -40,7 +42,7 @@ void ZyfonView::CreateToolPalettes() {
     m_modes.m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_modes.m_tools.push_back(std::make_unique<EditTool_c>(input, container));
 
-    m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result");
+    m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result", toolParts);
     Toolkit_c* results = m_modes.m_resultsToolkit.get();
     m_modes.m_tools.push_back(std::make_unique<CrossTool_c>(results));
     m_modes.m_tools.push_back(std::make_unique<BlankTool_c>("##8", results));

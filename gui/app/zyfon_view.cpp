@@ -59,11 +59,11 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() {
     ExitOnAbort();
     gui().viewPort = this;
+    InstallMessageView(this);
     gui().shell = this;
     gui().toolHost = this;
     gui().dialogHost = this;
     gui().frontEndHost = this;
-    gui().modalDialogs = &m_modalDialogs;
 }
 
 ZyfonView::~ZyfonView() {
@@ -75,6 +75,11 @@ ZyfonView::~ZyfonView() {
     m_dialogs.m_solveDialog.reset();
     m_dialogs.m_gridDialog.reset();
     m_dialogs.m_plotDialog.reset();
+    // The objects that go with the container still leave the dialog queue; the console, the
+    // values and the canvas go first.
+    if (gui().arrays != nullptr) {
+        gui().arrays->AttachWindow({.viewPort = this, .dialogs = &m_modalDialogs});
+    }
     zyfon.reset();
     gui().values = nullptr;
     m_values.reset();
@@ -82,15 +87,15 @@ ZyfonView::~ZyfonView() {
     delete g_graphicsWindow;
     g_graphicsWindow = nullptr;
     delete gui().arrays;
-    InstallContainer(nullptr);
+    gui().arrays = nullptr;
     if (m_frame.m_multisampleTexture != 0) glDeleteTextures(1, &m_frame.m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
-    gui().modalDialogs = nullptr;
     gui().frontEndHost = nullptr;
     gui().dialogHost = nullptr;
     gui().toolHost = nullptr;
     gui().shell = nullptr;
     gui().viewPort = nullptr;
+    InstallMessageView(nullptr);
 }
 
 std::optional<int> ZyfonView::Init(int, char**) {
@@ -195,7 +200,9 @@ void ZyfonView::Init(const Settings& settings) {
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;
-    InstallContainer(new ArrayContainer_c());
+    gui().arrays = new ArrayContainer_c();
+    gui().arrays->AttachWindow(
+        {m_values.get(), g_graphicsWindow, this, zyfon.get(), &m_modalDialogs});
     // The varel store, which the engine's varels keep their arrays in, exists before the engine.
     zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();
@@ -509,7 +516,7 @@ void ZyfonView::FrameRender() {
     }
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
-    ShowInhomogeneitySettingsDialog();
+    ShowInhomogeneitySettingsDialog(gui().values);
     ShowMessages();
     if (m_options.m_testing && m_windows.m_showUiShowcase)
         ImGui::ShowDemoWindow(&m_windows.m_showUiShowcase);

@@ -47,7 +47,7 @@ AquiferContainer_c::AquiferContainer_c(FamilyHost& host, PolygonContainer_c& pol
 AquiferContainer_c::~AquiferContainer_c() = default;
 
 InfAquifer_c* AquiferContainer_c::NewInfAquifer() {
-    InfAquifer_c* aquifer = m_infAquifers.AddNew();
+    InfAquifer_c* aquifer = m_infAquifers.AddNew(&m_host);
     aquifer->SetPart(this);
     return aquifer;
 }
@@ -100,7 +100,7 @@ int AquiferContainer_c::NumSelectedPolyAquifers() const {
 }
 
 PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
-    return m_polyAquifers.AddNew();
+    return m_polyAquifers.AddNew(&m_host);
 }
 
 void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {

@@ -8,7 +8,6 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/line_kind.h"
@@ -120,12 +119,12 @@ std::string doubletSettingsError(int order, int overspecification) {
     return {};
 }
 
-void reportAquiferChange() {
-    if (gui().values != nullptr) gui().values->SetChanged(kind::kAquifer);
+void reportAquiferChange(ModelValues* values) {
+    if (values != nullptr) values->SetChanged(kind::kAquifer);
 }
 
-int aquiferDialogLayer() {
-    return gui().values != nullptr ? gui().values->Layer() : 1;
+int aquiferDialogLayer(const ModelValues* values) {
+    return values != nullptr ? values->Layer() : 1;
 }
 
 // A modal popup that another modal (a message) closed under it opens again while its dialog is
@@ -140,30 +139,30 @@ bool BeginAquiferPopup(const char* title, bool dialogOpen) {
 // Aquifer_c.
 
 Aquifer_c::~Aquifer_c() {
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) ClearError();
     SetChanged();
     LeaveRegion();
 }
 
 void Aquifer_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Aquifer_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Aquifer_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else {
-        gui().canvas->SetPenColor(kAquiferPlainPen);
+        DrawCanvas().SetPenColor(kAquiferPlainPen);
     }
     DrawShape();
 }
@@ -208,7 +207,7 @@ void InfAquifer_c::PutInZYFON() {
     double thickness = m_thickness;
     double porosity = m_porosity;
     int defined = m_defined;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     ENGNaqputlayer(&layer, &base, &permeability, &thickness, &porosity, &defined);
     answer.Take(this);
     m_modified = 0;
@@ -280,7 +279,7 @@ bool InfAquifer_c::PressDialogOk() {
     SetDefined(&given);
     NotifyIfChanged();
 
-    zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
+    zyfon::frontend::ConsoleProtocol& console = m_host->GetConsole()->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
     const bool accepted = PutAquifers();
@@ -358,7 +357,7 @@ void InfAquifer_c::PopupModal() {
 // PolyAquifer_c.
 
 PolyAquifer_c::~PolyAquifer_c() {
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) ClearError();
     if (m_polygon != nullptr) m_polygon->DetachAreaElement(this);
     m_polygon = nullptr;
 }
@@ -373,7 +372,7 @@ void PolyAquifer_c::WriteInput(std::FILE* file) {
 }
 
 void PolyAquifer_c::DrawShape() {
-    DrawFilledSquareMarker(m_position, kAquiferMarkerPixels);
+    DrawFilledSquareMarker(DrawCanvas(), m_position, kAquiferMarkerPixels);
 }
 
 void PolyAquifer_c::PutPolygon(Polygon_c* polygon) {
@@ -401,7 +400,7 @@ void PolyAquifer_c::PutInZYFON() {
                                 {m_thicknessGiven, aqcode::kThickness, m_thickness},
                                 {m_porosityGiven, aqcode::kPorosity, m_porosity}};
     // The engine answers each property by its messages alone.
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     for (const Given& property : properties) {
         if (property.given == 0) continue;
         int code = property.code;
@@ -467,7 +466,7 @@ void PolyAquifer_c::FromZYFON(int n) {
         default:
             break;
     }
-    PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(m_host->Polygons().PolygonOfEngineNumber(polygonNumber));
     UpdateRegion();
     m_modified = 0;
 }
@@ -586,7 +585,7 @@ void PolyAquifer_c::PopupModal() {
         MarkError();
         s_remarkPolyAquifer = false;
     }
-    CenteredLabelWithInt("Layer ", aquiferDialogLayer());
+    CenteredLabelWithInt("Layer ", aquiferDialogLayer(Values()));
     InputCoordinates(DialogPositionField(), "");
     ImGui::Separator();
     FocusFirstFieldOnAppear();
@@ -636,22 +635,22 @@ int GetDoubletOverspecification() {
     return s_doubletOverspec;
 }
 
-void SetAutoDoublets(const bool* automatic) {
+void SetAutoDoublets(ModelValues* values, const bool* automatic) {
     if (*automatic == s_autoDoublets) return;
     s_autoDoublets = *automatic;
-    reportAquiferChange();
+    reportAquiferChange(values);
 }
 
-void SetDoubletOrder(const int* order) {
+void SetDoubletOrder(ModelValues* values, const int* order) {
     if (*order == s_doubletOrder) return;
     s_doubletOrder = *order;
-    reportAquiferChange();
+    reportAquiferChange(values);
 }
 
-void SetDoubletOverspecification(const int* overspecification) {
+void SetDoubletOverspecification(ModelValues* values, const int* overspecification) {
     if (*overspecification == s_doubletOverspec) return;
     s_doubletOverspec = *overspecification;
-    reportAquiferChange();
+    reportAquiferChange(values);
 }
 
 void OpenInhomogeneitySettingsDialog() {
@@ -666,7 +665,7 @@ const std::string& InhomogeneitySettingsErrorText() {
     return s_settingsErrorText;
 }
 
-void ShowInhomogeneitySettingsDialog() {
+void ShowInhomogeneitySettingsDialog(ModelValues* values) {
     if (s_openSettings) {
         s_openSettings = false;
         s_settingsAuto = s_autoDoublets;
@@ -698,9 +697,9 @@ void ShowInhomogeneitySettingsDialog() {
     if (ImGui::Button("OK", ImGuiButtonSize(1))) {
         s_settingsErrorText = doubletSettingsError(s_settingsOrder, s_settingsOverspec);
         if (s_settingsErrorText.empty()) {
-            SetAutoDoublets(&s_settingsAuto);
-            SetDoubletOrder(&s_settingsOrder);
-            SetDoubletOverspecification(&s_settingsOverspec);
+            SetAutoDoublets(values, &s_settingsAuto);
+            SetDoubletOrder(values, &s_settingsOrder);
+            SetDoubletOverspecification(values, &s_settingsOverspec);
             ImGui::CloseCurrentPopup();
         } else {
             ImGui::OpenPopup(kSettingsErrorTitle);

@@ -19,6 +19,7 @@
 namespace aem {
 
 class AquiferContainer_c;
+class ModelValues;
 
 // The kind rows of the global aquifers and the inhomogeneities.
 namespace kinds {
@@ -290,12 +291,12 @@ bool IsAutoDoublets();
 int GetDoubletOrder();
 int GetDoubletOverspecification();
 // Each stores the value and reports change kind 8 only when it changed.
-void SetAutoDoublets(const bool* automatic);
-void SetDoubletOrder(const int* order);
-void SetDoubletOverspecification(const int* overspecification);
+void SetAutoDoublets(ModelValues* values, const bool* automatic);
+void SetDoubletOrder(ModelValues* values, const int* order);
+void SetDoubletOverspecification(ModelValues* values, const int* overspecification);
 
 // The "Aquifer Inhomogeneity Settings" dialog, drawn every frame; the Settings menu opens it.
-void ShowInhomogeneitySettingsDialog();
+void ShowInhomogeneitySettingsDialog(ModelValues* values);
 void OpenInhomogeneitySettingsDialog();
 void RecentreInhomogeneitySettingsDialog();
 // The reason of the settings dialog's last refused "OK".

@@ -26,7 +26,7 @@ int aquiferToolLayer(const AquiferContainer_c& aquifers) {
 
 // The right click of both inhomogeneity tools.
 bool selectPolyAquiferOrHighlight(AquiferContainer_c& aquifers, std::complex<double> z) {
-    const double tolerance = PixelsToUnits(kAquiferPickPixels);
+    const double tolerance = PixelsToUnits(*aquifers.Host().GetCanvas(), kAquiferPickPixels);
     if (aquifers.SelectPolyAquiferAt(z, tolerance) == 0) aquifers.Polygons().HighlightPolygonAt(z);
     return true;
 }

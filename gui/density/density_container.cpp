@@ -32,7 +32,7 @@ DensityContainer_c::DensityContainer_c(FamilyHost& host) : m_host(host) {}
 DensityContainer_c::~DensityContainer_c() = default;
 
 Density_c* DensityContainer_c::NewDensityPoint() {
-    return m_densityPoints.AddNew();
+    return m_densityPoints.AddNew(&m_host);
 }
 
 int DensityContainer_c::RemoveDensityPoint(Density_c* point) {

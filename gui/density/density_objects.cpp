@@ -1,7 +1,7 @@
 #include "gui/density/density_objects.h"
+#include "gui/model/family_host.h"
 
 #include "gui/bridge/density_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
 #include "gui/model/line_kind.h"
@@ -17,8 +17,8 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
 }
 
@@ -28,28 +28,28 @@ void Density_c::WriteInput(std::FILE* file) {
 }
 
 void Density_c::DrawShape() {
-    DrawPlusMarker(m_position, kDensityMarkerPixels);
+    DrawPlusMarker(DrawCanvas(), m_position, kDensityMarkerPixels);
 }
 
 void Density_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Density_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Density_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else {
-        gui().canvas->SetPenColor(gui().canvas->GetForegroundColor());
+        DrawCanvas().SetPenColor(DrawCanvas().GetForegroundColor());
     }
     DrawShape();
 }
@@ -60,7 +60,7 @@ void Density_c::PutInZYFON() {
     double density = m_density;
     double elevation = m_elevation;
     int flag = m_flag;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this, ENGNvqaddpoint(&layer, &position, &density, &elevation, &flag));
     m_modified = 0;
 }

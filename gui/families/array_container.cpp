@@ -7,7 +7,6 @@
 
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/given_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/families/container_families.h"
@@ -60,10 +59,6 @@ class SyncGuard {
     bool& busy_;
 };
 
-ModelValues* containerValues() {
-    return gui().values;
-}
-
 }  // namespace
 
 ArrayContainer_c::ArrayContainer_c() = default;
@@ -81,7 +76,7 @@ void ArrayContainer_c::ToZYFON(int report) {
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
-    if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
+    if (m_window.console != nullptr && m_window.console->InTrace()) m_window.console->ExitTrace();
     LeftOutPass record(*this, m_polygons, m_leftOut, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         FamilyTable::call(*this, id, &ContainerFamily::check, report);
@@ -123,10 +118,10 @@ void ArrayContainer_c::FromZYFON() {
         for (const SyncMarker& marker : family.markers) {
             if (marker.clear != nullptr) marker.clear();
         }
-        if (ModelValues* v = containerValues()) v->ClearChanged(ChangeKind(id));
+        if (ModelValues* v = m_window.values) v->ClearChanged(ChangeKind(id));
     }
     // An object kept out of the engine whose error was mended meanwhile is pushed next.
-    if (ModelValues* v = containerValues()) {
+    if (ModelValues* v = m_window.values) {
         for (int kind : mended) v->SetChanged(kind);
     }
 }
@@ -144,17 +139,17 @@ void ArrayContainer_c::CollectCurrentLayerElements() {
 
 void ArrayContainer_c::Redraw() {
     CollectCurrentLayerElements();
-    gui().canvas->ClearCanvas();
+    m_window.canvas->ClearCanvas();
     Draw();
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
-    Canvas& canvas = *gui().canvas;
+    Canvas& canvas = *m_window.canvas;
     // The frames drawn while a command really runs must not enter the engine's drawing of its
     // layouts, which would set up the families again in the middle of the command: they show the
     // layouts drawn last. The engine that waits for a typed line draws them.
-    if (!gui().console->IsEngineBusy()) {
-        int layer = containerValues()->Layer();
+    if (!m_window.console->IsEngineBusy()) {
+        int layer = m_window.values->Layer();
         canvas.BeginObjectDraw();
         canvas.BeginLayoutLines();
         ENGNmndrawall(&layer);
@@ -165,11 +160,12 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (gui().viewPort == nullptr || !gui().viewPort->IsReady() || gui().console->InSectionMode())
+    if (m_window.viewPort == nullptr || !m_window.viewPort->IsReady() ||
+        m_window.console->InSectionMode())
         return;
-    Canvas& canvas = *gui().canvas;
+    Canvas& canvas = *m_window.canvas;
     const PlotRecordingHold hold;
-    if (gui().viewPort->IsResultsMode()) {
+    if (m_window.viewPort->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);
         canvas.SetPenDepthLevel(kDepthLevelSelection);
         ENGNmapdraw();
@@ -178,7 +174,7 @@ void ArrayContainer_c::Draw() {
         DrawLayerLayouts();
         return;
     }
-    int layer = containerValues()->Layer();
+    int layer = m_window.values->Layer();
     canvas.SetPenColor(kEngineColorBlue);
     canvas.SetPenDepthLevel(kDepthLevelSelection);
     ENGNmapdraw();
@@ -202,18 +198,6 @@ void ArrayContainer_c::ResetFlags() {
     FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
 }
 
-ModelValues* ArrayContainer_c::GetValues() const {
-    return gui().values;
-}
-
-Canvas* ArrayContainer_c::GetCanvas() const {
-    return gui().canvas;
-}
-
-ViewPort* ArrayContainer_c::GetViewPort() const {
-    return gui().viewPort;
-}
-
 void ArrayContainer_c::RecheckAfterEdit(FamilyId edited) {
     for (FamilyId id : orders::kRecheck) {
         for (const RecheckRow& row : familyOf(id).walks->recheckAfter) {
@@ -227,12 +211,6 @@ bool ArrayContainer_c::CanAdd(const char* kind, Polygon_c* polygon, int adding) 
     const KindInfo* info = kinds::FindByName(kind);
     if (info == nullptr || !entryOf(info->family)->canAdd.present()) return true;
     return FamilyTable::call(*this, info->family, &ContainerFamily::canAdd, kind, polygon, adding);
-}
-
-void InstallContainer(ArrayContainer_c* container) {
-    gui().arrays = container;
-    gui().errorSet = container;
-    gui().familyHost = container;
 }
 
 }  // namespace aem

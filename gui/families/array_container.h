@@ -159,10 +159,14 @@ class ArrayContainer_c : public FamilyHost {
     // Shows the refusals gathered since the last call in one "Error" message.
     void ShowEngineRefusals();
 
-    // The window's settings, canvas and view port as the families reach them.
-    ModelValues* GetValues() const override;
-    Canvas* GetCanvas() const override;
-    ViewPort* GetViewPort() const override;
+    // The window's parts, which the container hands on to its families: the view attaches them
+    // and takes them back (none) before it closes them.
+    void AttachWindow(const WindowParts& parts) { m_window = parts; }
+    ModelValues* GetValues() const override { return m_window.values; }
+    Canvas* GetCanvas() const override { return m_window.canvas; }
+    ViewPort* GetViewPort() const override { return m_window.viewPort; }
+    ConsolePort* GetConsole() const override { return m_window.console; }
+    std::deque<AEMObject_c*>* GetDialogQueue() const override { return m_window.dialogs; }
     int SnapTo(SnapPass pass, std::complex<double>* point, double tolerance) override;
     void RecheckAfterEdit(FamilyId edited) override;
     bool CanAdd(const char* kind, Polygon_c* polygon, int adding) override;
@@ -252,8 +256,9 @@ class ArrayContainer_c : public FamilyHost {
     void ReportScript(const char* path, bool selectedOnly);
 
     // Whether the object is on the current layer and side.
-    static bool IsOnCurrentLayer(const AEMObject_c* object);
+    bool IsOnCurrentLayer(const AEMObject_c* object) const;
 
+    WindowParts m_window;
     std::FILE* m_outputFile = nullptr;             // the model script being written
     std::array<int, kNumReportLines> m_written{};  // objects written into it, per report line
     bool m_syncBusy = false;                       // a push or a pull runs
@@ -308,9 +313,5 @@ class ArrayContainer_c : public FamilyHost {
         {FamilyId::ReferencePoints, &m_referencePoints},
     });
 };
-
-// Makes the container the window's, or none (null): gui().arrays and the interfaces that the model
-// objects and the families reach it through, set and cleared together.
-void InstallContainer(ArrayContainer_c* container);
 
 }  // namespace aem

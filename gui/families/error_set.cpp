@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
@@ -16,16 +15,16 @@
 
 namespace aem {
 
-bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
-    if (gui().values == nullptr) return false;
-    const ModelValues& values = *gui().values;
+bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) const {
+    if (m_window.values == nullptr) return false;
+    const ModelValues& values = *m_window.values;
     return object->IsOnLayer(values.Layer(), values.LBoundaryTop() ? 1 : 0) != 0;
 }
 
 void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
     if (object == nullptr || IsInErrorSet(object) != 0) return;
     m_errorSet.Add(object);
-    if (gui().canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
+    if (m_window.canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
 }
 
 void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
@@ -38,13 +37,13 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
             removed = true;
         }
     }
-    if (!removed || gui().canvas == nullptr) return;
-    gui().canvas->BeginObjectDraw();
+    if (!removed || m_window.canvas == nullptr) return;
+    m_window.canvas->BeginObjectDraw();
     if (IsOnCurrentLayer(object)) object->DrawWithStatusPen();
-    gui().canvas->SetPenColor(pen::kDefault);
+    m_window.canvas->SetPenColor(pen::kDefault);
     DrawSelection();
     RedrawErrorSet();
-    gui().canvas->EndObjectDraw();
+    m_window.canvas->EndObjectDraw();
 }
 
 void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {

@@ -19,7 +19,6 @@
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/given_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
@@ -82,10 +81,6 @@ std::FILE* openNewFileBeside(const std::string& target, std::string& name) {
     return file;
 }
 
-ModelValues& scriptValues() {
-    return *gui().values;
-}
-
 }  // namespace
 
 void SetScriptFileOpener(ScriptFileOpener opener) {
@@ -119,7 +114,7 @@ ScriptResult ArrayContainer_c::WriteScript(const char* path, bool selectedOnly) 
 }
 
 void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
-    const int layers = scriptValues().INumOfLayers();
+    const int layers = m_window.values->INumOfLayers();
     m_written.fill(0);
     std::fprintf(m_outputFile, "  return\n");
     FamilyTable::forEachScriptRow([&](FamilyId family, const ScriptRow& step) {
@@ -158,7 +153,7 @@ void ArrayContainer_c::WriteModelSettings() {
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
-    ConsolePort& console = *gui().console;
+    ConsolePort& console = *m_window.console;
     FamilyTable::forEachReportRow([&](FamilyId, const ReportRow& row) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) return;
@@ -198,8 +193,8 @@ void ArrayContainer_c::WriteModelLine(std::string_view line) {
 namespace {
 
 // Whether the engine holds ponds, or rain and uniform flow that do not sum to zero.
-bool hasGivenFlow() {
-    const int layers = scriptValues().INumOfLayers();
+bool hasGivenFlow(const ModelValues& values) {
+    const int layers = values.INumOfLayers();
     double rainRate = 0.0;
     std::complex<double> rainCentre;
     double a = 0.0;
@@ -259,18 +254,18 @@ bool ArrayContainer_c::HoldsModel() {
         holds =
             holds || FamilyTable::call(*this, family, &ContainerFamily::count, row.line, false) > 0;
     });
-    return holds || hasGivenFlow() || holdsEngineOnlyObjects();
+    return holds || hasGivenFlow(*m_window.values) || holdsEngineOnlyObjects();
 }
 
 void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
-    const int layers = scriptValues().INumOfLayers();
+    const int layers = m_window.values->INumOfLayers();
     const int ponds = ENGNgvnponds();
     double rainRate = 0.0;
     std::complex<double> rainCentre;
     double a = 0.0;
     double b = 0.0;
     double angle = 0.0;
-    if (!hasGivenFlow()) return;
+    if (!hasGivenFlow(*m_window.values)) return;
     std::fprintf(file, "given\n");
     for (int pond = 1; pond <= ponds; ++pond) {
         std::complex<double> centre;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
@@ -48,14 +47,14 @@ bool ArrayContainer_c::HoldsSelection() {
 }
 
 void ArrayContainer_c::DeleteSelected() {
-    if (gui().viewPort != nullptr) gui().viewPort->BeginUpdate();
+    if (m_window.viewPort != nullptr) m_window.viewPort->BeginUpdate();
     FamilyTable::run(*this, orders::kDeleteSelected, &ContainerFamily::deleteSelected);
-    if (gui().viewPort != nullptr) gui().viewPort->EndUpdate();
+    if (m_window.viewPort != nullptr) m_window.viewPort->EndUpdate();
 }
 
 void ArrayContainer_c::ClearSelection() {
     FamilyTable::run(*this, orders::kClearSelection, &ContainerFamily::clearSelection);
-    gui().canvas->ClearCanvas();
+    m_window.canvas->ClearCanvas();
     Draw();
 }
 

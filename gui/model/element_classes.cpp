@@ -6,12 +6,12 @@
 #include <iterator>
 #include <string>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/label_routines.h"
 #include "gui/model/error_set.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/model/polygon_lookup.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -21,17 +21,9 @@ namespace {
 constexpr int kLabelBlank = ' ';
 constexpr int kMaxLabelNumber = 99999999;
 
-ModelValues* elementValues() {
-    return gui().values;
-}
-
-void reportChange(int changeKind) {
-    if (ModelValues* v = elementValues()) v->SetChanged(changeKind);
-}
-
-// The model's polygons, which the point and area-element tests ask; none without a container.
-PolygonLookup* elementPolygons() {
-    return gui().familyHost != nullptr ? &gui().familyHost->Polygons() : nullptr;
+// The model's polygons, which the point and area-element tests ask; none without a host.
+PolygonLookup* elementPolygons(FamilyHost* host) {
+    return host != nullptr ? &host->Polygons() : nullptr;
 }
 
 }  // namespace
@@ -39,41 +31,54 @@ PolygonLookup* elementPolygons() {
 // AEMObject_c.
 
 AEMObject_c::~AEMObject_c() {
-    if (gui().modalDialogs == nullptr) return;
-    ModalDialogQueue& queue = *gui().modalDialogs;
-    std::erase(queue, this);
+    ModalDialogQueue* queue = m_host != nullptr ? m_host->GetDialogQueue() : nullptr;
+    if (queue != nullptr) std::erase(*queue, this);
+}
+
+ModelValues* AEMObject_c::Values() const {
+    return m_host != nullptr ? m_host->GetValues() : nullptr;
+}
+
+Canvas& AEMObject_c::DrawCanvas() const {
+    return *m_host->GetCanvas();
 }
 
 void AEMObject_c::MarkError() {
-    if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
+    if (m_host != nullptr) m_host->AddToErrorSet(this);
 }
 
 void AEMObject_c::ClearError() {
-    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr) m_host->RemoveFromErrorSet(this);
 }
 
 void AEMObject_c::SetChanged() {
     m_modified = 1;
-    reportChange(GetChangeKind());
+    if (ModelValues* v = Values()) v->SetChanged(GetChangeKind());
 }
 
 void AEMObject_c::NotifyIfChanged() {
-    if (m_modified == 1) reportChange(GetChangeKind());
+    if (m_modified != 1) return;
+    if (ModelValues* v = Values()) v->SetChanged(GetChangeKind());
 }
 
 bool AEMObject_c::HasError() {
-    return gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0;
+    return m_host != nullptr && m_host->IsInErrorSet(this) != 0;
 }
 
 void AEMObject_c::OpenDialog() {
-    if (gui().modalDialogs != nullptr) SetupStandardModalDialog(*gui().modalDialogs, this);
+    ModalDialogQueue* queue = m_host != nullptr ? m_host->GetDialogQueue() : nullptr;
+    if (queue != nullptr) SetupStandardModalDialog(*queue, this);
 }
 
 // Element_c.
 
 Element_c::Element_c() {
-    if (ModelValues* v = elementValues()) m_layer = v->Layer();
     std::fill(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), kLabelBlank);
+}
+
+void Element_c::TakeHost(FamilyHost* host) {
+    m_host = host;
+    if (ModelValues* v = Values()) m_layer = v->Layer();
 }
 
 // The label is the one the engine makes of the text: what it holds once the element is pushed and
@@ -198,7 +203,7 @@ void Point_c::Move(std::complex<double> z) {
 }
 
 int Point_c::IsInside(PolygonBase_c* polygon) {
-    PolygonLookup* polygons = elementPolygons();
+    PolygonLookup* polygons = elementPolygons(m_host);
     if (polygon == nullptr || polygons == nullptr) return 0;
     return polygons->IsPointInside(polygon, m_position) ? 1 : 0;
 }
@@ -207,31 +212,27 @@ int Point_c::IsInside(PolygonBase_c* polygon) {
 // along.
 
 int PolyElement_c::IsInside(PolygonBase_c* polygon) {
-    PolygonLookup* polygons = elementPolygons();
+    PolygonLookup* polygons = elementPolygons(m_host);
     if (m_polygon == nullptr || polygons == nullptr) return 0;
     return polygons->AsObject(m_polygon)->IsInside(polygon);
 }
 
 int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
-    PolygonLookup* polygons = elementPolygons();
+    PolygonLookup* polygons = elementPolygons(m_host);
     if (m_polygon == nullptr || polygons == nullptr) return 0;
     return polygons->AsObject(m_polygon)->IsPartlyInside(polygon);
 }
 
 void PolyElement_c::MarkError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    if (PolygonLookup* polygons = elementPolygons()) {
-        gui().errorSet->AddToErrorSet(polygons->AsObject(m_polygon));
-    }
+    if (m_host == nullptr) return;
+    m_host->AddToErrorSet(this);
+    m_host->AddToErrorSet(m_host->Polygons().AsObject(m_polygon));
 }
 
 void PolyElement_c::ClearError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    if (PolygonLookup* polygons = elementPolygons()) {
-        gui().errorSet->RemoveFromErrorSet(polygons->AsObject(m_polygon));
-    }
+    if (m_host == nullptr) return;
+    m_host->RemoveFromErrorSet(this);
+    m_host->RemoveFromErrorSet(m_host->Polygons().AsObject(m_polygon));
 }
 
 void PolyElement_c::SetOverspecification(int overspecification) {

@@ -7,6 +7,9 @@
 //
 // Every edit sets the object's modified flag and reports its change kind to ModelValues, so the
 // next frame pushes the object's family to the engine; the push or a read-back clears the flag.
+// An object reaches the model container (its error set, the values, the canvas, the polygons and
+// the view's queue of dialogs) through the host its part hands it when it makes or adopts it; an
+// object without one (a test's) marks, reports and queues nothing.
 #pragma once
 
 #include <complex>
@@ -18,6 +21,9 @@
 
 namespace aem {
 
+class Canvas;
+class FamilyHost;
+class ModelValues;
 class Polygon_c;
 class PolygonBase_c;
 class PolyElementStorage_c;
@@ -95,6 +101,14 @@ class AEMObject_c {
     int IsModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
     bool HasError();
+
+    // The host of the part that holds the object, null for none.
+    FamilyHost* Host() const { return m_host; }
+    void SetHost(FamilyHost* host) { m_host = host; }
+    // The host's model values, null without a host or a window.
+    ModelValues* Values() const;
+    // The canvas the object draws on, its host's: only an object of a model in a window draws.
+    Canvas& DrawCanvas() const;
     // Queues the object's dialog on the view; PopupModal then runs every frame until it closes.
     void OpenDialog();
 
@@ -104,6 +118,7 @@ class AEMObject_c {
     void SetPopupToOpen(bool open) { m_openPopup = open; }
 
   protected:
+    FamilyHost* m_host = nullptr;
     int m_modified = 1;         // differs from what the engine holds
     bool m_dialogOpen = false;  // the dialog queue keeps the object while its dialog is open
     bool m_openPopup = false;   // PopupModal still has to open the popup window
@@ -117,6 +132,10 @@ inline constexpr int kLabelLength = 16;
 class Element_c : public AEMObject_c {
   public:
     Element_c();
+
+    // The part's host, and the current layer of its values as the element's layer: for the part
+    // that made the element.
+    void TakeHost(FamilyHost* host);
 
     void UpdateRegion() override {}
     void LeaveRegion() override {}
@@ -151,7 +170,7 @@ class Element_c : public AEMObject_c {
 
   protected:
     int m_selected = 0;                // highlighted
-    int m_layer = 1;                   // layer (1-based); the current layer at construction
+    int m_layer = 1;                   // layer (1-based); the current layer when made
     char m_label[kLabelLength + 1]{};  // "[text]" as shown
     int m_zyfonLabel[kLabelLength]{};  // the engine's copy, blank-padded
 };

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/bridge/gui.h"
-#include "gui/model/error_set.h"
+#include "gui/model/family_host.h"
 #include "gui/widgets/console_port.h"
 
 namespace aem {
@@ -13,31 +12,32 @@ namespace {
 
 // The lines the engine wrote on its error stream, as the console keeps them; none without a
 // console.
-const std::vector<std::string>* engineErrorLines() {
-    if (gui().console == nullptr) return nullptr;
-    return &gui().console->Protocol().errorLines();
+const std::vector<std::string>* engineErrorLines(const FamilyHost* host) {
+    ConsolePort* console = host != nullptr ? host->GetConsole() : nullptr;
+    if (console == nullptr) return nullptr;
+    return &console->Protocol().errorLines();
 }
 
 }  // namespace
 
-EngineAnswer::EngineAnswer() {
-    const std::vector<std::string>* lines = engineErrorLines();
+EngineAnswer::EngineAnswer(FamilyHost* host) : m_host(host) {
+    const std::vector<std::string>* lines = engineErrorLines(m_host);
     m_before = lines != nullptr ? lines->size() : 0;
 }
 
 std::vector<std::string> EngineAnswer::Lines() const {
-    const std::vector<std::string>* lines = engineErrorLines();
+    const std::vector<std::string>* lines = engineErrorLines(m_host);
     // The console's lines may have been cleared since the answer was made.
     if (lines == nullptr || lines->size() <= m_before) return {};
     return {lines->begin() + static_cast<std::ptrdiff_t>(m_before), lines->end()};
 }
 
 bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
-    if (gui().errorSet == nullptr || object == nullptr) return stored;
+    if (m_host == nullptr || object == nullptr) return stored;
     if (stored) {
-        gui().errorSet->AcceptedByEngine(object);
+        m_host->AcceptedByEngine(object);
     } else {
-        gui().errorSet->RefusedByEngine(object, Lines());
+        m_host->RefusedByEngine(object, Lines());
     }
     return stored;
 }

@@ -11,11 +11,13 @@
 namespace aem {
 
 class AEMObject_c;
+class FamilyHost;
 
 class EngineAnswer {
   public:
-    // Made just before the engine's entry is called.
-    EngineAnswer();
+    // Made just before the engine's entry is called, for the object's host (its error set and
+    // the console that keeps the engine's lines); none answers every push as its result.
+    explicit EngineAnswer(FamilyHost* host);
     // The entry's result: a refusal goes to the container with the engine's lines, a success
     // takes an earlier refusal back. Returns stored.
     bool Take(AEMObject_c* object, bool stored) const;
@@ -26,6 +28,7 @@ class EngineAnswer {
     std::vector<std::string> Lines() const;
 
   private:
+    FamilyHost* m_host;
     std::size_t m_before;
 };
 

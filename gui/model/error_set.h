@@ -1,7 +1,7 @@
 // The model's error set as the model objects and the families reach it: objects that break a rule
 // stay in the model, drawn in the error colour, and are left out of every push until they leave
-// the set; the objects the engine refused are in it too. The model container implements it;
-// gui().errorSet hands it out while the container exists.
+// the set; the objects the engine refused are in it too. The model container implements it, as
+// part of the families' host (FamilyHost) that the objects reach through their part.
 #pragma once
 
 #include <string>

@@ -1,14 +1,15 @@
 // What a family's part of the model container is built with: the error set, the window's model
-// values, canvas and view port, the polygons as the ground asks after them, the console report of
-// a script being written, and the operations that walk every family (deleting, selecting,
-// drawing, snapping, the rechecks another family's edit calls for and the limits of a kind). It
-// names no family: each walk takes the families' entries (gui/model/family_entry.h). The model
-// container implements it and hands it to each part it holds; the parts hand it on to their
-// tools. The model objects, which are also made outside any part, reach it through
-// gui().familyHost while the container is installed.
+// values, canvas, view port, console and queue of the objects' dialogs, the polygons as the ground
+// asks after them, the console report of a script being written, and the operations that walk
+// every family (deleting, selecting, drawing, snapping, the rechecks another family's edit calls
+// for and the limits of a kind). It names no family: each walk takes the families' entries
+// (gui/model/family_entry.h). The model container implements it and hands it to each part it
+// holds; the parts hand it on to their tools and to the model objects they make or adopt
+// (AEMObject_c::Host).
 #pragma once
 
 #include <complex>
+#include <deque>
 
 #include "gui/model/error_set.h"
 #include "gui/model/family_entry.h"
@@ -19,10 +20,22 @@ namespace aem {
 
 class AEMObject_c;
 class Canvas;
+class ConsolePort;
 class ModelValues;
 class Polygon_c;
 class PolygonLookup;
 class ViewPort;
+
+// The window's parts the model container hands on to its families: none while there is no window
+// (a container of the model objects' own tests). The view attaches them to the container it makes
+// and takes them back before it closes.
+struct WindowParts {
+    ModelValues* values = nullptr;
+    Canvas* canvas = nullptr;
+    ViewPort* viewPort = nullptr;
+    ConsolePort* console = nullptr;
+    std::deque<AEMObject_c*>* dialogs = nullptr;  // a ModalDialogQueue (element_classes.h)
+};
 
 class FamilyHost : public ErrorSet {
   public:
@@ -31,6 +44,9 @@ class FamilyHost : public ErrorSet {
     virtual ModelValues* GetValues() const = 0;
     virtual Canvas* GetCanvas() const = 0;
     virtual ViewPort* GetViewPort() const = 0;
+    virtual ConsolePort* GetConsole() const = 0;
+    // The view's queue of the objects' dialogs.
+    virtual std::deque<AEMObject_c*>* GetDialogQueue() const = 0;
 
     // The polygons and the bounding polygon.
     virtual PolygonLookup& Polygons() = 0;

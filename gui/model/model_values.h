@@ -1,4 +1,4 @@
-// The model's settings as the model objects, the tools and the dialogs reach them (gui().values):
+// The model's settings as the model objects, the tools and the dialogs reach them (a part's host):
 // the engine's current layer, layer count and leakage boundary (always asked of the engine), the
 // defaults that new elements get, and the change flags that tell the frame update which groups of
 // model objects must be pushed to the engine. The view's ModelValues implements it. The numbering

@@ -18,6 +18,8 @@
 
 namespace aem {
 
+class FamilyHost;
+
 // A fixed list of objects it does not own: the slots from the count on are null.
 template <typename T, int Slots>
 struct ObjectList {
@@ -71,13 +73,14 @@ struct OwnedList {
     T* operator[](int i) const { return slots[i].get(); }
     // Adopts the object as the next entry.
     void Append(T* object) { slots[count++].reset(object); }
-    // A new object in each empty slot first .. last, not yet counted; running out of memory is
-    // fatal.
-    void Fill(int first, int last) {
+    // A new object in each empty slot first .. last, not yet counted, made for the part's host
+    // (Element_c::TakeHost); running out of memory is fatal.
+    void Fill(int first, int last, FamilyHost* host) {
         for (int i = first; i <= last; ++i) {
             if (slots[i] != nullptr) continue;
             slots[i].reset(new (std::nothrow) T());
             if (slots[i] == nullptr) eDumpModelAndStop("No memory available to complete action.");
+            slots[i]->TakeHost(host);
         }
     }
     T* FirstNear(std::complex<double> point, double tolerance) const {
@@ -193,10 +196,11 @@ class OwnedArray {
         }
         return added;
     }
-    // A new object at the end.
-    T* AddNew() {
+    // A new object at the end, made for the part's host (Element_c::TakeHost).
+    T* AddNew(FamilyHost* host) {
         std::unique_ptr<T> object(new (std::nothrow) T());
         if (object == nullptr) eDumpModelAndStop("No memory available to complete action.");
+        object->TakeHost(host);
         return Add(std::move(object));
     }
     // Entry i leaves the array, handed over or deleted.

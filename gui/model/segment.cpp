@@ -1,9 +1,7 @@
 #include "gui/model/segment.h"
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/numerics_routines.h"
-#include "gui/model/family_host.h"
 #include "gui/model/polygon_lookup.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -15,29 +13,25 @@ namespace {
 constexpr int kSegmentPenWidth = 4;
 }  // namespace
 
-void Segment_c::Draw() const {
-    const int width = gui().canvas->GetPenWidth();
-    gui().canvas->SetPenWidth(kSegmentPenWidth);
-    DrawLine(m_start, m_end);
-    gui().canvas->SetPenWidth(width);
-    DrawEnds();
+void Segment_c::Draw(Canvas& canvas) const {
+    const int width = canvas.GetPenWidth();
+    canvas.SetPenWidth(kSegmentPenWidth);
+    DrawLine(canvas, m_start, m_end);
+    canvas.SetPenWidth(width);
+    DrawEnds(canvas);
 }
 
-// The polygons' own tests (PolygonBase_c::HoldsSegment), asked through the model's polygons; no
-// polygon holds anything while there are none.
-bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
-    return gui().familyHost != nullptr &&
-           gui().familyHost->Polygons().IsSegmentInside(polygon, *this);
+bool Segment_c::IsInsidePolygon(const PolygonLookup& polygons, PolygonBase_c* polygon) const {
+    return polygons.IsSegmentInside(polygon, *this);
 }
 
-bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
-    return gui().familyHost != nullptr &&
-           gui().familyHost->Polygons().IsSegmentPartlyInside(polygon, *this);
+bool Segment_c::IsPartlyInsidePolygon(const PolygonLookup& polygons, PolygonBase_c* polygon) const {
+    return polygons.IsSegmentPartlyInside(polygon, *this);
 }
 
-void Segment_c::DrawEnds() const {
-    DrawCircleMarker6(m_start);
-    DrawCircleMarker6(m_end);
+void Segment_c::DrawEnds(Canvas& canvas) const {
+    DrawCircleMarker6(canvas, m_start);
+    DrawCircleMarker6(canvas, m_end);
 }
 
 std::complex<double> Segment_c::PointAt(double X) const {

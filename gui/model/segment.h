@@ -6,7 +6,9 @@
 
 namespace aem {
 
+class Canvas;
 class PolygonBase_c;
+class PolygonLookup;
 
 class Segment_c {
   public:
@@ -20,16 +22,17 @@ class Segment_c {
     void SetEnd(std::complex<double> z) { m_end = z; }
 
     // The line with pen width 4, then the ends.
-    void Draw() const;
+    void Draw(Canvas& canvas) const;
     // A 6-pixel circle at each end.
-    void DrawEnds() const;
+    void DrawEnds(Canvas& canvas) const;
     // Whether z lies within the tolerance of the segment; distance: the last one computed.
     bool IsNear(std::complex<double> z, double* distance, double tolerance) const;
     // The end within the tolerance of z (1 before 2).
     bool NearEnd(std::complex<double> z, double tolerance, int* end) const;
     bool SnapToEnd(std::complex<double>* z, double tolerance) const;
-    bool IsInsidePolygon(PolygonBase_c* polygon) const;
-    bool IsPartlyInsidePolygon(PolygonBase_c* polygon) const;
+    // The polygons' own tests (PolygonBase_c::HoldsSegment), asked through the model's polygons.
+    bool IsInsidePolygon(const PolygonLookup& polygons, PolygonBase_c* polygon) const;
+    bool IsPartlyInsidePolygon(const PolygonLookup& polygons, PolygonBase_c* polygon) const;
     // The point at local coordinate X (-1 at the start, 1 at the end).
     std::complex<double> PointAt(double X) const;
     double Length() const { return std::abs(m_end - m_start); }

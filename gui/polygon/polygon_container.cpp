@@ -115,6 +115,7 @@ int PolygonContainer_c::AllocatePolygons(int first, int last) {
         m_polygons[i].reset(new (std::nothrow) Polygon_c());
         if (m_polygons[i] == nullptr) eDumpModelAndStop("No memory available to complete action.");
         m_polygons[i]->SetPart(this);
+        m_polygons[i]->SetHost(&m_host);
     }
     return 1;
 }
@@ -136,6 +137,7 @@ Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int
     Polygon_c* polygon = m_polygons[m_numPolygons++].get();
     if (polygon == nullptr) eDumpModelAndStop("No memory available to complete action.");
     polygon->SetPart(this);
+    polygon->SetHost(&m_host);
     return polygon;
 }
 
@@ -255,7 +257,7 @@ bool PolygonContainer_c::PutPolygons() {
         Polygon_c* polygon = m_polygons[i].get();
         if (polygon->IsAREL()) continue;
         const int before = ENGNbncountpolygons();
-        const EngineAnswer answer;
+        const EngineAnswer answer(&m_host);
         polygon->PutInZYFON();
         if (ENGNbncountpolygons() > before) {
             m_enginePolygons.Add(polygon);
@@ -850,6 +852,7 @@ void PolygonContainer_c::ReadBoundingPolygon(const std::complex<double>* points,
     if (m_boundingPolygon == nullptr) {
         eDumpModelAndStop("No memory available to complete action.");
     }
+    m_boundingPolygon->SetHost(&m_host);
 }
 
 void PolygonContainer_c::GetBoundingPolygonData(std::complex<double>* points, int* count, int* key,

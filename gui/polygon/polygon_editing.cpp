@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gui/bridge/areasink_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
@@ -19,20 +18,22 @@ namespace {
 
 // A message shown while the polygon (and the element, when given) is drawn in the error colour.
 void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, const char* text) {
-    if (gui().errorSet != nullptr) {
-        gui().errorSet->AddToErrorSet(polygon);
-        gui().errorSet->AddToErrorSet(element);
+    FamilyHost* host = polygon->Host();
+    if (host != nullptr) {
+        host->AddToErrorSet(polygon);
+        host->AddToErrorSet(element);
     }
     UserMessage(text, "Error");
-    if (gui().errorSet != nullptr) {
-        gui().errorSet->RemoveFromErrorSet(polygon);
-        gui().errorSet->RemoveFromErrorSet(element);
+    if (host != nullptr) {
+        host->RemoveFromErrorSet(polygon);
+        host->RemoveFromErrorSet(element);
     }
 }
 
-void redrawAfterPolygonMessage() {
-    if (gui().canvas != nullptr) gui().canvas->ClearCanvas();
-    if (gui().familyHost != nullptr) gui().familyHost->Draw();
+void redrawAfterPolygonMessage(FamilyHost* host) {
+    if (host == nullptr) return;
+    if (host->GetCanvas() != nullptr) host->GetCanvas()->ClearCanvas();
+    host->Draw();
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ int PolygonBase_c::CheckElementsInside(int showMessage) {
             polygonHighlightedMessage(this, m_areaElements[0],
                                       "No further adjustements can be made; the AREL control "
                                       "point will be outside of the polygon.");
-            redrawAfterPolygonMessage();
+            redrawAfterPolygonMessage(m_host);
         }
         return 0;
     }
@@ -124,7 +125,7 @@ int PolygonBase_c::CheckElementsInside(int showMessage) {
             polygonHighlightedMessage(
                 this, m_areaElements[i],
                 "No further adjustements can be made; an element will be outside of the polygon.");
-            redrawAfterPolygonMessage();
+            redrawAfterPolygonMessage(m_host);
         }
         return 0;
     }

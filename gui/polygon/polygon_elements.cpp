@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
@@ -60,10 +59,11 @@ void removeElementFromList(PolyElement_c** list, int* count, const PolyElement_c
 // The script lines of the elements taken: the plain ones, then "  extra" and the
 // overspecified ones. The number of elements written.
 template <typename Taken>
-int writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
+int writeElementLines(FamilyHost* host, std::FILE* file, PolyElement_c* const* elements, int count,
+                      Taken taken) {
     // What the engine refused is not in its model: the script leaves it out too.
     const auto takes = [&](PolyElement_c* e) {
-        return taken(e) && (gui().errorSet == nullptr || !gui().errorSet->IsRefusedByEngine(e));
+        return taken(e) && (host == nullptr || !host->IsRefusedByEngine(e));
     };
     int written = 0;
     bool overspecified = false;
@@ -157,8 +157,8 @@ bool PolygonBase_c::IsUnfinishedArel() const {
 }
 
 void PolygonBase_c::SelectAttachedElements() {
-    if (gui().errorSet == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().familyHost->SelectElement(m_elements[i]);
+    if (m_host == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) m_host->SelectElement(m_elements[i]);
 }
 
 bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
@@ -216,13 +216,13 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
         const auto refused = std::find_if(refusedLevels.begin(), refusedLevels.end(),
                                           [&](const auto& entry) { return entry.first == level; });
         if (refused != refusedLevels.end()) {
-            if (gui().errorSet != nullptr) gui().errorSet->RefusedByEngine(e, refused->second);
+            if (m_host != nullptr) m_host->RefusedByEngine(e, refused->second);
             continue;
         }
         bool registered = false;
         for (int l = 0; l < levels.GetCount() && !registered; ++l) registered = levels[l] == level;
         if (!registered) {
-            const EngineAnswer answer;
+            const EngineAnswer answer(m_host);
             const int entry =
                 e->PutPolygonInZYFON(e->GetLayer(), number, e->IsTop(), e->GetZYFONType());
             e->SetZYFONPolygonIndex(entry);
@@ -341,7 +341,7 @@ void Polygon_c::UpdateNodeStorage(int node) {
 // Script lines.
 
 int PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop) {
-    return writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+    return writeElementLines(m_host, file, m_elements, m_numElements, [&](const PolyElement_c* e) {
         return elementIsOnLevel(e, kind, layer, isTop);
     });
 }
@@ -350,7 +350,7 @@ int PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int lay
 // in that level's group, once.
 int PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer,
                                               int isTop) {
-    return writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+    return writeElementLines(m_host, file, m_elements, m_numElements, [&](const PolyElement_c* e) {
         return elementIsOnLevel(e, kind, layer, isTop) && e->IsSelected() != 0;
     });
 }
@@ -372,14 +372,14 @@ Polygon_c::~Polygon_c() {
 
 void Polygon_c::MarkError() {
     AEMObject_c::MarkError();
-    if (gui().errorSet == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
+    if (m_host == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) m_host->AddToErrorSet(m_elements[i]);
 }
 
 void Polygon_c::ClearError() {
     AEMObject_c::ClearError();
-    if (gui().errorSet == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
+    if (m_host == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) m_host->RemoveFromErrorSet(m_elements[i]);
 }
 
 // The "Polygon Key" dialog.

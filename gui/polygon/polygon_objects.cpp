@@ -6,7 +6,6 @@
 #include <new>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
@@ -28,8 +27,9 @@ constexpr int kPolygonDefaultDepth = 2;
 // The relative tolerance of node comparisons between polygons, of the canvas's half diagonal.
 constexpr double kPolygonSameNodeFraction = 1e-5;
 
-double polygonCanvasTolerance() {
-    return gui().canvas != nullptr ? kPolygonSameNodeFraction * gui().canvas->HalfDiagonal() : 0.0;
+double polygonCanvasTolerance(const FamilyHost* host) {
+    const Canvas* canvas = host != nullptr ? host->GetCanvas() : nullptr;
+    return canvas != nullptr ? kPolygonSameNodeFraction * canvas->HalfDiagonal() : 0.0;
 }
 
 // "On" a polygon's node or side: within this many world units.
@@ -142,14 +142,14 @@ PolygonBase_c::PolygonBase_c(const std::complex<double>* nodes, int count, const
 }
 
 PolygonBase_c::~PolygonBase_c() {
-    if (gui().errorSet != nullptr) {
-        gui().errorSet->RemoveFromErrorSet(this);
-        for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
+    if (m_host != nullptr) {
+        m_host->RemoveFromErrorSet(this);
+        for (int i = 0; i < m_numElements; ++i) m_host->RemoveFromErrorSet(m_elements[i]);
     }
     // Deleting an element detaches it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (gui().familyHost != nullptr && gui().familyHost->DeleteElement(element) != 0) continue;
+        if (m_host != nullptr && m_host->DeleteElement(element) != 0) continue;
         DetachAreaElement(element);
         DetachElement(element);
         element->ForgetPolygon();
@@ -307,7 +307,7 @@ bool PolygonBase_c::AnyNodeInside(PolygonBase_c* other, double tolerance) {
 
 bool PolygonBase_c::HasSameNodes(const PolygonBase_c* other) const {
     if (other->m_numNodes != m_numNodes) return false;
-    const double tolerance = polygonCanvasTolerance();
+    const double tolerance = polygonCanvasTolerance(m_host);
     for (int i = 0; i < other->m_numNodes; ++i) {
         std::complex<double> node;
         int index = -1;
@@ -328,7 +328,7 @@ int PolygonBase_c::IsInside(PolygonBase_c* polygon) {
 
 int PolygonBase_c::IsPartlyInside(PolygonBase_c* polygon) {
     if (polygon == nullptr || m_numNodes == 0) return 0;
-    if (AnyNodeInside(polygon, polygonCanvasTolerance())) return 1;
+    if (AnyNodeInside(polygon, polygonCanvasTolerance(m_host))) return 1;
     const int n = m_numNodes;
     if (polygon->HoldsSegmentPartly(Segment_c(m_nodes[n - 1], m_nodes[0]))) return 1;
     for (int i = 0; i < n - 1; ++i) {
@@ -340,12 +340,14 @@ int PolygonBase_c::IsPartlyInside(PolygonBase_c* polygon) {
 // Drawing.
 
 void PolygonBase_c::DrawSides() {
-    for (int i = 0; i + 1 < m_numNodes; ++i) DrawLine(m_nodes[i], m_nodes[i + 1]);
-    if (m_closed != 0 && m_numNodes > 1) DrawLine(m_nodes[m_numNodes - 1], m_nodes[0]);
+    for (int i = 0; i + 1 < m_numNodes; ++i) DrawLine(DrawCanvas(), m_nodes[i], m_nodes[i + 1]);
+    if (m_closed != 0 && m_numNodes > 1)
+        DrawLine(DrawCanvas(), m_nodes[m_numNodes - 1], m_nodes[0]);
 }
 
 void PolygonBase_c::DrawNodes() {
-    for (int i = 0; i < m_numNodes; ++i) DrawBoldCircleMarker(m_nodes[i], kPolygonNodeMarkerPixels);
+    for (int i = 0; i < m_numNodes; ++i)
+        DrawBoldCircleMarker(DrawCanvas(), m_nodes[i], kPolygonNodeMarkerPixels);
 }
 
 void PolygonBase_c::DrawShape() {
@@ -354,19 +356,19 @@ void PolygonBase_c::DrawShape() {
 }
 
 void PolygonBase_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void PolygonBase_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void PolygonBase_c::DrawWithStatusPen() {
-    Canvas& canvas = *gui().canvas;
+    Canvas& canvas = DrawCanvas();
     const bool selected = IsSelected() != 0;
     const bool inError = HasError();
     if (!selected && !inError) {

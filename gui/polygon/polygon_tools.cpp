@@ -69,7 +69,7 @@ void NewPolygonTool_c::DrawOverlay() {
     Canvas& canvas = *m_polygons.Host().GetCanvas();
     canvas.SetPenDepthLevel(kRubberBandDepth);
     canvas.SetPenColor(kRubberBandColour);
-    DrawLine(m_lastNode, m_mousePoint);
+    DrawLine(canvas, m_lastNode, m_mousePoint);
     canvas.SetPenDepthLevel(kPolygonToolDefaultDepth);
 }
 

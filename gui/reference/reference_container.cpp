@@ -17,7 +17,7 @@ ReferenceContainer_c::ReferenceContainer_c(FamilyHost& host) : m_host(host) {}
 ReferenceContainer_c::~ReferenceContainer_c() = default;
 
 ReferencePoint* ReferenceContainer_c::NewReferencePoint() {
-    return m_referencePoints.AddNew();
+    return m_referencePoints.AddNew(&m_host);
 }
 
 int ReferenceContainer_c::RemoveReferencePoint(ReferencePoint* point) {

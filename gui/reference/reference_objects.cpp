@@ -1,9 +1,9 @@
 #include "gui/reference/reference_objects.h"
+#include "gui/model/family_host.h"
 
 #include <imgui.h>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
@@ -25,8 +25,8 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
     SetChanged();
     LeaveRegion();
@@ -46,32 +46,32 @@ void ReferencePoint::WriteInput(std::FILE* file) {
 
 void ReferencePoint::DrawShape() {
     int layer = m_layer;
-    if (ENGNLfRfSet(&layer)) DrawReferenceMarker(m_position, kReferenceMarkerPixels);
+    if (ENGNLfRfSet(&layer)) DrawReferenceMarker(DrawCanvas(), m_position, kReferenceMarkerPixels);
 }
 
 void ReferencePoint::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void ReferencePoint::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void ReferencePoint::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
         DrawShape();
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
         DrawShape();
     } else {
-        gui().canvas->SetPenColor(kReferencePen);
+        DrawCanvas().SetPenColor(kReferencePen);
         DrawShape();
-        gui().canvas->SetPenColor(kReferenceAfterPen);
+        DrawCanvas().SetPenColor(kReferenceAfterPen);
     }
 }
 
@@ -80,7 +80,7 @@ void ReferencePoint::PutInZYFON() {
     double head = m_referenceHead;
     std::complex<double> position = m_position;
     int initialized = m_initialized;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     ENGNrfput(&layer, &head, &position, &initialized);
     if (!answer.Take(this)) {
         // The engine kept the point it had: it holds none for the layer now, as the map and a

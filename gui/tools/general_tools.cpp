@@ -5,7 +5,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/tools/tool_host.h"
 #include "gui/widgets/canvas.h"
@@ -38,10 +37,6 @@ const char* kCursorOffMessage =
     "The cursor has been turned off in the TRACE module. Please turn it back on before using this "
     "tool.";
 
-ConsolePort& traceConsole() {
-    return *gui().console;
-}
-
 }  // namespace
 
 ZoomTool::ZoomTool(Toolkit_c* toolkit) : Tool_c("Z", "zoom", toolkit) {
@@ -60,7 +55,7 @@ bool ZoomTool::MouseDown(float, float) {
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) gui().toolHost->PanCamera({x, y});
+    if (leftButtonDown) Parts().host->PanCamera({x, y});
     return true;
 }
 
@@ -72,7 +67,7 @@ bool ZoomTool::MouseUp(float, float) {
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        gui().toolHost->ZoomCamera(std::trunc(s_zoomAccumulator));
+        Parts().host->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -95,13 +90,13 @@ PointTool_c::PointTool_c(const char* label, Toolkit_c* toolkit, const char* sect
     : Tool_c(label, "cross", toolkit), m_sectionInputMessage(sectionInputMessage) {}
 
 bool PointTool_c::Checks() {
-    if (traceConsole().InSectionInput()) {
+    if (Parts().console->InSectionInput()) {
         UserMessage(m_sectionInputMessage, "Error");
         return false;
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        gui().toolHost->GetToolkit()->ClearCurrentTool();
+        Parts().host->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;
@@ -127,8 +122,8 @@ bool PointTool_c::SetHasCoordinate(bool has) {
     m_hasCoordinate = has;
     if (!has) return true;
     // The marker stays with the traced lines.
-    Canvas& canvas = *gui().canvas;
-    const bool section = traceConsole().InSectionMode();
+    Canvas& canvas = *Parts().canvas;
+    const bool section = Parts().console->InSectionMode();
     auto begin = [&](int level) {
         if (section) {
             canvas.BeginSectionLines(level);
@@ -138,7 +133,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
     };
     begin(kRecordedMarkerLevel);
     canvas.SetPenColor(kRecordedMarkerColor);
-    DrawPlusMarker(m_point, kPointMarkerPixels);
+    DrawPlusMarker(canvas, m_point, kPointMarkerPixels);
     begin(kPointMarkerDefaultLevel);
     if (section) {
         canvas.EndSectionLines();
@@ -150,8 +145,9 @@ bool PointTool_c::SetHasCoordinate(bool has) {
 
 void PointTool_c::DrawOverlay() {
     if (!m_hasCoordinate) return;
-    gui().canvas->SetPenColor(kOverlayMarkerColor);
-    DrawPlusMarker(m_point, kPointMarkerPixels);
+    Canvas& canvas = *Parts().canvas;
+    canvas.SetPenColor(kOverlayMarkerColor);
+    DrawPlusMarker(canvas, m_point, kPointMarkerPixels);
 }
 
 CrossTool_c::CrossTool_c(Toolkit_c* toolkit)
@@ -167,7 +163,7 @@ bool CrossTool_c::MouseDown(float x, float y) {
 
 bool CrossTool_c::RightMouseDown(float x, float y) {
     MouseDown(x, y);
-    traceConsole().RepeatTraceCommand();
+    Parts().console->RepeatTraceCommand();
     return true;
 }
 
@@ -180,7 +176,7 @@ TraceTool_c::TraceTool_c(Toolkit_c* toolkit)
 
 bool TraceTool_c::GainCurToolFocus() {
     if (!Checks()) return false;
-    if (!traceConsole().InSectionMode()) m_showOptions = true;
+    if (!Parts().console->InSectionMode()) m_showOptions = true;
     return true;
 }
 
@@ -188,13 +184,13 @@ bool TraceTool_c::MouseDown(float x, float y) {
     if (!Pick(x, y)) return false;
     std::ostringstream command;
     command << "trace";
-    if (!traceConsole().InSectionMode()) command << ' ' << m_elevation;
-    traceConsole().RunTraceCommand(command.str());
+    if (!Parts().console->InSectionMode()) command << ' ' << m_elevation;
+    Parts().console->RunTraceCommand(command.str());
     return true;
 }
 
 void TraceTool_c::ShowOptionsDialog() {
-    if (traceConsole().InSectionInput() || traceConsole().InSectionMode()) return;
+    if (Parts().console->InSectionInput() || Parts().console->InSectionMode()) return;
     CenterNextWindow(&m_recenterOptions);
     const ImGuiWindowFlags flags =
         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing;

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "gui/bridge/gui.h"
 #include "gui/model/element_classes.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -34,8 +33,16 @@ std::string cutToolName(const char* text) {
 
 }  // namespace
 
-double PixelsToUnits(int pixels) {
-    return pixels * gui().canvas->GetUnitsPerPixel();
+double PixelsToUnits(const Canvas& canvas, int pixels) {
+    return pixels * canvas.GetUnitsPerPixel();
+}
+
+const ToolParts& Tool_c::Parts() const {
+    return m_toolkit->Parts();
+}
+
+double Tool_c::PixelsToUnits(int pixels) const {
+    return aem::PixelsToUnits(*Parts().canvas, pixels);
 }
 
 Tool_c::Tool_c(const char* label, const char*, Toolkit_c* toolkit)
@@ -98,7 +105,8 @@ void DragTool_c::EndDrag() {
     DragEnded(held);
 }
 
-Toolkit_c::Toolkit_c(const char* name) : m_name(cutToolName(name)) {}
+Toolkit_c::Toolkit_c(const char* name, const ToolParts& parts)
+    : m_name(cutToolName(name)), m_parts(parts) {}
 
 void Toolkit_c::SetCurrentTool(Tool_c* tool) {
     ClearCurrentTool();
@@ -122,10 +130,10 @@ bool Toolkit_c::SelectToolByLabel(const std::string& label) {
 }
 
 void Toolkit_c::ShowPalette(bool* open) {
-    PlaceNextWindowOnce(ImVec2(0.0f, gui().viewPort->MenuBarHeight()), &m_resetPosition,
+    PlaceNextWindowOnce(ImVec2(0.0f, m_parts.viewPort->MenuBarHeight()), &m_resetPosition,
                         ImVec2(0, 0));
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (m_parts.console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(ImVec2(0.7f, 0.3f)));
     ImGui::Begin(m_name.c_str(), open, flags);
@@ -150,11 +158,11 @@ void Toolkit_c::ShowPalette(bool* open) {
         }
         if (i % 2 == 0) ImGui::SameLine();
     }
-    if (gui().viewPort->EscapePressed()) {
+    if (m_parts.viewPort->EscapePressed()) {
         if (HasCurrentTool()) {
             m_currentTool->Cancel();
             ClearCurrentTool();
-            gui().viewPort->SetEscapePressed(false);
+            m_parts.viewPort->SetEscapePressed(false);
         } else {
             CloseOnEscape(open);
         }

@@ -1,7 +1,8 @@
 // The canvas as the model objects, the tools and the dialogs draw on it: a pen in world
 // coordinates, the hooks around an object's drawing and the line sets that outlive a frame. The
-// shell's graphics window implements it; code below the shell draws through gui().canvas and never
-// sees the window itself.
+// shell's graphics window implements it; the view hands it to the model container and the tool
+// palettes, and the drawing helpers take it as an argument, so code below the shell never sees the
+// window itself.
 #pragma once
 
 #include <complex>

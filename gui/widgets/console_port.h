@@ -1,7 +1,7 @@
 // What the model, the tools and the dialogs need of the command console: its TRACE and
 // cross-section states, the TRACE commands they run, its output lines and its console protocol.
-// The shell's console implements it; code below the shell reaches it through gui().console and
-// never sees the console window itself.
+// The shell's console implements it; the view hands it to the model container and the tool
+// palettes, so code below the shell never sees the console window itself.
 #pragma once
 
 #include <string>

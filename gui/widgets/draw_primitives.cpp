@@ -5,155 +5,156 @@
 #include <numbers>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/gui.h"
 #include "gui/widgets/canvas.h"
 
 namespace aem {
 
 namespace {
 
-double unitsPerPixel() {
-    return gui().canvas->GetUnitsPerPixel();
+double unitsPerPixel(const Canvas& canvas) {
+    return canvas.GetUnitsPerPixel();
 }
 
 // Half the marker's size in world units.
-double halfSize(int size) {
-    return unitsPerPixel() * size / 2.0;
+double halfSize(const Canvas& canvas, int size) {
+    return unitsPerPixel(canvas) * size / 2.0;
 }
 
 // Strokes from the centre to each offset (in units of h).
-void DrawStrokes(std::complex<double> centre, double h,
+void DrawStrokes(Canvas& canvas, std::complex<double> centre, double h,
                  std::initializer_list<std::complex<double>> offsets) {
     for (std::complex<double> offset : offsets) {
-        gui().canvas->MoveTo(centre);
-        gui().canvas->DrawTo(centre + h * offset);
+        canvas.MoveTo(centre);
+        canvas.DrawTo(centre + h * offset);
     }
 }
 
 }  // namespace
 
-void DrawCirclePolyline(std::complex<double> centre, double radius, int segments) {
+void DrawCirclePolyline(Canvas& canvas, std::complex<double> centre, double radius, int segments) {
     if (zyfon::sameTo5Digits(radius, 0.0)) return;
     const int n = std::max(segments, 3);
     const double step = 2.0 * std::numbers::pi / n;
-    gui().canvas->MoveTo(centre + std::polar(radius, 0.0));
+    canvas.MoveTo(centre + std::polar(radius, 0.0));
     for (int k = 1; k * step < 2.0 * std::numbers::pi; ++k) {
-        gui().canvas->DrawTo(centre + std::polar(radius, k * step));
+        canvas.DrawTo(centre + std::polar(radius, k * step));
     }
-    gui().canvas->DrawTo(centre + std::polar(radius, 2.0 * std::numbers::pi));
+    canvas.DrawTo(centre + std::polar(radius, 2.0 * std::numbers::pi));
 }
 
-int CircleSegments(double radius) {
-    const double perTwoPixels = 2.0 * std::numbers::pi * radius / (2.0 * unitsPerPixel());
+int CircleSegments(const Canvas& canvas, double radius) {
+    const double perTwoPixels = 2.0 * std::numbers::pi * radius / (2.0 * unitsPerPixel(canvas));
     return static_cast<int>(std::min(perTwoPixels, double{kMaxCircleSegments}));
 }
 
-void DrawCircle(std::complex<double> centre, double radius) {
-    DrawCirclePolyline(centre, radius, CircleSegments(radius));
+void DrawCircle(Canvas& canvas, std::complex<double> centre, double radius) {
+    DrawCirclePolyline(canvas, centre, radius, CircleSegments(canvas, radius));
 }
 
-void DrawCircleMarker(std::complex<double> centre, int size) {
-    DrawCirclePolyline(centre, halfSize(size), static_cast<int>(std::numbers::pi * size / 2.0));
+void DrawCircleMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawCirclePolyline(canvas, centre, halfSize(canvas, size),
+                       static_cast<int>(std::numbers::pi * size / 2.0));
 }
 
-void DrawCircleMarker6(std::complex<double> centre) {
-    DrawCircleMarker(centre, 6);
+void DrawCircleMarker6(Canvas& canvas, std::complex<double> centre) {
+    DrawCircleMarker(canvas, centre, 6);
 }
 
-void DrawBoldCircleMarker(std::complex<double> centre, int size) {
-    const double u = unitsPerPixel();
-    const double r = halfSize(size);
+void DrawBoldCircleMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    const double u = unitsPerPixel(canvas);
+    const double r = halfSize(canvas, size);
     if (zyfon::sameTo5Digits(r, 0.0)) return;
-    const int savedWidth = gui().canvas->GetPenWidth();
-    gui().canvas->SetPenWidth(4);
+    const int savedWidth = canvas.GetPenWidth();
+    canvas.SetPenWidth(4);
     const int n = std::max(2 * static_cast<int>(std::round(std::numbers::pi * r / (2.0 * u))), 4);
     const double step = 2.0 * std::numbers::pi / n;
     for (int k = 0; k < n / 2; ++k) {
         const double theta = k * step;
-        gui().canvas->MoveTo(centre + std::polar(r, theta));
-        gui().canvas->DrawTo(centre + std::polar(r, theta + std::numbers::pi));
+        canvas.MoveTo(centre + std::polar(r, theta));
+        canvas.DrawTo(centre + std::polar(r, theta + std::numbers::pi));
     }
-    gui().canvas->SetPenWidth(savedWidth);
+    canvas.SetPenWidth(savedWidth);
 }
 
-void DrawSquare(std::complex<double> centre, double halfSide) {
+void DrawSquare(Canvas& canvas, std::complex<double> centre, double halfSide) {
     const double h = halfSide;
-    gui().canvas->MoveTo(centre + std::complex<double>(h, h));
-    gui().canvas->DrawTo(centre + std::complex<double>(-h, h));
-    gui().canvas->DrawTo(centre + std::complex<double>(-h, -h));
-    gui().canvas->DrawTo(centre + std::complex<double>(h, -h));
-    gui().canvas->DrawTo(centre + std::complex<double>(h, h));
+    canvas.MoveTo(centre + std::complex<double>(h, h));
+    canvas.DrawTo(centre + std::complex<double>(-h, h));
+    canvas.DrawTo(centre + std::complex<double>(-h, -h));
+    canvas.DrawTo(centre + std::complex<double>(h, -h));
+    canvas.DrawTo(centre + std::complex<double>(h, h));
 }
 
-void DrawSquareMarker(std::complex<double> centre, int size) {
-    DrawSquare(centre, halfSize(size));
+void DrawSquareMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawSquare(canvas, centre, halfSize(canvas, size));
 }
 
-void DrawFilledSquareMarker(std::complex<double> centre, int size) {
-    const double u = unitsPerPixel();
-    for (double h = halfSize(size); h > u / 4.0; h -= u / 2.0) DrawSquare(centre, h);
+void DrawFilledSquareMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    const double u = unitsPerPixel(canvas);
+    for (double h = halfSize(canvas, size); h > u / 4.0; h -= u / 2.0)
+        DrawSquare(canvas, centre, h);
 }
 
-void DrawPlusMarker(std::complex<double> centre, int size) {
-    DrawStrokes(centre, halfSize(size), {{1, 0}, {0, 1}, {-1, 0}, {0, -1}});
+void DrawPlusMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawStrokes(canvas, centre, halfSize(canvas, size), {{1, 0}, {0, 1}, {-1, 0}, {0, -1}});
 }
 
-void DrawStarMarker(std::complex<double> centre, int size) {
-    DrawStrokes(centre, halfSize(size),
+void DrawStarMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawStrokes(canvas, centre, halfSize(canvas, size),
                 {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}});
 }
 
-void DrawOverspecifiedMarker(std::complex<double> centre, int size) {
-    DrawStrokes(centre, halfSize(size), {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}});
+void DrawOverspecifiedMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawStrokes(canvas, centre, halfSize(canvas, size), {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}});
 }
 
-void DrawReferenceMarker(std::complex<double> centre, int size) {
-    DrawCircleMarker(centre, size);
-    DrawPlusMarker(centre, 2 * size - 1);
-    const double h = halfSize(size);
+void DrawReferenceMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    DrawCircleMarker(canvas, centre, size);
+    DrawPlusMarker(canvas, centre, 2 * size - 1);
+    const double h = halfSize(canvas, size);
     for (std::complex<double> axis : {std::complex<double>{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
-        DrawLine(centre + h * axis, centre + 5.0 * h * axis);
+        DrawLine(canvas, centre + h * axis, centre + 5.0 * h * axis);
     }
 }
 
-void DrawLine(std::complex<double> a, std::complex<double> b) {
-    gui().canvas->MoveTo(a);
-    gui().canvas->DrawTo(b);
+void DrawLine(Canvas& canvas, std::complex<double> a, std::complex<double> b) {
+    canvas.MoveTo(a);
+    canvas.DrawTo(b);
 }
 
-void DrawTriangleMarker(std::complex<double> centre, int size) {
-    const double h = halfSize(size);
+void DrawTriangleMarker(Canvas& canvas, std::complex<double> centre, int size) {
+    const double h = halfSize(canvas, size);
     auto at = [&](double degrees) {
         return centre + std::polar(h, degrees * std::numbers::pi / 180.0);
     };
-    gui().canvas->MoveTo(at(90.0));
-    gui().canvas->DrawTo(at(210.0));
-    gui().canvas->DrawTo(at(-30.0));
-    gui().canvas->DrawTo(at(90.0));
+    canvas.MoveTo(at(90.0));
+    canvas.DrawTo(at(210.0));
+    canvas.DrawTo(at(-30.0));
+    canvas.DrawTo(at(90.0));
 }
 
-void DrawEngineMarker(std::complex<double> point, int size, int code) {
+void DrawEngineMarker(Canvas& canvas, std::complex<double> point, int size, int code) {
     const int half = static_cast<int>(size / 2.0);
     switch (static_cast<char>(code & 0xFF)) {
         case 'O':
         case 'o':
-            DrawCircleMarker(point, 5);
+            DrawCircleMarker(canvas, point, 5);
             break;
         case '+':
-            DrawPlusMarker(point, half);
+            DrawPlusMarker(canvas, point, half);
             break;
         case 'x':
         case '*':
-            DrawStarMarker(point, half);
+            DrawStarMarker(canvas, point, half);
             break;
         case '#':
-            DrawSquareMarker(point, half);
+            DrawSquareMarker(canvas, point, half);
             break;
         case 'T':
-            DrawTriangleMarker(point, half);
+            DrawTriangleMarker(canvas, point, half);
             break;
         case 'Q':
-            DrawFilledSquareMarker(point, half);
+            DrawFilledSquareMarker(canvas, point, half);
             break;
         default:
             break;

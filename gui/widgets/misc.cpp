@@ -5,7 +5,6 @@
 #include <imgui.h>
 
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
@@ -13,15 +12,26 @@
 
 namespace aem {
 
+namespace {
+
+// The view the helpers below serve; null while there is none.
+ViewPort* g_messageView = nullptr;
+
+}  // namespace
+
+void InstallMessageView(ViewPort* view) {
+    g_messageView = view;
+}
+
 void UserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                  bool waitForUser, bool showOk, bool* stillBusy) {
-    if (gui().viewPort != nullptr) {
-        gui().viewPort->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
+    if (g_messageView != nullptr) {
+        g_messageView->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
     }
 }
 
 int UserQuestion(std::string_view text, std::string_view title) {
-    return gui().viewPort != nullptr ? gui().viewPort->AskUserQuestion(text, title) : 2;
+    return g_messageView != nullptr ? g_messageView->AskUserQuestion(text, title) : 2;
 }
 
 void Check(bool ok, const char* expression, const char* function, const char* file, int line) {
@@ -47,7 +57,7 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
                           bool* replace) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
                                         ImVec2(CharsToPixelsX(widthChars), FLT_MAX));
-    const float top = gui().viewPort != nullptr ? gui().viewPort->MenuBarHeight() : 0.0f;
+    const float top = g_messageView != nullptr ? g_messageView->MenuBarHeight() : 0.0f;
     PlaceNextWindowOnce(ImVec2(CharsToPixelsX(leftChars), top), replace, ImVec2(0.0f, 0.0f));
     if (ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize)) return true;
     ImGui::End();
@@ -55,10 +65,10 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
 }
 
 void CloseOnEscape(bool* open) {
-    if (gui().viewPort == nullptr || !gui().viewPort->EscapePressed()) return;
+    if (g_messageView == nullptr || !g_messageView->EscapePressed()) return;
     if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
     *open = false;
-    gui().viewPort->SetEscapePressed(false);
+    g_messageView->SetEscapePressed(false);
 }
 
 void DrawFramesNow() {

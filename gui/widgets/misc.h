@@ -8,6 +8,13 @@
 
 namespace aem {
 
+class ViewPort;
+
+// The view that shows the messages and questions below and takes the Escape key for the windows
+// that close on it: the view installs itself when it is made and removes itself (null) when it
+// ends. Without one, messages are dropped, questions stay unanswered (2) and Escape closes nothing.
+void InstallMessageView(ViewPort* view);
+
 // Queues a message on the view (titles "Error" and "Information" are the common ones).
 void UserMessage(std::string_view text, std::string_view title, bool insertAtFront = false,
                  bool waitForUser = true, bool showOk = true, bool* stillBusy = nullptr);

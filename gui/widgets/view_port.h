@@ -1,7 +1,8 @@
 // What the model, the tools, the dialogs and the widgets need of the view: its messages and
 // questions to the user, the Escape key, the window's size and menu bar, the bracket around an
-// update of the model objects and the view's modes. The view implements it; code below the shell
-// reaches it through gui().viewPort and never sees the view itself.
+// update of the model objects and the view's modes. The view implements it and hands it down: to
+// the model container (and so to the families' parts and their objects), to the tool palettes and
+// to the message helpers (InstallMessageView); code below the shell never sees the view itself.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -49,9 +49,10 @@ int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double toleran
 }
 
 template <typename T>
-bool allocateAtardSlots(AtardKind<T>& kind, int first, int last, int othersCount) {
+bool allocateAtardSlots(FamilyHost& host, AtardKind<T>& kind, int first, int last,
+                        int othersCount) {
     if (last + othersCount > kAtardTotalSlots) return false;
-    kind.all.Fill(first, last);
+    kind.all.Fill(first, last, &host);
     return true;
 }
 
@@ -110,24 +111,24 @@ bool selectAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
 // Creation and the limits.
 
 bool AquitardContainer_c::AllocateResistanceATs(int first, int last) {
-    return allocateAtardSlots(m_resistanceATs, first, last,
+    return allocateAtardSlots(m_host, m_resistanceATs, first, last,
                               NumAtards() - m_resistanceATs.all.count);
 }
 
 bool AquitardContainer_c::AllocateHeadATs(int first, int last) {
-    return allocateAtardSlots(m_headATs, first, last, NumAtards() - m_headATs.all.count);
+    return allocateAtardSlots(m_host, m_headATs, first, last, NumAtards() - m_headATs.all.count);
 }
 
 bool AquitardContainer_c::AllocateLeakyATs(int first, int last) {
-    return allocateAtardSlots(m_leakyATs, first, last, NumAtards() - m_leakyATs.all.count);
+    return allocateAtardSlots(m_host, m_leakyATs, first, last, NumAtards() - m_leakyATs.all.count);
 }
 
 bool AquitardContainer_c::AllocateMResATs(int first, int last) {
-    return allocateAtardSlots(m_mResATs, first, last, NumAtards() - m_mResATs.all.count);
+    return allocateAtardSlots(m_host, m_mResATs, first, last, NumAtards() - m_mResATs.all.count);
 }
 
 bool AquitardContainer_c::AllocateMHeadATs(int first, int last) {
-    return allocateAtardSlots(m_mHeadATs, first, last, NumAtards() - m_mHeadATs.all.count);
+    return allocateAtardSlots(m_host, m_mHeadATs, first, last, NumAtards() - m_mHeadATs.all.count);
 }
 
 int AquitardContainer_c::NumAtards() const {
@@ -301,7 +302,7 @@ void AquitardContainer_c::AtardsFromZYFON() {
     Kinds::ForEach(*this, [this, &engineCounts, &k](auto& kind) {
         const int engineCount = engineCounts[k++];
         if (engineCount > kind.all.count &&
-            !allocateAtardSlots(kind, kind.all.count, engineCount - 1,
+            !allocateAtardSlots(m_host, kind, kind.all.count, engineCount - 1,
                                 NumAtards() - kind.all.count)) {
             eDumpModelAndStop("Could not Allocate Aquitard element.");
         }
@@ -316,13 +317,14 @@ void AquitardContainer_c::AtardsFromZYFON() {
 // Drawing.
 
 void AquitardContainer_c::DrawAtards() {
-    SetAtardPen(kinds::kAtRes.kind);
+    Canvas& canvas = *m_host.GetCanvas();
+    SetAtardPen(canvas, kinds::kAtRes.kind);
     drawAtardShapes(m_resistanceATs.layer);
     drawAtardShapes(m_mResATs.layer);
-    SetAtardPen(kinds::kAtHead.kind);
+    SetAtardPen(canvas, kinds::kAtHead.kind);
     drawAtardShapes(m_headATs.layer);
     drawAtardShapes(m_mHeadATs.layer);
-    SetAtardPen(kinds::kAtLeaky.kind);
+    SetAtardPen(canvas, kinds::kAtLeaky.kind);
     drawAtardShapes(m_leakyATs.layer);
 }
 

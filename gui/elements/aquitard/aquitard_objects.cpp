@@ -9,7 +9,6 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
@@ -31,10 +30,6 @@ constexpr int kLeakyAtardPenOnDark = 3;
 constexpr int kLeakyAtardPenOnWhite = 20;
 constexpr int kHeadAtardPenOnDark = 1;
 constexpr int kHeadAtardPenOnWhite = 18;
-
-ModelValues* atardValues() {
-    return gui().values;
-}
 
 // The edit copies the three dialogs share: the position as the dialog found it, the label, the
 // delta and the value.
@@ -67,49 +62,49 @@ AT_c::~AT_c() {
 void AT_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
 }
 
 void AT_c::DrawShape() {
-    DrawSquareMarker(m_position, kAtardMarkerPixels);
+    DrawSquareMarker(DrawCanvas(), m_position, kAtardMarkerPixels);
 }
 
 void AT_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void AT_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
-void SetAtardPen(int kind) {
-    const int background = gui().canvas->GetBackgroundColor();
+void SetAtardPen(Canvas& canvas, int kind) {
+    const int background = canvas.GetBackgroundColor();
     if (kind == kinds::kAtRes.kind || kind == kinds::kAtMRes.kind) {
-        gui().canvas->SetPenColor(gui().canvas->GetForegroundColor());
+        canvas.SetPenColor(canvas.GetForegroundColor());
         return;
     }
     const bool leaky = kind == kinds::kAtLeaky.kind;
     if (background == kAtardWhiteBackground) {
-        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
+        canvas.SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
     } else if (std::ranges::find(kAtardDarkBackgrounds, background) !=
                std::end(kAtardDarkBackgrounds)) {
-        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
+        canvas.SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
     }
 }
 
 void AT_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else {
-        SetAtardPen(GetKind());
+        SetAtardPen(DrawCanvas(), GetKind());
     }
     DrawShape();
 }
@@ -145,8 +140,7 @@ void AT_c::SetTop(int top) {
 }
 
 void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
-    if (gui().familyHost != nullptr)
-        PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
+    if (m_host != nullptr) PutPolygon(m_host->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;
@@ -170,7 +164,7 @@ void ATSingle_c::PutInZYFON() {
     double delta = m_delta;
     double value = m_value;
     int rows = 0;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this, ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta,
                                 &value, nullptr, nullptr, &rows, m_zyfonLabel));
     m_modified = 0;
@@ -287,7 +281,7 @@ void ATSingle_c::RecentreDialog() {
 }
 
 ATRes_c::ATRes_c() {
-    if (ModelValues* v = atardValues()) m_topOrBoundary = v->LBoundaryTop() ? 1 : 0;
+    if (ModelValues* v = Values()) m_topOrBoundary = v->LBoundaryTop() ? 1 : 0;
     m_value = static_cast<double>(s_defaultRResistance);
 }
 
@@ -353,7 +347,7 @@ void ATMulti_c::PutInZYFON() {
     double delta = m_delta;
     double value = 0.0;
     int rows = m_numPairs;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this,
                 ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value,
                           values.data(), separatingHeads.data(), &rows, m_zyfonLabel));

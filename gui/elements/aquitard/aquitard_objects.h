@@ -116,7 +116,7 @@ inline constexpr int kMultiHead = 5;
 // The pen of the kind's points that are neither selected nor in error: resistance points the
 // canvas's foreground; leaky and head points by the background (white 6, dark 9 and 17), else
 // the pen stays as it is.
-void SetAtardPen(int kind);
+void SetAtardPen(Canvas& canvas, int kind);
 
 class AT_c : public PolyElement_c {
   public:

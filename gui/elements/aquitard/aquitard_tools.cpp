@@ -49,7 +49,7 @@ T* newToolAtard(AquitardContainer_c& atards, AtardKind<T>& kind,
 // without one there, the polygon at the click is highlighted.
 bool toggleAtardSelectionByTool(AquitardContainer_c& atards, float x, float y) {
     const std::complex<double> at(x, y);
-    const double tolerance = PixelsToUnits(kAtardToolPickPixels);
+    const double tolerance = PixelsToUnits(*atards.Host().GetCanvas(), kAtardToolPickPixels);
     if (atards.SelectResistanceATAt(at, tolerance) == 0 &&
         atards.SelectLeakyATAt(at, tolerance) == 0 && atards.SelectHeadATAt(at, tolerance) == 0 &&
         atards.SelectMResATAt(at, tolerance) == 0 && atards.SelectMHeadATAt(at, tolerance) == 0) {

@@ -80,7 +80,10 @@ std::string storedKey(const std::string& key) {
 CurvilinearContainer_c::CurvilinearContainer_c(FamilyHost& host, PolygonContainer_c& polygons)
     : m_host(host), m_polygons(polygons) {}
 
-CurvilinearContainer_c::~CurvilinearContainer_c() = default;
+// The element the new-string tool still draws outlives the container.
+CurvilinearContainer_c::~CurvilinearContainer_c() {
+    if (m_newCurviElement != nullptr) m_newCurviElement->LeaveHost();
+}
 
 int CurvilinearContainer_c::NumCurviStringsOnLayer(int layer) const {
     int n = 0;
@@ -115,6 +118,7 @@ CurviString_c* CurvilinearContainer_c::CreateCurviString() {
     if (made == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
     CurviString_c* s = m_curviStrings.Add(std::move(made));
     s->SetPart(this);
+    s->SetHost(&m_host);
     return s;
 }
 
@@ -175,7 +179,7 @@ bool CurvilinearContainer_c::PushCurviStrings() {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
         if (m_host.IsInErrorSet(s) != 0) continue;
-        const EngineAnswer answer;
+        const EngineAnswer answer(&m_host);
         bool stored = s->PutGeometryInZYFON();
         if (stored) {
             // The strings left out have no geometry in the engine: the data go on the number the

@@ -1,4 +1,5 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/model/family_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 #include <numbers>
 
 #include "gui/bridge/curvilinear_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/numerics_routines.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/error_set.h"
@@ -44,19 +44,20 @@ Point curviGlobal(Point local, Point start, Point end) {
     return ENGNzglobalpair(&local, &start, &end);
 }
 
-int curviCurrentLayer() {
-    return gui().values != nullptr ? gui().values->Layer() : 1;
+int curviCurrentLayer(const ModelValues* values) {
+    return values != nullptr ? values->Layer() : 1;
 }
 
 }  // namespace
 
-double CurviEpsilon() {
-    return 1e-5 * gui().canvas->HalfDiagonal();
+double CurviEpsilon(const Canvas& canvas) {
+    return 1e-5 * canvas.HalfDiagonal();
 }
 
-CurviElement_c::CurviElement_c(const Point& node1) : m_node1(node1) {
-    SetOrders(gui().values != nullptr ? gui().values->CurviDOF() : 6,
-              gui().values != nullptr ? gui().values->CurviFactor() : 4.0);
+CurviElement_c::CurviElement_c(const Point& node1, FamilyHost* host) : m_node1(node1) {
+    m_host = host;
+    SetOrders(Values() != nullptr ? Values()->CurviDOF() : 6,
+              Values() != nullptr ? Values()->CurviFactor() : 4.0);
 }
 
 void CurviElement_c::SetOrders(int order, double overspecification) {
@@ -64,11 +65,16 @@ void CurviElement_c::SetOrders(int order, double overspecification) {
     m_overspecification.fill(overspecification);
 }
 
+void CurviElement_c::LeaveHost() {
+    m_host = nullptr;
+    for (int i = 0; i < m_stringData.GetCount(); ++i) m_stringData[i]->SetHost(nullptr);
+}
+
 CurviElement_c::~CurviElement_c() {
-    if (gui().errorSet != nullptr) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr) {
+        m_host->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
-            if (m_stringData[i]->HasError()) gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
+            if (m_stringData[i]->HasError()) m_host->RemoveFromErrorSet(m_stringData[i]);
         }
     }
     SetChanged();
@@ -337,7 +343,7 @@ void CurviElement_c::MoveNode2Smooth(Point from, Point to, Point neighbourAnchor
 int CurviElement_c::TryMoveNodeKeepAnchor(Point& p, double tol, int which) {
     Point& node = which == 1 ? m_node1 : m_node2;
     const Point other = which == 1 ? m_node2 : m_node1;
-    const double eps = CurviEpsilon();
+    const double eps = CurviEpsilon(DrawCanvas());
     double limit = 0.4 * tol;
     if (curviDistanceFromLine(m_anchor, m_node1, m_node2) < eps) limit *= 1.1;
     node = p;
@@ -350,7 +356,7 @@ int CurviElement_c::TryMoveNodeKeepAnchor(Point& p, double tol, int which) {
 }
 
 int CurviElement_c::CanMoveNode1KeepAnchor(Point& p, double tol) {
-    if (m_pointCount != 3 || std::abs(p - m_node2) <= CurviEpsilon()) return 0;
+    if (m_pointCount != 3 || std::abs(p - m_node2) <= CurviEpsilon(DrawCanvas())) return 0;
     const Point old = m_node1;
     TryMoveNodeKeepAnchor(p, tol, 1);
     const int valid = IsShapeValid(tol);
@@ -366,7 +372,7 @@ void CurviElement_c::MoveNode1KeepAnchor(Point& p, double tol) {
 }
 
 int CurviElement_c::CanMoveNode2KeepAnchor(Point& p, double tol) {
-    if (m_pointCount <= 1 || std::abs(p - m_node1) <= CurviEpsilon()) return 0;
+    if (m_pointCount <= 1 || std::abs(p - m_node1) <= CurviEpsilon(DrawCanvas())) return 0;
     const Point old = m_node2;
     const int oldCount = m_pointCount;
     m_pointCount = 3;
@@ -391,7 +397,7 @@ int CurviElement_c::CanMoveHandle(Point point, Point leftNode1, Point leftAnchor
                                   Point rightAnchor, int hasRight, Point rightNode2, double tol) {
     if (m_pointCount != 3) return 0;
     const Point old1 = m_node1, oldAnchor = m_anchor, old2 = m_node2;
-    const double eps = CurviEpsilon();
+    const double eps = CurviEpsilon(DrawCanvas());
     double limitL = 0.4 * tol, limitR = 0.4 * tol, limitM = 0.4 * tol;
     const double lengthLimit = 0.3 * tol;
     if (hasLeft != 0 && curviDistanceFromLine(leftAnchor, m_node1, leftNode1) < eps) limitL *= 1.1;
@@ -462,7 +468,7 @@ int CurviElement_c::CanTurnEndTangent(Point point, int end, double tol) {
         if (LineIntersection(far, m_anchor, node, point, &anchor) == 0) return 0;
         m_anchor = anchor;
     } else {
-        const double eps = CurviEpsilon();
+        const double eps = CurviEpsilon(DrawCanvas());
         if (curviDistanceFromLine(m_anchor, node, point) > eps ||
             curviDistanceFromLine(far, node, point) > eps) {
             return 0;
@@ -540,14 +546,13 @@ int CurviElement_c::IsHandleNear(Point p, double tol) {
 
 void CurviElement_c::MarkError() {
     AEMObject_c::MarkError();
-    for (int i = 0; i < m_stringData.GetCount(); ++i)
-        gui().errorSet->AddToErrorSet(m_stringData[i]);
+    for (int i = 0; i < m_stringData.GetCount(); ++i) m_host->AddToErrorSet(m_stringData[i]);
 }
 
 void CurviElement_c::ClearError() {
     AEMObject_c::ClearError();
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
-        gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
+        m_host->RemoveFromErrorSet(m_stringData[i]);
     }
 }
 
@@ -626,60 +631,60 @@ int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
 
 void CurviElement_c::PenByStatus() {
     if (m_selected != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (IsInErrorSet() != 0) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else {
-        gui().canvas->SetPenColor(0);
+        DrawCanvas().SetPenColor(0);
     }
 }
 
 void CurviElement_c::DrawShape() {
     if (m_visible == 0) return;
     if (m_pointCount == 2) {
-        DrawLine(m_node1, m_anchor);
+        DrawLine(DrawCanvas(), m_node1, m_anchor);
         return;
     }
     if (m_complete != 1) return;
     if (IsStraight() != 0) {
-        DrawLine(m_node1, m_anchor);
-        DrawLine(m_anchor, m_node2);
+        DrawLine(DrawCanvas(), m_node1, m_anchor);
+        DrawLine(DrawCanvas(), m_anchor, m_node2);
     } else {
         const Point handle = HandlePoint();
         DrawArcToNode1(handle);
         DrawArcToNode2(handle);
         // The arc's point at parameter 0, halfway along its parameter from node 1 to node 2.
-        if (gui().values != nullptr && gui().values->CurviDrawExtra() != 0) {
-            DrawTriangleMarker(ArcPoint(0.0), 9);
+        if (Values() != nullptr && Values()->CurviDrawExtra() != 0) {
+            DrawTriangleMarker(DrawCanvas(), ArcPoint(0.0), 9);
         }
     }
-    if (gui().values != nullptr && gui().values->ShowCurviHandles() != 0) DrawHandle();
+    if (Values() != nullptr && Values()->ShowCurviHandles() != 0) DrawHandle();
 }
 
 void CurviElement_c::DrawArcToNode1(Point from) {
-    const double unit = gui().canvas->HalfDiagonal() / 100.0;
-    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 0, unit)) gui().canvas->DrawTo(z);
-    gui().canvas->DrawTo(m_node1);
+    const double unit = DrawCanvas().HalfDiagonal() / 100.0;
+    DrawCanvas().MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 0, unit)) DrawCanvas().DrawTo(z);
+    DrawCanvas().DrawTo(m_node1);
 }
 
 void CurviElement_c::DrawArcToNode2(Point from) {
-    const double unit = gui().canvas->HalfDiagonal() / 100.0;
-    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 1, unit)) gui().canvas->DrawTo(z);
-    gui().canvas->DrawTo(m_node2);
+    const double unit = DrawCanvas().HalfDiagonal() / 100.0;
+    DrawCanvas().MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 1, unit)) DrawCanvas().DrawTo(z);
+    DrawCanvas().DrawTo(m_node2);
 }
 
 void CurviElement_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CurviElement_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CurviElement_c::DrawWithStatusPen() {
@@ -689,19 +694,19 @@ void CurviElement_c::DrawWithStatusPen() {
 }
 
 void CurviElement_c::DrawShapeInErrorColour() {
-    gui().canvas->SetPenColor(pen::kError);
+    DrawCanvas().SetPenColor(pen::kError);
     DrawShape();
 }
 
 void CurviElement_c::DrawStringDataShapes() {
-    const int layer = curviCurrentLayer();
+    const int layer = curviCurrentLayer(Values());
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
         if (m_stringData[i]->GetLayer() == layer) m_stringData[i]->DrawShape();
     }
 }
 
 void CurviElement_c::DrawStringDataWithStatusPen() {
-    const int layer = curviCurrentLayer();
+    const int layer = curviCurrentLayer(Values());
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
         if (m_stringData[i]->GetLayer() == layer) m_stringData[i]->DrawWithStatusPen();
     }
@@ -715,29 +720,29 @@ void CurviElement_c::DrawSelectedStringData() {
 
 void CurviElement_c::DrawNodes() {
     if (m_visible == 0) return;
-    if (m_pointCount > 0) DrawBoldCircleMarker(m_node1, 6);
-    if (m_pointCount >= 3) DrawBoldCircleMarker(m_node2, 6);
+    if (m_pointCount > 0) DrawBoldCircleMarker(DrawCanvas(), m_node1, 6);
+    if (m_pointCount >= 3) DrawBoldCircleMarker(DrawCanvas(), m_node2, 6);
 }
 
 void CurviElement_c::DrawNodesFramed() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawNodes();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CurviElement_c::DrawNodeMarker(int which) {
     if (m_visible == 0) return;
-    DrawCircleMarker(which == 1 ? m_node1 : m_node2, 6);
+    DrawCircleMarker(DrawCanvas(), which == 1 ? m_node1 : m_node2, 6);
 }
 
 void CurviElement_c::DrawHandle() {
-    if (m_visible == 1 && m_pointCount > 2) DrawPlusMarker(HandlePoint(), 9);
+    if (m_visible == 1 && m_pointCount > 2) DrawPlusMarker(DrawCanvas(), HandlePoint(), 9);
 }
 
 void CurviElement_c::DrawHandleFramed() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawHandle();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 // String Data.
@@ -809,7 +814,7 @@ void CurviElement_c::SetQDrainDischarge(double value, int layer) {
 
 std::vector<CU_c*> CurviElement_c::StringDataNear(Point p, double tol) const {
     std::vector<CU_c*> found;
-    const int layer = curviCurrentLayer();
+    const int layer = curviCurrentLayer(Values());
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
         CU_c* cu = m_stringData.At(i);
         if (cu->GetLayer() == layer && cu->IsNear(p, tol) != 0) found.push_back(cu);
@@ -865,7 +870,7 @@ int CurviElement_c::DeselectAllStringData() {
 }
 
 void CurviElement_c::DeselectStringDataOffLayer() {
-    const int layer = curviCurrentLayer();
+    const int layer = curviCurrentLayer(Values());
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
         CU_c* cu = m_stringData[i];
         if (cu->IsSelected() != 0 && cu->GetLayer() != layer) cu->ToggleSelected();

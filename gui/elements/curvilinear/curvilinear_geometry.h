@@ -22,14 +22,20 @@
 namespace aem {
 
 class CU_c;
+class Canvas;
+class FamilyHost;
 class CurviString_c;
 
 class CurviElement_c : public Geometry_c {
   public:
     using Point = std::complex<double>;
 
-    explicit CurviElement_c(const Point& node1);
+    // With the host of the part it is made for, whose values give its orders.
+    CurviElement_c(const Point& node1, FamilyHost* host);
     CurviElement_c(const CurviElement_c&) = delete;
+    // The element and its string data no longer reach the part's host: for the element a tool
+    // still holds when the model container goes.
+    void LeaveHost();
     CurviElement_c& operator=(const CurviElement_c&) = delete;
     // Leaves the error set with its points, reports the change and deletes its points.
     ~CurviElement_c() override;
@@ -213,6 +219,6 @@ class CurviElement_c : public Geometry_c {
 };
 
 // eps of the element's tests: 1e-5 of the canvas's half diagonal.
-double CurviEpsilon();
+double CurviEpsilon(const Canvas& canvas);
 
 }  // namespace aem

@@ -1,4 +1,5 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/model/family_host.h"
 
 #include <imgui.h>
 
@@ -9,7 +10,6 @@
 
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/error_set.h"
 #include "gui/model/line_kind.h"
 #include "gui/model/model_values.h"
@@ -207,7 +207,7 @@ std::string CU_c::DefaultsRefusal(int kind) {
 
 CU_c::~CU_c() {
     if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
-    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr) m_host->RemoveFromErrorSet(this);
 }
 
 CU_c* CU_c::Create(int kind) {
@@ -263,35 +263,35 @@ void CU_c::WriteInput(std::FILE* file) {
 }
 
 void CU_c::DrawShape() {
-    DrawTriangleMarker(m_position, 9);
+    DrawTriangleMarker(DrawCanvas(), m_position, 9);
 }
 
 void CU_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CU_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CU_c::DrawWithStatusPen() {
     if (m_selected != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
-        const int background = gui().canvas->GetBackgroundColor();
+        const int background = DrawCanvas().GetBackgroundColor();
         if (background == 9 || background == 17) {
-            gui().canvas->SetPenColor(1);
+            DrawCanvas().SetPenColor(1);
         } else if (background == 6) {
-            gui().canvas->SetPenColor(18);
+            DrawCanvas().SetPenColor(18);
         }
     } else {
-        gui().canvas->SetPenColor(10);
+        DrawCanvas().SetPenColor(10);
     }
     DrawShape();
 }
@@ -337,7 +337,7 @@ void CU_c::SetRelativePosition(double relative) {
     if (relative == m_relativePosition) return;
     m_relativePosition = relative;
     m_modified = 1;
-    if (gui().values != nullptr) gui().values->SetChanged(kind::kCurvilinear);
+    if (Values() != nullptr) Values()->SetChanged(kind::kCurvilinear);
 }
 
 void CU_c::SetValue(int i, double value) {

@@ -1,4 +1,5 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/model/family_host.h"
 
 #include <imgui.h>
 
@@ -11,7 +12,6 @@
 
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/error_set.h"
@@ -33,8 +33,8 @@ namespace {
 
 using Point = CurviString_c::Point;
 
-int curviLayersInUse() {
-    return gui().values != nullptr ? gui().values->INumOfLayers() : 1;
+int curviLayersInUse(const ModelValues* values) {
+    return values != nullptr ? values->INumOfLayers() : 1;
 }
 
 constexpr const char* kStringKeyTitle = "String Key";
@@ -43,7 +43,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 }  // namespace
 
 CurviString_c::~CurviString_c() {
-    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr) m_host->RemoveFromErrorSet(this);
     SetChanged();
     while (m_elements.GetCount() > 0) m_elements.RemoveAt(0);
 }
@@ -95,20 +95,20 @@ void CurviString_c::DrawShape() {
 }
 
 void CurviString_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CurviString_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void CurviString_c::DrawWithStatusPen() {
-    const int background = gui().canvas->GetBackgroundColor();
-    if (background == 6 || background == 9 || background == 17) gui().canvas->SetPenColor(0);
+    const int background = DrawCanvas().GetBackgroundColor();
+    if (background == 6 || background == 9 || background == 17) DrawCanvas().SetPenColor(0);
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawWithStatusPen();
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawStringDataWithStatusPen();
 }
@@ -116,13 +116,15 @@ void CurviString_c::DrawWithStatusPen() {
 void CurviString_c::DrawNodes() {
     const int n = m_elements.GetCount();
     if (n == 0) return;
-    if (m_elements[0]->IsVisible() != 0) DrawCircleMarker(m_elements[0]->GetNode1(), 6);
+    if (m_elements[0]->IsVisible() != 0)
+        DrawCircleMarker(DrawCanvas(), m_elements[0]->GetNode1(), 6);
     for (int i = 1; i < n; ++i) {
         if (m_elements[i]->IsVisible() != 0 || m_elements[i - 1]->IsVisible() != 0) {
-            DrawCircleMarker(m_elements[i]->GetNode1(), 6);
+            DrawCircleMarker(DrawCanvas(), m_elements[i]->GetNode1(), 6);
         }
     }
-    if (m_elements[n - 1]->IsVisible() != 0) DrawCircleMarker(m_elements[n - 1]->GetNode2(), 6);
+    if (m_elements[n - 1]->IsVisible() != 0)
+        DrawCircleMarker(DrawCanvas(), m_elements[n - 1]->GetNode2(), 6);
 }
 
 // Selection and the error set.
@@ -162,39 +164,38 @@ void CurviString_c::ToggleSelected() {
 }
 
 void CurviString_c::MarkError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
+    if (m_host == nullptr) return;
+    m_host->AddToErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) m_host->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i)
-        gui().errorSet->RemoveFromErrorSet(m_elements[i]);
+    if (m_host == nullptr) return;
+    m_host->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) m_host->RemoveFromErrorSet(m_elements[i]);
 }
 
 // An element and a String Data point are in the error set with their string: these members of
 // theirs reach the string, so they are defined with it.
 
 int CurviElement_c::IsInErrorSet() const {
-    if (gui().errorSet == nullptr) return 0;
-    return gui().errorSet->IsInErrorSet(this) != 0 ||
-                   (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
+    if (m_host == nullptr) return 0;
+    return m_host->IsInErrorSet(this) != 0 ||
+                   (m_string != nullptr && m_host->IsInErrorSet(m_string) != 0)
                ? 1
                : 0;
 }
 
 void CU_c::MarkError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
+    if (m_host == nullptr) return;
+    m_host->AddToErrorSet(this);
+    if (m_element != nullptr) m_host->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
-    if (gui().errorSet == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
+    if (m_host == nullptr) return;
+    m_host->RemoveFromErrorSet(this);
+    if (m_element != nullptr) m_host->RemoveFromErrorSet(m_element->GetString());
 }
 
 // Building and editing.
@@ -298,7 +299,7 @@ void CurviString_c::SnapElementOnto(CurviElement_c* e, double tol) {
         }
         return;
     }
-    gui().canvas->SetPenColor(pen::kError);
+    DrawCanvas().SetPenColor(pen::kError);
     e->Draw();
     UserMessage("Could not attach curvilinear element to string. Adjust the element and try again.",
                 "Error");
@@ -381,7 +382,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
         return this;
     }
     if (i > 0 && i < last) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
         CurviString_c* rest = NewStringOfPart();
         std::vector<CurviElement_c*> after;
@@ -455,6 +456,8 @@ void CurviElement_c::AddStringData(CU_c* cu) {
         if (m_stringData[i] == cu) return;
     }
     SetModified(1);
+    // A point made outside the part is the element's part's from now on.
+    if (cu->Host() == nullptr) cu->SetHost(m_host);
     Point position = cu->GetPosition();
     Point nearest = position;
     IsNear(position, nearest, 0.0);
@@ -501,7 +504,7 @@ int CurviString_c::IsTypeCompatible(int kind, int layer) const {
 
 int CurviString_c::IsCompatibleWith(const CurviString_c* other) const {
     if (other == nullptr) return 1;
-    for (int layer = 1; layer <= curviLayersInUse(); ++layer) {
+    for (int layer = 1; layer <= curviLayersInUse(Values()); ++layer) {
         if (IsTypeCompatible(other->GetType(layer), layer) == 0) return 0;
     }
     return 1;
@@ -784,7 +787,7 @@ bool CurviString_c::PutGeometryInZYFON() {
 bool CurviString_c::PutStringDataInZYFON(int geometry) {
     if (m_elements.GetCount() == 0) return true;
     bool stored = true;
-    const int layers = gui().values != nullptr ? gui().values->IMaxNumOfLayers() : 1;
+    const int layers = Values() != nullptr ? Values()->IMaxNumOfLayers() : 1;
     for (int layer = 1; layer <= layers; ++layer) {
         const int kind = GetType(layer);
         if (kind == 0) continue;
@@ -796,8 +799,8 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
             stored = false;
             continue;
         }
-        int order = gui().values != nullptr ? gui().values->CurviDOF() : 6;
-        double factor = gui().values != nullptr ? gui().values->CurviFactor() : 4.0;
+        int order = Values() != nullptr ? Values()->CurviDOF() : 6;
+        double factor = Values() != nullptr ? Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
         for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1, layer);
         ENGNLFCUSETSTRENGTHFLAGS();
@@ -826,7 +829,8 @@ void CurviString_c::GeometryFromZYFON(int geometry) {
     m_closed = open == 0 ? 1 : 0;
     for (int s = 1; s <= segments; ++s) {
         if (m_elements.GetCount() < s) {
-            std::unique_ptr<CurviElement_c> e(new (std::nothrow) CurviElement_c(Point{0.0, 0.0}));
+            std::unique_ptr<CurviElement_c> e(new (std::nothrow)
+                                                  CurviElement_c(Point{0.0, 0.0}, m_host));
             if (e == nullptr) eDumpModelAndStop("No memory available to complete action.");
             AppendElement(e.release());
         }
@@ -844,10 +848,11 @@ void CurviString_c::StringDataFromZYFON(int curviString, int geometry) {
     for (int i = 0; i < m_elements.GetCount(); ++i) {
         m_elements[i]->ReadOrder(curviString, i + 1, layer);
     }
-    const double near = CurviEpsilon();
+    const double near = CurviEpsilon(DrawCanvas());
     for (int p = 1; p <= dataPoints; ++p) {
         std::unique_ptr<CU_c> cu(CU_c::Create(kind));
         if (cu == nullptr) break;
+        cu->SetHost(m_host);
         cu->FromZYFON(curviString, p);
         cu->SetLayer(layer);
         if (kind == kinds::kCuQDrain.kind) {

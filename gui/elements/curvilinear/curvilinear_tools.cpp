@@ -29,22 +29,23 @@ using Point = std::complex<double>;
 
 constexpr int kCurviPickPixels = 10;
 
-double curviTolerance() {
-    return PixelsToUnits(kCurviPickPixels);
+double curviTolerance(const CurvilinearContainer_c& curvi) {
+    return PixelsToUnits(*curvi.Host().GetCanvas(), kCurviPickPixels);
 }
 
 // The right click of the curvilinear tools: the element (String Data point) under the pointer
 // toggles its selection; without one there, the polygon at the point is highlighted.
 bool toggleCurviElementByTool(CurvilinearContainer_c& curvi, float x, float y) {
     const Point p(x, y);
-    if (curvi.ToggleCurviElementAt(p, curviTolerance()) == 0)
+    if (curvi.ToggleCurviElementAt(p, curviTolerance(curvi)) == 0)
         curvi.Polygons().HighlightPolygonAt(p);
     return true;
 }
 
 bool toggleStringDataByTool(CurvilinearContainer_c& curvi, float x, float y) {
     const Point p(x, y);
-    if (curvi.ToggleStringDataAt(p, curviTolerance()) == 0) curvi.Polygons().HighlightPolygonAt(p);
+    if (curvi.ToggleStringDataAt(p, curviTolerance(curvi)) == 0)
+        curvi.Polygons().HighlightPolygonAt(p);
     return true;
 }
 
@@ -126,7 +127,7 @@ void NewCurviTool_c::StartElement(Point p, double t) {
             if (m_curvi.GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
-    m_newElement.reset(new (std::nothrow) CurviElement_c(p));
+    m_newElement.reset(new (std::nothrow) CurviElement_c(p, &m_curvi.Host()));
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
     m_curvi.SetNewCurviString(m_newElement.get());
     m_stage = 1;
@@ -178,7 +179,7 @@ void NewCurviTool_c::FinishElement(Point p, double t) {
 
 bool NewCurviTool_c::MouseDown(float x, float y) {
     Point p(x, y);
-    const double t = curviTolerance();
+    const double t = curviTolerance(m_curvi);
     m_hitTolerance = t;
     if (m_newElement == nullptr) {
         StartElement(p, t);
@@ -510,7 +511,7 @@ bool AddCUTool_c::AcceptDefaults() {
 bool AddCUTool_c::Add(std::complex<double> p) {
     // A click while the defaults hold values the engine refuses adds nothing.
     if (!AcceptDefaults()) return true;
-    const double t = curviTolerance();
+    const double t = curviTolerance(m_curvi);
     m_hitTolerance = t;
     const int layer = m_curvi.Host().GetValues()->Layer();
     const int kind = m_stringDataType;
@@ -518,6 +519,7 @@ bool AddCUTool_c::Add(std::complex<double> p) {
     if (m_curvi.FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
+    cu->SetHost(&m_curvi.Host());
     m_lastStringData = cu;
     cu->SetLayer(layer);
     CU_c* near = nullptr;
@@ -662,7 +664,7 @@ void MoveCUTool_c::Pick(Point p) {
 bool MoveCUTool_c::Drag(Point p) {
     CU_c* cu = Held<CU_c>();
     Point nearest;
-    cu->GetElement()->IsNear(p, nearest, curviTolerance());
+    cu->GetElement()->IsNear(p, nearest, curviTolerance(m_curvi));
     cu->SetPosition(nearest);
     return true;
 }
@@ -670,7 +672,7 @@ bool MoveCUTool_c::Drag(Point p) {
 // The point lands on its element, on another point of the element or on a node near it.
 void MoveCUTool_c::Drop(Point released) {
     CU_c* cu = Held<CU_c>();
-    const double t = curviTolerance();
+    const double t = curviTolerance(m_curvi);
     CurviElement_c* e = cu->GetElement();
     Point p;
     e->IsNear(released, p, t);

@@ -52,7 +52,7 @@ DoubletContainer_c::DoubletContainer_c(FamilyHost& host, AquiferContainer_c& aqu
 DoubletContainer_c::~DoubletContainer_c() = default;
 
 Doublet_c* DoubletContainer_c::NewDoublet() {
-    Doublet_c* doublet = m_doublets.AddNew();
+    Doublet_c* doublet = m_doublets.AddNew(&m_host);
     doublet->SetPart(this);
     return doublet;
 }

@@ -1,10 +1,10 @@
 #include "gui/elements/doublet/doublet_objects.h"
+#include "gui/model/family_host.h"
 
 #include <new>
 
 #include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
 #include "gui/model/line_kind.h"
@@ -23,8 +23,8 @@ Doublet_c::Doublet_c()
       m_overspecification(static_cast<int>(kDoubletDefaultOverspecification)) {}
 
 Doublet_c::~Doublet_c() {
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
     m_segment.reset();
     SetChanged();
@@ -60,19 +60,19 @@ void Doublet_c::WriteInput(std::FILE* file, const Doublet_c* before) {
 }
 
 void Doublet_c::DrawShape() {
-    if (m_segment) m_segment->Draw();
+    if (m_segment) m_segment->Draw(DrawCanvas());
 }
 
 void Doublet_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Doublet_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Doublet_c::DrawWithStatusPen() {
@@ -82,7 +82,7 @@ void Doublet_c::DrawWithStatusPen() {
     } else if (HasError()) {
         colour = pen::kError;
     }
-    gui().canvas->SetPenColor(colour);
+    DrawCanvas().SetPenColor(colour);
     DrawShape();
 }
 
@@ -92,7 +92,7 @@ void Doublet_c::PutInZYFON() {
     std::complex<double> end = GetEnd();
     int order = m_order;
     int overspecification = m_overspecification;
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this, ENGNdbput(&layer, &start, &end, &order, &overspecification));
     m_modified = 0;
 }

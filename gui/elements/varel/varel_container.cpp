@@ -41,13 +41,14 @@ using VarelKindOf = VarelContainer_c::VarelKind<T>;
 // Fills the slots with new objects when the five kinds stay within the total; the count is the
 // caller's. Only the resistance and multi-resistance kinds tell the user of a refusal.
 template <typename T>
-bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int last) {
+bool allocateVarelSlots(FamilyHost& host, VarelKindOf<T>& kind, int othersCount, int first,
+                        int last) {
     constexpr bool report = std::is_same_v<T, QVRes_c> || std::is_same_v<T, QVMRes_c>;
     if (last + othersCount > VarelContainer_c::kMaxVarels - 1) {
         if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
         return false;
     }
-    kind.all.Fill(first, last);
+    kind.all.Fill(first, last, &host);
     return true;
 }
 
@@ -123,7 +124,7 @@ int VarelContainer_c::NumVarels() const {
 
 template <typename T>
 bool VarelContainer_c::AllocateVarels(VarelKind<T>& kind, int first, int last) {
-    return allocateVarelSlots(kind, NumVarels() - kind.all.count, first, last);
+    return allocateVarelSlots(m_host, kind, NumVarels() - kind.all.count, first, last);
 }
 
 template <typename T>

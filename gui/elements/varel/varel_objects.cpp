@@ -13,7 +13,6 @@
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/areasink_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
@@ -55,8 +54,9 @@ int varelSide(int top) {
     return top != 0 ? 1 : 2;
 }
 
-bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isTop) {
-    return gui().familyHost->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
+bool hasAtardAt(FamilyHost* host, const char* kind, std::complex<double> point, int layer,
+                int isTop) {
+    return host->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
 // The texts of the three VAREL dialogs, and the precision the engine keeps each of their values
@@ -176,7 +176,7 @@ void varelAquitardCheck(bool hasData, const char* offHint, const char* onHint) {
 // it when it keeps the aquitard flag without data), the edited position through Move.
 void applyVarelDialogPosition(QV_c& element, bool keepInError) {
     element.ClearError();
-    if (keepInError) gui().errorSet->AddToErrorSet(&element);
+    if (keepInError) element.Host()->AddToErrorSet(&element);
     std::complex<double> edited = element.GetPosition();
     element.Move(s_varelDialog.savedPosition);
     element.Move(edited);
@@ -206,7 +206,7 @@ void finishVarelDialog(QV_c& element) {
 
 QV_c::~QV_c() {
     // The kind's part is destroyed already: the element cannot be drawn any more.
-    if (gui().errorSet != nullptr) gui().errorSet->DropFromErrorSet(this);
+    if (m_host != nullptr) m_host->DropFromErrorSet(this);
     if (m_polygon != nullptr) {
         m_polygon->DetachAreaElement(this);
         m_polygon->RemoveStorage(this);
@@ -220,22 +220,22 @@ void QV_c::LeaveModel() {
 
 void QV_c::DrawShape() {
     if (m_overspecification != 0) {
-        DrawOverspecifiedMarker(m_position, kVarelMarkerPixels);
+        DrawOverspecifiedMarker(DrawCanvas(), m_position, kVarelMarkerPixels);
     } else {
-        DrawStarMarker(m_position, kVarelMarkerPixels);
+        DrawStarMarker(DrawCanvas(), m_position, kVarelMarkerPixels);
     }
 }
 
 void QV_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void QV_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void QV_c::SetKindPen() const {
@@ -250,26 +250,26 @@ void QV_c::SetKindPen() const {
                                      {kinds::kQvPhreatic.kind, 9, 0}};
     const int kind = GetKind();
     if (kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) {
-        gui().canvas->SetPenColor(kVarelGivenPen);
+        DrawCanvas().SetPenColor(kVarelGivenPen);
         return;
     }
-    const int background = gui().canvas->GetBackgroundColor();
+    const int background = DrawCanvas().GetBackgroundColor();
     for (const Pens& p : kPens) {
         if (p.kind != kind) continue;
         if (background == kVarelWhiteBackground) {
-            gui().canvas->SetPenColor(p.onWhite);
+            DrawCanvas().SetPenColor(p.onWhite);
         } else if (std::ranges::find(kVarelDarkBackgrounds, background) !=
                    std::end(kVarelDarkBackgrounds)) {
-            gui().canvas->SetPenColor(p.onDark);
+            DrawCanvas().SetPenColor(p.onDark);
         }
     }
 }
 
 void QV_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else {
         SetKindPen();
     }
@@ -299,7 +299,7 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
     std::complex<double> position = m_position;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     bool stored = false;
     if (!IsAREL()) {
         int polygon = m_zyfonPolygonIndex;
@@ -321,7 +321,7 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
 }
 
 void QV_c::FinishVarelRead(int polygonNumber, const int* label, int labelLength) {
-    PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(m_host->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;
@@ -394,11 +394,11 @@ float QVRes_c::AquitardResistivityAt() {
 }
 
 bool QVRes_c::HasHeadDataAt(std::complex<double> point, int layer, int isTop) {
-    return hasAtardAt("Head AT", point, layer, isTop);
+    return hasAtardAt(m_host, "Head AT", point, layer, isTop);
 }
 
 bool QVRes_c::HasResistanceDataAt(std::complex<double> point, int layer, int isTop) {
-    return hasAtardAt("Resistance AT", point, layer, isTop);
+    return hasAtardAt(m_host, "Resistance AT", point, layer, isTop);
 }
 
 bool QVRes_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report) {
@@ -553,7 +553,7 @@ float QVLeaky_c::AquitardResistivityAt() {
 }
 
 bool QVLeaky_c::HasAquitardDataAt(std::complex<double> point, int bed, int report) {
-    if (hasAtardAt("Leaky AT", point, bed, 0)) return true;
+    if (hasAtardAt(m_host, "Leaky AT", point, bed, 0)) return true;
     if (report == 1) {
         UserMessage(
             "No Aquitard (AT) Resistivity data points for layer leakage (L-Resistivity) "
@@ -760,8 +760,8 @@ void QVMRes_c::SetTop(int top) {
 }
 
 bool QVMRes_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report) {
-    const bool resistance = hasAtardAt("Multi-Resistance AT", point, layer, isTop);
-    const bool head = hasAtardAt("Multi-Head AT", point, layer, isTop);
+    const bool resistance = hasAtardAt(m_host, "Multi-Resistance AT", point, layer, isTop);
+    const bool head = hasAtardAt(m_host, "Multi-Head AT", point, layer, isTop);
     if (resistance && head) return true;
     if (report == 1) {
         const char* text =

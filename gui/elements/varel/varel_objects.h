@@ -260,9 +260,9 @@ class QVRes_c : public Kind<QV_c, kinds::kQvRes> {
 
     // "Resistance AT" and "Head AT" points at the point on the layer side; with report 1 a
     // message says what is missing.
-    static bool HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report);
-    static bool HasHeadDataAt(std::complex<double> point, int layer, int isTop);
-    static bool HasResistanceDataAt(std::complex<double> point, int layer, int isTop);
+    bool HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report);
+    bool HasHeadDataAt(std::complex<double> point, int layer, int isTop);
+    bool HasResistanceDataAt(std::complex<double> point, int layer, int isTop);
     bool PolygonHasAquitardData() const;
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
@@ -307,7 +307,7 @@ class QVLeaky_c : public Kind<QV_c, kinds::kQvLeaky> {
     bool UsesAquitardData() const override { return m_useAquitardData != 0; }
     float AquitardResistivityAt();
 
-    static bool HasAquitardDataAt(std::complex<double> point, int bed, int report);
+    bool HasAquitardDataAt(std::complex<double> point, int bed, int report);
     bool PolygonHasAquitardData() const;
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
@@ -373,7 +373,7 @@ class QVMRes_c : public Kind<QV_c, kinds::kQvMRes> {
 
     void SetTop(int top);
     double GetThickness() const { return m_thickness; }
-    static bool HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report);
+    bool HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int report);
     int CheckAquitardDefaults(int report);
     void ReadVarelFromZYFON(int n);
     // The area sinks' read-back: the n-th area sink of the kind, its "AREL" polygon made among

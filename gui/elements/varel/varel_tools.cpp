@@ -126,7 +126,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
         element->MarkError();
         element->SetOverspecification(0);
         element->SetUseAquitardData(toolAquitardFlag(s_useSurfaceLeakageAquitardData, polygon, [&] {
-            return QVRes_c::HasAquitardDataAt(at, layer, top, 1);
+            return element->HasAquitardDataAt(at, layer, top, 1);
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddLeakyVarel) {
@@ -144,7 +144,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
         element->MarkError();
         element->SetOverspecification(0);
         element->SetUseAquitardData(toolAquitardFlag(s_useLayerLeakageAquitardData, polygon, [&] {
-            return QVLeaky_c::HasAquitardDataAt(at, bed, 1);
+            return element->HasAquitardDataAt(at, bed, 1);
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddGivenVarel) {

@@ -28,7 +28,7 @@ namespace {
 // The part hands itself to the wells it makes.
 template <typename T>
 bool allocateWellSlots(WellContainer_c& part, WellKind<T>& kind, int first, int last) {
-    kind.all.Fill(first, last);
+    kind.all.Fill(first, last, &part.Host());
     for (int i = first; i <= last; ++i) kind.all[i]->SetPart(&part);
     return true;
 }
@@ -298,7 +298,7 @@ void WellContainer_c::DrawWells() {
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
     drawWellShapes(m_multiWells.layer);
-    SetHeadWellPen();
+    SetHeadWellPen(canvas);
     drawWellShapes(m_headWells.layer);
     canvas.SetPenColor(kGivenWellPen);
     const int layer = m_host.GetValues()->Layer();

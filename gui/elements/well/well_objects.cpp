@@ -1,4 +1,5 @@
 #include "gui/elements/well/well_objects.h"
+#include "gui/model/family_host.h"
 
 #include <imgui.h>
 
@@ -8,7 +9,6 @@
 #include <utility>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/well_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
@@ -44,12 +44,12 @@ double s_dialogRadius = 0.0;
 
 }  // namespace
 
-void SetHeadWellPen() {
-    const int background = gui().canvas->GetBackgroundColor();
+void SetHeadWellPen(Canvas& canvas) {
+    const int background = canvas.GetBackgroundColor();
     if (background == kWhiteBackground) {
-        gui().canvas->SetPenColor(kHeadWellPenOnWhite);
+        canvas.SetPenColor(kHeadWellPenOnWhite);
     } else if (std::ranges::find(kDarkBackgrounds, background) != std::end(kDarkBackgrounds)) {
-        gui().canvas->SetPenColor(kHeadWellPenOnDark);
+        canvas.SetPenColor(kHeadWellPenOnDark);
     }
 }
 
@@ -58,36 +58,36 @@ void SetHeadWellPen() {
 void Well_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
 }
 
 void Well_c::DrawShape() {
-    DrawFilledSquareMarker(m_position, kWellMarkerPixels);
+    DrawFilledSquareMarker(DrawCanvas(), m_position, kWellMarkerPixels);
 }
 
 void Well_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Well_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Well_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        gui().canvas->SetPenColor(pen::kSelected);
+        DrawCanvas().SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        gui().canvas->SetPenColor(pen::kError);
+        DrawCanvas().SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kGivenWell.kind) {
-        gui().canvas->SetPenColor(kGivenWellPen);
+        DrawCanvas().SetPenColor(kGivenWellPen);
     } else if (GetKind() == kinds::kHeadWell.kind) {
-        SetHeadWellPen();
+        SetHeadWellPen(DrawCanvas());
     }
     DrawShape();
 }
@@ -190,7 +190,7 @@ void Well_c::PutWithValue(int kind, int layers, double value) {
     double radius = m_radius;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this, ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &value, label));
     m_modified = 0;
 }
@@ -347,7 +347,7 @@ void TheissWell_c::PutInZYFON() {
     double specificYield = m_specificYield;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    const EngineAnswer answer;
+    const EngineAnswer answer(m_host);
     answer.Take(this, ENGNlfwlputtransient(&layer, &position, &radius, &discharge, &startTime,
                                            &specificYield, label));
     m_modified = 0;

@@ -125,7 +125,7 @@ inline bool IsValidWellRadius(double radius) {
 // The pen of given wells.
 inline constexpr int kGivenWellPen = 10;
 // The pen of head wells: by the canvas background (white 6, dark 9 and 17), else as it is.
-void SetHeadWellPen();
+void SetHeadWellPen(Canvas& canvas);
 
 class Well_c : public Point_c {
   public:

@@ -53,7 +53,8 @@ void placeToolWell(WellContainer_c& wells, T* well, std::complex<double> at) {
 // one there, the polygon at the point is highlighted.
 bool toggleWellSelectionByTool(WellContainer_c& wells, float x, float y) {
     const std::complex<double> point(x, y);
-    if (!wells.ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+    if (!wells.ToggleWellSelectionAt(
+            point, PixelsToUnits(*wells.Host().GetCanvas(), kWellToolPickPixels))) {
         wells.Polygons().HighlightPolygonAt(point);
     }
     return true;

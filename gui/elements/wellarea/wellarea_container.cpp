@@ -63,6 +63,7 @@ Warel_c* WellAreaContainer_c::NewWarel() {
         return nullptr;
     }
     element->SetPart(this);
+    element->TakeHost(&m_host);
     return element;
 }
 

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/engine_answer.h"
@@ -75,8 +74,8 @@ Warel_c::~Warel_c() {
     m_above = nullptr;
     m_below = nullptr;
     m_well = nullptr;
-    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
-        gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr && m_host->IsInErrorSet(this) != 0) {
+        m_host->RemoveFromErrorSet(this);
     }
     if (m_polygon != nullptr) m_polygon->DetachElement(this);
     SetChanged();
@@ -99,19 +98,19 @@ void Warel_c::WriteInput(std::FILE* file) {
 }
 
 void Warel_c::DrawShape() {
-    if (GetWell() != nullptr) DrawCircleMarker6(WellPosition());
+    if (GetWell() != nullptr) DrawCircleMarker6(DrawCanvas(), WellPosition());
 }
 
 void Warel_c::Draw() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawShape();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Warel_c::DrawStatus() {
-    gui().canvas->BeginObjectDraw();
+    DrawCanvas().BeginObjectDraw();
     DrawWithStatusPen();
-    gui().canvas->EndObjectDraw();
+    DrawCanvas().EndObjectDraw();
 }
 
 void Warel_c::DrawWithStatusPen() {
@@ -121,7 +120,7 @@ void Warel_c::DrawWithStatusPen() {
     } else if (IsSelected() != 0) {
         colour = pen::kSelected;
     }
-    gui().canvas->SetPenColor(colour);
+    DrawCanvas().SetPenColor(colour);
     DrawShape();
 }
 
@@ -152,8 +151,8 @@ int Warel_c::IsOnLayer(int layer, int isTop) const {
 }
 
 void Warel_c::PutInZYFON() {
-    const EngineAnswer answer;
-    const bool wasRefused = gui().errorSet != nullptr && gui().errorSet->IsRefusedByEngine(this);
+    const EngineAnswer answer(m_host);
+    const bool wasRefused = m_host != nullptr && m_host->IsRefusedByEngine(this);
     bool stored = true;
     for (Warel_c* element = this; element != nullptr && stored; element = element->m_below) {
         stored = element->PutBoundaryInZYFON();
@@ -294,12 +293,12 @@ void Warel_c::DrawSelectedInChain() {
 
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
-    if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
+    if (m_host != nullptr) m_host->AddToErrorSet(this);
 }
 
 void Warel_c::ClearChainError() {
     if (m_below != nullptr) m_below->ClearChainError();
-    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (m_host != nullptr) m_host->RemoveFromErrorSet(this);
 }
 
 int Warel_c::AddAbove(Warel_c* element, int report) {
@@ -391,13 +390,12 @@ int Warel_c::HasAquitardData() {
 }
 
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
-    if (gui().familyHost == nullptr) return 0;
+    if (m_host == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
-    if (gui().familyHost->Polygons().HasElementOfKindAt("Leaky AT", point, bed, 0) != 0) return 1;
+    if (m_host->Polygons().HasElementOfKindAt("Leaky AT", point, bed, 0) != 0) return 1;
     if (head == 0 || isTop != 1) return 0;
-    if (gui().familyHost->Polygons().HasElementOfKindAt("Resistance AT", point, layer, isTop) == 0)
-        return 0;
-    return gui().familyHost->Polygons().HasElementOfKindAt("Head AT", point, layer, isTop);
+    if (m_host->Polygons().HasElementOfKindAt("Resistance AT", point, layer, isTop) == 0) return 0;
+    return m_host->Polygons().HasElementOfKindAt("Head AT", point, layer, isTop);
 }
 
 int Warel_c::CountSequenceGaps() {
@@ -427,8 +425,8 @@ std::complex<double> Warel_c::WellPosition() {
 }
 
 int Warel_c::EnginePolygonNumber() const {
-    return gui().familyHost != nullptr && m_polygon != nullptr
-               ? gui().familyHost->Polygons().EnginePolygonNumber(m_polygon)
+    return m_host != nullptr && m_polygon != nullptr
+               ? m_host->Polygons().EnginePolygonNumber(m_polygon)
                : 0;
 }
 

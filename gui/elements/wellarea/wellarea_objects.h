@@ -120,7 +120,7 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     int IsConfinedAt(std::complex<double> point);
     // Whether the aquitard data the element needs are there at the well.
     int HasAquitardData();
-    static int HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head);
+    int HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head);
     // Counted from this element down; a positive count puts the whole sequence into the error
     // set.
     int CountSequenceGaps();

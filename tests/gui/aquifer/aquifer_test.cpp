@@ -571,8 +571,8 @@ TEST_F(AquiferTest, TheSettingsDialogRefusesDoubletsTheEngineCannotHold) {
         int order = GetDoubletOrder();
         int overspecification = GetDoubletOverspecification();
         ~KeepSettings() {
-            SetDoubletOrder(&order);
-            SetDoubletOverspecification(&overspecification);
+            SetDoubletOrder(gui().values, &order);
+            SetDoubletOverspecification(gui().values, &overspecification);
         }
     } keep;
     gui().view->CloseAllWindows();
@@ -698,10 +698,10 @@ TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
     aquifer->PutPolygon(polygon);
     aquifer->SetThicknessGiven(1);
     const bool off = false;
-    SetAutoDoublets(&off);
+    SetAutoDoublets(gui().values, &off);
     saveAs("manual.dat");
     const bool on = true;
-    SetAutoDoublets(&on);
+    SetAutoDoublets(gui().values, &on);
     const std::vector<std::string> lines = fileLines("manual.dat");
     auto block = std::find(lines.begin(), lines.end(), "  auto off");
     ASSERT_NE(block, lines.end());
@@ -772,13 +772,13 @@ TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
     frames(2);
     ASSERT_EQ(gui().view->Values()->AqChanged(), 0);
     const int order = GetDoubletOrder();
-    SetDoubletOrder(&order);
+    SetDoubletOrder(gui().values, &order);
     EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
     const int higher = order + 1;
-    SetDoubletOrder(&higher);
+    SetDoubletOrder(gui().values, &higher);
     EXPECT_NE(gui().view->Values()->AqChanged(), 0);
     EXPECT_NE(gui().view->Values()->DbChanged(), 0);
-    SetDoubletOrder(&order);
+    SetDoubletOrder(gui().values, &order);
 }
 
 // 300 inhomogeneities, or 4000 given properties, are the engine's limits: reached, the test

@@ -284,10 +284,10 @@ TEST_F(EngineRefusalTest, AStringWithASegmentWithoutLengthIsRefusedWhole) {
     oneLayer();
     const auto addString = [](double y, bool flat) {
         CurviString_c* s = gui().arrays->Curvilinear().NewCurviString();
-        auto* e = new CurviElement_c(Z(0, y));
+        auto* e = new CurviElement_c(Z(0, y), &gui().arrays->Curvilinear().Host());
         e->SetPoints(Z(0, y), Z(50, y), Z(100, y), 1.0);
         s->AppendElement(e);
-        auto* f = new CurviElement_c(Z(100, y));
+        auto* f = new CurviElement_c(Z(100, y), &gui().arrays->Curvilinear().Host());
         if (flat) {
             f->SetPoints(Z(100, y), Z(100, y), Z(100, y), 1.0);
         } else {

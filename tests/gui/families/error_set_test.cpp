@@ -78,7 +78,7 @@ class ErrorSetReadBackTest : public ViewTest {
     }
     void TearDown() override {
         const bool automatic = true;
-        SetAutoDoublets(&automatic);
+        SetAutoDoublets(gui().values, &automatic);
         ViewTest::TearDown();
     }
     static void type(std::initializer_list<const char*> lines) {
@@ -115,7 +115,7 @@ class ErrorSetReadBackTest : public ViewTest {
     // with the inhomogeneities' own generation off: two on its sides, the last on nothing.
     void typeDoubletModel() {
         const bool automatic = false;
-        SetAutoDoublets(&automatic);
+        SetAutoDoublets(gui().values, &automatic);
         Polygon_c* polygon = square("P1", {-300, -300}, 600);
         frames(2);
         inhomogeneity(polygon, {10.0, 20.0});
@@ -202,7 +202,7 @@ TEST_F(ErrorSetReadBackTest, AStringPastTheLimitSurvivesARebuildOfTheStrings) {
     for (int i = 0; i < 251; ++i) {
         const double y = 2.0 * i;
         CurviString_c* s = gui().arrays->Curvilinear().NewCurviString();
-        auto* e = new CurviElement_c(Z(0, y));
+        auto* e = new CurviElement_c(Z(0, y), &gui().arrays->Curvilinear().Host());
         e->SetPoints(Z(0, y), Z(0.5, y), Z(1, y), 1.0);
         s->AppendElement(e);
     }

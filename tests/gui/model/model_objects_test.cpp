@@ -55,8 +55,8 @@ std::string engineText(const int* chars, int n) {
 // A container that is the global one for the length of a test.
 class ContainerScope {
   public:
-    ContainerScope() : previous_(gui().arrays) { InstallContainer(&container_); }
-    ~ContainerScope() { InstallContainer(previous_); }
+    ContainerScope() : previous_(gui().arrays) { gui().arrays = &container_; }
+    ~ContainerScope() { gui().arrays = previous_; }
     ContainerScope(const ContainerScope&) = delete;
     ContainerScope& operator=(const ContainerScope&) = delete;
     ArrayContainer_c& operator*() { return container_; }
@@ -427,6 +427,8 @@ TEST(ErrorSetTest, MembersAreKeptOnceAndPolygonElementsBringTheirPolygon) {
     FakeLeakyElement element;
     FakePolygon polygon;
     element.PutPolygon(&polygon);
+    point.SetHost(&*container);
+    element.SetHost(&*container);
 
     EXPECT_FALSE(point.HasError());
     (*container).AddToErrorSet(&point);
@@ -443,6 +445,7 @@ TEST(ErrorSetTest, MembersAreKeptOnceAndPolygonElementsBringTheirPolygon) {
     EXPECT_EQ((*container).IsInErrorSet(&polygon), 0);
     // An element without a polygon marks itself alone.
     FakeLeakyElement loose;
+    loose.SetHost(&*container);
     loose.MarkError();
     EXPECT_EQ((*container).ErrorSetCount(), 2);
     loose.ClearError();
@@ -456,8 +459,10 @@ TEST(ErrorSetTest, ObjectsLeaveTheSetWhenTheyGo) {
     ContainerScope container;
     {
         ReferencePoint point;
+        point.SetHost(&*container);
         point.MarkError();
         FakePolygon polygon;
+        polygon.SetHost(&*container);
         polygon.MarkError();
         EXPECT_EQ((*container).ErrorSetCount(), 2);
     }
@@ -468,10 +473,9 @@ TEST(ErrorSetTest, ObjectsLeaveTheSetWhenTheyGo) {
 // queue of dialogs).
 TEST(ContainerTest, DeletingTheContainerDeletesItsObjects) {
     ModalDialogQueue queue;
-    std::deque<AEMObject_c*>* previous = gui().modalDialogs;
-    gui().modalDialogs = &queue;
     {
         ContainerScope container;
+        (*container).AttachWindow({.dialogs = &queue});
         ReferencePoint* point = (*container).ReferencePoints().NewReferencePoint();
         EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
         EXPECT_EQ((*container).ReferencePoints().GetReferencePointOfLayer(1), point);
@@ -480,7 +484,6 @@ TEST(ContainerTest, DeletingTheContainerDeletesItsObjects) {
         ASSERT_EQ(queue.size(), 1u);
     }
     EXPECT_TRUE(queue.empty()) << "the container deleted its point";
-    gui().modalDialogs = previous;
 }
 
 TEST(ContainerTest, DeleteElementFindsAReferencePointByIdentity) {

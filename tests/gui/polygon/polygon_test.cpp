@@ -658,7 +658,10 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     auto* top2 = new PolygonTestElement({20, 20}, 1, 1);
     auto* bottom = new PolygonTestElement({30, 30}, 1, 0);
     auto* faulty = new PolygonTestElement({40, 40}, 2, 1);
-    for (PolygonTestElement* e : {top1, top2, bottom, faulty}) e->PutPolygon(polygon);
+    for (PolygonTestElement* e : {top1, top2, bottom, faulty}) {
+        e->SetHost(gui().arrays);
+        e->PutPolygon(polygon);
+    }
     gui().arrays->AddToErrorSet(faulty);
     PolygonTestElement::s_registrations = 0;
     polygon->RegisterElementsInZYFON("Resistance VA", 4);
@@ -705,7 +708,10 @@ TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
     auto* first = new PolygonTestElement({10, 10}, 1, 1);
     auto* faulty = new PolygonTestElement({20, 20}, 1, 1);
     auto* last = new PolygonTestElement({30, 30}, 1, 1);
-    for (PolygonTestElement* e : {first, faulty, last}) e->PutPolygon(polygon);
+    for (PolygonTestElement* e : {first, faulty, last}) {
+        e->SetHost(gui().arrays);
+        e->PutPolygon(polygon);
+    }
     faulty->SetZYFONPolygonIndex(99);
     gui().arrays->AddToErrorSet(faulty);
     polygon->RegisterElementsInZYFON("Resistance VA", 0);
@@ -1005,10 +1011,11 @@ TEST_F(PolygonTest, SideAndSegmentTests) {
     const Point u[] = {{0, 0},   {100, 0}, {100, 100}, {60, 100},
                        {60, 20}, {40, 20}, {40, 100},  {0, 100}};
     Polygon_c notched(u, 8, "U");
-    EXPECT_FALSE(Segment_c({20, 50}, {80, 50}).IsInsidePolygon(&notched));
-    EXPECT_TRUE(Segment_c({20, 50}, {80, 50}).IsPartlyInsidePolygon(&notched));
-    EXPECT_TRUE(Segment_c({20, 10}, {80, 10}).IsInsidePolygon(&notched));
-    EXPECT_FALSE(Segment_c({200, 50}, {200, 50}).IsPartlyInsidePolygon(&notched));
+    const PolygonLookup& polygons = gui().arrays->Polygons();
+    EXPECT_FALSE(Segment_c({20, 50}, {80, 50}).IsInsidePolygon(polygons, &notched));
+    EXPECT_TRUE(Segment_c({20, 50}, {80, 50}).IsPartlyInsidePolygon(polygons, &notched));
+    EXPECT_TRUE(Segment_c({20, 10}, {80, 10}).IsInsidePolygon(polygons, &notched));
+    EXPECT_FALSE(Segment_c({200, 50}, {200, 50}).IsPartlyInsidePolygon(polygons, &notched));
     const Point crossingNodes[] = {{-10, 40}, {110, 40}, {110, 60}, {-10, 60}};
     Polygon_c band(crossingNodes, 4, "BAND");
     EXPECT_EQ(band.IsPartlyInside(polygon), 1) << "sides pass through although no node is inside";

@@ -195,7 +195,7 @@ class CountingTool : public Tool_c {
 };
 
 TEST_F(PaletteTest, APaletteHasAtMostOneCurrentToolAndARefusingToolLeavesNone) {
-    Toolkit_c palette("A palette name longer than sixty-four characters is cut at sixty-four.");
+    Toolkit_c palette("A palette name longer than sixty-four characters is cut at sixty-four.", {});
     EXPECT_EQ(palette.Name().size(), 64u);
     CountingTool first("one", &palette, true);
     CountingTool refusing("two", &palette, false);

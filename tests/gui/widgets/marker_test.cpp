@@ -177,7 +177,7 @@ TEST_F(MarkerShapeTest, OutlineMarkersAreClosedPolylines) {
         EXPECT_TRUE(near(circle.front().a, circle.back().b)) << code;
     }
     // A circle marker of size 6 has 9 segments of radius 3u, a segment per 40 degrees.
-    const std::vector<Segment> six = drawn([&] { DrawCircleMarker(centre_, 6); });
+    const std::vector<Segment> six = drawn([&] { DrawCircleMarker(*gui().canvas, centre_, 6); });
     ASSERT_EQ(six.size(), 9u);
     for (std::size_t k = 0; k < six.size(); ++k) {
         EXPECT_TRUE(near(six[k].a, std::polar(3.0 * kShapeU, 40.0 * k * r))) << k;
@@ -192,7 +192,9 @@ TEST_F(MarkerShapeTest, FilledSquaresAreRingsHalfAPixelApart) {
         const char* what;
     };
     const Case cases[] = {
-        {[&] { DrawFilledSquareMarker(centre_, 6); }, {3.0, 2.5, 2.0, 1.5, 1.0, 0.5}, "size 6"},
+        {[&] { DrawFilledSquareMarker(*gui().canvas, centre_, 6); },
+         {3.0, 2.5, 2.0, 1.5, 1.0, 0.5},
+         "size 6"},
         {[&] {
              Point point = centre_;
              int size = 8, code = 'Q';
@@ -231,7 +233,8 @@ TEST_F(MarkerTest, ACircleHasASegmentPerTwoPixelsUpToTheLimit) {
     };
     for (const Case& c : cases) {
         g_graphicsWindow->SetUnitsPerPixel(c.unitsPerPixel);
-        EXPECT_EQ(CircleSegments(c.radius), c.segments) << c.unitsPerPixel << " " << c.radius;
+        EXPECT_EQ(CircleSegments(*gui().canvas, c.radius), c.segments)
+            << c.unitsPerPixel << " " << c.radius;
     }
 }
 

@@ -38,7 +38,7 @@ class CurviGeometryTest : public ViewTest {
     }
     static std::unique_ptr<CurviElement_c> element(CurviPoint n1, CurviPoint anchor,
                                                    CurviPoint n2) {
-        auto e = std::make_unique<CurviElement_c>(n1);
+        auto e = std::make_unique<CurviElement_c>(n1, &gui().arrays->Curvilinear().Host());
         e->SetPoints(n1, anchor, n2, 1.0);
         return e;
     }

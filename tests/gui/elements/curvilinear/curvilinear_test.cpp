@@ -121,7 +121,7 @@ class CurviTest : public ViewTest {
         gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
     static CurviElement_c* curviElement(const CurviPoints& p) {
-        auto* e = new CurviElement_c(p[0]);
+        auto* e = new CurviElement_c(p[0], &gui().arrays->Curvilinear().Host());
         e->SetPoints(p[0], p[1], p[2], 1.0);
         return e;
     }

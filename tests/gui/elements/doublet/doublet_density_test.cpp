@@ -90,7 +90,7 @@ class DoubletDensityTest : public ViewTest {
     }
     void TearDown() override {
         const bool automatic = true;
-        SetAutoDoublets(&automatic);
+        SetAutoDoublets(gui().values, &automatic);
         ViewTest::TearDown();
     }
     void startView() {
@@ -131,7 +131,7 @@ class DoubletDensityTest : public ViewTest {
     // with the inhomogeneities' own generation off: two on sides of P1, one (last) on nothing.
     void typeDoubletModel() {
         const bool automatic = false;
-        SetAutoDoublets(&automatic);
+        SetAutoDoublets(gui().values, &automatic);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
         Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "P1");
         polygon->SetChanged();
@@ -342,7 +342,7 @@ TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
     typeDoubletModel();
     ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     const bool automatic = true;
-    SetAutoDoublets(&automatic);
+    SetAutoDoublets(gui().values, &automatic);
     frames(2);
     const std::vector<EngineDoublet> before = engineDoublets();
     if (gui().arrays->Doublets().NumDoublets() > 0)
@@ -526,7 +526,7 @@ class DoubletDensitySessionTest : public PlayedSessionTest {
     void TearDown() override {
         if (gui().view != nullptr) resetAquifers();
         const bool automatic = true;
-        SetAutoDoublets(&automatic);
+        SetAutoDoublets(gui().values, &automatic);
         PlayedSessionTest::TearDown();
     }
 };
