@@ -261,21 +261,22 @@ void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign
     }
 }
 
-void wastoreload(int h) {
+WaSideSeries wastoreload(int h) {
     const WellAreaSideStore& s = WaStore;
-    QvWaRecord& w = QvWa;
+    WaSideSeries w;
     const auto hi = waSetupAt(h - 1);
     const int n = std::min(s.n, kMaxWellAreaOrder);
     const int nfar = std::min(s.nfar, kMaxWellAreaFarTerms);
     for (int k = 0; k <= n; ++k)
-        w.waa[waSetupAt(k)] = s.wastp[waSetupAt(s.n + 1) * hi + waSetupAt(k)];
-    for (int k = 0; k < n; ++k) w.wab[waSetupAt(k)] = s.wastq[waSetupAt(s.n) * hi + waSetupAt(k)];
+        w.a[waSetupAt(k)] = s.wastp[waSetupAt(s.n + 1) * hi + waSetupAt(k)];
+    for (int k = 0; k < n; ++k) w.b[waSetupAt(k)] = s.wastq[waSetupAt(s.n) * hi + waSetupAt(k)];
     for (int k = 0; k < nfar; ++k)
-        w.wafar[waSetupAt(k)] = s.wastfar[waSetupAt(s.nfar) * hi + waSetupAt(k)];
-    w.wamstart = s.wastmstart[hi];
-    w.wamend = s.wastmend[hi];
-    w.lwastart = s.lwaststart[hi];
-    w.lwaend = s.lwastend[hi];
+        w.far[waSetupAt(k)] = s.wastfar[waSetupAt(s.nfar) * hi + waSetupAt(k)];
+    w.mstart = s.wastmstart[hi];
+    w.mend = s.wastmend[hi];
+    w.start = s.lwaststart[hi];
+    w.end = s.lwastend[hi];
+    return w;
 }
 
 void wasetup(std::span<double> work, int side, int& error) {

@@ -11,6 +11,7 @@
 // with the Chebyshev fit of s F (real and imaginary parts) and point sinks at its cut ends.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "engine/base/types.h"
@@ -26,7 +27,16 @@ WellAreaSideStore wastorecreate(int ns, int n, int nfar);
 // The side storage replaced by one sized by the polygon side lists and the record's settings.
 void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
-void wastoreload(int h);
+// The series of stored side h, copied out of the side storage: each evaluation takes its own, so
+// that evaluations on several threads at once never read a series another one is loading.
+struct WaSideSeries {
+    std::array<Complex, kMaxWellAreaOrder + 1> a{};   // the fitted polynomial P
+    std::array<Complex, kMaxWellAreaOrder> b{};       // its companion Q
+    std::array<Complex, kMaxWellAreaFarTerms> far{};  // the far field
+    double mstart = 0.0, mend = 0.0;                  // the end-point sinks
+    Logical start = kFalse, end = kFalse;             // whether they are there
+};
+WaSideSeries wastoreload(int h);
 void wastorefree(int& error);
 // The part of a side within the circle of influence: loc is the circle's centre and radius its
 // radius, both in the side's local coordinate (the side from -1 to +1); t1 < t2 the ends of the
