@@ -99,11 +99,10 @@ Complex wapotentialside(int h, int, Complex z) {
     Complex d;
     if (r > w.warfar) {
         const int terms = wanfarterms(r, w.warfar, w.wanfar);
-        d = (1.0 / z) * cpolyval(terms, side.far.data(), 1.0 / z);
+        d = (1.0 / z) * cpolyval(terms, side.far, 1.0 / z);
     } else {
         z = awayFromEnds(z);
-        d = cpolyval(n, side.a.data(), z) * std::log((z - 1.0) / (z + 1.0)) +
-            cpolyval(n - 1, side.b.data(), z);
+        d = cpolyval(n, side.a, z) * std::log((z - 1.0) / (z + 1.0)) + cpolyval(n - 1, side.b, z);
     }
     Complex omega = d / kWaTwoPiI;
     if (isTrue(side.end) && std::abs(z - 1.0) > w.watol) {
@@ -123,12 +122,12 @@ Complex wadischargeside(int h, int, Complex z, Complex z1, Complex z2) {
     Complex d;
     if (r > w.warfar) {
         const int terms = wanfarterms(r, w.warfar, w.wanfar);
-        d = cpolyderivinv(terms, side.far.data(), z);
+        d = cpolyderivinv(terms, side.far, z);
     } else {
         z = awayFromEnds(z);
-        d = cpolyderiv(n, side.a.data(), z) * std::log((z - 1.0) / (z + 1.0)) +
-            cpolyval(n, side.a.data(), z) * (1.0 / (z - 1.0) - 1.0 / (z + 1.0)) +
-            cpolyderiv(n - 1, side.b.data(), z);
+        d = cpolyderiv(n, side.a, z) * std::log((z - 1.0) / (z + 1.0)) +
+            cpolyval(n, side.a, z) * (1.0 / (z - 1.0) - 1.0 / (z + 1.0)) +
+            cpolyderiv(n - 1, side.b, z);
     }
     Complex dz = d / kWaTwoPiI;
     if (isTrue(side.end) && std::abs(z - 1.0) > w.watol) {

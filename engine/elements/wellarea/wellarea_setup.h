@@ -11,8 +11,8 @@
 // with the Chebyshev fit of s F (real and imaginary parts) and point sinks at its cut ends.
 #pragma once
 
-#include <array>
 #include <span>
+#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -27,14 +27,17 @@ WellAreaSideStore wastorecreate(int ns, int n, int nfar);
 // The side storage replaced by one sized by the polygon side lists and the record's settings.
 void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
-// The series of stored side h, copied out of the side storage: each evaluation takes its own, so
-// that evaluations on several threads at once never read a series another one is loading.
+// The series of stored side h as an evaluation reads them, to the record's order and number of
+// far-field terms: views into the side storage, or into zero-padded copies where the storage
+// holds fewer. Each evaluation takes its own, so that evaluations on several threads at once
+// share nothing but the storage they read.
 struct WaSideSeries {
-    std::array<Complex, kMaxWellAreaOrder + 1> a{};   // the fitted polynomial P
-    std::array<Complex, kMaxWellAreaOrder> b{};       // its companion Q
-    std::array<Complex, kMaxWellAreaFarTerms> far{};  // the far field
-    double mstart = 0.0, mend = 0.0;                  // the end-point sinks
-    Logical start = kFalse, end = kFalse;             // whether they are there
+    const Complex* a = nullptr;            // the fitted polynomial P: order + 1 coefficients
+    const Complex* b = nullptr;            // its companion Q: order coefficients
+    const Complex* far = nullptr;          // the far field
+    double mstart = 0.0, mend = 0.0;       // the end-point sinks
+    Logical start = kFalse, end = kFalse;  // whether they are there
+    std::vector<Complex> padded;           // the copies, when made
 };
 WaSideSeries wastoreload(int h);
 void wastorefree(int& error);
