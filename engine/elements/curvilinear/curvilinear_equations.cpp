@@ -425,18 +425,19 @@ void cuForUnknowns(int layers, bool withInfluence, Complex z, F f) {
 // same strengths, and take the same heads.
 void cuRecordHeadsUsed(int layers, const ControlPointTable& t) {
     for (int i = cuFirstCp; i <= cuLastCp; ++i) {
-        if (std::abs(t.iCpKind[cuAt(i)]) != kCodePotential) continue;
+        const std::int32_t aux = t.iCpAux[cuAt(i)];
+        if (std::abs(t.iCpKind[cuAt(i)]) != kCodePotential || aux <= 0) continue;
+        const std::int32_t s = custgetelistring(custgetcpel(aux));
+        const int kind = custgetstrkind(s);
+        if (!cuIsResistance(kind)) continue;
         bool taken = false;
-        std::int32_t cp = 0;
-        std::int32_t el = 0;
         cuForUnknowns(layers, false, Complex{}, [&](std::int32_t owner, const CuColumn& u) {
             if (taken || custgetstrlayer(owner) != t.iCpLayer[cuAt(i)]) return;
-            taken = lfcueqnearnode(t.iCpAux[cuAt(i)], i, u.n, cp, el);
+            std::int32_t cp = 0;
+            std::int32_t el = 0;
+            taken = lfcueqnearnode(aux, i, u.n, cp, el);
         });
-        if (!taken) continue;
-        const std::int32_t s = custgetelistring(el);
-        const int kind = custgetstrkind(s);
-        if (cuIsResistance(kind)) curesrhs(t.zCp[cuAt(i)], custgetstrlayer(s), kind, cp, 2);
+        if (taken) curesrhs(t.zCp[cuAt(i)], custgetstrlayer(s), kind, aux, 2);
     }
 }
 
