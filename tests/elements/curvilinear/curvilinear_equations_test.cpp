@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/command/format.h"
+#include "engine/command/workspace.h"
 #include "engine/elements/curvilinear/curvilinear_equations.h"
 #include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/aquifer.h"
-#include "engine/command/workspace.h"
 #include "engine/model/evaluation.h"
 #include "engine/numerics/thread_pool.h"
 #include "engine/solver/solut.h"
