@@ -420,9 +420,9 @@ void cuForUnknowns(int layers, bool withInfluence, Complex z, F f) {
 }
 
 // Records the head at which the rows of resistance strings take their resistance terms, at each
-// control point whose row takes one: the rows themselves record nothing, so that they may be
-// built on several threads at once. The rows of the same solution follow this pass, with the
-// same strengths, and take the same heads.
+// control point whose row takes one: the rows read it and record nothing, so that they may be
+// built on several threads at once, and the model is not evaluated again for each of their
+// entries. The rows of the same solution follow this pass, with the same strengths.
 void cuRecordHeadsUsed(int layers, const ControlPointTable& t) {
     for (int i = cuFirstCp; i <= cuLastCp; ++i) {
         const std::int32_t aux = t.iCpAux[cuAt(i)];
@@ -464,14 +464,16 @@ double curesrhs(Complex z, int layer, int kind, std::int32_t c, int mode) {
         const double h = isTrue(QvCu.solved) ? mnhead(layer, z) : specified;
         rho = h > custgetcpsephead(c) ? custgetcpres(c, 2) : custgetcpres(c, 1);
     }
-    if (soiteration() == -1 && !isTrue(QvCu.solved)) QvCu.solved = kTrue;
+    // The rows take the head that the pass before them recorded for c.
+    if (mode == 0) return rho * aqtransmissivity(layer, custgetcpheadused(c), z);
+    if (soiteration() == -1) QvCu.solved = kTrue;
     const double phi = mnphi(layer, z);
     if (isTrue(QvCu.solved) && phi > mnpotentialdry(layer, z)) {
         const double h = aqheadfromphi(layer, phi, z);
         if (mode == 2) lfcustputcpheadused(c, h);
         return rho * aqtransmissivity(layer, h, z);
     }
-    if (mode != 0) lfcustputcpheadused(c, specified);
+    lfcustputcpheadused(c, specified);
     return rho * aqtransmissivity(layer, specified, z);
 }
 
