@@ -162,9 +162,9 @@ TEST_F(ParallelTest, GridsAndRowsAreTheSameAtOneAndAtFourThreads) {
 // A model of every family that a model file holds but the varels (wells of every kind, line
 // sinks, area sinks, aquitard points, curvilinear strings of every kind, doublets, variable
 // density and a well area in two layers), solved: the known vector and the rows of its next
-// solution are the same bit for bit at any number of threads, in repeated builds. Many of the rows
-// evaluate the model's heads at their control points (resistance line sinks and strings), and the
-// known vector is built after rows on several threads have run on its thread.
+// solution are the same bit for bit at any number of threads, in repeated builds. The rows of
+// resistance line sinks evaluate the whole model at their control points, and the known vector is
+// built after rows on several threads have run on its thread.
 TEST_F(ParallelTest, EveryFamilyHasTheSameRowsAtAnyThreadCount) {
     session().runFile(std::string(ZYFON_TEST_DATA_DIR) + "/every_family.dat");
     const batch::RunResult r = run({"solve"});
