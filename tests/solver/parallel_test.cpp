@@ -9,6 +9,7 @@
 #include "engine/command/workspace.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/window.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/evaluation.h"
@@ -107,6 +108,12 @@ class ParallelTest : public SolverTest {
         return {values.begin(), values.begin() + static_cast<std::ptrdiff_t>(Grid.NX * Grid.NY)};
     }
 
+    // The known vector of the last rows built.
+    static std::vector<double> knownVector() {
+        SolverStorage s = sostorage(mnworkspace());
+        return {s.known.begin(), s.known.begin() + s.table.nCp};
+    }
+
     // Every row of the model's system at the given number of threads. The rows of resistance line
     // sinks remember the head they were built with, so each build starts from the same record.
     static std::vector<double> rowsAt(int threads, const QvLsRecord& lineSinks) {
@@ -150,6 +157,46 @@ TEST_F(ParallelTest, GridsAndRowsAreTheSameAtOneAndAtFourThreads) {
     EXPECT_TRUE(sameBits(gridAt(1, mngridleakage), gridAt(4, mngridleakage)));
     const QvLsRecord lineSinks = QvLs;
     EXPECT_TRUE(sameBits(rowsAt(1, lineSinks), rowsAt(4, lineSinks)));
+}
+
+// A model of every family that a model file holds but the varels (wells of every kind, line
+// sinks, area sinks, aquitard points, curvilinear strings of every kind, doublets, variable
+// density and a well area in two layers), solved: the known vector and the rows of its next
+// solution are the same bit for bit at any number of threads, in repeated builds. The rows of
+// resistance line sinks evaluate the whole model at their control points, and the known vector is
+// built after rows on several threads have run on its thread.
+TEST_F(ParallelTest, EveryFamilyHasTheSameRowsAtAnyThreadCount) {
+    session().runFile(std::string(ZYFON_TEST_DATA_DIR) + "/every_family.dat");
+    const batch::RunResult r = run({"solve"});
+    ASSERT_THAT(r.text, HasSubstr("CU REQUIRED ACCURACY")) << r.text;
+    ASSERT_THAT(r.text, HasSubstr("MAQ-WELLS")) << r.text;
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    // The known vector of a resistance string takes the heads the last solution recorded, and
+    // records the heads of this one: each build starts from the same.
+    std::vector<double> headsUsed;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s); ++c) {
+            headsUsed.push_back(custgetcpheadused(c));
+        }
+    }
+    ASSERT_FALSE(headsUsed.empty());
+    const QvLsRecord lineSinks = QvLs;
+    const auto rowsFrom = [&](int threads) {
+        std::size_t k = 0;
+        for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+            for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s);
+                 ++c) {
+                lfcustputcpheadused(c, headsUsed[k++]);
+            }
+        }
+        return rowsAt(threads, lineSinks);
+    };
+    const std::vector<double> one = rowsFrom(1);
+    const std::vector<double> known = knownVector();
+    for (int threads : {8, 3, 2}) {
+        EXPECT_TRUE(sameBits(rowsFrom(threads), one)) << threads << " threads";
+        EXPECT_TRUE(sameBits(knownVector(), known)) << threads << " threads";
+    }
 }
 
 }  // namespace

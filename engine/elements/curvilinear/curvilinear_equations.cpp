@@ -364,7 +364,7 @@ double cuRowEntry(std::int32_t owner, const CuColumn& u, int i, const ControlPoi
         if (u.kind == CuColumn::Kind::kNode) f = curesfactor(z, el, u.n, u.index, cp);
         if (total) f = curesfactortotal(z, el, u.n, 1, cp);
         if (u.kind == CuColumn::Kind::kOrder) f = curesfactororder(z, el, u.n, u.index, cp);
-        entry -= f * curesrhs(z, layer, kind, cp, 2);
+        entry -= f * curesrhs(z, layer, kind, cp, 0);
     } else if (code == kCodeDischargeIm && kind == kCuLeaky && !total) {
         entry -= jump() / (custgetcpres(cp, 1) * aqpermeability(layer, custgetcpz(cp)));
     } else if (code == kCodeDischargeRe && kind == kCuCrack && !total) {
@@ -419,6 +419,28 @@ void cuForUnknowns(int layers, bool withInfluence, Complex z, F f) {
     }
 }
 
+// Records the head at which the rows of resistance strings take their resistance terms, at each
+// control point whose row takes one: the rows read it and record nothing, so that they may be
+// built on several threads at once, and the model is not evaluated again for each of their
+// entries. The rows of the same solution follow this pass, with the same strengths.
+void cuRecordHeadsUsed(int layers, const ControlPointTable& t) {
+    for (int i = cuFirstCp; i <= cuLastCp; ++i) {
+        const std::int32_t aux = t.iCpAux[cuAt(i)];
+        if (std::abs(t.iCpKind[cuAt(i)]) != kCodePotential || aux <= 0) continue;
+        const std::int32_t s = custgetelistring(custgetcpel(aux));
+        const int kind = custgetstrkind(s);
+        if (!cuIsResistance(kind)) continue;
+        bool taken = false;
+        cuForUnknowns(layers, false, Complex{}, [&](std::int32_t owner, const CuColumn& u) {
+            if (taken || custgetstrlayer(owner) != t.iCpLayer[cuAt(i)]) return;
+            std::int32_t cp = 0;
+            std::int32_t el = 0;
+            taken = lfcueqnearnode(aux, i, u.n, cp, el);
+        });
+        if (taken) curesrhs(t.zCp[cuAt(i)], custgetstrlayer(s), kind, aux, 2);
+    }
+}
+
 }  // namespace
 
 double curesfactor(Complex z, std::int32_t e, std::int32_t i, int imu, std::int32_t c) {
@@ -442,6 +464,8 @@ double curesrhs(Complex z, int layer, int kind, std::int32_t c, int mode) {
         const double h = isTrue(QvCu.solved) ? mnhead(layer, z) : specified;
         rho = h > custgetcpsephead(c) ? custgetcpres(c, 2) : custgetcpres(c, 1);
     }
+    // The rows take the head that the pass before them recorded for c.
+    if (mode == 0) return rho * aqtransmissivity(layer, custgetcpheadused(c), z);
     if (soiteration() == -1) QvCu.solved = kTrue;
     const double phi = mnphi(layer, z);
     if (isTrue(QvCu.solved) && phi > mnpotentialdry(layer, z)) {
@@ -505,8 +529,7 @@ void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     cuLastCp = table.iBlkCp[cuAt(table.nBlk)] - 1;
 }
 
-void cueqknown(int layers, const ControlPointTable& /*table*/, std::span<double> known,
-               int& counter) {
+void cueqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter) {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         if (!cuTakesPart(s, layers)) continue;
         cuForBlocks(
@@ -522,6 +545,7 @@ void cueqknown(int layers, const ControlPointTable& /*table*/, std::span<double>
             },
             [](int) {});
     }
+    cuRecordHeadsUsed(layers, table);
 }
 
 void cueqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {

@@ -45,7 +45,8 @@ double curesfactor(Complex z, std::int32_t e, std::int32_t i, int imu, std::int3
 double curesfactortotal(Complex z, std::int32_t e, std::int32_t j, int imu, std::int32_t c);
 double curesfactororder(Complex z, std::int32_t e, std::int32_t j, int r, std::int32_t c);
 // Resistance times transmissivity at control point c of a resistance (9) or multi-resistance (10)
-// string; records the head used (mode 1: only the specified head, mode 2 also a computed one).
+// string; records the head used (mode 1: only the specified head, mode 2 also a computed one);
+// mode 0 takes the head recorded for c and records none.
 double curesrhs(Complex z, int layer, int kind, std::int32_t c, int mode);
 // Leakage through the resistance strings of the layer at control point c (on element e at z).
 double curessum(Complex z, std::int32_t e, int layer, std::int32_t c);

@@ -72,7 +72,8 @@ int lsnunknowns() {
 
 float lsheadfactor(int layer, int slot, int kind, int mode) {
     QvLsRecord& s = QvLs;
-    if (soiteration() == -1) s.lshaveheads = kTrue;
+    // Set by the known vector's pass, before the rows (built on several threads at once) come here.
+    if (soiteration() == -1 && !isTrue(s.lshaveheads)) s.lshaveheads = kTrue;
     const ComplexF z = s.zcls[slot];
     const auto lsKind = static_cast<LineSinkKind>(kind);
     const float phi = mnphisp(layer, z);

@@ -92,50 +92,49 @@ int wanfarterms(double r, double rfar, int nfar) {
 }
 
 Complex wapotentialside(int h, int, Complex z) {
-    wastoreload(h);
+    const WaSideSeries side = wastoreload(h);
     const QvWaRecord& w = QvWa;
     const int n = w.waorder + 1;
     const double r = std::abs(z);
     Complex d;
     if (r > w.warfar) {
         const int terms = wanfarterms(r, w.warfar, w.wanfar);
-        d = (1.0 / z) * cpolyval(terms, w.wafar.data(), 1.0 / z);
+        d = (1.0 / z) * cpolyval(terms, side.far, 1.0 / z);
     } else {
         z = awayFromEnds(z);
-        d = cpolyval(n, w.waa.data(), z) * std::log((z - 1.0) / (z + 1.0)) +
-            cpolyval(n - 1, w.wab.data(), z);
+        d = cpolyval(n, side.a, z) * std::log((z - 1.0) / (z + 1.0)) + cpolyval(n - 1, side.b, z);
     }
     Complex omega = d / kWaTwoPiI;
-    if (isTrue(w.lwaend) && std::abs(z - 1.0) > w.watol) {
-        omega -= w.wamend * std::log(z - 1.0) * kWaOneOverTwoPi;
+    if (isTrue(side.end) && std::abs(z - 1.0) > w.watol) {
+        omega -= side.mend * std::log(z - 1.0) * kWaOneOverTwoPi;
     }
-    if (isTrue(w.lwastart) && std::abs(z + 1.0) > w.watol) {
-        omega += w.wamstart * std::log(z + 1.0) * kWaOneOverTwoPi;
+    if (isTrue(side.start) && std::abs(z + 1.0) > w.watol) {
+        omega += side.mstart * std::log(z + 1.0) * kWaOneOverTwoPi;
     }
     return omega;
 }
 
 Complex wadischargeside(int h, int, Complex z, Complex z1, Complex z2) {
-    wastoreload(h);
+    const WaSideSeries side = wastoreload(h);
     const QvWaRecord& w = QvWa;
     const int n = w.waorder + 1;
     const double r = std::abs(z);
     Complex d;
     if (r > w.warfar) {
         const int terms = wanfarterms(r, w.warfar, w.wanfar);
-        d = cpolyderivinv(terms, w.wafar.data(), z);
+        d = cpolyderivinv(terms, side.far, z);
     } else {
         z = awayFromEnds(z);
-        d = cpolyderiv(n, w.waa.data(), z) * std::log((z - 1.0) / (z + 1.0)) +
-            cpolyval(n, w.waa.data(), z) * (1.0 / (z - 1.0) - 1.0 / (z + 1.0)) +
-            cpolyderiv(n - 1, w.wab.data(), z);
+        d = cpolyderiv(n, side.a, z) * std::log((z - 1.0) / (z + 1.0)) +
+            cpolyval(n, side.a, z) * (1.0 / (z - 1.0) - 1.0 / (z + 1.0)) +
+            cpolyderiv(n - 1, side.b, z);
     }
     Complex dz = d / kWaTwoPiI;
-    if (isTrue(w.lwaend) && std::abs(z - 1.0) > w.watol) {
-        dz -= w.wamend * kWaOneOverTwoPi / (z - 1.0);
+    if (isTrue(side.end) && std::abs(z - 1.0) > w.watol) {
+        dz -= side.mend * kWaOneOverTwoPi / (z - 1.0);
     }
-    if (isTrue(w.lwastart) && std::abs(z + 1.0) > w.watol) {
-        dz += w.wamstart * kWaOneOverTwoPi / (z + 1.0);
+    if (isTrue(side.start) && std::abs(z + 1.0) > w.watol) {
+        dz += side.mstart * kWaOneOverTwoPi / (z + 1.0);
     }
     return dz * 2.0 / (z2 - z1);
 }

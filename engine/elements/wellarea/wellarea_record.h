@@ -112,11 +112,6 @@ struct QvWaRecord {
     WaArray<double, kMaxWellAreaSides> wat1{}, wat2{};
     WaArray<Complex, kMaxWellAreaSides> wazs{}, waze{};
     std::int32_t iwacurside = 0, iwacurwell = 0;
-    std::array<Complex, kMaxWellAreaOrder + 1> waa{};
-    std::array<Complex, kMaxWellAreaOrder> wab{};
-    std::array<Complex, kMaxWellAreaFarTerms> wafar{};
-    double wamstart = 0.0, wamend = 0.0;
-    Logical lwastart = kFalse, lwaend = kFalse;
     WaArray<std::int32_t, kWellAreaBoundaries> nwasidelist{};  // per layer
     WaArray<WaArray<std::int32_t, kMaxWellAreaListSides>, kWellAreaBoundaries> iwasidelist{};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/bridge/stubs.h"
@@ -261,21 +262,37 @@ void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign
     }
 }
 
-void wastoreload(int h) {
+WaSideSeries wastoreload(int h) {
     const WellAreaSideStore& s = WaStore;
-    QvWaRecord& w = QvWa;
+    const QvWaRecord& record = QvWa;
+    WaSideSeries w;
     const auto hi = waSetupAt(h - 1);
-    const int n = std::min(s.n, kMaxWellAreaOrder);
-    const int nfar = std::min(s.nfar, kMaxWellAreaFarTerms);
-    for (int k = 0; k <= n; ++k)
-        w.waa[waSetupAt(k)] = s.wastp[waSetupAt(s.n + 1) * hi + waSetupAt(k)];
-    for (int k = 0; k < n; ++k) w.wab[waSetupAt(k)] = s.wastq[waSetupAt(s.n) * hi + waSetupAt(k)];
-    for (int k = 0; k < nfar; ++k)
-        w.wafar[waSetupAt(k)] = s.wastfar[waSetupAt(s.nfar) * hi + waSetupAt(k)];
-    w.wamstart = s.wastmstart[hi];
-    w.wamend = s.wastmend[hi];
-    w.lwastart = s.lwaststart[hi];
-    w.lwaend = s.lwastend[hi];
+    const Complex* p = s.wastp.data() + waSetupAt(s.n + 1) * hi;
+    const Complex* q = s.wastq.data() + waSetupAt(s.n) * hi;
+    const Complex* far = s.wastfar.data() + waSetupAt(s.nfar) * hi;
+    if (s.n >= record.waorder && s.nfar >= record.wanfar) {
+        w.a = p;
+        w.b = q;
+        w.far = far;
+    } else {
+        const auto order = waSetupAt(std::max(record.waorder, 0));
+        const auto farTerms = waSetupAt(std::max(record.wanfar, 0));
+        w.padded.assign(2 * order + 1 + farTerms, Complex{});
+        const auto stored = waSetupAt(std::max(s.n, 0));
+        std::copy_n(p, std::min(stored + 1, order + 1), w.padded.begin());
+        std::copy_n(q, std::min(stored, order),
+                    w.padded.begin() + static_cast<std::ptrdiff_t>(order + 1));
+        std::copy_n(far, std::min(waSetupAt(std::max(s.nfar, 0)), farTerms),
+                    w.padded.begin() + static_cast<std::ptrdiff_t>(2 * order + 1));
+        w.a = w.padded.data();
+        w.b = w.a + order + 1;
+        w.far = w.b + order;
+    }
+    w.mstart = s.wastmstart[hi];
+    w.mend = s.wastmend[hi];
+    w.start = s.lwaststart[hi];
+    w.end = s.lwastend[hi];
+    return w;
 }
 
 void wasetup(std::span<double> work, int side, int& error) {

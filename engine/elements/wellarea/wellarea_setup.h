@@ -12,6 +12,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -26,7 +27,19 @@ WellAreaSideStore wastorecreate(int ns, int n, int nfar);
 // The side storage replaced by one sized by the polygon side lists and the record's settings.
 void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
-void wastoreload(int h);
+// The series of stored side h as an evaluation reads them, to the record's order and number of
+// far-field terms: views into the side storage, or into zero-padded copies where the storage
+// holds fewer. Each evaluation takes its own, so that evaluations on several threads at once
+// share nothing but the storage they read.
+struct WaSideSeries {
+    const Complex* a = nullptr;            // the fitted polynomial P: order + 1 coefficients
+    const Complex* b = nullptr;            // its companion Q: order coefficients
+    const Complex* far = nullptr;          // the far field
+    double mstart = 0.0, mend = 0.0;       // the end-point sinks
+    Logical start = kFalse, end = kFalse;  // whether they are there
+    std::vector<Complex> padded;           // the copies, when made
+};
+WaSideSeries wastoreload(int h);
 void wastorefree(int& error);
 // The part of a side within the circle of influence: loc is the circle's centre and radius its
 // radius, both in the side's local coordinate (the side from -1 to +1); t1 < t2 the ends of the

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "engine/command/format.h"
+#include "engine/command/workspace.h"
 #include "engine/elements/curvilinear/curvilinear_equations.h"
 #include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/numerics/thread_pool.h"
+#include "engine/solver/solut.h"
 #include "tests/elements/curvilinear/closed_wall.h"
 #include "tests/elements/curvilinear/curvilinear_fixture.h"
 #include "tests/elements/numeric_checks.h"
@@ -173,6 +176,38 @@ TEST_F(CurvilinearSolved, ResistanceRingMeetsItsConditionAndReportsAccuracy) {
     EXPECT_GT(inflow, 0.0);
     const double q = 2.0 * std::numbers::pi * 200.0 * 10.0 / std::log(1000.0 / kCuSolvedRadius);
     EXPECT_LT(inflow, q);
+}
+
+// The heads at which the rows take the resistance terms are recorded before the rows are built,
+// at the current solution, and the rows (built on several threads) record nothing.
+TEST_F(CurvilinearSolved, RowsOfAResistanceRingRecordNoHeads) {
+    run(cuConfined() + cuRing() +
+        std::vector<std::string>{"reference", "1000 0 40", "return", "sd", "string POND",
+                                 "resistance", "boundary", "10 0 2 30 1", "return", "return",
+                                 "iterate 2"});
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    const std::int32_t points = custgetstrncp(1);
+    ASSERT_GT(points, 1);
+    SolverStorage s = sostorage(mnworkspace());
+    Logical error = kFalse;
+    ASSERT_TRUE(socount(s, error));
+    ASSERT_TRUE(soknown(s));
+    std::vector<double> known;
+    for (std::int32_t c = 1; c <= points; ++c) {
+        const Complex z = custgetcpz(c);
+        EXPECT_EQ(custgetcpheadused(c), aqheadfromphi(1, mnphi(1, z), z)) << at(z);
+        known.push_back(custgetcpheadused(c));
+    }
+    setParallelThreads(4);
+    const int nEq = s.table.equations();
+    std::vector<double> rows(static_cast<std::size_t>(s.table.nCp) *
+                             static_cast<std::size_t>(nEq + 1));
+    std::vector<int> columns(static_cast<std::size_t>(s.table.nCp));
+    sobuildrows(s, nEq, 1, s.table.nCp, rows, columns);
+    setParallelThreads(0);
+    for (std::int32_t c = 1; c <= points; ++c) {
+        EXPECT_EQ(custgetcpheadused(c), known[static_cast<std::size_t>(c - 1)]) << c;
+    }
 }
 
 TEST_F(CurvilinearSolved, AnUndefinedAccuracyNeverReadsAsConverged) {

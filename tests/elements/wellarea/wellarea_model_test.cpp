@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/elements/wellarea/wellarea_influence.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/elements/wellarea/wellarea_setup.h"
+#include "engine/numerics/thread_pool.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -275,6 +277,32 @@ TEST_F(WellAreaSides, PotentialIsContinuousAcrossTheSides) {
         EXPECT_GT(jump, 1e-3 * scale) << at(inside);
         EXPECT_LT(std::abs(in - out), 1e-3 * jump) << at(inside) << " in " << in << " out " << out;
     }
+}
+
+// Points evaluated on several threads at once give the values of one thread, bit for bit: each
+// evaluation reads the series of its own side, whatever side another thread evaluates meanwhile.
+TEST_F(WellAreaSides, EvaluationsOnSeveralThreadsAtOnceGiveTheValuesOfOne) {
+    std::vector<Complex> points;
+    for (int i = 0; i < 120; ++i) {
+        for (int j = 0; j < 100; ++j) points.emplace_back(-200.0 + 3.3 * i, -170.0 + 3.1 * j);
+    }
+    std::vector<Complex> alone(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        alone[k] = wapotentiallayer(1, points[k]) + wadischargelayer(1, points[k]);
+    }
+    setParallelThreads(8);
+    std::vector<Complex> together(points.size());
+    int differing = 0;
+    for (int round = 0; round < 3; ++round) {
+        parallelFor(points.size(), 1, [&](std::size_t k) {
+            together[k] = wapotentiallayer(1, points[k]) + wadischargelayer(1, points[k]);
+        });
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (std::memcmp(&alone[k], &together[k], sizeof(Complex)) != 0) ++differing;
+        }
+    }
+    setParallelThreads(0);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
