@@ -7,13 +7,16 @@
 //     process that entered the same model without the family's elements (and ran the family's
 //     RESET, as the menus it passes do their own work).
 // One driver process runs all layer counts of a family in a row; the references each run in a
-// process of their own.
+// process of their own. And a model of every family, solved, RESET and read again, is before and
+// after its solve what it is in a new session: no solution of the first reading takes part.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -476,6 +479,62 @@ TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
     EXPECT_EQ(
         pathlineEnds(flow + Lines{"trace"} + steps + Lines{"rese", "y"} + pathline + Lines{"ret"}),
         fresh);
+}
+
+// The solver tests' model of every family the model file holds, and varels of two kinds in its
+// polygons.
+std::string everyFamilyModel() {
+    const std::filesystem::path solverData =
+        std::filesystem::path(ZYFON_TEST_DATA_DIR).parent_path().parent_path() / "solver" / "data";
+    std::ifstream in(solverData / "every_family.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str() + commandText({"varel", "layer 1", "top", "polygon PV1", "resistance",
+                                     "-700 400 7.5 [VA1]", "-500 400 8.25 [VA2]", "return", "varel",
+                                     "layer 1", "polygon PV3", "leaky", "300 400 0.29 [VL3]",
+                                     "500 400 0.26 [VL4]", "return"});
+}
+
+// The solve's reports of accuracy, in order.
+std::vector<std::string> accuracyLines(const std::string& out) {
+    static const std::regex line(R"(ACCURACY|LEAKAGE=|MAX ERR|MAX ER,)");
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        if (std::regex_search(text, line)) found.push_back(text);
+    }
+    return found;
+}
+
+class ModelAgain : public BatchProcessTest {};
+
+// A model of every family solved, RESET, and the same model read again: before its solve and
+// after it, its heads, its solve's reports and its solution file are those of a new session that
+// reads and solves it once. Nothing the first solution left (in the engine or in the front end's
+// stores) takes part in the second.
+TEST_F(ModelAgain, AfterTheMainResetTheSameModelSolvesAsInANewSession) {
+    write("every.dat", everyFamilyModel());
+    const Lines input{"switch", "call every.dat", "return"};
+    const Lines solved = probes(2) + Lines{"solve"} + probes(2);
+    write("fresh.dat",
+          commandText(kGridSettings + input + solved + Lines{"save", "s", "fresh.sol"}));
+    const BatchRun fresh = run("fresh.dat", "");
+    write("again.dat", commandText(input + Lines{"solve", "reset", "y"} + kGridSettings + input +
+                                   solved + Lines{"save", "s", "again.sol"}));
+    const BatchRun again = run("again.dat", "");
+    ASSERT_EQ(fresh.exitCode, again.exitCode) << again.out;
+
+    const std::vector<std::string> heads = headLines(fresh.out);
+    ASSERT_EQ(heads.size(), 2 * kHeadsPerModel) << fresh.out;
+    EXPECT_EQ(headLines(again.out), heads);
+    const std::vector<std::string> reports = accuracyLines(fresh.out);
+    ASSERT_THAT(reports, ::testing::Contains(HasSubstr("CU REQUIRED ACCURACY")));
+    const std::vector<std::string> both = accuracyLines(again.out);
+    ASSERT_EQ(both.size(), 2 * reports.size()) << again.out;
+    EXPECT_EQ(std::vector<std::string>(both.begin() + static_cast<std::ptrdiff_t>(reports.size()),
+                                       both.end()),
+              reports);
+    EXPECT_TRUE(read("again.sol") == read("fresh.sol"));
 }
 
 }  // namespace

@@ -24,16 +24,20 @@ constexpr std::array<double, 4> kCuNodeF2{0.25, -0.25, -0.25, 0.25};
 constexpr std::array<double, 4> kCuNodeG1{0.5, 0.75, 0.0, -0.25};
 constexpr std::array<double, 4> kCuNodeG2{-0.25, -0.25, 0.25, 0.25};
 
-// Appends a block of `count` values to a pool and returns its first index.
+// Appends a block of `count` values to a pool and returns its first index. The block starts at
+// zero, as the store's new places do: the front end's store keeps what it held (a model before a
+// RESET, strings since deleted), and a sum the solution has not made yet must add nothing.
 std::int32_t reserveReal(std::int32_t count) {
     const std::int32_t first = custgetnreal() + 1;
     lfcustputnreal(custgetnreal() + count);
+    for (std::int32_t i = first; i < first + count; ++i) lfcustputrealpool(i, 0.0);
     return first;
 }
 
 std::int32_t reserveComplex(std::int32_t count) {
     const std::int32_t first = custgetncomplex() + 1;
     lfcustputncomplex(custgetncomplex() + count);
+    for (std::int32_t i = first; i < first + count; ++i) lfcustputcomplexpool(i, Complex{});
     return first;
 }
 
