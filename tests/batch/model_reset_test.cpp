@@ -291,15 +291,23 @@ Lines probes(int layers) {
     return lines + Lines{"layer 1"};
 }
 
+// The lines of the output that the pattern matches, whole or in part, in order.
+std::vector<std::string> linesMatching(const std::string& out, const std::regex& pattern,
+                                       bool whole) {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        if (whole ? std::regex_match(text, pattern) : std::regex_search(text, pattern)) {
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
 // The head lines of the CHECK point reports in the output, in order.
 std::vector<std::string> headLines(const std::string& out) {
     static const std::regex line(R"(^\s+\d+(\s+-?\d\.\d{5}E[-+]\d\d){3}\s*$)");
-    std::vector<std::string> heads;
-    std::istringstream in(out);
-    for (std::string text; std::getline(in, text);) {
-        if (std::regex_match(text, line)) heads.push_back(text);
-    }
-    return heads;
+    return linesMatching(out, line, true);
 }
 
 constexpr std::size_t kHeadsPerModel = 10;
@@ -498,12 +506,7 @@ std::string everyFamilyModel() {
 // The solve's reports of accuracy, in order.
 std::vector<std::string> accuracyLines(const std::string& out) {
     static const std::regex line(R"(ACCURACY|LEAKAGE=|MAX ERR|MAX ER,)");
-    std::vector<std::string> found;
-    std::istringstream in(out);
-    for (std::string text; std::getline(in, text);) {
-        if (std::regex_search(text, line)) found.push_back(text);
-    }
-    return found;
+    return linesMatching(out, line, false);
 }
 
 class ModelAgain : public BatchProcessTest {};

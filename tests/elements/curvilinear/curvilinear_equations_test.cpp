@@ -158,11 +158,17 @@ TEST_F(CurvilinearSolved, DrainAlongUniformFlowKeepsOnePotential) {
     EXPECT_TRUE(near("W beside the drain", mndischarge(1, z), expected, 1e-2));
 }
 
+// The ring as a resistance string round a confined layer with its reference point, then the
+// command that solves it.
+std::vector<std::string> resistanceRing(const std::string& solve) {
+    return cuConfined() + cuRing() +
+           std::vector<std::string>{"reference",   "1000 0 40",  "return",   "sd",
+                                    "string POND", "resistance", "boundary", "10 0 2 30 1",
+                                    "return",      "return",     solve};
+}
+
 TEST_F(CurvilinearSolved, ResistanceRingMeetsItsConditionAndReportsAccuracy) {
-    const auto r = run(cuConfined() + cuRing() +
-                       std::vector<std::string>{"reference", "1000 0 40", "return", "sd",
-                                                "string POND", "resistance", "boundary",
-                                                "10 0 2 30 1", "return", "return", "iterate 5"});
+    const auto r = run(resistanceRing("iterate 5"));
     ASSERT_EQ(custgetnstr(), 1) << r.text;
     EXPECT_THAT(r.text, HasSubstr("CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH"));
     // At every control point: (h - h0)/c equals the leakage through the string per unit area.
@@ -181,10 +187,7 @@ TEST_F(CurvilinearSolved, ResistanceRingMeetsItsConditionAndReportsAccuracy) {
 // The heads at which the rows take the resistance terms are recorded before the rows are built,
 // at the current solution, and the rows (built on several threads) record nothing.
 TEST_F(CurvilinearSolved, RowsOfAResistanceRingRecordNoHeads) {
-    run(cuConfined() + cuRing() +
-        std::vector<std::string>{"reference", "1000 0 40", "return", "sd", "string POND",
-                                 "resistance", "boundary", "10 0 2 30 1", "return", "return",
-                                 "iterate 2"});
+    run(resistanceRing("iterate 2"));
     ASSERT_EQ(custgetnstr(), 1) << text();
     const std::int32_t points = custgetstrncp(1);
     ASSERT_GT(points, 1);
@@ -211,10 +214,7 @@ TEST_F(CurvilinearSolved, RowsOfAResistanceRingRecordNoHeads) {
 }
 
 TEST_F(CurvilinearSolved, AnUndefinedAccuracyNeverReadsAsConverged) {
-    run(cuConfined() + cuRing() +
-        std::vector<std::string>{"reference", "1000 0 40", "return", "sd", "string POND",
-                                 "resistance", "boundary", "10 0 2 30 1", "return", "return",
-                                 "solve"});
+    run(resistanceRing("solve"));
     ASSERT_EQ(custgetnstr(), 1) << text();
     lfcustputcphead(1, std::numeric_limits<double>::quiet_NaN());
     Logical converged = kTrue;
