@@ -55,7 +55,6 @@ class Enclosure {
     Enclosure(int layer, std::vector<Complex> outline, double fuzz);
 
     int layer() const { return layer_; }
-    std::span<const Complex> outline() const { return outline_; }
     // The area inside.
     double area() const { return area_; }
 

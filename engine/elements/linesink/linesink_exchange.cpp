@@ -10,8 +10,8 @@
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/linesink/linesink_record.h"
-#include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/trace_elements.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/numerics/single_precision.h"
 
@@ -158,24 +158,8 @@ void lssend(int& n, const TraceLineArrays& a) {
     for (int layer = 1; layer <= QvLsRecord::kLayers; ++layer) {
         for (const KindLists& k : kinds()) {
             for (int m = 1; m <= k.count[layer]; ++m) {
-                const auto e = static_cast<std::size_t>(n);
-                if (e >= a.x1.size()) return;
                 const int i = k.list[layer][m];
-                const ComplexF z1 = s.zls[i][0];
-                const ComplexF z2 = s.zls[i][1];
-                a.x1[e] = z1.real();
-                a.y1[e] = z1.imag();
-                a.x2[e] = z2.real();
-                a.y2[e] = z2.imag();
-                a.top[e] = aqtopsp(layer, s.zcls[i]);
-                a.kind[e] = kTraceExtracting;
-                a.layer[e] = layer;
-                const ComplexF d = z2 - z1;
-                a.length[e] = s.lslength[i];
-                a.angle[e] = std::atan2(d.imag(), d.real());
-                a.width[e] = s.wls[i];
-                a.porosity[e] = 0.0f;
-                ++n;
+                traddline(n, a, s.zls[i][0], s.zls[i][1], kTraceExtracting, layer, s.wls[i], 0.0f);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/elements/wellarea/wellarea_influence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -94,11 +95,11 @@ int wanfarterms(double r, double rfar, int nfar) {
 Complex wapotentialside(int h, int, Complex z) {
     const WaSideSeries side = wastoreload(h);
     const QvWaRecord& w = QvWa;
-    const int n = w.waorder + 1;
+    const int n = side.order + 1;
     const double r = std::abs(z);
     Complex d;
     if (r > w.warfar) {
-        const int terms = wanfarterms(r, w.warfar, w.wanfar);
+        const int terms = std::min(wanfarterms(r, w.warfar, w.wanfar), side.nfar);
         d = (1.0 / z) * cpolyval(terms, side.far, 1.0 / z);
     } else {
         z = awayFromEnds(z);
@@ -117,11 +118,11 @@ Complex wapotentialside(int h, int, Complex z) {
 Complex wadischargeside(int h, int, Complex z, Complex z1, Complex z2) {
     const WaSideSeries side = wastoreload(h);
     const QvWaRecord& w = QvWa;
-    const int n = w.waorder + 1;
+    const int n = side.order + 1;
     const double r = std::abs(z);
     Complex d;
     if (r > w.warfar) {
-        const int terms = wanfarterms(r, w.warfar, w.wanfar);
+        const int terms = std::min(wanfarterms(r, w.warfar, w.wanfar), side.nfar);
         d = cpolyderivinv(terms, side.far, z);
     } else {
         z = awayFromEnds(z);

@@ -267,27 +267,11 @@ WaSideSeries wastoreload(int h) {
     const QvWaRecord& record = QvWa;
     WaSideSeries w;
     const auto hi = waSetupAt(h - 1);
-    const Complex* p = s.wastp.data() + waSetupAt(s.n + 1) * hi;
-    const Complex* q = s.wastq.data() + waSetupAt(s.n) * hi;
-    const Complex* far = s.wastfar.data() + waSetupAt(s.nfar) * hi;
-    if (s.n >= record.waorder && s.nfar >= record.wanfar) {
-        w.a = p;
-        w.b = q;
-        w.far = far;
-    } else {
-        const auto order = waSetupAt(std::max(record.waorder, 0));
-        const auto farTerms = waSetupAt(std::max(record.wanfar, 0));
-        w.padded.assign(2 * order + 1 + farTerms, Complex{});
-        const auto stored = waSetupAt(std::max(s.n, 0));
-        std::copy_n(p, std::min(stored + 1, order + 1), w.padded.begin());
-        std::copy_n(q, std::min(stored, order),
-                    w.padded.begin() + static_cast<std::ptrdiff_t>(order + 1));
-        std::copy_n(far, std::min(waSetupAt(std::max(s.nfar, 0)), farTerms),
-                    w.padded.begin() + static_cast<std::ptrdiff_t>(2 * order + 1));
-        w.a = w.padded.data();
-        w.b = w.a + order + 1;
-        w.far = w.b + order;
-    }
+    w.a = s.wastp.data() + waSetupAt(s.n + 1) * hi;
+    w.b = s.wastq.data() + waSetupAt(s.n) * hi;
+    w.far = s.wastfar.data() + waSetupAt(s.nfar) * hi;
+    w.order = std::min(record.waorder, s.n);
+    w.nfar = std::min(record.wanfar, s.nfar);
     w.mstart = s.wastmstart[hi];
     w.mend = s.wastmend[hi];
     w.start = s.lwaststart[hi];

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -27,17 +26,18 @@ WellAreaSideStore wastorecreate(int ns, int n, int nfar);
 // The side storage replaced by one sized by the polygon side lists and the record's settings.
 void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
-// The series of stored side h as an evaluation reads them, to the record's order and number of
-// far-field terms: views into the side storage, or into zero-padded copies where the storage
-// holds fewer. Each evaluation takes its own, so that evaluations on several threads at once
-// share nothing but the storage they read.
+// The series of stored side h as an evaluation reads them: views into the side storage, with
+// the numbers of terms it holds up to the record's order and number of far-field terms (the terms
+// the storage lacks are zero, so the series end there). Nothing is copied: evaluations on several
+// threads at once share nothing but the storage they read.
 struct WaSideSeries {
     const Complex* a = nullptr;            // the fitted polynomial P: order + 1 coefficients
     const Complex* b = nullptr;            // its companion Q: order coefficients
-    const Complex* far = nullptr;          // the far field
+    const Complex* far = nullptr;          // the far field: nfar coefficients
+    int order = 0;                         // as stored, at most the record's
+    int nfar = 0;                          // as stored, at most the record's
     double mstart = 0.0, mend = 0.0;       // the end-point sinks
     Logical start = kFalse, end = kFalse;  // whether they are there
-    std::vector<Complex> padded;           // the copies, when made
 };
 WaSideSeries wastoreload(int h);
 void wastorefree(int& error);

@@ -305,6 +305,31 @@ TEST_F(WellAreaSides, EvaluationsOnSeveralThreadsAtOnceGiveTheValuesOfOne) {
     EXPECT_EQ(differing, 0);
 }
 
+// A record that asks for more terms than the side storage holds (its settings changed since the
+// fit, before the menu's RETURN fits the sides again) evaluates the stored series as they are:
+// the terms the storage lacks are zero.
+TEST_F(WellAreaSides, MoreTermsThanStoredEvaluateTheStoredSeries) {
+    const std::vector<Complex> points{Complex(40.0, 30.0), Complex(-140.0, 50.0),
+                                      Complex(169.0, -110.0), Complex(600.0, 20.0)};
+    const auto values = [&] {
+        std::vector<Complex> v;
+        for (const Complex z : points) v.push_back(wapotentiallayer(1, z) + wadischargelayer(1, z));
+        return v;
+    };
+    const std::vector<Complex> stored = values();
+    ASSERT_EQ(WaStore.n, QvWa.waorder);
+    ASSERT_EQ(WaStore.nfar, QvWa.wanfar);
+    QvWa.waorder += 4;
+    QvWa.wanfar += 10;
+    const std::vector<Complex> asked = values();
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        EXPECT_EQ(asked[k], stored[k]) << at(points[k]);
+    }
+    // Far off, more far-field terms asked for take more of the stored ones: the series is cut
+    // later.
+    EXPECT_LT(std::abs(asked.back() - stored.back()), 1e-6 * std::abs(stored.back()));
+}
+
 }  // namespace
 }  // namespace zyfon::test
 
