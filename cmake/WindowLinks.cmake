@@ -15,7 +15,6 @@ function(zyfon_window_links library)
     endif()
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(script ${CMAKE_SOURCE_DIR}/scripts/check_window_links.py)
-    set(debt ${CMAKE_SOURCE_DIR}/scripts/window_link_debt.txt)
     # The units come from README.md's table, read by check_layers.py.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md
                  ${script} ${CMAKE_SOURCE_DIR}/scripts/check_layers.py)
@@ -99,8 +98,8 @@ function(zyfon_window_links library)
         target_link_options(${target} PRIVATE "-Wl,@${dir}/${key}.symbols" -no-pie
                             -Wl,--defsym=main=0 -Wl,--allow-multiple-definition
                             -Wl,--warn-unresolved-symbols -Wl,--error-limit=0)
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${debt}
-                     ${dir}/${key}.symbols ${uses})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${dir}/${key}.symbols
+                     ${uses})
         # Built after the objects it takes the symbols of (the link depends on them as files).
         add_dependencies(${target} ${library} zyfon_frontend zyfon_engine)
         list(APPEND targets ${target})
@@ -111,9 +110,6 @@ function(zyfon_window_links library)
                 "window's layer table (README.md): a source sits in a folder the table names, an "
                 "element family's in its folder elements/<x>")
     endif()
-    # The library's objects, for the check's account of where each symbol still left undefined is
-    # defined.
-    file(GENERATE OUTPUT ${dir}/objects.txt CONTENT "$<JOIN:${objects},\n>\n")
     add_custom_target(window_layer_links)
     add_dependencies(window_layer_links ${targets})
 endfunction()

@@ -18,9 +18,9 @@ language's readers and menus, the model's evaluation and polygons, and a few pai
 listed with --report and not refused.
 The engine includes nothing of the front ends, the render kit or the tests, nor the window's
 libraries (SDL, Dear ImGui, OpenGL). Of the engine, gui/bridge/ includes any header, the rest of
-gui/ engine/bridge/numbers.h alone; gui/ includes nothing of the headless front end or the tests. The window's global of the view's
-parts (gui/bridge/gui.h) is included by the application, the shell and the dialogs alone: the
-code below them is handed what it uses.
+gui/ engine/bridge/numbers.h alone; gui/ includes nothing of the headless front end or the tests.
+The window's global of the view's parts (gui/bridge/gui.h) is included by the application, the
+shell and the dialogs alone: the code below them is handed what it uses.
 ./test.sh runs both checks. With --report the faults are listed and the exit status stays 0.
 Run from anywhere; exit status 1 with one line per fault (file:line: ...).
 """

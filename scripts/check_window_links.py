@@ -12,9 +12,7 @@ a throwaway program that takes the symbols of what the unit may use without thei
   - the shared front end (frontend/) and the render kit with its libraries (sre, SDL, GLEW, Dear
     ImGui, OpenGL), which any layer of the window may use;
   - of the engine, all of it for gui/bridge/, engine/bridge/numbers.cpp alone for the others.
-Every symbol the link leaves undefined is refused, except those scripts/window_link_debt.txt lists
-for the unit. A listed symbol that the unit's link no longer leaves undefined is refused too, so
-that the list only shrinks as the code moves home.
+Every symbol the link leaves undefined is refused, with the places that use it.
 
     check_window_links.py --units       the units, one a line: the unit (its folder below gui/),
                                         what it takes of the engine and the folders below it;
@@ -23,11 +21,8 @@ that the list only shrinks as the code moves home.
                                         runs a unit's link (the linker launcher of its target)
                                         and refuses it as above; N is the number of the unit's
                                         objects the command must carry
-    check_window_links.py [--list] [BUILD]
-                                        checks the last links in BUILD (default: build/): every
-                                        unit linked, with the undefined symbols the list gives
-                                        it; prints the debt that remains per unit (with --list,
-                                        each symbol and the file that defines it)
+    check_window_links.py [BUILD]       checks the last links in BUILD (default: build/): every
+                                        unit linked, nothing left undefined
 
 Run alone: cmake --build build --target window_layer_links && scripts/check_window_links.py
 """
@@ -42,7 +37,6 @@ sys.dont_write_bytecode = True
 import check_layers  # noqa: E402 (after the setting above)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-DEBT = ROOT / "scripts" / "window_link_debt.txt"
 # Where the build keeps the links and their records (cmake/WindowLinks.cmake says the same).
 LINKS = pathlib.PurePosixPath("gui/layer_links")
 # The engine's objects a window layer above the bridge may use: those of the one engine header it
@@ -85,28 +79,8 @@ def units() -> list:
 
 
 def record_name(unit: str) -> str:
-    """The file beside the links holding what a unit's last link left undefined."""
-    return unit.replace("/", "-") + ".undefined"
-
-
-def read_debt(known: set) -> dict:
-    """Unit -> the symbols its link may still leave undefined."""
-    debt, faults = {}, []
-    for number, line in enumerate(DEBT.read_text(encoding="utf-8").splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
-            continue
-        unit, colon, symbol = line.partition(": ")
-        where = f"{DEBT.relative_to(ROOT)}:{number}"
-        if not colon or not symbol.strip():
-            faults.append(f"{where}: not \"<unit>: <symbol>\": {line}")
-        elif known and unit not in known:
-            faults.append(f"{where}: {unit} is no unit of the window's layer table")
-        elif symbol in debt.setdefault(unit, set()):
-            faults.append(f"{where}: {symbol} listed twice for {unit}")
-        debt.setdefault(unit, set()).add(symbol)
-    if faults:
-        sys.exit("\n".join(faults))
-    return debt
+    """The file beside the links that a unit's last link, refusing nothing, leaves."""
+    return unit.replace("/", "-") + ".linked"
 
 
 def undefined_symbols(text: str) -> tuple:
@@ -127,7 +101,7 @@ def undefined_symbols(text: str) -> tuple:
 
 
 def link(unit: str, objects: int, command: list) -> int:
-    """Runs one unit's link and refuses what it leaves undefined beyond the unit's listed debt."""
+    """Runs one unit's link and refuses any symbol it leaves undefined."""
     output = pathlib.Path(command[command.index("-o") + 1])
     record = output.parent / record_name(unit)
     record.unlink(missing_ok=True)
@@ -143,81 +117,29 @@ def link(unit: str, objects: int, command: list) -> int:
     if own != objects:
         faults.append(f"the link of gui/{unit}/ carries {own} of its {objects} objects "
                       "(cmake/WindowLinks.cmake finds them by their paths)")
-    debt = read_debt(set()).get(unit, set())
-    for symbol in sorted(set(found) - debt):
+    for symbol in sorted(found):
         faults.append(f"gui/{unit}/ uses {symbol}, which nothing below it defines\n"
                       + "\n".join(found[symbol]))
-    for symbol in sorted(debt - set(found)):
-        faults.append(f"gui/{unit}/ no longer leaves {symbol} undefined: remove it from "
-                      f"{DEBT.relative_to(ROOT)}")
     if faults:
         output.unlink(missing_ok=True)
         print("\n".join(f"window layer link: {fault}" for fault in faults), file=sys.stderr)
         return 1
-    record.write_text("".join(f"{symbol}\n" for symbol in sorted(found)), encoding="utf-8")
+    record.write_text("", encoding="utf-8")
     return 0
 
 
-def definitions(build: pathlib.Path) -> dict:
-    """Symbol -> the window's source that defines it, from the objects of zyfon_gui."""
-    listing = build / LINKS / "objects.txt"
-    objects = listing.read_text(encoding="utf-8").split() if listing.exists() else []
-    if not objects:
-        return {}
-    nm = subprocess.run(["nm", "-A", "-C", "--defined-only", *objects], capture_output=True,
-                        text=True, check=False)
-    found, weak = {}, set()
-    for line in nm.stdout.splitlines():
-        path, _, rest = line.partition(":")
-        fields = rest.split(" ", 2)
-        # Global symbols only; a weak one (an inline function, a template) where no other is.
-        if len(fields) != 3 or fields[1].islower() and fields[1] != "u":
-            continue
-        symbol, source = fields[2], re.sub(r"^.*/zyfon_gui\.dir/(\./)?", "", path)
-        if symbol not in found or symbol in weak and fields[1] not in "WV":
-            found[symbol] = source.removesuffix(".o")
-            if fields[1] in "WV":
-                weak.add(symbol)
-            else:
-                weak.discard(symbol)
-    return found
-
-
-def check(build: pathlib.Path, listing: bool) -> int:
-    """Every unit's last link in the build against the list; prints the debt."""
+def check(build: pathlib.Path) -> int:
+    """Every unit's last link in the build went through."""
     table = units()
-    debt = read_debt({unit for unit, _, _ in table})
-    faults = []
-    for unit, _, _ in table:
-        record = build / LINKS / record_name(unit)
-        if not record.exists():
-            faults.append(f"gui/{unit}: not linked in {build} (cmake --build {build} --target "
-                          "window_layer_links)")
-        elif set(record.read_text(encoding="utf-8").split("\n")) - {""} != debt.get(unit, set()):
-            faults.append(f"gui/{unit}: its last link in {build} left other symbols undefined "
-                          f"than {DEBT.relative_to(ROOT)} lists: build window_layer_links")
+    faults = [f"gui/{unit}: not linked in {build} (cmake --build {build} --target "
+              "window_layer_links)"
+              for unit, _, _ in table if not (build / LINKS / record_name(unit)).exists()]
     for fault in faults:
         print(f"window layer link: {fault}")
     if faults:
         return 1
-    total = sum(len(symbols) for symbols in debt.values())
-    where = definitions(build)
-    print(f"window layer links: every unit links against the layers below it, but for "
-          f"{total} symbol(s) in {sum(1 for s in debt.values() if s)} of {len(table)} units "
-          f"({DEBT.relative_to(ROOT)})")
-    for unit, _, _ in table:
-        symbols = sorted(debt.get(unit, ()))
-        if not symbols:
-            continue
-        homes = {}
-        for symbol in symbols:
-            home = where.get(symbol, "nowhere in the window")
-            homes[home] = homes.get(home, 0) + 1
-        print(f"  {unit:22} {len(symbols):3}  defined in "
-              + ", ".join(f"{home} ({count})" for home, count in sorted(homes.items())))
-        if listing:
-            for symbol in symbols:
-                print(f"      {symbol}    [{where.get(symbol, 'nowhere in the window')}]")
+    print(f"window layer links: each of the {len(table)} units links against the layers below "
+          "it alone")
     return 0
 
 
@@ -226,7 +148,6 @@ def main() -> int:
     parser.add_argument("--units", action="store_true", help="print the units for the build")
     parser.add_argument("--link", metavar="UNIT", help="run the link of UNIT (after --)")
     parser.add_argument("--objects", type=int, default=0, help="the objects of UNIT's link")
-    parser.add_argument("--list", action="store_true", help="list every symbol of the debt")
     parser.add_argument("rest", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if args.units:
@@ -237,7 +158,7 @@ def main() -> int:
         command = args.rest[1:] if args.rest[:1] == ["--"] else args.rest
         return link(args.link, args.objects, command)
     build = pathlib.Path(args.rest[0] if args.rest else ROOT / "build")
-    return check(build.resolve(), args.list)
+    return check(build.resolve())
 
 
 if __name__ == "__main__":

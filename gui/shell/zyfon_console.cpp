@@ -115,15 +115,16 @@ std::string ZyfonConsole::HeldMenuName() const {
 void ZyfonConsole::showOutputLine(std::string_view line) {
     // A menu's header: "\\\  MODULE=AQUIFER; LAYER=...", "\\\  Module=POLYGON   Level=...",
     // "\\\ Main Menu; Layer=...".
-    if (line.rfind("\\\\\\", 0) == 0) {
+    if (line.starts_with("\\\\\\")) {
         std::string upper(line);
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const std::size_t at = upper.find("MODULE=");
-        const std::size_t from = at + 7;
-        const std::size_t to = upper.find_first_of("; ", from);
-        m_headerModule = at == std::string::npos
-                             ? std::string()
-                             : upper.substr(from, to == std::string::npos ? to : to - from);
+        constexpr std::string_view kModule = "MODULE=";
+        const std::size_t at = upper.find(kModule);
+        m_headerModule.clear();
+        if (at != std::string::npos) {
+            const std::size_t from = at + kModule.size();
+            m_headerModule = upper.substr(from, upper.find_first_of("; ", from) - from);
+        }
     }
     AddOutputLine(line);
 }
