@@ -103,10 +103,6 @@ PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
     return m_polyAquifers.AddNew(&m_host);
 }
 
-void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
-    m_polyAquifers.Release(aquifer).release();
-}
-
 void AquiferContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
     m_polyAquifers.Delete(aquifer);
 }

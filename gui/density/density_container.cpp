@@ -35,11 +35,6 @@ Density_c* DensityContainer_c::NewDensityPoint() {
     return m_densityPoints.AddNew(&m_host);
 }
 
-int DensityContainer_c::RemoveDensityPoint(Density_c* point) {
-    m_densityPoints.Release(point).release();
-    return m_densityPoints.GetCount();
-}
-
 void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
     m_densityPoints.Delete(point);
 }

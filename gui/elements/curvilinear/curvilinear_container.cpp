@@ -106,13 +106,6 @@ int CurvilinearContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
     return n;
 }
 
-int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (GetCurviString(i) == s) return i;
-    }
-    return -1;
-}
-
 CurviString_c* CurvilinearContainer_c::CreateCurviString() {
     std::unique_ptr<CurviString_c> made(new (std::nothrow) CurviString_c());
     if (made == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
@@ -126,11 +119,6 @@ CurviString_c* CurvilinearContainer_c::NewCurviString() {
     CurviString_c* s = CreateCurviString();
     s->ChangeKey(NewStringKey());
     return s;
-}
-
-int CurvilinearContainer_c::RemoveCurviString(CurviString_c* s) {
-    m_curviStrings.Release(s).release();
-    return NumCurviStrings();
 }
 
 void CurvilinearContainer_c::DeleteCurviString(CurviString_c* s) {

@@ -57,11 +57,6 @@ Doublet_c* DoubletContainer_c::NewDoublet() {
     return doublet;
 }
 
-int DoubletContainer_c::RemoveDoublet(Doublet_c* doublet) {
-    m_doublets.Release(doublet).release();
-    return m_doublets.GetCount();
-}
-
 void DoubletContainer_c::DeleteDoublet(Doublet_c* doublet) {
     m_doublets.Delete(doublet);
 }

@@ -35,8 +35,6 @@ class DoubletContainer_c : public FamilyPart {
     Doublet_c* NewDoublet();
     int NumDoublets() const { return m_doublets.GetCount(); }
     Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
-    // The doublet leaves the part and is the caller's; the count left.
-    int RemoveDoublet(Doublet_c* doublet);
     void DeleteDoublet(Doublet_c* doublet);
     void DoubletsFromZYFON();
     bool PutDoublets();
