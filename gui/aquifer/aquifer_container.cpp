@@ -113,6 +113,10 @@ void AquiferContainer_c::DeleteSelectedPolyAquifers() {
     }
 }
 
+bool AquiferContainer_c::HoldsSelectedPolyAquifers() {
+    return m_polyAquifers.AnySelected();
+}
+
 int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
                                           double tolerance, int layer) const {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
@@ -395,6 +399,7 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .drawSelected = hook<&AquiferContainer_c::DrawSelectedPolyAquifers>,
     .clearSelection = hook<&AquiferContainer_c::DeselectPolyAquifers>,
     .deleteSelected = hook<&AquiferContainer_c::DeleteSelectedPolyAquifers>,
+    .holdsSelected = hook<&AquiferContainer_c::HoldsSelectedPolyAquifers>,
     .selectContents = kNoHook,
     .deleteElement = hook<&AquiferContainer_c::DeletePolyAquiferHook>,
     .selectElement = hook<&AquiferContainer_c::SelectPolyAquiferHook>,

@@ -45,6 +45,7 @@ class AquiferContainer_c : public FamilyPart {
     PolyAquifer_c* NewPolyAquifer();
     void DeletePolyAquifer(PolyAquifer_c* aquifer);
     void DeleteSelectedPolyAquifers();
+    bool HoldsSelectedPolyAquifers();
     int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
                           int layer) const;
     int SelectPolyAquiferAt(std::complex<double> point, double tolerance);

@@ -44,6 +44,7 @@ class DensityContainer_c : public FamilyPart {
     int NumSelectedDensityPoints() const;
     void DeselectDensityPoints();
     void DeleteSelectedDensityPoints();
+    bool HoldsSelectedDensityPoints();
 
     // The family's hooks.
     int DeleteDensityHook(AEMObject_c* object);

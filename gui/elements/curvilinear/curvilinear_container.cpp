@@ -265,6 +265,20 @@ void CurvilinearContainer_c::DeleteSelectedCurviHook() {
     DeleteSelectedCurviElements();
 }
 
+bool CurvilinearContainer_c::HoldsSelectedCurvi() {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        const CurviString_c* s = GetCurviString(i);
+        for (int k = 0; k < s->NumElements(); ++k) {
+            const CurviElement_c* e = s->GetElement(k);
+            if (e->IsSelected() != 0) return true;
+            for (int d = 0; d < e->GetStringDataCount(); ++d) {
+                if (e->GetStringData(d)->IsSelected() != 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
 int CurvilinearContainer_c::DeleteCurviStringHook(AEMObject_c* object) {
     if (object->GetKind() != kinds::kCurviString.kind) return 0;
     DeleteCurviString(static_cast<CurviString_c*>(object));
@@ -527,6 +541,7 @@ constinit const ContainerFamily kCurvilinearContainerFamily{
     .drawSelected = hook<&CurvilinearContainer_c::DrawSelectedCurviStringsHook>,
     .clearSelection = hook<&CurvilinearContainer_c::DeselectCurviStrings>,
     .deleteSelected = hook<&CurvilinearContainer_c::DeleteSelectedCurviHook>,
+    .holdsSelected = hook<&CurvilinearContainer_c::HoldsSelectedCurvi>,
     .selectContents = kNoHook,
     .deleteElement = hook<&CurvilinearContainer_c::DeleteCurviStringHook>,
     .selectElement = kNoHook,

@@ -80,6 +80,8 @@ class CurvilinearContainer_c : public FamilyPart {
     void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
     void DeselectCurviStrings();
     void DeleteSelectedCurviHook();
+    // Whether an element or a String Data point is selected.
+    bool HoldsSelectedCurvi();
     int DeleteCurviStringHook(AEMObject_c* object);
     void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountCurviStrings(ReportLine line, bool selectedOnly);

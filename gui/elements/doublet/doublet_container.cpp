@@ -223,6 +223,10 @@ void DoubletContainer_c::DeleteSelectedDoublets() {
     }
 }
 
+bool DoubletContainer_c::HoldsSelectedDoublets() {
+    return m_doublets.AnySelected();
+}
+
 int DoubletContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
     if (SnapDoubletEnds(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
     return SnapDoubletEnds(SnapPass::DoubletEnds, point, tolerance);
@@ -294,6 +298,7 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .drawSelected = hook<&DoubletContainer_c::DrawSelectedDoublets>,
     .clearSelection = hook<&DoubletContainer_c::DeselectDoublets>,
     .deleteSelected = hook<&DoubletContainer_c::DeleteSelectedDoublets>,
+    .holdsSelected = hook<&DoubletContainer_c::HoldsSelectedDoublets>,
     .selectContents = kNoHook,
     .deleteElement = hook<&DoubletContainer_c::DeleteDoubletHook>,
     .selectElement = kNoHook,

@@ -51,6 +51,7 @@ class DoubletContainer_c : public FamilyPart {
     int NumSelectedDoublets() const;
     void DeselectDoublets();
     void DeleteSelectedDoublets();
+    bool HoldsSelectedDoublets();
     // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
     // of the current layer; 1 when it snapped.
     int SnapToDoubletEnds(std::complex<double>* point, double tolerance);

@@ -547,6 +547,7 @@ constinit const ContainerFamily kVarelContainerFamily{
     .drawSelected = hook<&Va::DrawSelectedVarels>,
     .clearSelection = hook<&Va::ClearVarelSelection>,
     .deleteSelected = hook<&Va::DeleteSelectedVarels>,
+    .holdsSelected = hook<&Va::HoldsSelectedVarels>,
     .selectContents = kNoHook,
     .deleteElement = hook<&Va::DeleteVarelHook>,
     .selectElement = hook<&Va::SelectVarelHook>,

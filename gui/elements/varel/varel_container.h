@@ -91,6 +91,7 @@ class VarelContainer_c : public FamilyPart {
     bool SelectMResVAAt(std::complex<double> point, double tolerance);
     bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
     void DeleteSelectedVarels();
+    bool HoldsSelectedVarels() { return Kinds::AnySelected(*this); }
     bool IsGivenVA(const AEMObject_c* object) const;
     bool PutVarels();
     void VarelsFromZYFON();

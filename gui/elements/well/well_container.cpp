@@ -422,6 +422,7 @@ constinit const ContainerFamily kWellContainerFamily{
     .drawSelected = hook<&W::DrawSelectedWells>,
     .clearSelection = hook<&W::ClearWellSelection>,
     .deleteSelected = hook<&W::DeleteSelectedWells>,
+    .holdsSelected = hook<&W::HoldsSelectedWells>,
     .selectContents = kNoHook,
     .deleteElement = hook<&W::DeleteWellHook>,
     .selectElement = kNoHook,

@@ -55,6 +55,7 @@ class WellContainer_c : public FamilyPart {
     void DeleteTheissWell(TheissWell_c* well);
     void DeleteMultiWell(MWell_c* well);
     void DeleteSelectedWells();
+    bool HoldsSelectedWells() { return Kinds::AnySelected(*this); }
     bool ToggleGivenWellSelection(GivenWell_c* well);
     void ToggleHeadWellSelection(HeadWell_c* well);
     void ToggleTheissWellSelection(TheissWell_c* well);

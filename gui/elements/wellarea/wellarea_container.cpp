@@ -344,6 +344,10 @@ void WellAreaContainer_c::DeleteSelectedWarels() {
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
 }
 
+bool WellAreaContainer_c::HoldsSelectedWarels() {
+    return m_warels.AnySelected();
+}
+
 void WellAreaContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer,
                                           bool selectedOnly) {
     WriteWarels(file, layer, selectedOnly);
@@ -557,6 +561,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .drawSelected = kNoHook,
     .clearSelection = kNoHook,
     .deleteSelected = hook<static_cast<void (Wa::*)()>(&Wa::DeleteSelectedWarels)>,
+    .holdsSelected = hook<&Wa::HoldsSelectedWarels>,
     .selectContents = kNoHook,
     .deleteElement = hook<&Wa::DeleteWarelHook>,
     .selectElement = kNoHook,

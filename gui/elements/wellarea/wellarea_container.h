@@ -58,6 +58,7 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     int NumWarels();
     int NumWarelSequences(bool selectedOnly = false) const;
     void DeleteSelectedWarels();
+    bool HoldsSelectedWarels();
     // The selected elements of the chain from the element down, the last first.
     void DeleteSelectedInChain(Warel_c* element);
 
