@@ -103,10 +103,6 @@ PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
     return m_polyAquifers.AddNew(&m_host);
 }
 
-void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
-    m_polyAquifers.Release(aquifer).release();
-}
-
 void AquiferContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
     m_polyAquifers.Delete(aquifer);
 }
@@ -115,6 +111,10 @@ void AquiferContainer_c::DeleteSelectedPolyAquifers() {
     for (int i = m_polyAquifers.GetCount() - 1; i >= 0; --i) {
         if (m_polyAquifers[i]->IsSelected() != 0) DeletePolyAquifer(m_polyAquifers[i]);
     }
+}
+
+bool AquiferContainer_c::HoldsSelectedPolyAquifers() {
+    return m_polyAquifers.AnySelected();
 }
 
 int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
@@ -399,6 +399,7 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .drawSelected = hook<&AquiferContainer_c::DrawSelectedPolyAquifers>,
     .clearSelection = hook<&AquiferContainer_c::DeselectPolyAquifers>,
     .deleteSelected = hook<&AquiferContainer_c::DeleteSelectedPolyAquifers>,
+    .holdsSelected = hook<&AquiferContainer_c::HoldsSelectedPolyAquifers>,
     .selectContents = kNoHook,
     .deleteElement = hook<&AquiferContainer_c::DeletePolyAquiferHook>,
     .selectElement = hook<&AquiferContainer_c::SelectPolyAquiferHook>,

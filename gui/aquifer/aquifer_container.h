@@ -43,10 +43,9 @@ class AquiferContainer_c : public FamilyPart {
     PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
     int NumSelectedPolyAquifers() const;
     PolyAquifer_c* NewPolyAquifer();
-    // The inhomogeneity leaves the part and is the caller's.
-    void RemovePolyAquifer(PolyAquifer_c* aquifer);
     void DeletePolyAquifer(PolyAquifer_c* aquifer);
     void DeleteSelectedPolyAquifers();
+    bool HoldsSelectedPolyAquifers();
     int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
                           int layer) const;
     int SelectPolyAquiferAt(std::complex<double> point, double tolerance);

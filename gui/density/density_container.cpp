@@ -35,11 +35,6 @@ Density_c* DensityContainer_c::NewDensityPoint() {
     return m_densityPoints.AddNew(&m_host);
 }
 
-int DensityContainer_c::RemoveDensityPoint(Density_c* point) {
-    m_densityPoints.Release(point).release();
-    return m_densityPoints.GetCount();
-}
-
 void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
     m_densityPoints.Delete(point);
 }
@@ -163,6 +158,10 @@ void DensityContainer_c::DeleteSelectedDensityPoints() {
     }
 }
 
+bool DensityContainer_c::HoldsSelectedDensityPoints() {
+    return m_densityPoints.AnySelected();
+}
+
 int DensityContainer_c::DeleteDensityHook(AEMObject_c* object) {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i] == object) {
@@ -211,6 +210,7 @@ constinit const ContainerFamily kDensityContainerFamily{
     .drawSelected = hook<&DensityContainer_c::DrawSelectedDensityPoints>,
     .clearSelection = hook<&DensityContainer_c::DeselectDensityPoints>,
     .deleteSelected = hook<&DensityContainer_c::DeleteSelectedDensityPoints>,
+    .holdsSelected = hook<&DensityContainer_c::HoldsSelectedDensityPoints>,
     .selectContents = kNoHook,
     .deleteElement = hook<&DensityContainer_c::DeleteDensityHook>,
     .selectElement = kNoHook,

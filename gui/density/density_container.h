@@ -30,8 +30,6 @@ class DensityContainer_c : public FamilyPart {
     Density_c* NewDensityPoint();
     int NumDensityPoints() const { return m_densityPoints.GetCount(); }
     Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
-    // The point leaves the part and is the caller's; the count left.
-    int RemoveDensityPoint(Density_c* point);
     void DeleteDensityPoint(Density_c* point);
     void DensityPointsFromZYFON();
     bool PutDensityPoints();
@@ -46,6 +44,7 @@ class DensityContainer_c : public FamilyPart {
     int NumSelectedDensityPoints() const;
     void DeselectDensityPoints();
     void DeleteSelectedDensityPoints();
+    bool HoldsSelectedDensityPoints();
 
     // The family's hooks.
     int DeleteDensityHook(AEMObject_c* object);

@@ -120,7 +120,7 @@ class ArrayContainer_c : public FamilyHost {
 
     // Selection and deletion.
     int SelectContents();
-    // Whether any object is selected (what "Save As (Selected)" would write).
+    // Whether a family holds a selected object that DeleteSelected deletes.
     bool HoldsSelection();
     void DeleteSelected();
     void ClearSelection();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "gui/elements/varel/varel_container.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/widgets/canvas.h"
@@ -36,14 +35,10 @@ int ArrayContainer_c::SelectContents() {
 
 bool ArrayContainer_c::HoldsSelection() {
     bool holds = false;
-    FamilyTable::forEachReportRow([&](FamilyId family, const ReportRow& row) {
-        // Every layer's global aquifer goes into a file of the selected objects, selected or not.
-        if (row.line == ReportLine::GlobalAquifers) return;
-        holds =
-            holds || FamilyTable::call(*this, family, &ContainerFamily::count, row.line, true) > 0;
+    FamilyTable::forEach([&](const ContainerFamily& family) {
+        holds = holds || FamilyTable::call(*this, family.id, &ContainerFamily::holdsSelected);
     });
-    // The phreatic-storage varels have no line of a file.
-    return holds || Varels().PhreaticVAs().selected.count > 0;
+    return holds;
 }
 
 void ArrayContainer_c::DeleteSelected() {

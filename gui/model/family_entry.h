@@ -201,6 +201,8 @@ struct ContainerFamily {
     Slot<void (*)(FamilyPart&)> drawSelected;
     Slot<void (*)(FamilyPart&)> clearSelection;
     Slot<void (*)(FamilyPart&)> deleteSelected;
+    // Whether the family holds a selected object that deleteSelected deletes.
+    Slot<bool (*)(FamilyPart&)> holdsSelected;
     Slot<void (*)(FamilyPart&)> selectContents;
     // 1 when the family held the object.
     Slot<int (*)(FamilyPart&, AEMObject_c* object)> deleteElement;

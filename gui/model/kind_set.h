@@ -31,6 +31,14 @@ struct KindSet {
         });
         return n;
     }
+
+    // Whether a kind of the owner has a selected object.
+    template <class Owner>
+    static bool AnySelected(Owner& owner) {
+        bool any = false;
+        ForEach(owner, [&any](const auto& kind) { any = any || kind.selected.count > 0; });
+        return any;
+    }
 };
 
 // The count of the kind's objects: all of them, or the selected ones.

@@ -216,6 +216,13 @@ class OwnedArray {
         return i >= 0 ? ReleaseAt(i) : nullptr;
     }
     bool Delete(const T* object) { return Release(object) != nullptr; }
+    // Whether an object of the array is selected.
+    bool AnySelected() const {
+        for (int i = 0; i < GetCount(); ++i) {
+            if (At(i)->IsSelected() != 0) return true;
+        }
+        return false;
+    }
     // Every object deleted, last first.
     void Clear() {
         while (!m_objects.empty()) ReleaseAt(GetCount() - 1);

@@ -58,6 +58,7 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
     int RemovePolygon(Polygon_c* polygon);
     void DeletePolygon(Polygon_c* polygon);
     void DeleteHighlightedPolygons();
+    bool HoldsHighlightedPolygons() { return m_numHighlightedPolygons > 0; }
     // Every polygon, the spare one and the bounding polygon deleted, each polygon's elements with
     // it (through their families): the container's first step when it goes, while the families
     // are there to take their elements back.

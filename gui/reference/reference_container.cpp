@@ -141,6 +141,7 @@ constinit const ContainerFamily kReferenceContainerFamily{
     .drawSelected = kNoHook,
     .clearSelection = kNoHook,
     .deleteSelected = kNoHook,
+    .holdsSelected = kNoHook,
     .selectContents = kNoHook,
     .deleteElement = hook<&ReferenceContainer_c::DeleteReferencePointHook>,
     .selectElement = kNoHook,

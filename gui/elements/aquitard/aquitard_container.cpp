@@ -421,6 +421,7 @@ constinit const ContainerFamily kAquitardContainerFamily{
     .drawSelected = hook<&At::DrawSelectedAtards>,
     .clearSelection = hook<&At::ClearAtardSelection>,
     .deleteSelected = hook<&At::DeleteSelectedAtards>,
+    .holdsSelected = hook<&At::HoldsSelectedAtards>,
     .selectContents = kNoHook,
     .deleteElement = hook<&At::DeleteAtardHook>,
     .selectElement = hook<&At::SelectAtardHook>,

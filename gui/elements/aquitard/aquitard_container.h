@@ -54,6 +54,7 @@ class AquitardContainer_c : public FamilyPart {
     void DeleteMResAT(ATMRes_c* point);
     void DeleteMHeadAT(ATMHead_c* point);
     void DeleteSelectedAtards();
+    bool HoldsSelectedAtards() { return Kinds::AnySelected(*this); }
     // The first point of the kind's current-layer list near the point toggles its selection; 1
     // when there was one.
     int SelectResistanceATAt(std::complex<double> point, double tolerance);

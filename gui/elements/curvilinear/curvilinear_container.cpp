@@ -106,13 +106,6 @@ int CurvilinearContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
     return n;
 }
 
-int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (GetCurviString(i) == s) return i;
-    }
-    return -1;
-}
-
 CurviString_c* CurvilinearContainer_c::CreateCurviString() {
     std::unique_ptr<CurviString_c> made(new (std::nothrow) CurviString_c());
     if (made == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
@@ -126,11 +119,6 @@ CurviString_c* CurvilinearContainer_c::NewCurviString() {
     CurviString_c* s = CreateCurviString();
     s->ChangeKey(NewStringKey());
     return s;
-}
-
-int CurvilinearContainer_c::RemoveCurviString(CurviString_c* s) {
-    m_curviStrings.Release(s).release();
-    return NumCurviStrings();
 }
 
 void CurvilinearContainer_c::DeleteCurviString(CurviString_c* s) {
@@ -275,6 +263,20 @@ void CurvilinearContainer_c::DeselectCurviStrings() {
 void CurvilinearContainer_c::DeleteSelectedCurviHook() {
     DeleteSelectedStringData();
     DeleteSelectedCurviElements();
+}
+
+bool CurvilinearContainer_c::HoldsSelectedCurvi() {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        const CurviString_c* s = GetCurviString(i);
+        for (int k = 0; k < s->NumElements(); ++k) {
+            const CurviElement_c* e = s->GetElement(k);
+            if (e->IsSelected() != 0) return true;
+            for (int d = 0; d < e->GetStringDataCount(); ++d) {
+                if (e->GetStringData(d)->IsSelected() != 0) return true;
+            }
+        }
+    }
+    return false;
 }
 
 int CurvilinearContainer_c::DeleteCurviStringHook(AEMObject_c* object) {
@@ -539,6 +541,7 @@ constinit const ContainerFamily kCurvilinearContainerFamily{
     .drawSelected = hook<&CurvilinearContainer_c::DrawSelectedCurviStringsHook>,
     .clearSelection = hook<&CurvilinearContainer_c::DeselectCurviStrings>,
     .deleteSelected = hook<&CurvilinearContainer_c::DeleteSelectedCurviHook>,
+    .holdsSelected = hook<&CurvilinearContainer_c::HoldsSelectedCurvi>,
     .selectContents = kNoHook,
     .deleteElement = hook<&CurvilinearContainer_c::DeleteCurviStringHook>,
     .selectElement = kNoHook,

@@ -40,11 +40,8 @@ class CurvilinearContainer_c : public FamilyPart {
     int NumSelectedCurviStrings() const;
     int NumSelectedCurviStringsOnLayer(int layer) const;
     int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
-    int GetCurviStringIndex(const CurviString_c* s) const;
     CurviString_c* CreateCurviString();
     CurviString_c* NewCurviString();
-    // The string leaves the part and is the caller's; the count left.
-    int RemoveCurviString(CurviString_c* s);
     void DeleteCurviString(CurviString_c* s);
     void DeleteEmptyCurviStrings();
     void DeleteSelectedCurviElements();
@@ -83,6 +80,8 @@ class CurvilinearContainer_c : public FamilyPart {
     void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
     void DeselectCurviStrings();
     void DeleteSelectedCurviHook();
+    // Whether an element or a String Data point is selected.
+    bool HoldsSelectedCurvi();
     int DeleteCurviStringHook(AEMObject_c* object);
     void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountCurviStrings(ReportLine line, bool selectedOnly);

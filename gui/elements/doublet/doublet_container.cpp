@@ -57,11 +57,6 @@ Doublet_c* DoubletContainer_c::NewDoublet() {
     return doublet;
 }
 
-int DoubletContainer_c::RemoveDoublet(Doublet_c* doublet) {
-    m_doublets.Release(doublet).release();
-    return m_doublets.GetCount();
-}
-
 void DoubletContainer_c::DeleteDoublet(Doublet_c* doublet) {
     m_doublets.Delete(doublet);
 }
@@ -228,6 +223,10 @@ void DoubletContainer_c::DeleteSelectedDoublets() {
     }
 }
 
+bool DoubletContainer_c::HoldsSelectedDoublets() {
+    return m_doublets.AnySelected();
+}
+
 int DoubletContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
     if (SnapDoubletEnds(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
     return SnapDoubletEnds(SnapPass::DoubletEnds, point, tolerance);
@@ -299,6 +298,7 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .drawSelected = hook<&DoubletContainer_c::DrawSelectedDoublets>,
     .clearSelection = hook<&DoubletContainer_c::DeselectDoublets>,
     .deleteSelected = hook<&DoubletContainer_c::DeleteSelectedDoublets>,
+    .holdsSelected = hook<&DoubletContainer_c::HoldsSelectedDoublets>,
     .selectContents = kNoHook,
     .deleteElement = hook<&DoubletContainer_c::DeleteDoubletHook>,
     .selectElement = kNoHook,

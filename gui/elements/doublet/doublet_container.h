@@ -35,8 +35,6 @@ class DoubletContainer_c : public FamilyPart {
     Doublet_c* NewDoublet();
     int NumDoublets() const { return m_doublets.GetCount(); }
     Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
-    // The doublet leaves the part and is the caller's; the count left.
-    int RemoveDoublet(Doublet_c* doublet);
     void DeleteDoublet(Doublet_c* doublet);
     void DoubletsFromZYFON();
     bool PutDoublets();
@@ -53,6 +51,7 @@ class DoubletContainer_c : public FamilyPart {
     int NumSelectedDoublets() const;
     void DeselectDoublets();
     void DeleteSelectedDoublets();
+    bool HoldsSelectedDoublets();
     // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
     // of the current layer; 1 when it snapped.
     int SnapToDoubletEnds(std::complex<double>* point, double tolerance);

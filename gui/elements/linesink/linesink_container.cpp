@@ -48,6 +48,7 @@ constinit const ContainerFamily kLineSinkContainerFamily{
     .drawSelected = kNoHook,
     .clearSelection = kNoHook,
     .deleteSelected = kNoHook,
+    .holdsSelected = kNoHook,
     .selectContents = kNoHook,
     .deleteElement = kNoHook,
     .selectElement = kNoHook,

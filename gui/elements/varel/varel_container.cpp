@@ -52,13 +52,6 @@ bool allocateVarelSlots(FamilyHost& host, VarelKindOf<T>& kind, int othersCount,
     return true;
 }
 
-// The element leaves the kind's lists and is the caller's; the count left.
-template <typename T>
-int removeVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    kind.Release(element).release();
-    return kind.all.count;
-}
-
 template <typename T>
 bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tolerance) {
     T* element = kind.layer.FirstNear(point, tolerance);
@@ -158,26 +151,6 @@ bool VarelContainer_c::AllocateMResVAs(int first, int last) {
 
 bool VarelContainer_c::AllocatePhreaticVAs(int first, int last) {
     return AllocateVarels(m_phreaticVAs, first, last);
-}
-
-int VarelContainer_c::RemoveResistanceVA(QVRes_c* element) {
-    return removeVarelFromKind(m_resistanceVAs, element);
-}
-
-int VarelContainer_c::RemoveLeakyVA(QVLeaky_c* element) {
-    return removeVarelFromKind(m_leakyVAs, element);
-}
-
-int VarelContainer_c::RemoveGivenVA(QVGiven_c* element) {
-    return removeVarelFromKind(m_givenVAs, element);
-}
-
-int VarelContainer_c::RemoveMResVA(QVMRes_c* element) {
-    return removeVarelFromKind(m_mResVAs, element);
-}
-
-int VarelContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
-    return removeVarelFromKind(m_phreaticVAs, element);
 }
 
 void VarelContainer_c::DeleteResistanceVA(QVRes_c* element) {
@@ -574,6 +547,7 @@ constinit const ContainerFamily kVarelContainerFamily{
     .drawSelected = hook<&Va::DrawSelectedVarels>,
     .clearSelection = hook<&Va::ClearVarelSelection>,
     .deleteSelected = hook<&Va::DeleteSelectedVarels>,
+    .holdsSelected = hook<&Va::HoldsSelectedVarels>,
     .selectContents = kNoHook,
     .deleteElement = hook<&Va::DeleteVarelHook>,
     .selectElement = hook<&Va::SelectVarelHook>,

@@ -80,13 +80,6 @@ class VarelContainer_c : public FamilyPart {
     bool AllocateGivenVAs(int first, int last);
     bool AllocateMResVAs(int first, int last);
     bool AllocatePhreaticVAs(int first, int last);
-    // Remove: the element leaves the part and is the caller's (the kind's count left); Delete: it
-    // is deleted.
-    int RemoveResistanceVA(QVRes_c* element);
-    int RemoveLeakyVA(QVLeaky_c* element);
-    int RemoveGivenVA(QVGiven_c* element);
-    int RemoveMResVA(QVMRes_c* element);
-    int RemovePhreaticVA(QVPhreaticStorage_c* element);
     void DeleteResistanceVA(QVRes_c* element);
     void DeleteLeakyVA(QVLeaky_c* element);
     void DeleteGivenVA(QVGiven_c* element);
@@ -98,6 +91,7 @@ class VarelContainer_c : public FamilyPart {
     bool SelectMResVAAt(std::complex<double> point, double tolerance);
     bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
     void DeleteSelectedVarels();
+    bool HoldsSelectedVarels() { return Kinds::AnySelected(*this); }
     bool IsGivenVA(const AEMObject_c* object) const;
     bool PutVarels();
     void VarelsFromZYFON();

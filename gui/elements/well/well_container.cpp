@@ -163,26 +163,6 @@ bool WellContainer_c::CanAddWell() {
     return false;
 }
 
-int WellContainer_c::RemoveHeadWell(HeadWell_c* well) {
-    releaseWell(m_headWells, well).release();
-    return m_headWells.all.count;
-}
-
-int WellContainer_c::RemoveGivenWell(GivenWell_c* well) {
-    releaseWell(m_givenWells, well).release();
-    return m_givenWells.all.count;
-}
-
-int WellContainer_c::RemoveTheissWell(TheissWell_c* well) {
-    releaseWell(m_theissWells, well).release();
-    return m_theissWells.all.count;
-}
-
-int WellContainer_c::RemoveMultiWell(MWell_c* well) {
-    releaseWell(m_multiWells, well).release();
-    return m_multiWells.all.count;
-}
-
 void WellContainer_c::DeleteHeadWell(HeadWell_c* well) {
     releaseWell(m_headWells, well);
 }
@@ -442,6 +422,7 @@ constinit const ContainerFamily kWellContainerFamily{
     .drawSelected = hook<&W::DrawSelectedWells>,
     .clearSelection = hook<&W::ClearWellSelection>,
     .deleteSelected = hook<&W::DeleteSelectedWells>,
+    .holdsSelected = hook<&W::HoldsSelectedWells>,
     .selectContents = kNoHook,
     .deleteElement = hook<&W::DeleteWellHook>,
     .selectElement = kNoHook,

@@ -50,17 +50,12 @@ class WellContainer_c : public FamilyPart {
     bool AllocateMultiWells(int first, int last);
     // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
     bool CanAddWell();
-    // Remove: the well leaves the part and is the caller's (the kind's count left); Delete: it is
-    // deleted.
-    int RemoveHeadWell(HeadWell_c* well);
-    int RemoveGivenWell(GivenWell_c* well);
-    int RemoveTheissWell(TheissWell_c* well);
-    int RemoveMultiWell(MWell_c* well);
     void DeleteHeadWell(HeadWell_c* well);
     void DeleteGivenWell(GivenWell_c* well);
     void DeleteTheissWell(TheissWell_c* well);
     void DeleteMultiWell(MWell_c* well);
     void DeleteSelectedWells();
+    bool HoldsSelectedWells() { return Kinds::AnySelected(*this); }
     bool ToggleGivenWellSelection(GivenWell_c* well);
     void ToggleHeadWellSelection(HeadWell_c* well);
     void ToggleTheissWellSelection(TheissWell_c* well);

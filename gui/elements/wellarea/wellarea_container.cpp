@@ -62,7 +62,6 @@ Warel_c* WellAreaContainer_c::NewWarel() {
         UserMessage("No memory available to run command.", "Error");
         return nullptr;
     }
-    element->SetPart(this);
     element->TakeHost(&m_host);
     return element;
 }
@@ -88,11 +87,6 @@ void WellAreaContainer_c::DeleteSelectedInChain(Warel_c* element) {
     }
 }
 
-// The part that made the element deletes the selected ones, as it holds them.
-void Warel_c::DeleteSelectedInChain() {
-    if (m_part != nullptr) m_part->DeleteSelectedInChain(this);
-}
-
 int WellAreaContainer_c::DeleteWarelHook(AEMObject_c* object) {
     for (int i = 0; i < m_warels.GetCount(); ++i) {
         if (m_warels[i] == object) {
@@ -111,7 +105,7 @@ void WellAreaContainer_c::WarelsFromZYFON() {
     const int elements = ENGNwanelements();
     for (int i = 1; i <= elements; ++i) {
         Warel_c* element = NewWarel();
-        if (element == nullptr || !Warel_c::ReadFromZYFON(element, i)) return;
+        if (element == nullptr || !ReadWarelFromZYFON(element, i)) return;
     }
     CheckWarelSequences(1);
 }
@@ -119,10 +113,6 @@ void WellAreaContainer_c::WarelsFromZYFON() {
 // The engine numbers the boundaries 1 to the number of layers + 1; the bottom of the lowest
 // layer the front end can hold is kept as that layer's bottom side, so that every element lies
 // on a side of an existing layer.
-bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
-    return element->m_part == nullptr || element->m_part->ReadWarelFromZYFON(element, i);
-}
-
 bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
     std::unique_ptr<Warel_c> first(element);
     int ordinal = 1;
@@ -354,6 +344,10 @@ void WellAreaContainer_c::DeleteSelectedWarels() {
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
 }
 
+bool WellAreaContainer_c::HoldsSelectedWarels() {
+    return m_warels.AnySelected();
+}
+
 void WellAreaContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer,
                                           bool selectedOnly) {
     WriteWarels(file, layer, selectedOnly);
@@ -567,6 +561,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .drawSelected = kNoHook,
     .clearSelection = kNoHook,
     .deleteSelected = hook<static_cast<void (Wa::*)()>(&Wa::DeleteSelectedWarels)>,
+    .holdsSelected = hook<&Wa::HoldsSelectedWarels>,
     .selectContents = kNoHook,
     .deleteElement = hook<&Wa::DeleteWarelHook>,
     .selectElement = kNoHook,

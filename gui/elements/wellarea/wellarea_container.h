@@ -43,7 +43,9 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     // (AttachWarel); null (with a message) when there is no memory.
     Warel_c* NewWarel();
     void WarelsFromZYFON();
-    // Builds engine well-area element i (from 1) from the new element (Warel_c::ReadFromZYFON).
+    // Builds engine well-area element i (from 1) from the new element, which it takes: the
+    // element finds its well, takes the first boundary, and the further boundaries become new
+    // elements the well takes in. Returns false when the read-back has to stop (no memory).
     bool ReadWarelFromZYFON(Warel_c* element, int i);
     bool PutWarels();
     // Puts sequences with a gap or without their aquitard data into the error set and the others
@@ -56,6 +58,7 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     int NumWarels();
     int NumWarelSequences(bool selectedOnly = false) const;
     void DeleteSelectedWarels();
+    bool HoldsSelectedWarels();
     // The selected elements of the chain from the element down, the last first.
     void DeleteSelectedInChain(Warel_c* element);
 

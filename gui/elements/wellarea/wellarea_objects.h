@@ -105,7 +105,6 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     int IsAnySelectedInChain() const;
     int AreAllSelectedInChain() const;
     void DrawSelectedInChain();
-    void DeleteSelectedInChain();
     void MarkChainError();
     void ClearChainError();
 
@@ -126,14 +125,6 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     int CountSequenceGaps();
     int CountMissingAquitardData();
 
-    // Builds engine well-area element i (from 1) from the new element: the element finds its
-    // well, takes the first boundary, and the further boundaries become new elements the well
-    // takes in. Returns false when the read-back has to stop (no memory). The part that made the
-    // element reads it (WellAreaContainer_c::ReadWarelFromZYFON).
-    static bool ReadFromZYFON(Warel_c* element, int i);
-    // The well areas' part hands itself to the elements it makes.
-    void SetPart(WellAreaContainer_c* part) { m_part = part; }
-
   private:
     // The part's read-back places an element on its boundary.
     friend class WellAreaContainer_c;
@@ -147,10 +138,9 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     // This element's boundary of the system; false when the engine refused it.
     bool PutBoundaryInZYFON();
 
-    Warel_c* m_above = nullptr;             // next element up; null for the first
-    Warel_c* m_below = nullptr;             // next element down; null for the last
-    GivenWell_c* m_well = nullptr;          // the sequence's well, held by the first element only
-    WellAreaContainer_c* m_part = nullptr;  // the part that made the element
+    Warel_c* m_above = nullptr;     // next element up; null for the first
+    Warel_c* m_below = nullptr;     // next element down; null for the last
+    GivenWell_c* m_well = nullptr;  // the sequence's well, held by the first element only
 };
 
 }  // namespace aem

@@ -374,6 +374,28 @@ TEST_F(CurviTest, MergingAndCuttingKeepEveryElementAndItsStringData) {
     EXPECT_EQ(gui().arrays->Curvilinear().MergedStringKey("MERGED_A_&_B", "C"), "MERGED_A_&_B_&_C");
 }
 
+// One element of a string, or one of its String Data points, is a selection: "Delete Selected
+// Objects" asks, and deletes just that.
+TEST_F(CurviTest, ASelectedElementOrDataPointIsASelectionToDelete) {
+    ArrayContainer_c& arrays = *gui().arrays;
+    CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)},
+                                  {CurviZ(100, 0), CurviZ(150, 0), CurviZ(200, 0)}});
+    CU_c* cu = addData(s->GetElement(1), 6, {150, 0});
+    frames(1);
+    EXPECT_FALSE(arrays.HoldsSelection());
+    cu->ToggleSelected();
+    EXPECT_TRUE(arrays.HoldsSelection());
+    arrays.DeleteSelected();
+    EXPECT_EQ(s->NumStringData(), 0);
+    EXPECT_FALSE(arrays.HoldsSelection());
+    s->GetElement(0)->ToggleSelected();
+    EXPECT_TRUE(arrays.HoldsSelection());
+    arrays.DeleteSelected();
+    ASSERT_EQ(arrays.Curvilinear().NumCurviStrings(), 1);
+    EXPECT_EQ(arrays.Curvilinear().GetCurviString(0)->NumElements(), 1);
+    EXPECT_FALSE(arrays.HoldsSelection());
+}
+
 // Cutting an inner element of a closed ring opens it there: the elements after it come first.
 TEST_F(CurviTest, CuttingARingOpensIt) {
     CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)},
