@@ -185,6 +185,8 @@ class CommandFileTest : public BatchProcessTest {
         EXPECT_EQ(r.exitCode == 3, r.contains("error(s) occured while opening file")) << r.out;
         return r;
     }
+    // The driver on the command file "run.dat" of the lines.
+    BatchRun runFile(const std::vector<std::string>& lines) { return runFile(commandText(lines)); }
 };
 
 }  // namespace zyfon::batch

@@ -22,13 +22,7 @@ using ::testing::Not;
 using Lines = std::vector<std::string>;
 namespace model = zyfon::test::closed_wall;
 
-class ClosedWallsDriver : public BatchProcessTest {
-  protected:
-    BatchRun runFile(const Lines& lines) {
-        write("run.dat", commandText(lines));
-        return run("run.dat", "");
-    }
-};
+using ClosedWallsDriver = CommandFileTest;
 
 const Lines kCheck{"check", "head 50 0", "return"};
 

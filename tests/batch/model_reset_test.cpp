@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/batch/run_output.h"
 
 namespace zyfon::batch::model_reset {
 namespace {
@@ -491,16 +491,12 @@ TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
 
 // The solver tests' model of every family the model file holds, and varels of two kinds in its
 // polygons.
-std::string everyFamilyModel() {
-    const std::filesystem::path solverData =
-        std::filesystem::path(ZYFON_TEST_DATA_DIR).parent_path().parent_path() / "solver" / "data";
-    std::ifstream in(solverData / "every_family.dat", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str() + commandText({"varel", "layer 1", "top", "polygon PV1", "resistance",
-                                     "-700 400 7.5 [VA1]", "-500 400 8.25 [VA2]", "return", "varel",
-                                     "layer 1", "polygon PV3", "leaky", "300 400 0.29 [VL3]",
-                                     "500 400 0.26 [VL4]", "return"});
+std::string everyFamilyWithVarels() {
+    return readText(kSource / "tests/solver/data/every_family.dat") +
+           commandText({"varel", "layer 1", "top", "polygon PV1", "resistance",
+                        "-700 400 7.5 [VA1]", "-500 400 8.25 [VA2]", "return", "varel", "layer 1",
+                        "polygon PV3", "leaky", "300 400 0.29 [VL3]", "500 400 0.26 [VL4]",
+                        "return"});
 }
 
 // The solve's reports of accuracy, in order.
@@ -516,7 +512,7 @@ class ModelAgain : public BatchProcessTest {};
 // reads and solves it once. Nothing the first solution left (in the engine or in the front end's
 // stores) takes part in the second.
 TEST_F(ModelAgain, AfterTheMainResetTheSameModelSolvesAsInANewSession) {
-    write("every.dat", everyFamilyModel());
+    write("every.dat", everyFamilyWithVarels());
     const Lines input{"switch", "call every.dat", "return"};
     const Lines solved = probes(2) + Lines{"solve"} + probes(2);
     write("fresh.dat",

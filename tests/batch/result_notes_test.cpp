@@ -42,13 +42,8 @@ Lines zoneModel(const std::string& conductivity) {
 
 const Lines kCheckHead{"check", "head 100 100", "return"};
 
-class ResultNotesTest : public BatchProcessTest {
+class ResultNotesTest : public CommandFileTest {
   protected:
-    // The lines as the command file "run.dat", run by the driver.
-    BatchRun runFile(const Lines& lines) {
-        write("run.dat", commandText(lines));
-        return run("run.dat", "");
-    }
     // The output after the first line `line` of the run.
     static std::string after(const BatchRun& r, const std::string& line) {
         const std::size_t at = r.out.find(line + "\n");

@@ -226,6 +226,13 @@ inline std::vector<std::string> fileLines(const std::string& file) {
     return lines;
 }
 
+// How many of the lines hold the part.
+inline int countWith(const std::vector<std::string>& lines, const std::string& part) {
+    int count = 0;
+    for (const std::string& line : lines) count += line.find(part) != std::string::npos;
+    return count;
+}
+
 // The lines of a saved model's first block whose opening lines are `opening` (an empty entry
 // stands for any line), from its keyword line to its "  return"; empty when there is none.
 inline std::vector<std::string> firstBlock(const std::vector<std::string>& lines,
@@ -638,6 +645,10 @@ class ViewTest : public ::testing::Test {
         eventFrames(3);
     }
     std::vector<std::string> consoleLines() const { return gui().view->Console()->OutputLines(); }
+    // How many of the pending messages hold the part.
+    static int messagesWith(const std::string& part) {
+        return countWith(gui().view->PendingMessageTexts(), part);
+    }
     bool consoleHas(const std::string& part) const {
         for (const std::string& line : consoleLines()) {
             if (line.find(part) != std::string::npos) return true;

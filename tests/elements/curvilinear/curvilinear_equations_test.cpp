@@ -22,6 +22,7 @@
 #include "engine/numerics/thread_pool.h"
 #include "engine/solver/solut.h"
 #include "tests/elements/curvilinear/closed_wall.h"
+#include "tests/elements/curvilinear/closed_wall_model.h"
 #include "tests/elements/curvilinear/curvilinear_fixture.h"
 #include "tests/elements/numeric_checks.h"
 #include "tests/numerics/quadrature.h"
@@ -341,9 +342,7 @@ TEST_F(CurvilinearSolved, LeakyRingInUniformFlow) {
 std::vector<std::string> closedWallLines(const ClosedWall& wall,
                                          const std::vector<std::string>& geometry, int dof,
                                          double resistance) {
-    std::vector<std::string> lines{"aquifer", "perm 25",     "thic 15",    "base -15",
-                                   "return",  "reference",   "-3000 0 20", "return",
-                                   "given",   "unif 0.75 0", "return"};
+    std::vector<std::string> lines = closed_wall::siteModel();
     if (wall.well != 0.0) {
         lines = lines + std::vector<std::string>{"well", "give", "0 0 " + std::to_string(wall.well),
                                                  "return"};

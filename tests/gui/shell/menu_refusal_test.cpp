@@ -21,12 +21,6 @@ constexpr const char* kTwoLayers = "aquifer\nthic 20\nbase 0\nlayer 2\nbase 10\n
 constexpr const char* kReason = "NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN";
 constexpr const char* kHeld = "The engine cannot leave its AQUIFER menu:";
 
-int linesWith(const std::vector<std::string>& lines, const std::string& part) {
-    int count = 0;
-    for (const std::string& line : lines) count += line.find(part) != std::string::npos;
-    return count;
-}
-
 // The value on the last console line that begins with the CHECK BASE label.
 std::string lastBase(const std::vector<std::string>& lines) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
@@ -41,10 +35,6 @@ class HeldMenuTest : public ViewTest {
     void type(const std::string& line) {
         gui().view->Console()->EnterLine(line);
         frames(3);
-    }
-    // The pending messages whose text holds the part.
-    static int messagesWith(const std::string& part) {
-        return linesWith(gui().view->PendingMessageTexts(), part);
     }
     // Every pending message dismissed by a click on its "OK".
     static void dismissMessages() {
@@ -82,8 +72,8 @@ TEST_F(HeldMenuTest, AModelOpenedInAMenuTheEngineWillNotLeaveIsKeptAndTakesTheCo
     openThroughMenu("damaged.dat");
     frames(3);
     // The window goes on with the engine's messages and what was read.
-    EXPECT_GE(linesWith(consoleLines(), kReason), 1);
-    EXPECT_EQ(linesWith(consoleLines(), kHeld), 1);
+    EXPECT_GE(countWith(consoleLines(), kReason), 1);
+    EXPECT_EQ(countWith(consoleLines(), kHeld), 1);
     EXPECT_EQ(messagesWith(kHeld), 1);
     EXPECT_EQ(messagesWith(kReason), 1);
     EXPECT_TRUE(gui().view->Console()->HoldsMenu());
@@ -98,7 +88,7 @@ TEST_F(HeldMenuTest, AModelOpenedInAMenuTheEngineWillNotLeaveIsKeptAndTakesTheCo
               1);
     EXPECT_EQ(messagesWith(kReason), 1);
     const std::vector<std::string> after = consoleLines();
-    EXPECT_EQ(linesWith({after.begin() + static_cast<std::ptrdiff_t>(before), after.end()}, "GRID"),
+    EXPECT_EQ(countWith({after.begin() + static_cast<std::ptrdiff_t>(before), after.end()}, "GRID"),
               0);
     dismissMessages();
 
@@ -174,7 +164,7 @@ TEST_F(HeldMenuSessionTest, AClickAfterARefusedReturnKeepsTheWindowAndTheTypedCo
         typing.wait(15);
         ASSERT_EQ(playSession(typing), 0);
         const std::vector<std::string> lines = consoleLines();
-        EXPECT_EQ(linesWith(lines, kHeld), 1);
+        EXPECT_EQ(countWith(lines, kHeld), 1);
         EXPECT_EQ(lastBase(lines), "0.00000E+00");
         bool layerTwoChecked = false;
         for (const std::string& line : lines) {

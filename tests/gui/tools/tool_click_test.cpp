@@ -49,13 +49,6 @@ class ToolClickTest : public ToolCanvasTest {
         mouse(SDL_MOUSEBUTTONUP, at);
         frames(2);
     }
-    static int messagesWith(const std::string& part) {
-        int count = 0;
-        for (const std::string& text : gui().view->PendingMessageTexts()) {
-            count += text.find(part) != std::string::npos;
-        }
-        return count;
-    }
 };
 
 // The model of the drag tools: an aquifer, a reference point, a square polygon with an aquitard

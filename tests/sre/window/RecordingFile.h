@@ -80,8 +80,7 @@ inline std::string wheel(int frame, int clicks) {
 }
 
 inline std::string leftButton(int frame, bool down, int x, int y) {
-    return std::to_string(frame) + (down ? " 1025" : " 1026") + " 0 1 0 1 " + (down ? "1" : "0") +
-           " 1 0 " + std::to_string(x) + " " + std::to_string(y) + " #button\n";
+    return button(frame, down, x, y, 1);
 }
 
 }  // namespace recording
