@@ -17,9 +17,11 @@
 //      `menu` and its check `menu` are what the main menu's module table and the CHECK menu's
 //      keyword table enter.
 //   2. One line in kBuiltFamilies (engine/families/family_table.h).
-//   The orders (namespace `orders`), the module table and the CHECK table already name every
-//   family, so nothing else changes. A slot left out, a null function, or a hook that no order or
-//   table would ever call is a compile error.
+//   The orders (namespace `orders`), the module table and the CHECK table name every family the
+//   engine knows (each FamilyId), so building one of them changes nothing else. A family new to
+//   the engine also takes its FamilyId and its place in the orders of the hooks it fills (the
+//   walls, the enclosure contents and the script settings among them). A slot left out, a null
+//   function, or a hook that no order or table would ever call is a compile error.
 //
 // Families that are not built are simply absent from the family table: family() answers nullptr,
 // the dispatchers skip them, and their menus answer that the module is not available.
