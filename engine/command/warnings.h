@@ -29,6 +29,7 @@ enum class Warning {
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
     kWallsJoined,         // SOLVE: two double-root walls share an end point
+    kWellNearSide,        // WARE EXACT: a well nearer to a side than APPROXIMATE mode takes
 };
 
 struct WarningText {
@@ -53,6 +54,8 @@ inline constexpr std::array kWarnings{
     WarningText{Warning::kSinglePrecision,
                 "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION", false},
     WarningText{Warning::kWallsJoined, "+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT", false},
+    WarningText{Warning::kWellNearSide, "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE",
+                false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

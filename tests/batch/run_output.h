@@ -1,8 +1,10 @@
 // What a driver run left to read: the lines of its output and of its files, the heads CHECK HEAD
-// printed, and the pathlines of its draw log (--draw-log).
+// printed, and the pathlines of its draw log (--draw-log); and the README's blocks and tables that
+// tests hold to what the program gives.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +38,43 @@ inline std::vector<std::string> blockAfter(const std::string& marker) {
     if (at == readme.end() || at + 1 == readme.end() || *(at + 1) != "```") return block;
     for (auto line = at + 2; line != readme.end() && *line != "```"; ++line) block.push_back(*line);
     return block;
+}
+
+// The body of the README's table under the marker line that begins with `marker`: its rows after
+// the header and the line of dashes, each as its cells without the bars and the blanks round
+// them (none when the marker is missing).
+inline std::vector<std::vector<std::string>> tableAfter(const std::string& marker) {
+    const std::vector<std::string> readme = linesOf(readText(kSource / "README.md"));
+    auto line = std::find_if(readme.begin(), readme.end(),
+                             [&marker](const std::string& l) { return l.starts_with(marker); });
+    std::vector<std::vector<std::string>> rows;
+    if (line == readme.end()) return rows;
+    ++line;
+    for (int skipped = 0; line != readme.end() && line->starts_with("|"); ++line) {
+        if (skipped < 2) {
+            ++skipped;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream in(line->substr(1));
+        for (std::string cell; std::getline(in, cell, '|');) {
+            const std::size_t first = cell.find_first_not_of(' ');
+            cells.push_back(first == std::string::npos
+                                ? std::string{}
+                                : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Half a unit in the last digit of a number as the README writes it ("-0.38" gives 0.005, "25"
+// 0.5): how far the value it stands for may lie from it.
+inline double halfLastDigit(const std::string& number) {
+    const std::size_t point = number.find('.');
+    const std::size_t end = number.find_last_of("0123456789") + 1;
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(end - point - 1);
+    return 0.5 * std::pow(10.0, -decimals);
 }
 
 // The block's lines stand one after the other in the output (never an empty block).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -504,11 +505,22 @@ void cuinterpolatebc(std::int32_t n, std::int32_t c) {
                         mix(&CuBoundaryValues::head), mix(&CuBoundaryValues::sepHead)});
 }
 
+std::optional<CuValueSlot> cuunusablevalue(std::int32_t kind, const CuBoundaryValues& v) {
+    using B = CuBoundaryValues;
+    const auto divisor = [kind](CuValueSlot slot) {
+        if (slot == &B::width) return kind == 9 || kind == 10;
+        if (slot == &B::resistance1) return kind == 1 || kind == 9 || kind == 10;
+        if (slot == &B::resistance2) return kind == 10;
+        return slot == &B::transmissivity && kind == 3;
+    };
+    for (const CuValueSlot slot : cuvalueslots(kind)) {
+        if (divisor(slot) && !(v.*slot > 0.0)) return slot;
+    }
+    return std::nullopt;
+}
+
 Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& v) {
-    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return kFalse;
-    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return kFalse;
-    if (kind == 10 && !(v.resistance2 > 0.0)) return kFalse;
-    return toLogical(!(kind == 3 && !(v.transmissivity > 0.0)));
+    return toLogical(!cuunusablevalue(kind, v));
 }
 
 Logical lfcusetbc(Complex position, const CuBoundaryValues& v, const LabelText& label) {

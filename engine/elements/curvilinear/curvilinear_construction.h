@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/types.h"
@@ -39,10 +40,12 @@ Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer,
 Logical LFCUSETELEMENT(std::int32_t dof, double factor);
 Logical lfcusetelementdof(std::int32_t j, std::int32_t dof, double factor);
 Logical LFCUSETSTRENGTHFLAGS();
-// Whether a data point of the string kind has the values the rows and the accuracy report divide
-// by: a width above 0 for resistance strings (kinds 9 and 10), a resistance above 0 for leaky and
-// resistance strings (1, 9, 10), a second one for multi-resistance strings (10) and a
-// transmissivity above 0 for cracks (3). The menu refuses a point without them.
+// The first value of a data point of the string kind, in the order of cuvalueslots, that the rows
+// and the accuracy report divide by and that is not above 0: the width of resistance strings
+// (kinds 9 and 10), the resistance of leaky and resistance strings (1, 9, 10), the second one of
+// multi-resistance strings (10) and the transmissivity of cracks (3); nullopt when there is none.
+// The menu refuses a point with one, and names it.
+std::optional<CuValueSlot> cuunusablevalue(std::int32_t kind, const CuBoundaryValues& values);
 Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& values);
 // Whether the position and the values of the string kind (cuvalueslots) lie within their input
 // bounds; the first one outside is reported.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -59,6 +61,29 @@ constexpr std::array<KindText, 11> kCuKindTexts{{
     {" FOR RESISTANCE STRING", "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>"},
     {" FOR MULTI-RESISTANCE STRING", "(X,Y)(RESISTANCE1,RESISTANCE2,SEP.HEAD,HEAD,WIDTH)<RETURN>"},
 }};
+
+// The names of the values of a string kind's boundary-condition line, in the order of cuvalueslots,
+// as its prompt lists them: "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>" gives
+// RESISTANCE, WIDTH and POROSITY.
+std::vector<std::string> cuValueNames(std::int32_t kind) {
+    const std::string_view values = kCuKindTexts[static_cast<std::size_t>(kind)].values;
+    std::vector<std::string> names(1);
+    int depth = 0;
+    for (const char c : values.substr(values.find(")(") + 2)) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth-- == 0) break;
+        } else if (depth == 0) {
+            if (c == ',') {
+                names.emplace_back();
+            } else {
+                names.back() += c;
+            }
+        }
+    }
+    return names;
+}
 
 void reportLimit(std::string_view what, std::int32_t limit, int width) {
     luwrite(kErrors, {"+++MAXIMUM NUMBER OF " + std::string(what) + "," +
@@ -431,19 +456,45 @@ const Menu& curvilinearMenu() {
 
 Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label) {
     const std::int32_t kind = custgetstrkind(custgetnstr());
-    position = matchdpoint(1);
+    const std::vector<CuValueSlot> slots = cuvalueslots(kind);
+    const std::vector<std::string> names = cuValueNames(kind);
+    // The first word at fault: a reader leaves the flags of the first and reads no word after it.
+    std::string fault;
+    const auto read = [&fault](std::int32_t word, std::string_view name) {
+        const double value = matchdouble(word);
+        if (fault.empty() && cuFlagsSet()) {
+            fault = std::string(name) + (isTrue(Match.LMISSING) ? " IS MISSING" : " IS NO NUMBER");
+        }
+        return value;
+    };
+    const double x = read(1, "X");
+    const double y = read(2, "Y");
+    position = isTrue(Match.LMISSING) ? Complex{} : Complex{x, y};
     values = {};
     label.blank();
-    std::int32_t word = 3;
-    for (const CuValueSlot slot : cuvalueslots(kind)) values.*slot = matchdouble(word++);
-    if (!cuFlagsSet() && matchislabel(word)) {
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        values.*slots[k] = read(static_cast<std::int32_t>(k) + 3, names[k]);
+    }
+    if (!cuFlagsSet() && matchislabel(static_cast<std::int32_t>(slots.size()) + 3)) {
         Logical found = kFalse;
         PackedLabel packed{};
         matchlabel(found, label, packed);
     }
-    if (!cuFlagsSet() && isTrue(lfcuusablevalues(kind, values))) return kTrue;
+    if (fault.empty()) {
+        const auto unusable = cuunusablevalue(kind, values);
+        if (!unusable) return kTrue;
+        const auto k =
+            static_cast<std::size_t>(std::ranges::find(slots, *unusable) - slots.begin());
+        fault = names[k] + " MUST BE ABOVE 0";
+    }
     if (!isTrue(Match.LEMPTY)) {
-        luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++"});
+        // " FOR LEAKY STRING" without its " FOR ": the longest line fills the 80 columns.
+        std::string form =
+            "   " + std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt.substr(5)) +
+            ": X Y";
+        for (const std::string& name : names) form += " " + name;
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++",
+                          form, "   " + fault + "+++"});
     }
     return kFalse;
 }

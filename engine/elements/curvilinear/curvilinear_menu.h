@@ -19,6 +19,10 @@ void cuinputstring(std::int32_t geometry, std::int32_t kind, std::int32_t layer,
                    std::int32_t dof, double factor);
 // Parses the current line as a boundary-condition line of the last string; a word after the
 // values that begins with "[" is the point's label (blank without one), later words are ignored.
+// A line with a value missing or no number, or not above 0 where the conditions divide by it
+// (cuunusablevalue), is refused (false): the menu's message, the kind's line ("LEAKY STRING: X Y
+// RESISTANCE WIDTH POROSITY") and the first value at fault go to the ERROR stream (nothing on
+// an empty or comment line).
 Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label);
 
 }  // namespace zyfon

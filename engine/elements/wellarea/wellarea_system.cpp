@@ -15,6 +15,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/besselwell/besselwell_setup.h"
@@ -354,6 +355,23 @@ double waSmallestMu(const BsslVector& mu, int nb) {
     return smallest;
 }
 
+// The first side of the polygons of a system of nb boundaries from bfirst that a well at centre
+// lies too near to for the side fits of the well areas' order, for a circle of influence of
+// `radius`.
+struct SystemSideTooClose {
+    int polygon = 0;
+    SideTooClose side;
+};
+std::optional<SystemSideTooClose> waSystemSideTooClose(Complex centre, int bfirst, int nb,
+                                                       double radius) {
+    for (int b = bfirst; b < bfirst + nb; ++b) {
+        const int polygon = QvWa.wapolyb[waSystemAt(b)];
+        const auto close = waSideTooClose(centre, polygon, radius, QvWa.waorder);
+        if (close) return SystemSideTooClose{polygon, *close};
+    }
+    return std::nullopt;
+}
+
 // The share of its discharge a mode of decay factor mu misses at the far field of a well of
 // radius R: the condition at the well gives it the flow Q / (x K1(x)) of the plain polynomial
 // (x = mu R) and the strength divides that by x W1(x) of the cut-off's table, while the
@@ -400,20 +418,16 @@ bool wasidesclear(Complex centre, int bfirst, int nb) {
     const QvWaRecord& w = QvWa;
     // The widest circle of influence, r0 lambda of the mode with the smallest decay factor,
     // cuts the longest part of every side.
-    const double radius = w.war0 / waSmallestMu(w.waeigen, nb);
-    for (int b = bfirst; b < bfirst + nb; ++b) {
-        const int polygon = w.wapolyb[waSystemAt(b)];
-        const auto close = waSideTooClose(centre, polygon, radius, w.waorder);
-        if (!close) continue;
-        luwrite(kErrors, {"+++WELL" + format::e13(close->distance) + " FROM " +
-                              waSideName(close->side, polygon),
-                          "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
-                              " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
-                          "   THAT IS" + format::e13(close->needed) + " OF" +
-                              format::e13(close->cut) + "; THE ENTRY IS VOID+++"});
-        return false;
-    }
-    return true;
+    const auto close =
+        waSystemSideTooClose(centre, bfirst, nb, w.war0 / waSmallestMu(w.waeigen, nb));
+    if (!close) return true;
+    luwrite(kErrors, {"+++WELL" + format::e13(close->side.distance) + " FROM " +
+                          waSideName(close->side.side, close->polygon),
+                      "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
+                          " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                      "   THAT IS" + format::e13(close->side.needed) + " OF" +
+                          format::e13(close->side.cut) + "; THE ENTRY IS VOID+++"});
+    return false;
 }
 
 bool waexistingwellsclear(int order, double r0, const std::string& kept) {
@@ -455,6 +469,32 @@ bool waexactsidesclear(Complex centre, int bfirst, int nb) {
     return true;
 }
 
+void waexactsideadvice(Complex centre, int bfirst, int nb,
+                       const std::array<std::int32_t, 4>& label) {
+    const double radius = QvBw.rcut / waSmallestMu(QvWa.waeigen, nb);
+    const auto close = waSystemSideTooClose(centre, bfirst, nb, radius);
+    if (!close) return;
+    LabelText text;
+    matchlabeltext(text, label);
+    // A well given without a label holds zero words.
+    std::string name(text.view());
+    std::replace(name.begin(), name.end(), '\0', ' ');
+    name.erase(name.find_last_not_of(' ') + 1);
+    luwarning(
+        Warning::kWellNearSide,
+        {std::string(warningtext(Warning::kWellNearSide).start) + " OF ITS POLYGON:",
+         "   THE WELL AT" + format::e13(centre.real()) + format::e13(centre.imag()) +
+             (name.empty() ? "" : " " + name) + " IS" + format::e13(close->side.distance) + " FROM",
+         "   " + waSideName(close->side.side, close->polygon) + ";",
+         "   APPROXIMATE MODE TAKES IT FROM" + format::e13(close->side.needed) +
+             ": 2/ORDER OF THE SIDE'S PART",
+         "   WITHIN R0 LAMBDA =" + format::e13(radius) +
+             ". THERE THE WELL AREA IS NO WELL BY THE EDGE",
+         "   OF A LEAKY AREA: UP TO A QUARTER OF ITS WATER CROSSES THE SIDE, AND ITS",
+         "   HEADS ARE OFF BY A GOOD PART OF THE DRAWDOWN AND MOVE WITH THE DISTANCE OF",
+         "   THE REFERENCE POINT+++"});
+}
+
 bool wawellwithinbounds(Complex centre, double discharge, double radius) {
     return BoundsCheck()
         .point(centre)
@@ -473,7 +513,9 @@ bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int n
         if (!waradiusclear(r, w.waeigen, nb, cutoff.k1)) return false;
         if (!waexactsidesclear(centre, bfirst, nb)) return false;
         mnmodeledited();
+        const int before = QvBw.nbw;
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
+        if (QvBw.nbw > before) waexactsideadvice(centre, bfirst, nb, label);
         return true;
     }
     // The strengths divide by -W' of the Bessel-well record's table as it stands.

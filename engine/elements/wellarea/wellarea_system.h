@@ -93,6 +93,17 @@ bool waradiusclear(double radius, const BsslVector& mu, int nb, const BesselTabl
 inline constexpr double kWaOnSide = 16.0;
 bool waexactsidesclear(Complex centre, int bfirst, int nb);
 
+// EXACT mode carries a well nearer to a side than wasidesclear lets APPROXIMATE mode take it,
+// but there the element is not a well by the edge of a leaky area: its kernel stops at the side,
+// up to a quarter of the well's water crosses the side, about half comes from the far field, and
+// the heads by the well are off by a good part of the drawdown and move with the reference
+// point's distance. Such a well is taken with advice (Warning::kWellNearSide) that names it, the
+// first side it is too near, the distance, the clearance and r0 lambda: the clearance of
+// wasidesclear for the widest circle of influence of the EXACT elements (the Bessel-well
+// record's r0 and the smallest mu of the system).
+void waexactsideadvice(Complex centre, int bfirst, int nb,
+                       const std::array<std::int32_t, 4>& label);
+
 // Whether the well of a system lies within the input bounds (its centre, discharge and radius),
 // tested before its system is solved; the first value outside is reported.
 bool wawellwithinbounds(Complex centre, double discharge, double radius);

@@ -30,6 +30,7 @@
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/evaluation.h"
 #include "files/solution_fixture.h"
+#include "tests/elements/besselwell/fresh_bessel_records.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -190,12 +191,7 @@ class BesselWellModel : public ElementTest {
         fresh();
         ElementTest::TearDown();
     }
-    static void fresh() {
-        wareset();
-        freshRecord(QvWa);
-        freshRecord(QvBw);
-        bwcheckreset();
-    }
+    static void fresh() { freshBesselRecords(); }
     // The manual element: lambda, the corners, the well (x, y, Q, radius) on the top of layer 1,
     // after the settings lines.
     static batch::RunResult manual(double lambda, const Nodes& corners, Complex well, double q,
@@ -516,10 +512,7 @@ class BesselWellFiles : public SolutionFileTest {
         SolutionFileTest::TearDown();
     }
     static void fresh() {
-        wareset();
-        freshRecord(QvWa);
-        freshRecord(QvBw);
-        bwcheckreset();
+        freshBesselRecords();
         bnreset();
         aqreset();
     }

@@ -167,6 +167,94 @@ TEST_F(CurvilinearMenu, RefusedStringsLeaveNothingAndTheMenuGoesOn) {
     }
 }
 
+// A data point short of a value, with a word that is no number, or with a value the condition
+// divides by that is not above 0 is refused with the kind's line and the first value at fault,
+// for every kind; the string is not stored and the menu goes on. The whole line is taken.
+TEST_F(CurvilinearMenu, ARefusedDataPointNamesTheValueAtFault) {
+    struct Kind {
+        std::string command;
+        std::string line;                 // the kind as the refusal names it
+        std::vector<std::string> names;   // the values after X and Y, in their order
+        std::vector<std::string> values;  // a line the kind takes
+        std::vector<bool> divisors;       // the condition divides by the value
+    };
+    const Kind kinds[] = {
+        {"leaky",
+         "LEAKY STRING",
+         {"RESISTANCE", "WIDTH", "POROSITY"},
+         {"5", "1", "0.3"},
+         {true, false, false}},
+        {"impermeable", "IMPERMEABLE STRING", {"WIDTH"}, {"1"}, {false}},
+        {"crack",
+         "CRACK STRING",
+         {"TRANSMISIVITY", "WIDTH", "POROSITY"},
+         {"2", "1", "0.3"},
+         {true, false, false}},
+        {"drain", "DRAIN STRING", {"WIDTH"}, {"1"}, {false}},
+        {"qdrain 5", "DISCHARGE DRAIN STRING", {"WIDTH"}, {"1"}, {false}},
+        {"head", "HEAD SPECIFIED STRING", {"HEAD", "WIDTH"}, {"5", "1"}, {false, false}},
+        {"given", "GIVEN DISCHARGE STRING", {"DISCHARGE", "WIDTH"}, {"0.1", "1"}, {false, false}},
+        {"ldischarge",
+         "LEFT DISCHARGE STRING",
+         {"LEFT NORMAL DISCHARGE", "WIDTH"},
+         {"0.1", "1"},
+         {false, false}},
+        {"resistance",
+         "RESISTANCE STRING",
+         {"RESISTANCE", "HEAD", "WIDTH"},
+         {"5", "1", "2"},
+         {true, false, true}},
+        {"mresistance",
+         "MULTI-RESISTANCE STRING",
+         {"RESISTANCE1", "RESISTANCE2", "SEP.HEAD", "HEAD", "WIDTH"},
+         {"5", "6", "3", "1", "2"},
+         {true, true, false, false, true}},
+    };
+    const auto point = [](const std::string& y, const std::vector<std::string>& values) {
+        std::string line = "10 " + y;
+        for (const std::string& v : values) line += " " + v;
+        return line;
+    };
+    for (const Kind& kind : kinds) {
+        std::string form = "   " + kind.line + ": X Y";
+        for (const std::string& name : kind.names) form += " " + name;
+        const auto enter = [&kind](const std::string& line) {
+            cureset();
+            clearText();
+            run(geometries() + std::vector<std::string>{"sd", "string RIVER", kind.command,
+                                                        "boundary", line, "return", "dof 3",
+                                                        "return"});
+            EXPECT_THAT(text(), HasSubstr("CHEBYSHEV POLYNOMIALS:    3")) << line;
+        };
+        const auto refused = [&](const std::string& line, const std::string& fault) {
+            enter(line);
+            EXPECT_THAT(text(), HasSubstr(std::string(kCuBadCondition) + "\n" + form + "\n   " +
+                                          fault + "+++\n"))
+                << kind.command << ": " << line;
+            EXPECT_EQ(custgetnstr(), 0) << kind.command << ": " << line;
+            streset();
+        };
+        enter(point("20", kind.values));
+        EXPECT_THAT(text(), Not(HasSubstr("+++"))) << kind.command;
+        EXPECT_EQ(custgetnstr(), 1) << kind.command;
+        streset();
+        refused("10", "Y IS MISSING");
+        refused(point("y20", kind.values), "Y IS NO NUMBER");
+        for (std::size_t k = 0; k < kind.values.size(); ++k) {
+            const std::vector<std::string> shorter(kind.values.begin(),
+                                                   kind.values.begin() + static_cast<long>(k));
+            refused(point("20", shorter), kind.names[k] + " IS MISSING");
+            std::vector<std::string> word = kind.values;
+            word[k] = "1x";
+            refused(point("20", word), kind.names[k] + " IS NO NUMBER");
+            if (!kind.divisors[k]) continue;
+            std::vector<std::string> zero = kind.values;
+            zero[k] = "0";
+            refused(point("20", zero), kind.names[k] + " MUST BE ABOVE 0");
+        }
+    }
+}
+
 // The string store keeps an arc with |G| > 1/2, which the element map cannot take: laying a
 // string on it is refused, and the program goes on.
 TEST_F(CurvilinearMenu, AnArcTooCurvedForTheMapIsRefusedWithoutStopping) {
@@ -525,6 +613,8 @@ TEST_F(CurvilinearMenu, ARefusedStringIsReadToItsReturnAndTheNextOneIsStored) {
              "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>\n"
              "10 20 0 1 5\n"
              "+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++\n"
+             "   RESISTANCE STRING: X Y RESISTANCE HEAD WIDTH\n"
+             "   RESISTANCE MUST BE ABOVE 0+++\n"
              "12 20 1 5 1\n"
              "return\n"},
         {"element line without its factor",

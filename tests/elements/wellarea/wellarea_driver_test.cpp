@@ -4,6 +4,7 @@
 // are refused with their messages and store nothing (the heads are those of the model without
 // them), also with the model shifted by (1e5, -1e5); systems whose leakage eigenvalues span nine
 // decades, or more than twenty, solve to finite heads; the examples show none of these messages.
+// An EXACT well near a side is taken with advice that leaves the exit code as it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/batch/batch_process.h"
@@ -300,6 +302,32 @@ TEST_F(WellAreaDriver, ExactWellOnASideOrCornerIsRefusedAndStoresNothing) {
             for (std::size_t k = 0; k < h.size(); ++k) {
                 EXPECT_NEAR(h[k], reference[k], 1e-4) << offset << " run " << i << " head " << k;
             }
+        }
+    }
+}
+
+// EXACT mode: the model's well 5 m from a side of its polygon, nearer than APPROXIMATE mode takes
+// it, is carried with advice on the error stream, and the run ends with exit code 0 as without
+// it, from a command file and from standard input, also shifted. The well at the polygon's centre
+// gets no advice.
+TEST_F(WellAreaDriver, ExactWellNearASideIsAdviceAndLeavesTheExitCode) {
+    const auto square = [](const std::string& y0, const std::string& y1) {
+        return std::vector<std::string>{"@-20000 " + y0, "@20000 " + y0, "@20000 " + y1,
+                                        "@-20000 " + y1};
+    };
+    const std::vector<std::string> exact{"ware",   "layer 1",      "exact",           "polygon /P",
+                                         "well",   "@0 0 100 0.3", "resistance 1000", "boundary 1",
+                                         "return", "return"};
+    for (const auto& [y0, y1, near] :
+         {std::tuple{"-5", "39995", true}, {"-20000", "20000", false}}) {
+        const auto runs = runBoth(model("2", "100", square(y0, y1), exact), true);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].exitCode, 0) << y0 << " run " << i << "\n" << runs[i].out;
+            EXPECT_EQ(runs[i].out.find("+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE OF ITS "
+                                       "POLYGON:\n") != std::string::npos,
+                      near)
+                << y0 << " run " << i;
+            EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
         }
     }
 }
