@@ -2,14 +2,15 @@
 // area or take out of it.
 //
 // A wall is a line element of a family whose condition lets no water through (an impermeable
-// curvilinear string, an impermeable double-root wall). A wall that closes on itself, or a chain
-// of walls joined end to end, closes in an area: an enclosure. No water enters or leaves an
-// enclosure through its wall, so in a steady state the discharge that the elements of given
-// strength take out of it (wells, line sinks, area sinks, ponds, rain, given strings) must be
-// balanced by an element inside whose discharge the solution finds from a head condition (a head
-// well, a head or resistance line sink, a resistance area sink, a head string, ...). With a net
-// given discharge and nothing inside to balance it no steady state exists; the solver refuses the
-// model then (engine/solver/enclosures.h).
+// curvilinear string, an impermeable double-root wall). A wall that closes on itself, or walls
+// that meet, cross or end on one another round an area, close it in: an enclosure (the solver
+// finds them, engine/solver/wall_rings.h). No water enters or leaves an enclosure through its
+// wall, so in a steady state the discharge that the elements of given strength take out of it
+// (wells, line sinks, area sinks, ponds, rain, given strings) must be balanced by an element
+// inside whose discharge the solution finds from a head condition (a head well, a head or
+// resistance line sink, a resistance area sink, a head string, ...). With a net given discharge
+// and nothing inside to balance it no steady state exists; the solver refuses the model then
+// (engine/solver/enclosures.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:
 // the discharge of given strength they take out of it, whether one of them balances it, and
@@ -28,8 +29,8 @@
 
 namespace zyfon {
 
-// A piece of wall as a family hands it over: a line through points along it. Pieces whose ends
-// meet join; a piece that closes on itself has its last point where its first is.
+// A piece of wall as a family hands it over: a line through points along it. A piece that closes
+// on itself has its last point where its first is.
 struct Wall {
     std::string name;             // the element as a report names it (elementsite)
     int layer = 0;                // the layer it acts in
