@@ -286,6 +286,51 @@ TEST_F(ClosedImpermeableWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
     }
 }
 
+// Three layers, the wall in layer 1: what lies in other layers counts where it acts. A leaky area
+// sink on the bottom of layer 1 inside the wall lets the water of layer 2 take up the well's
+// (its strength comes from the solution); the same outside the wall, or one between layers 2 and
+// 3, does not; a well in layer 2 takes nothing out of the wall of layer 1.
+TEST_F(ClosedImpermeableWall, ElementsOfOtherLayersCountWhereTheyAct) {
+    const std::vector<std::string> layers{
+        "aquifer", "perm 25",   "thic 15", "base -15",    "layer 2",    "perm 25",
+        "thic 15", "base -45",  "layer 3", "perm 25",     "thic 15",    "base -75",
+        "return",  "reference", "layer 1", "-3000 0 20",  "-3000 0 20", "-3000 0 20",
+        "return",  "layer 1",   "given",   "unif 0.75 0", "return"};
+    // A leaky area sink of resistance 100, the square of side 100 about (x, 0), on the bottom of
+    // the layer.
+    const auto leaky = [](int layer, int x) {
+        const std::string left = std::to_string(x - 50);
+        const std::string right = std::to_string(x + 50);
+        return std::vector<std::string>{
+            "layer " + std::to_string(layer),
+            "arel",
+            "leak",
+            left + " -50 " + right + " -50 " + right + " 50 " + left + " 50 100",
+            "return",
+            "layer 1"};
+    };
+    const std::vector<std::string> wellInLayer2{"layer 2",     "well",   "give",
+                                                "0 0 10 0.15", "return", "layer 1"};
+    const struct {
+        const char* what;
+        std::vector<std::string> model;
+        bool refused;
+    } cases[] = {
+        {"a leaky area sink under the well", kWellInside + leaky(1, 0), false},
+        {"a leaky area sink outside the wall", kWellInside + leaky(1, 300), true},
+        {"a leaky area sink between layers 2 and 3", kWellInside + leaky(2, 0), true},
+        {"the well in layer 2", wellInLayer2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(layers + wall(16, true) + impermeable("W", 6) + c.model +
+                           std::vector<std::string>{"solve"});
+        EXPECT_EQ(r.text.find("+++NO STEADY STATE") != std::string::npos, c.refused) << r.text;
+        EXPECT_EQ(r.exitCode(), c.refused ? 3 : 0) << r.text;
+        resetModel();
+    }
+}
+
 // A leaky well inside: a Bessel well or a well area with its ordinary well, whose kernel ends
 // (with no flow) R0 lambda from the well, inside its boundary. The well's water is the leakage
 // within R0 lambda; beyond, the flow is that of the wall with nothing inside, and the level there
