@@ -17,20 +17,10 @@ constexpr double kEnclosureBalanceTolerance = 1e-5;
 // Points closer to the outline than this fraction of its extent (beyond its fuzz) lie on it.
 constexpr double kEnclosureRounding = 1e-9;
 
-// The parameter s in [0, 1] along a-b at which it crosses c-d, or nothing.
-bool enclosureCrossing(Complex a, Complex b, Complex c, Complex d, double& s) {
-    const Complex r = b - a;
-    const Complex q = d - c;
-    const double denominator = polygoncross(r, q);
-    if (denominator == 0.0) return false;
-    s = polygoncross(c - a, q) / denominator;
-    const double u = polygoncross(c - a, r) / denominator;
-    return s >= 0.0 && s <= 1.0 && u >= 0.0 && u <= 1.0;
-}
-
 double enclosureSegments(Complex a, Complex b, Complex c, Complex d) {
     double s = 0.0;
-    if (enclosureCrossing(a, b, c, d, s)) return 0.0;
+    double u = 0.0;
+    if (segmentcrossing(a, b, c, d, s, u)) return 0.0;
     return std::min({segmentdistance(a, c, d), segmentdistance(b, c, d), segmentdistance(c, a, b),
                      segmentdistance(d, a, b)});
 }
@@ -98,12 +88,17 @@ Place Enclosure::polyline(std::span<const Complex> points) const {
     return contains(points.front()) ? Place::kInside : Place::kOutside;
 }
 
+bool Enclosure::reaches(std::span<const Complex> nodes, Complex centre, double radius) const {
+    return point(centre, radius) != Place::kOutside && polygon(nodes) != Place::kOutside;
+}
+
 double Enclosure::lengthInside(Complex z1, Complex z2) const {
     std::vector<double> cuts{0.0, 1.0};
     const std::size_t n = outline_.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         double s = 0.0;
-        if (enclosureCrossing(z1, z2, outline_[j], outline_[i], s)) cuts.push_back(s);
+        double u = 0.0;
+        if (segmentcrossing(z1, z2, outline_[j], outline_[i], s, u)) cuts.push_back(s);
     }
     std::sort(cuts.begin(), cuts.end());
     double inside = 0.0;
@@ -131,9 +126,6 @@ void EnclosureContents::level(Place place) {
 
 void EnclosureContents::unknown() {
     unaccounted = true;
-    balanced = true;
-    levelInside = true;
-    levelOutside = true;
 }
 
 bool EnclosureContents::unbalanced() const {

@@ -2,20 +2,22 @@
 // area or take out of it.
 //
 // A wall is a line element of a family whose condition lets no water through (an impermeable
-// curvilinear string, an impermeable double-root wall). A wall that closes on itself, or a chain
-// of walls joined end to end, closes in an area: an enclosure. No water enters or leaves an
-// enclosure through its wall, so in a steady state the discharge that the elements of given
-// strength take out of it (wells, line sinks, area sinks, ponds, rain, given strings) must be
-// balanced by an element inside whose discharge the solution finds from a head condition (a head
-// well, a head or resistance line sink, a resistance area sink, a head string, ...). With a net
-// given discharge and nothing inside to balance it no steady state exists; the solver refuses the
-// model then (engine/solver/enclosures.h).
+// curvilinear string, an impermeable double-root wall). A wall that closes on itself, or walls
+// that meet, cross or end on one another round an area, close it in: an enclosure (the solver
+// finds them, engine/solver/wall_rings.h). No water enters or leaves an enclosure through its
+// wall, so in a steady state the discharge that the elements of given strength take out of it
+// (wells, line sinks, area sinks, ponds, rain, given strings) must be balanced by an element
+// inside whose discharge the solution finds from a head condition (a head well, a head or
+// resistance line sink, a resistance area sink, a head string, ...). With a net given discharge
+// and nothing inside to balance it no steady state exists; the solver refuses the model then
+// (engine/solver/enclosures.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:
 // the discharge of given strength they take out of it, whether one of them balances it, and
 // whether conditions inside and outside fix the level of the head there. An element the family
-// cannot account for (one that lies across the wall with a given discharge, or a family whose
-// leakage reaches everywhere) makes the contents unaccounted: the check decides nothing then.
+// cannot account for (one that lies across the wall with a given discharge, a transient well or a
+// Bessel well whose storage or leakage reaches inside) makes the contents unaccounted: the check
+// decides nothing then.
 #pragma once
 
 #include <functional>
@@ -27,8 +29,8 @@
 
 namespace zyfon {
 
-// A piece of wall as a family hands it over: a line through points along it. Pieces whose ends
-// meet join; a piece that closes on itself has its last point where its first is.
+// A piece of wall as a family hands it over: a line through points along it. A piece that closes
+// on itself has its last point where its first is.
 struct Wall {
     std::string name;             // the element as a report names it (elementsite)
     int layer = 0;                // the layer it acts in
@@ -64,6 +66,10 @@ class Enclosure {
     Place polygon(std::span<const Complex> nodes) const;
     // An open polyline (line elements).
     Place polyline(std::span<const Complex> points) const;
+    // Whether the part of a closed polygon that lies within the disc of the radius about the centre
+    // may reach inside or onto the wall: false when the disc or the polygon lies wholly outside
+    // (the kernel of a Bessel well acts only there, cut off at R0 lambda within its polygon).
+    bool reaches(std::span<const Complex> nodes, Complex centre, double radius) const;
     // The length of the segment z1-z2 that lies inside.
     double lengthInside(Complex z1, Complex z2) const;
 
@@ -93,7 +99,9 @@ struct EnclosureContents {
     void balancing(Place place);
     // A condition that fixes the level of the head at its place and takes out nothing.
     void level(Place place);
-    // Something the contents cannot reckon with: no decision on this enclosure.
+    // A discharge of given strength the contents cannot reckon with (an element across the wall,
+    // the storage or leakage of one that reaches inside): no decision on the balance. It fixes no
+    // level; an element that also does says so by level().
     void unknown();
 
     // A net given discharge that nothing inside balances: the model has no steady state.

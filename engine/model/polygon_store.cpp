@@ -141,6 +141,13 @@ Complex bnnode(int j, int k) {
     return g_bn.node[g_bn.pointer[k][wrapNode(j, k)]];
 }
 
+std::vector<Complex> bnnodes(int k) {
+    std::vector<Complex> nodes;
+    if (k < 1 || k > bnnpolygons()) return nodes;
+    for (int j = 1; j <= bnnsides(k); ++j) nodes.push_back(bnnode(j, k));
+    return nodes;
+}
+
 ComplexF bnnodesp(int j, int k) {
     const int node = j > g_bn.sideCount[k] ? 1 : wrapNode(j, k);
     return ComplexF(g_bn.node[g_bn.pointer[k][node]]);

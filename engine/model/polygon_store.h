@@ -157,8 +157,9 @@ int bncountpolygons();
 int bnmaxpolygons();
 int bnmaxnodes();
 int bnnsides(int k);
-Complex bnnode(int j, int k);     // j above n taken as j - n, j <= 0 as j + n (one wrap)
-ComplexF bnnodesp(int j, int k);  // single precision; j above n gives node 1, j <= 0 as bnnode
+Complex bnnode(int j, int k);         // j above n taken as j - n, j <= 0 as j + n (one wrap)
+ComplexF bnnodesp(int j, int k);      // single precision; j above n gives node 1, j <= 0 as bnnode
+std::vector<Complex> bnnodes(int k);  // nodes 1..n in order; none when k names no polygon
 double bnsidelength(int j, int k);
 double bnnodeangle(int j, int k);
 double bnperimeter(int k);

@@ -24,12 +24,25 @@ double polygoncross(Complex a, Complex b) {
     return a.real() * b.imag() - a.imag() * b.real();
 }
 
-double segmentdistance(Complex p, Complex a, Complex b) {
+double segmentparameter(Complex p, Complex a, Complex b) {
     const Complex ab = b - a;
     const double length2 = std::norm(ab);
-    if (length2 == 0.0) return std::abs(p - a);
-    const double t = std::clamp((std::conj(ab) * (p - a)).real() / length2, 0.0, 1.0);
-    return std::abs(p - (a + t * ab));
+    if (length2 == 0.0) return 0.0;
+    return std::clamp((std::conj(ab) * (p - a)).real() / length2, 0.0, 1.0);
+}
+
+double segmentdistance(Complex p, Complex a, Complex b) {
+    return std::abs(p - (a + segmentparameter(p, a, b) * (b - a)));
+}
+
+bool segmentcrossing(Complex a, Complex b, Complex c, Complex d, double& s, double& u) {
+    const Complex r = b - a;
+    const Complex q = d - c;
+    const double denominator = polygoncross(r, q);
+    if (denominator == 0.0) return false;
+    s = polygoncross(c - a, q) / denominator;
+    u = polygoncross(c - a, r) / denominator;
+    return s >= 0.0 && s <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
 double polygonsignedarea(std::span<const Complex> nodes) {

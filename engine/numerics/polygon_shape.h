@@ -13,8 +13,14 @@ namespace zyfon {
 
 // Im(conj(a) b): twice the signed area of the triangle 0, a, b.
 double polygoncross(Complex a, Complex b);
+// The parameter t in [0, 1] of the point a + t (b - a) of the segment a-b nearest p (0 when the
+// segment has no length).
+double segmentparameter(Complex p, Complex a, Complex b);
 // The distance of p from the segment a-b.
 double segmentdistance(Complex p, Complex a, Complex b);
+// Whether the segments a-b and c-d (not parallel) meet, and where: at a + s (b - a) = c + u (d - c)
+// with s and u in [0, 1].
+bool segmentcrossing(Complex a, Complex b, Complex c, Complex d, double& s, double& u);
 
 // The signed area: positive when the nodes run counter-clockwise (the shoelace sum, taken about
 // the first node so that far-off coordinates lose no digits).

@@ -2,11 +2,9 @@
 // given discharge that nothing inside can balance (engine/model/enclosure.h says why such a
 // model has no steady state).
 //
-// The walls come from the families of orders::kWalls. Pieces of one layer whose ends lie within
-// the coincidence distance of each other (socoindistance) join: a piece whose two ends meet is a
-// closed wall by itself, and pieces that join end to end into a ring form a closed chain. Pieces
-// with a loose end take no part; nor does a ring where three or more ends meet at one point, or
-// one whose outline crosses itself: the check cannot tell their inside then. What lies inside is
+// The walls come from the families of orders::kWalls. The walls of one layer close rings where
+// they meet end to end, cross or end on one another within the coincidence distance
+// (socoindistance); each area they close in is an enclosure (wall_rings.h). What lies inside is
 // added up by the families of orders::kEnclosureContents.
 //
 // The check decides by where the elements lie and what they are given, not by the system of
@@ -22,16 +20,18 @@
 
 namespace zyfon {
 
-// An enclosure and the walls that close it in, in order along it.
+// An enclosure and the walls that close it in, in order along it (from the first wall the
+// families hand over).
 struct WalledEnclosure {
     std::vector<std::string> walls;
     Enclosure enclosure;
 };
 
-// The model's closed walls and closed chains of walls, layer by layer (layers in use only).
+// The model's enclosures, layer by layer (layers in use only).
 std::vector<WalledEnclosure> soenclosures();
 
-// The enclosure of one wall that closes on itself by these rules; nothing for any other wall.
+// The enclosure of one wall whose ends meet within the coincidence distance and whose line is a
+// simple polygon; nothing for any other wall.
 std::optional<Enclosure> soclosedwall(const Wall& wall);
 
 // What every family's elements do in the enclosure.

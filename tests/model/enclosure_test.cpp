@@ -88,6 +88,36 @@ TEST(Enclosure, MeasuresTheLengthOfASegmentInside) {
     }
 }
 
+// The part of a polygon within a disc (a Bessel well's kernel within its boundary, cut off at
+// R0 lambda) reaches the L-shaped enclosure only where both the disc and the polygon do.
+TEST(Enclosure, TellsWhetherThePartOfAPolygonWithinADiscReachesIt) {
+    const Enclosure e = lShape();
+    const std::vector<Complex> big{{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};  // round it
+    const std::vector<Complex> far{{30, 30}, {40, 30}, {40, 40}, {30, 40}};      // apart
+    const std::vector<Complex> small{{1, 1}, {3, 1}, {3, 3}, {1, 3}};            // inside
+    const std::vector<Complex> notch{{6, 6}, {9, 6}, {9, 9}, {6, 9}};            // in the notch
+    const std::vector<Complex> across{{-5, 2}, {3, 2}, {3, 4}, {-5, 4}};         // across
+    const struct {
+        const char* what;
+        const std::vector<Complex>& polygon;
+        Complex centre;
+        double radius;
+        bool reaches;
+    } cases[] = {
+        {"polygon round it, disc far off", big, {35, 35}, 10.0, false},
+        {"polygon round it, disc reaching the wall", big, {35, 35}, 40.0, true},
+        {"polygon round it, disc inside", big, {2, 2}, 1.0, true},
+        {"polygon apart, disc over it", far, {35, 35}, 100.0, false},
+        {"polygon inside, disc from outside reaching in", small, {-5, 2}, 8.0, true},
+        {"polygon inside, disc outside", small, {-5, 2}, 4.0, false},
+        {"polygon across the wall, disc reaching it", across, {-4, 3}, 5.0, true},
+        {"polygon across the wall, disc outside", across, {-4, 3}, 2.0, false},
+        {"polygon in the notch, disc over the enclosure", notch, {7, 7}, 20.0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(e.reaches(c.polygon, c.centre, c.radius), c.reaches) << c.what;
+}
+
 TEST(Enclosure, AWallsFuzzWidensTheWall) {
     const Enclosure e(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0.5);
     EXPECT_EQ(e.point({9.6, 5}), Place::kAcross);

@@ -34,8 +34,36 @@ TEST(PolygonShape, DistanceFromASegment) {
         EXPECT_DOUBLE_EQ(segmentdistance(c.p, c.a, c.b), c.distance) << c.p;
         EXPECT_DOUBLE_EQ(segmentdistance(c.p, c.b, c.a), c.distance) << c.p << " reversed";
     }
+    EXPECT_DOUBLE_EQ(segmentparameter({5, 3}, {0, 0}, {10, 0}), 0.5);
+    EXPECT_DOUBLE_EQ(segmentparameter({-3, 4}, {0, 0}, {10, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(segmentparameter({13, -4}, {0, 0}, {10, 0}), 1.0);
+    EXPECT_DOUBLE_EQ(segmentparameter({3, 4}, {1, 1}, {1, 1}), 0.0);
     EXPECT_DOUBLE_EQ(polygoncross({2, 0}, {0, 3}), 6.0);
     EXPECT_DOUBLE_EQ(polygoncross({0, 3}, {2, 0}), -6.0);
+}
+
+// Where two segments meet, from the figures: a + s (b - a) = c + u (d - c).
+TEST(PolygonShape, WhereTwoSegmentsCross) {
+    const struct {
+        Complex a, b, c, d;
+        bool meet;
+        double s, u;
+    } cases[] = {
+        {{0, 0}, {10, 0}, {4, -2}, {4, 6}, true, 0.4, 0.25},    // crossing
+        {{0, 0}, {10, 0}, {10, -5}, {10, 5}, true, 1.0, 0.5},   // an end on the other
+        {{0, 0}, {10, 0}, {12, -5}, {12, 5}, false, 1.2, 0.5},  // the lines cross beyond an end
+        {{2, 2}, {4, 4}, {0, 4}, {4, 0}, true, 0.0, 0.5},       // at an end of the first
+    };
+    for (const auto& c : cases) {
+        double s = 0.0;
+        double u = 0.0;
+        EXPECT_EQ(segmentcrossing(c.a, c.b, c.c, c.d, s, u), c.meet) << c.c;
+        EXPECT_NEAR(s, c.s, 1e-15) << c.c;
+        EXPECT_NEAR(u, c.u, 1e-15) << c.c;
+    }
+    double s = 0.0;
+    double u = 0.0;
+    EXPECT_FALSE(segmentcrossing({0, 0}, {10, 0}, {0, 1}, {10, 1}, s, u)) << "parallel";
 }
 
 TEST(PolygonShape, SignedAreaOfRectanglesAndTriangles) {

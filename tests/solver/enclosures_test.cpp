@@ -1,5 +1,6 @@
 // The closed walls the solver finds among the families' walls (a wall closing on itself, pieces
-// joined end to end in any order and sense, loose pieces and branches), and its check before a
+// joined end to end in any order and sense, walls that cross or end on one another, loose pieces
+// and branches, walls that cross but close nothing), and its check before a
 // solution: refused, with the walls and the net discharge named, when a given discharge inside
 // has nothing to balance it; let through when something inside balances it. Families of the
 // test's own give the walls and the sources.
@@ -88,8 +89,17 @@ class Enclosures : public SolverTest {
     double saved_ = 0.0;
 };
 
-TEST_F(Enclosures, WallsCloseOnThemselvesOrJoinEndToEnd) {
+TEST_F(Enclosures, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
     const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
+    // Four walls along the sides of the square a b c d, each reaching `past` beyond the corners
+    // (less than nothing: stopping short of the next wall's line).
+    const auto sides = [](double past) {
+        return std::vector<Wall>{
+            piece("S", {{-1, 0}, {10 + past, 0}}), piece("E", {{10, -1}, {10, 10 + past}}),
+            piece("N", {{11, 10}, {-past, 10}}), piece("W", {{0, 11}, {0, -past}})};
+    };
+    // The corners of a square of side 30 round the square a b c d.
+    const auto around = [](Complex z) { return 3.0 * z - Complex(10, 10); };
     const struct {
         const char* what;
         std::vector<Wall> walls;
@@ -111,11 +121,39 @@ TEST_F(Enclosures, WallsCloseOnThemselvesOrJoinEndToEnd) {
         {"two rooms sharing a wall: three pieces meet at two points",
          {piece("MID", {b, c}), piece("LEFT", {b, a, d, c}),
           piece("RIGHT", {b, Complex(20, 0), Complex(20, 10), c})},
-         {}},
-        {"a wall crossing itself", {piece("BOW", {a, c, b, d, a})}, {}},
+         {{"MID", "LEFT"}, {"MID", "RIGHT"}}},
+        {"a wall crossing itself: each loop", {piece("BOW", {a, c, b, d, a})}, {{"BOW"}, {"BOW"}}},
         {"two rooms apart",
          {piece("A", {a, b, c, a}), piece("B", {b * 3.0, c * 3.0, d * 3.0, b * 3.0})},
          {{"A"}, {"B"}}},
+        {"four walls crossing at the corners of a square", sides(1.0), {{"S", "E", "N", "W"}}},
+        {"the same walls ending on the next one's line", sides(0.0), {{"S", "E", "N", "W"}}},
+        {"the same walls stopping short by less than the coincidence distance",
+         sides(-5e-7),
+         {{"S", "E", "N", "W"}}},
+        {"the same walls stopping short of one another", sides(-1e-3), {}},
+        {"two walls crossing as an X", {piece("X1", {a, c}), piece("X2", {b, d})}, {}},
+        {"four walls as a # close its middle",
+         {piece("H1", {{-5, 0}, {15, 0}}), piece("H2", {{-5, 10}, {15, 10}}),
+          piece("V1", {{0, -5}, {0, 15}}), piece("V2", {{10, -5}, {10, 15}})},
+         {{"H1", "V2", "H2", "V1"}}},
+        {"a T: a wall that ends on another",
+         {piece("U", {d, a, b, Complex(10, 15)}), piece("BAR", {d, c})},
+         {{"U", "BAR"}}},
+        {"a wall across a ring makes two",
+         {piece("A", {a, b, c, d, a}), piece("X", {{-5, 5}, {15, 5}})},
+         {{"A", "X"}, {"A", "X"}}},
+        {"a ring inside a ring",
+         {piece("OUT", {around(a), around(b), around(c), around(d), around(a)}),
+          piece("IN", {a, b, c, d, a})},
+         {{"OUT"}, {"IN"}}},
+        {"a ring inside a ring, joined by a wall",
+         {piece("OUT", {around(a), around(b), around(c), around(d), around(a)}),
+          piece("IN", {a, b, c, d, a}), piece("JOIN", {a, Complex(-10, -10)})},
+         {{"OUT"}, {"IN"}}},
+        {"a wall along part of another shares its piece there",
+         {piece("A", {a, b, c, d, a}), piece("ALONG", {{2, 0}, {8, 0}})},
+         {{"A"}}},
     };
     for (const auto& c : cases) {
         testWalls = c.walls;
@@ -123,13 +161,17 @@ TEST_F(Enclosures, WallsCloseOnThemselvesOrJoinEndToEnd) {
         for (const WalledEnclosure& e : soenclosures()) rings.push_back(e.walls);
         EXPECT_EQ(rings, c.rings) << c.what;
     }
-    // The outline of the four pieces closes in the square, and what lies inside it is inside.
-    testWalls = cases[3].walls;
-    const std::vector<WalledEnclosure> four = soenclosures();
-    ASSERT_EQ(four.size(), 1u);
-    EXPECT_DOUBLE_EQ(four[0].enclosure.area(), 100.0);
-    EXPECT_EQ(four[0].enclosure.point({5, 5}), Place::kInside);
-    EXPECT_EQ(four[0].enclosure.point({15, 5}), Place::kOutside);
+    // The outline of the four pieces closes in the square, and what lies inside it is inside; so
+    // does that of the walls crossing at its corners.
+    for (const std::size_t k : {3, 10}) {
+        testWalls = cases[k].walls;
+        const std::vector<WalledEnclosure> four = soenclosures();
+        ASSERT_EQ(four.size(), 1u) << cases[k].what;
+        EXPECT_DOUBLE_EQ(four[0].enclosure.area(), 100.0) << cases[k].what;
+        EXPECT_EQ(four[0].enclosure.point({5, 5}), Place::kInside) << cases[k].what;
+        EXPECT_EQ(four[0].enclosure.point({15, 5}), Place::kOutside) << cases[k].what;
+        EXPECT_EQ(four[0].enclosure.point({10.5, 5}), Place::kOutside) << cases[k].what;
+    }
 }
 
 TEST_F(Enclosures, AGivenDischargeInsideThatNothingBalancesIsRefused) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <span>
 
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
@@ -393,8 +394,15 @@ double bwleakage(int layer, int boundary, Complex z, double&) {
     return sum;
 }
 
-void bwcontents(const Enclosure&, EnclosureContents& contents) {
-    if (QvBw.nbw > 0) contents.unknown();
+void bwcontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvBwRecord& b = QvBw;
+    for (int i = 1; i <= b.nbw; ++i) {
+        const std::size_t e = bwAt(i);
+        if (!isTrue(b.bwinlayer[e][bwAt(enclosure.layer())])) continue;
+        const std::span<const Complex> nodes(b.node[e].data(),
+                                             static_cast<std::size_t>(b.nside[e]));
+        if (enclosure.reaches(nodes, b.zbw[e], b.rcut / b.omega[e])) contents.unknown();
+    }
 }
 
 }  // namespace zyfon

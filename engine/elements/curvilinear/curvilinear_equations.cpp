@@ -660,6 +660,8 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
             contents.take(custgetstrtotaldischarge(s));
         } else if (place != Place::kOutside) {
             contents.unknown();
+            // A quick drain's one head ties the levels of the two sides.
+            if (kind == kCuQDrain) contents.level(place);
         }
     }
 }

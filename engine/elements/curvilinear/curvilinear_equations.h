@@ -62,7 +62,8 @@ double cuaccuracy(Logical& converged, double accuracy);
 // The impermeable strings as walls (enclosure.h), and what the strings do in an enclosure: a
 // discharge-specified drain or a given string inside takes out its total discharge, one across
 // the wall is not accounted for; a head, left-discharge, resistance or multi-resistance string
-// balances where it lies; a drain across the wall ties the levels of its two sides.
+// balances where it lies; a drain or a discharge-specified drain across the wall ties the levels
+// of its two sides.
 void cuwalls(const WallVisitor& visit);
 void cucontents(const Enclosure& enclosure, EnclosureContents& contents);
 

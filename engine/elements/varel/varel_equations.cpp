@@ -656,13 +656,13 @@ void qvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         const int apart = std::abs(r.jqvcontlay[p] - enclosure.layer());
         const bool leaky = r.jqvconttype[p] == kQvLeaky;
         if (apart > (leaky ? 1 : 0)) continue;
-        const int polygon = r.jqvbnptrcont[p];
-        if (polygon < 1 || polygon > bnnpolygons()) {
+        const std::vector<Complex> nodes = bnnodes(r.jqvbnptrcont[p]);
+        if (nodes.empty()) {
+            // Its strengths, and the level its conditions fix, could be anywhere.
             contents.unknown();
+            contents.level(Place::kAcross);
             continue;
         }
-        std::vector<Complex> nodes;
-        for (int j = 1; j <= bnnsides(polygon); ++j) nodes.push_back(bnnode(j, polygon));
         contents.balancing(enclosure.polygon(nodes));
     }
 }

@@ -203,7 +203,12 @@ void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     const auto place = [&](int slot) {
         return enclosure.point(Complex(w.zw[slot]), static_cast<double>(w.rw[slot]));
     };
-    if (w.ntrans[layer] > 0) contents.unknown();
+    // A transient well inside draws on the storage there, which the check cannot reckon with. One
+    // outside changes nothing: the storage its drawdown draws on inside is set by its rate and the
+    // time, not by the solution, so it balances no given discharge there.
+    for (int k = 1; k <= w.ntrans[layer]; ++k) {
+        if (place(w.lsttrans[layer][k]) != Place::kOutside) contents.unknown();
+    }
     for (int k = 1; k <= w.ngiven[layer]; ++k) {
         const int slot = w.lstgiven[layer][k];
         const Place p = place(slot);

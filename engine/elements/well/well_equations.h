@@ -36,8 +36,8 @@ double wlaccuracy(Logical& converged, double accuracy);
 
 // What the wells do in an enclosure (enclosure.h): a given well inside takes out its discharge,
 // one whose screen reaches the wall is not accounted for; a head well and a multi-aquifer well's
-// part balance where they lie; a transient well's storage reaches every enclosure of its layer,
-// which the check does not account for.
+// part balance where they lie; a transient well inside, or whose screen reaches the wall, is not
+// accounted for (its storage), one outside changes nothing.
 void wlcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first well whose discharge is not a finite number ("WELL NR    3 [PW1]"); nullopt when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -211,8 +212,16 @@ double waleakage(int layer, int boundary, Complex z, double&) {
     return sum;
 }
 
-void wacontents(const Enclosure&, EnclosureContents& contents) {
-    if (QvWa.nwawells > 0 || QvWa.nwasides > 0) contents.unknown();
+void wacontents(const Enclosure& enclosure, EnclosureContents& contents) {
+    const QvWaRecord& w = QvWa;
+    for (int i = 1; i <= w.nwawells; ++i) {
+        if (!lfwaactive(i, enclosure.layer())) continue;
+        const auto ii = static_cast<std::size_t>(i);
+        const std::vector<Complex> nodes = bnnodes(w.iwapoly[ii]);
+        if (nodes.empty() || enclosure.reaches(nodes, w.wazc[ii], w.war0 / w.waomega[ii])) {
+            contents.unknown();
+        }
+    }
 }
 
 }  // namespace zyfon

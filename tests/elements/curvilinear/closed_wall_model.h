@@ -3,9 +3,11 @@
 // (-3000, 0), Q0 0.75 along x), and the closed form of its level inside with nothing inside.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,13 +68,16 @@ inline std::vector<std::string> wall(int n, bool arcs, bool open = false) {
     return lines;
 }
 
-inline std::vector<std::string> impermeable(const std::string& key, int dof) {
+// The string of the key made an impermeable wall of the DOF; its boundary line: a point of the
+// wall and its width.
+inline std::vector<std::string> impermeable(const std::string& key, int dof,
+                                            const std::string& boundary = "100 0 1") {
     return {"sd",
             "dof " + std::to_string(dof),
             "string " + key,
             "impermeable",
             "boundary",
-            "100 0 1",
+            boundary,
             "return",
             "return"};
 }
@@ -92,5 +97,89 @@ inline std::vector<std::string> siteModel() {
 }
 
 inline const std::vector<std::string> kWellInside{"well", "give", "0 0 10 0.15", "return"};
+
+// The four sides of the square of side 200 about the origin, each reaching 10 m past the corners
+// at both ends (less than 0: stopping short of the next side's line), as ends x1 y1 x2 y2.
+inline std::vector<std::string> squareSides(double past = 10.0) {
+    const double h = 100.0;
+    const double e = h + past;
+    const std::vector<std::array<double, 4>> sides{
+        {-h - 10.0, -h, e, -h}, {h, -h - 10.0, h, e}, {h + 10.0, h, -e, h}, {-h, h + 10.0, -h, -e}};
+    std::vector<std::string> lines;
+    for (const auto& s : sides) {
+        lines.push_back(format::fixed(s[0], 12, 6) + format::fixed(s[1], 12, 6) +
+                        format::fixed(s[2], 12, 6) + format::fixed(s[3], 12, 6));
+    }
+    return lines;
+}
+
+// The sides as impermeable walls, side k (from 1) of kind kinds[k - 1]: 'S' a string Sk of one CU
+// segment with its anchor and its boundary line at its midpoint, 'D' a double-root wall.
+inline std::vector<std::string> squareWalls(const std::string& kinds, double past = 10.0) {
+    std::vector<std::string> strings{"string"};
+    std::vector<std::string> elements;
+    std::vector<std::string> roots{"droot"};
+    const std::vector<std::string> sides = squareSides(past);
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        if (kinds[k] == 'D') {
+            roots.insert(roots.end(), {"impe", sides[k]});
+            continue;
+        }
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::istringstream(sides[k]) >> x1 >> y1 >> x2 >> y2;
+        const Complex z1(x1, y1), z2(x2, y2);
+        const std::string key = "S" + std::to_string(k + 1);
+        strings.insert(strings.end(), {"input " + key, "cu", pointText(z1),
+                                       pointText((z1 + z2) / 2.0), pointText(z2), "return"});
+        const std::vector<std::string> sd = impermeable(key, 6, pointText((z1 + z2) / 2.0) + " 1");
+        elements.insert(elements.end(), sd.begin(), sd.end());
+    }
+    strings.push_back("return");
+    roots.push_back("return");
+    std::vector<std::string> lines;
+    if (strings.size() > 2) lines.insert(lines.end(), strings.begin(), strings.end());
+    lines.insert(lines.end(), elements.begin(), elements.end());
+    if (roots.size() > 2) lines.insert(lines.end(), roots.begin(), roots.end());
+    return lines;
+}
+
+// A transient well at z (the issue's: Q 5, radius 0.3, from t 0, S 0.1), at model time 10.
+inline std::vector<std::string> transientWell(Complex z) {
+    return {"time 10", "well", "twell", pointText(z), "5 0.3 0 0.1", "return"};
+}
+
+// A square polygon of the half side about the centre under the key.
+inline std::vector<std::string> squarePolygon(const std::string& key, Complex centre, double h) {
+    std::vector<std::string> lines{"polygon", "input " + key};
+    for (const Complex corner : {Complex(-h, -h), Complex(h, -h), Complex(h, h), Complex(-h, h)}) {
+        lines.push_back(pointText(centre + corner));
+    }
+    lines.push_back("return");
+    return lines;
+}
+
+// A well area in the polygon of the key (a layer 1 under a resistance c to a fixed head: a leakage
+// factor sqrt(k H c)), with its ordinary well: a leaky well of discharge Q at z.
+inline std::vector<std::string> wellArea(const std::string& key, Complex z, double q, double c) {
+    const std::string well = pointText(z) + " " + format::fixed(q, 10, 4) + " 0.15";
+    return {"ware",       "layer 1", "polygon " + key,
+            "well",       well,      "resistance " + format::fixed(c, 12, 4),
+            "boundary 1", "return",  "return",
+            "well",       "give",    well,
+            "return"};
+}
+
+// A Bessel-well element with the leakage factor lambda inside the square boundary of the half side
+// h about z, with its ordinary well: a leaky well of discharge Q at z.
+inline std::vector<std::string> besselWell(Complex z, double q, double lambda, double h) {
+    std::vector<std::string> lines{"ware", "manual", "lambda " + format::fixed(lambda, 12, 4),
+                                   "boundary"};
+    for (const Complex corner : {Complex(-h, -h), Complex(h, -h), Complex(h, h), Complex(-h, h)}) {
+        lines.push_back(pointText(z + corner));
+    }
+    const std::string well = pointText(z) + " " + format::fixed(q, 10, 4) + " 0.1";
+    lines.insert(lines.end(), {"given", well, "return", "return", "well", "give", well, "return"});
+    return lines;
+}
 
 }  // namespace zyfon::test::closed_wall

@@ -105,6 +105,51 @@ TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefus
          {"CURVILINEAR STRING NR    1 W"},
          "INFLOW",
          0.001 * std::numbers::pi * kRadius * kRadius},
+        // Elements whose storage or leakage reaches only where they are change nothing inside
+        // from outside: a transient well 1300 m off, a well area and a Bessel well 1300 m off
+        // (their leakage within R0 lambda, 775 m and 200 m, of the well), a well area in a polygon
+        // round the wall whose R0 lambda stops 540 m short of it.
+        {"a transient well outside",
+         wall(16, true) + impermeable("W", 6) + kWellInside + transientWell({1000, 1000}),
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"a well area outside",
+         wall(16, true) + impermeable("W", 6) + kWellInside +
+             squarePolygon("/WA", {1000, 1000}, 300) + wellArea("/WA", {1000, 1000}, 100, 100),
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"a well area in a polygon round the wall, far off",
+         wall(16, true) + impermeable("W", 6) + kWellInside + squarePolygon("/WA", {0, 0}, 5000) +
+             wellArea("/WA", {1000, 1000}, 100, 100),
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        {"a Bessel well outside",
+         wall(16, true) + impermeable("W", 6) + kWellInside +
+             besselWell({1000, 1000}, 100, 50, 300),
+         {"CURVILINEAR STRING NR    1 W"},
+         "EXTRACTION",
+         10.0},
+        // Walls that cross close a ring as walls that meet end to end do.
+        {"four strings crossing at the corners of a square",
+         squareWalls("SSSS") + kWellInside,
+         {"CURVILINEAR STRING NR    1 S1", "CURVILINEAR STRING NR    2 S2",
+          "CURVILINEAR STRING NR    3 S3", "CURVILINEAR STRING NR    4 S4"},
+         "EXTRACTION",
+         10.0},
+        {"four double-root walls crossing at the corners of a square",
+         squareWalls("DDDD") + kWellInside,
+         {"DROOT NR    1", "DROOT NR    2", "DROOT NR    3", "DROOT NR    4"},
+         "EXTRACTION",
+         10.0},
+        {"strings and double-root walls crossing at the corners of a square",
+         squareWalls("SDSD") + kWellInside,
+         {"CURVILINEAR STRING NR    1 S1", "DROOT NR    1", "CURVILINEAR STRING NR    2 S3",
+          "DROOT NR    2"},
+         "EXTRACTION",
+         10.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +183,8 @@ TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefus
 
 // What the families put inside: given area sinks and ponds take out their strength over their
 // area inside, area elements round the wall over the wall's area; a head line sink or a resistance
-// area sink inside balances a given well; a well whose screen reaches the wall is not reckoned
+// area sink inside balances a given well; a well whose screen reaches the wall, and transient
+// wells, well areas and Bessel wells whose storage or leakage reaches inside, are not reckoned
 // with, so the check lets the solve go on.
 TEST_F(ClosedImpermeableWall, TheFamiliesTellWhatTheirElementsDoInside) {
     const std::vector<std::string> square{"arel", "given", "-10 -10 10 -10 10 10 -10 10 0.001",
@@ -150,6 +196,17 @@ TEST_F(ClosedImpermeableWall, TheFamiliesTellWhatTheirElementsDoInside) {
     const std::vector<std::string> resistanceArea{"arel", "resistance",
                                                   "-10 -10 10 -10 10 10 -10 10 100 14", "return"};
     const std::vector<std::string> wellOnWall{"well", "give", "99.9 0 10 0.15", "return"};
+    // Elements whose storage or leakage reaches inside: a transient well inside; a well area in a
+    // polygon inside, across the wall, or round it with R0 lambda (2450 m) reaching it; a Bessel
+    // well inside.
+    const std::vector<std::string> transientInside = kWellInside + transientWell({30, 0});
+    const std::vector<std::string> wellAreaInside =
+        squarePolygon("/WA", {0, 0}, 60) + wellArea("/WA", {0, 0}, 10, 100);
+    const std::vector<std::string> wellAreaAcross =
+        kWellInside + squarePolygon("/WA", {150, 0}, 75) + wellArea("/WA", {150, 0}, 10, 100);
+    const std::vector<std::string> wellAreaReaching =
+        kWellInside + squarePolygon("/WA", {0, 0}, 5000) + wellArea("/WA", {1000, 1000}, 100, 1000);
+    const std::vector<std::string> besselInside = besselWell({0, 0}, 10, 10, 60);
     const struct {
         const char* what;
         std::vector<std::string> inside;
@@ -162,6 +219,11 @@ TEST_F(ClosedImpermeableWall, TheFamiliesTellWhatTheirElementsDoInside) {
         {"a head line sink and a given well", headLine + kWellInside, 0.0, false},
         {"a resistance area sink and a given well", resistanceArea + kWellInside, 0.0, false},
         {"a well whose screen reaches the wall", wellOnWall, 0.0, false},
+        {"a transient well inside", transientInside, 0.0, false},
+        {"a well area inside", wellAreaInside, 0.0, false},
+        {"a well area across the wall", wellAreaAcross, 0.0, false},
+        {"a well area round the wall reaching it", wellAreaReaching, 0.0, false},
+        {"a Bessel well inside", besselInside, 0.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +260,105 @@ TEST_F(ClosedImpermeableWall, AGivenDischargeOutsideOrBalancedInsideSolves) {
     ASSERT_EQ(QvWl.nwl, 2);
     EXPECT_TRUE(near("head well's discharge", static_cast<double>(QvWl.qw[2]), -10.0, 1e-3));
     EXPECT_TRUE(near("head at the screen", mnhead(1, {30.15, 0.0}), 14.0, 1e-4));
+    resetModel();
+
+    // Walls that cross close a ring: with a head well inside it solves; walls that stop 1 m
+    // short of one another close none, and the given well's water passes the gaps.
+    const std::vector<std::string> headInside{"well", "head", "30 0 14 0.15", "return", "solve"};
+    const struct {
+        const char* what;
+        std::vector<std::string> model;
+    } cases[] = {
+        {"strings crossing, a head well inside", squareWalls("SSSS") + kWellInside + headInside},
+        {"double-root walls crossing, a head well inside",
+         squareWalls("DDDD") + kWellInside + headInside},
+        {"strings stopping short",
+         squareWalls("SSSS", -1.0) + kWellInside + std::vector<std::string>{"solve"}},
+        {"double-root walls stopping short",
+         squareWalls("DDDD", -1.0) + kWellInside + std::vector<std::string>{"solve"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r = run(siteModel() + c.model);
+        EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+        EXPECT_EQ(r.exitCode(), 0) << r.text;
+        resetModel();
+    }
+}
+
+// Three layers, the wall in layer 1: what lies in other layers counts where it acts. A leaky area
+// sink on the bottom of layer 1 inside the wall lets the water of layer 2 take up the well's
+// (its strength comes from the solution); the same outside the wall, or one between layers 2 and
+// 3, does not; a well in layer 2 takes nothing out of the wall of layer 1.
+TEST_F(ClosedImpermeableWall, ElementsOfOtherLayersCountWhereTheyAct) {
+    const std::vector<std::string> layers{
+        "aquifer", "perm 25",   "thic 15", "base -15",    "layer 2",    "perm 25",
+        "thic 15", "base -45",  "layer 3", "perm 25",     "thic 15",    "base -75",
+        "return",  "reference", "layer 1", "-3000 0 20",  "-3000 0 20", "-3000 0 20",
+        "return",  "layer 1",   "given",   "unif 0.75 0", "return"};
+    // A leaky area sink of resistance 100, the square of side 100 about (x, 0), on the bottom of
+    // the layer.
+    const auto leaky = [](int layer, int x) {
+        const std::string left = std::to_string(x - 50);
+        const std::string right = std::to_string(x + 50);
+        return std::vector<std::string>{
+            "layer " + std::to_string(layer),
+            "arel",
+            "leak",
+            left + " -50 " + right + " -50 " + right + " 50 " + left + " 50 100",
+            "return",
+            "layer 1"};
+    };
+    const std::vector<std::string> wellInLayer2{"layer 2",     "well",   "give",
+                                                "0 0 10 0.15", "return", "layer 1"};
+    const struct {
+        const char* what;
+        std::vector<std::string> model;
+        bool refused;
+    } cases[] = {
+        {"a leaky area sink under the well", kWellInside + leaky(1, 0), false},
+        {"a leaky area sink outside the wall", kWellInside + leaky(1, 300), true},
+        {"a leaky area sink between layers 2 and 3", kWellInside + leaky(2, 0), true},
+        {"the well in layer 2", wellInLayer2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(layers + wall(16, true) + impermeable("W", 6) + c.model +
+                           std::vector<std::string>{"solve"});
+        EXPECT_EQ(r.text.find("+++NO STEADY STATE") != std::string::npos, c.refused) << r.text;
+        EXPECT_EQ(r.exitCode(), c.refused ? 3 : 0) << r.text;
+        resetModel();
+    }
+}
+
+// A leaky well inside: a Bessel well or a well area with its ordinary well, whose kernel ends
+// (with no flow) R0 lambda from the well, inside its boundary. The well's water is the leakage
+// within R0 lambda; beyond, the flow is that of the wall with nothing inside, and the level there
+// is the mean of the level outside along the wall. The check leaves the model to the solve, and
+// the level inside is pinned as with nothing inside.
+TEST_F(ClosedImpermeableWall, ALeakyWellInsideDrawsItsWaterFromTheLeakageThere) {
+    const double expected = insideLevel();
+    const struct {
+        const char* what;
+        std::vector<std::string> inside;
+    } cases[] = {
+        // lambda 10: R0 lambda 40 m.
+        {"a Bessel well", besselWell({0, 0}, 10, 10, 60)},
+        // lambda = sqrt(k H c) = 6.1 m: R0 lambda 24.5 m.
+        {"a well area", squarePolygon("/WA", {0, 0}, 60) + wellArea("/WA", {0, 0}, 10, 0.1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) + c.inside +
+                           std::vector<std::string>{"solve"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+        EXPECT_EQ(r.exitCode(), 0) << r.text;
+        for (const Complex z :
+             {Complex(50, 0), Complex(90, 0), Complex(0, -90), Complex(-50, 50)}) {
+            EXPECT_TRUE(near("level inside" + at(z), mnhead(1, z), expected, 5e-4 / expected));
+        }
+        resetModel();
+    }
 }
 
 }  // namespace
