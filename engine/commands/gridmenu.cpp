@@ -142,10 +142,12 @@ const Menu& surferMenu() {
         .commands = {{"LAYO",
                       [] {
                           std::int32_t layer = mngetlayer();
-                          return writeTextFile([layer](std::int32_t unit) {
-                              grwritelayout(layer, unit);
-                              return unitio::writeError(unit);
-                          });
+                          return writeTextFile(
+                              [layer](std::int32_t unit) {
+                                  grwritelayout(layer, unit);
+                                  return unitio::writeError(unit);
+                              },
+                              lfgrlayoutwritable);
                       }},
                      {"GRID", [] { return writeGrid(grwritesurfer); }},
                      {"RETU", leaveMenu}},
