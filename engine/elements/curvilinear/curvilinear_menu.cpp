@@ -27,6 +27,7 @@ std::int32_t cuSelectedGeometry = 0;
 
 constexpr std::string_view kCuInputError =
     "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++";
+constexpr std::string_view kCuHelpFile = "QvCuIn.hlp";
 
 bool cuFlagsSet() {
     return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
@@ -176,19 +177,21 @@ void abandonString() {
 
 // Element phase: ELEMENT lines until BOUNDARY. False when the string was removed.
 bool readElementLines() {
-    bool commentLine = false;
     for (;;) {
-        if (!commentLine && cuFlagsSet()) {
+        if (cuFlagsSet()) {
             abandonString();
             return false;
         }
         luwrite(kMessages, {"<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)"
                             "<BOUNDARY CONDITIONS>"});
         readCurvilinearLine();
-        commentLine = isTrue(Match.LEMPTY);
+        if (dataLineAside(kCuHelpFile)) {
+            cuClearFlags();
+            continue;
+        }
         std::int32_t result = 0;
         matchkey("BOUNDARY$", 1, result);
-        if (!cuFlagsSet() && !commentLine) {
+        if (!cuFlagsSet()) {
             // The prompt offers <BOUNDARY CONDITIONS>, and the window writes both words.
             matchkeytail("CONDITIONS", 2);
             if (!seriesFit()) {
@@ -201,10 +204,6 @@ bool readElementLines() {
         }
         cuClearFlags();
         matchkey("ELEMENT$", 1, result);
-        if (commentLine) {
-            cuClearFlags();
-            continue;
-        }
         if (cuFlagsSet()) {
             abandonString();
             return false;
@@ -240,8 +239,11 @@ void readBoundaryLines(std::int32_t kind) {
                      std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt),
                  kCuKindTexts[static_cast<std::size_t>(kind)].values});
         readCurvilinearLine();
-        if (matchhasword(1) && !isTrue(Match.LEMPTY) &&
-            std::isalpha(static_cast<unsigned char>(matchword(1).front()))) {
+        if (dataLineAside(kCuHelpFile)) {
+            cuClearFlags();
+            continue;
+        }
+        if (matchhasword(1) && std::isalpha(static_cast<unsigned char>(matchword(1).front()))) {
             std::int32_t result = 0;
             matchkey("RETURN$", 1, result);
             if (cuFlagsSet()) {
@@ -261,10 +263,6 @@ void readBoundaryLines(std::int32_t kind) {
         CuBoundaryValues values;
         LabelText label;
         if (!isTrue(lfcureadbc(position, values, label))) {
-            if (isTrue(Match.LEMPTY)) {
-                cuClearFlags();
-                continue;
-            }
             curemovelast();
             skipToReturn();
             return;
@@ -396,7 +394,7 @@ const Menu& curvilinearMenu() {
                           return MenuStep::Stay;
                       }},
                      {"DRAW", drawNodes},
-                     {"HELP", [] { return showHelp("QvCuIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kCuHelpFile); }},
                      {"COMM", commentCommand},
                      {"RETU",
                       [] {
