@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/session.h"
 #include "tests/batch/batch_process.h"
 #include "tests/batch/well_model.h"
 
@@ -108,6 +109,22 @@ TEST_F(DataLineAsides, HelpDoesNotEndACurveOrABoundary) {
         const BatchRun r = runFile(kModel + c.lines);
         EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.out;
     }
+}
+
+// Typed at the console, HELP at SD's element and boundary-condition prompts (after IMPERMEABLE,
+// the case) lists SD's help there, and the string keeps its place: it is stored whole.
+TEST(DataLineAsidesTyped, HelpAtSdsPromptsShowsTheHelpAndKeepsTheString) {
+    HeadlessSession session({.helpDirectory = std::string(ZYFON_SOURCE_DIR) + "/help"});
+    const RunResult r =
+        session.runLines({"string", "open", "input ASIDES", "cu", "0 20", "50 25", "100 20",
+                          "return", "return", "sd", "string ASIDES", "impermeable", "help",
+                          "boundary", "help", "50 20 1", "return", "return"});
+    EXPECT_EQ(r.exitCode(), 0) << r.text;
+    EXPECT_EQ(occurrences(r.text, "SD/CUREL: CURVILINEAR ELEMENTS"), 2) << r.text;
+    EXPECT_EQ(r.text.find("ERROR IN CURVILINEAR"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("ENTER BOUNDARY CONDITION #   2"), std::string::npos)
+        << "the first condition was stored\n"
+        << r.text;
 }
 
 }  // namespace
