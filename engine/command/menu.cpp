@@ -121,9 +121,11 @@ void passOwedLinesTo(std::string_view keywords, std::int32_t closing) {
 
 bool dataLineAside(std::string_view helpFile) {
     if (isTrue(Match.LEMPTY)) return true;
-    if (!matchhasword(1)) return false;
-    // Only a word that can be HELP or COMMENT is matched: the matcher acts on STOP and the
-    // function-key words, which the prompt itself takes.
+    // A single letter stands for the first keyword of the prompt's own list that begins with it
+    // (C is CU among a string's records, CURVE in MAP): an aside is spelled with two letters at
+    // least. Only a word that can be HELP or COMMENT is matched, since the matcher acts on STOP and
+    // the function-key words, which the prompt itself takes.
+    if (!matchhasword(1) || matchword(1).size() < 2) return false;
     const char first = matchupchar(matchword(1).front());
     if (first != 'H' && first != 'C') return false;
     const Logical missing = Match.LMISSING;

@@ -114,7 +114,8 @@ MenuStep commentCommand();
 
 // A line read at a prompt for the data of an element being entered (its further lines, points,
 // corners, nodes or table rows), when it is no data but an aside: a comment line, a line whose
-// first word is COMMENT, or HELP, which lists the help file. The element keeps its place: true,
+// first word is COMMENT, or HELP, which lists the help file (each of two letters at least, as
+// "HE" or "CO"). The element keeps its place: true,
 // and the prompt reads its line again. Any other line is the prompt's (the flags stay as they
 // were). Where every line of a prompt is a whole element, a command line ends the prompt instead.
 bool dataLineAside(std::string_view helpFile);

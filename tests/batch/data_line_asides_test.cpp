@@ -111,6 +111,15 @@ TEST_F(DataLineAsides, HelpDoesNotEndACurveOrABoundary) {
     }
 }
 
+// A letter alone is the prompt's own keyword, never an aside: C among a string's records is CU.
+TEST_F(DataLineAsides, ALetterAloneIsThePromptsOwnKeyword) {
+    const BatchRun r =
+        runFile(kModel + Lines{"string", "open", "input R", "c", "0 20", "50 25", "100 20",
+                               "return", "return", "sd", "string R", "impermeable", "boundary",
+                               "50 20 1", "return", "return"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
 // Typed at the console, HELP at SD's element and boundary-condition prompts (after IMPERMEABLE,
 // the issue's case) lists SD's help there, and the string keeps its place: it is stored whole.
 TEST(DataLineAsidesTyped, HelpAtSdsPromptsShowsTheHelpAndKeepsTheString) {
