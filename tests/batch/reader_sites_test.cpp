@@ -209,8 +209,8 @@ const std::map<std::string, std::string>& neverRefusedFirst() {
          "a transient well reads its discharge line before it judges its point line"},
         {"engine/files/io.cpp IO", "SAVE and READ read their choice first"},
         {"engine/command/files.cpp askForName",
-         "a file's name is asked for first (a file unit is always free then: at most four are "
-         "held between commands, of five)"},
+         "a file's name is asked for before anything can refuse the command (of the five file "
+         "units, four at most are ever held when a name is asked for, so one is free)"},
     };
     return kSites;
 }
