@@ -165,7 +165,7 @@ int aqchecklayeronly(int n);
 // the model's RESET, a CHECK LAYER above them): "+++LAYER" with the layer, "IS NOT IN THE MODEL
 // (NUMBER OF LAYERS:" with the count and "); NOTHING EVALUATED+++" on the error stream, and
 // false. Every point evaluation a user asks for in a layer (CHECK's point checks, TRACE's cursor
-// menu, GRID, SECTION) asks this first.
+// menu, GRID) asks this first.
 Logical lfaqlayerinmodel(int layer);
 Logical lfaqdefined(int layer);
 Logical lfaqnocontours();

@@ -135,14 +135,8 @@ MenuStep vfacCommand() {
     return MenuStep::Stay;
 }
 
-// The section's values are computed in its layers, which must be the model's.
-bool layersInModel() {
-    return isTrue(lfaqlayerinmodel(std::max(section.layerStart, section.layerEnd)));
-}
-
 // COMPUTE [NR. OF POINTS].
 MenuStep computeCommand() {
-    if (!layersInModel()) return MenuStep::Stay;
     std::int32_t count = Grid.NSEC1;
     if (matchhasword(2)) {
         count = matchint(2);
@@ -168,7 +162,6 @@ MenuStep computeCommand() {
 }
 
 MenuStep plotCommand() {
-    if (!layersInModel()) return MenuStep::Stay;
     SectionSettings& s = section;
     if (!isTrue(s.computed)) {
         setCounts(kSectionPlotPoints);

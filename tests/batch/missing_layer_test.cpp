@@ -1,8 +1,7 @@
 // A value asked for in a layer the model does not have is refused, through the driver: every
 // CHECK command that evaluates at a point of the check layer (CHECK LAYER 3 in a model of one
-// layer), a SECTION through layers 1 to 3 of it, and, with the active layer left beyond the
-// model's layers by AQUIFER's RESET, CHECK's point checks, GRID and the queries of TRACE's cursor
-// menu. Each says which layer and how many
+// layer), and, with the active layer left beyond the model's layers by AQUIFER's RESET, CHECK's
+// point checks, GRID and the queries of TRACE's cursor menu. Each says which layer and how many
 // the model has, counts as an error and prints no value; in a layer of the model the same lines
 // print their values.
 #include <gmock/gmock.h>
@@ -69,20 +68,6 @@ TEST_F(MissingLayer, ThePointChecksOfACheckLayerBeyondTheModelAreRefused) {
     const double expected =
         40.0 + 800.0 / (2.0 * std::numbers::pi * 200.0) * std::log(100.0 / 3000.0);
     EXPECT_NEAR(head, expected, 1e-5 * expected);
-}
-
-// SECTION's LAYER takes the layers 1 to 6; its values are computed and drawn only in the model's.
-TEST_F(MissingLayer, ASectionThroughLayersBeyondTheModelIsRefused) {
-    const std::string section = "section\nsect -100 0 100 0\nlayer 1 3\ncomp 10\nplot\nreturn\n";
-    const BatchRun r = runFile(kOneWellModel + "window -200 -200 200 200\n" + section);
-    EXPECT_EQ(r.exitCode, 3) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("comp 10\n" + refusal(3, 1) + "\nplot\n" + refusal(3, 1)));
-    EXPECT_THAT(r.out, Not(HasSubstr("MIN VAL AND MAX VAL"))) << r.out;
-    const BatchRun inModel = runFile(kOneWellModel +
-                                     "window -200 -200 200 200\nsection\nsect -100 0 100 0\n"
-                                     "layer 1 1\ncomp 10\nplot\nreturn\n");
-    EXPECT_EQ(inModel.exitCode, 0) << inModel.out;
-    EXPECT_THAT(inModel.out, HasSubstr("MIN VAL AND MAX VAL")) << inModel.out;
 }
 
 // LAYER 2 makes a second layer and the active layer; AQUIFER's RESET leaves one layer and the
