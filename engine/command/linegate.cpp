@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
@@ -144,6 +145,20 @@ void readLine(std::string_view due) {
     lastLine.text = Match.ALINE;
 }
 
+// The input unit's next line comes from a file, not from the console.
+bool nextLineFromFile() {
+    return !isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+}
+
+// The first word of the line read last begins with a letter (a menu's command), as split.
+bool beginsWithLetter() {
+    for (const char c : lastLine.text.view()) {
+        if (isTrue(lfmatchseparator(c))) continue;
+        return isTrue(lfmatchletter(c));
+    }
+    return false;
+}
+
 }  // namespace
 
 std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
@@ -225,8 +240,7 @@ bool lureadanswer(std::string_view due,
 
 void lureadline() {
     // The line the next read gives: one left to be read again, else the input unit's next.
-    const bool fromFile =
-        lastLine.again ? lastLine.fromFile : !isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+    const bool fromFile = lastLine.again ? lastLine.fromFile : nextLineFromFile();
     if (!fromFile) readLine("");
 }
 
@@ -238,6 +252,19 @@ bool lureadretry(std::string_view due) {
     if (!luasksagain()) return false;
     readLine(due);
     return true;
+}
+
+std::int32_t lupassowed(std::int32_t count, OwedLines owed) {
+    std::int32_t passed = 0;
+    while (passed < count && !lastLine.again && nextLineFromFile()) {
+        readLine("");
+        if (lastLine.endOfFile || (owed == OwedLines::kUpToACommand && beginsWithLetter())) {
+            lastLine.again = true;
+            break;
+        }
+        ++passed;
+    }
+    return passed;
 }
 
 bool lulastreadfromfile() {

@@ -46,7 +46,8 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 //   - a menu's prompt (lureadcommand): the line is the next command, or the next data line of a
 //     menu that takes data lines;
 //   - a line the reader is owed (lureaddue): a value line, one of a fixed count of lines, a name or
-//     a choice; a file that ends there is an error naming what was due;
+//     a choice; a file that ends there is an error naming what was due; a command refused before
+//     it read the lines it owns passes them over in a command file (lupassowed);
 //   - a question's answer (lureadanswer): in a file the line answers only when it is an answer;
 //     comment lines before it are passed over; any other line is reported with the question, counts
 //     as an error and runs as the next command;
@@ -92,6 +93,22 @@ bool luasksagain();
 // The line after a refused one, when the prompt asks again (luasksagain): read as lureaddue reads
 // a line owed (due names it), and true; from a command file nothing is read, and false.
 bool lureadretry(std::string_view due);
+
+// A command refused before it read the lines it owns (PLOT's levels when there is no grid, ITER's
+// accuracy when a layer is not ready, the further lines of an element refused at its first): in a
+// command file its author wrote those lines for it, and each would otherwise run as a command in
+// a menu the author did not mean, so up to count of them are read and not used. At the console
+// nothing is read: nobody typed those lines, and the typist has seen the refusal before writing
+// the next one. A line given back to be read again (a line no question took) is the next command
+// and is left to the menu; so is the "RET" of a file that ends among the lines, which leaves
+// nothing undone: the command that would have used them is refused, and its refusal is the error.
+// Returns the number of lines passed over; the last one stands in ALINE as read, not split, so
+// that the refusal's flags, and the judgement of the refused line's words, are the refused line's.
+// A reader that hands a line beginning with a letter back to its menu as a command (FCHANGE's)
+// owes lines only up to a command (kUpToACommand): such a line is given back, to be read again as
+// the menu's next command, and ends the passing.
+enum class OwedLines { kAll, kUpToACommand };
+std::int32_t lupassowed(std::int32_t count = 1, OwedLines owed = OwedLines::kAll);
 
 // True when the line read last came from an input file (a command file, or its end), not from
 // the console.

@@ -1,6 +1,7 @@
 #include "engine/command/match.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/bridge/conversions.h"
 #include "engine/bridge/numbers.h"
@@ -172,26 +173,49 @@ std::string matchtakeunread() {
     SplitLine& splitLine = Match.splitLine;
     if (splitLine.judged) return {};
     splitLine.judged = true;
-    std::string unread;
-    bool inLabel = false;
-    // Words are walked from the first, so that a label begun in a word read is known as one.
+    // The words cut into pieces: text outside brackets, and labels, numbered in line order; a
+    // label runs from its "[" to the "]" after it, also into later words, and a "[" inside it
+    // starts the next one, as matchlabel reads them.
+    struct Piece {
+        std::int32_t word;
+        std::string_view text;
+        std::int32_t label;  // 0 outside brackets
+    };
+    std::vector<Piece> pieces;
+    std::int32_t labels = 0;
+    bool open = false;
     for (std::int32_t k = 1; k <= kMaxWords; ++k) {
         const auto end = splitLine.words[static_cast<std::size_t>(k)];
         if (end == 0) break;
-        const auto start =
+        const auto first =
             static_cast<std::size_t>(splitLine.words[static_cast<std::size_t>(k - 1)]);
-        std::string_view word =
-            splitLine.text.view().substr(start - 1, static_cast<std::size_t>(end) - start);
-        // A label runs from its "[" to the "]" after it.
-        const std::size_t open = word.find('[');
-        const bool labelWord = inLabel || open != std::string_view::npos;
-        if (labelWord) {
-            const std::size_t close = word.find(']', open == std::string_view::npos ? 0 : open);
-            inLabel = close == std::string_view::npos;
+        const std::string_view word =
+            splitLine.text.view().substr(first - 1, static_cast<std::size_t>(end) - first);
+        std::size_t start = 0;
+        const auto piece = [&](std::size_t stop) {
+            if (stop > start) {
+                pieces.push_back({k, word.substr(start, stop - start), open ? labels : 0});
+            }
+            start = stop;
+        };
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (word[i] == '[') {
+                piece(i);
+                ++labels;
+                open = true;
+            } else if (word[i] == ']' && open) {
+                piece(i + 1);
+                open = false;
+            }
         }
-        if (labelWord || k <= splitLine.consulted) continue;
+        piece(word.size());
+    }
+    std::string unread;
+    for (const Piece& piece : pieces) {
+        if (piece.word <= splitLine.consulted) continue;
+        if (piece.label != 0 && piece.label == labels) continue;
         if (!unread.empty()) unread.push_back(' ');
-        unread.append(word);
+        unread.append(piece.text);
     }
     return unread;
 }

@@ -87,9 +87,11 @@ bool matchkeytail(std::string_view keyword, std::int32_t n);
 // (wordcheck.h) judges each split line once.
 void matchreadwhole();
 // The words of the line split last after the highest word consulted, one blank between them,
-// leaving out labels in brackets (a word with "[" up to the word with the "]" that closes it, or
-// to the end of the line); empty when there are none or the line was read whole. Only the first
-// call after a split judges the line: later calls give nothing until the next split.
+// leaving out the line's label: the last label in brackets ("[" up to the "]" that closes it, in
+// the same word or a later one, or to the end of the line), the one matchlabel keeps. Text glued
+// to a label ("junk[w]", "[w]junk") and every label before the last are words nobody reads.
+// Empty when there are none or the line was read whole. Only the first call after a split judges
+// the line: later calls give nothing until the next split.
 std::string matchtakeunread();
 
 // Splits ALINE into words, packing them to the left without separators; a "*" or ";" that

@@ -100,4 +100,48 @@ MenuStep commentCommand() {
     return MenuStep::Stay;
 }
 
+bool closingLine(std::string_view keywords, std::int32_t closing) {
+    const Logical missing = Match.LMISSING;
+    const Logical error = Match.LERROR;
+    std::int32_t found = 0;
+    matchkey(keywords, 1, found);
+    const bool closes = !isTrue(Match.LERROR) && !isTrue(Match.LEMPTY) && found == closing;
+    Match.LMISSING = missing;
+    Match.LERROR = error;
+    return closes;
+}
+
+void passOwedLinesTo(std::string_view keywords, std::int32_t closing) {
+    while (lupassowed() == 1) {
+        matchsplit();
+        matchreadwhole();
+        if (closingLine(keywords, closing)) return;
+    }
+}
+
+bool dataLineAside(std::string_view helpFile) {
+    if (isTrue(Match.LEMPTY)) return true;
+    // A single letter stands for the first keyword of the prompt's own list that begins with it
+    // (C is CU among a string's records, CURVE in MAP): an aside is spelled with two letters at
+    // least. Only a word that can be HELP or COMMENT is matched, since the matcher acts on STOP and
+    // the function-key words, which the prompt itself takes.
+    if (!matchhasword(1) || matchword(1).size() < 2) return false;
+    const char first = matchupchar(matchword(1).front());
+    if (first != 'H' && first != 'C') return false;
+    const Logical missing = Match.LMISSING;
+    const Logical error = Match.LERROR;
+    std::int32_t which = 0;
+    matchkey("HELP COMM $", 1, which);
+    const bool aside = !isTrue(Match.LERROR);
+    Match.LMISSING = missing;
+    Match.LERROR = error;
+    if (!aside) return false;
+    if (which == 1) {
+        showHelp(helpFile);
+    } else {
+        commentCommand();
+    }
+    return true;
+}
+
 }  // namespace zyfon

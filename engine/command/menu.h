@@ -111,6 +111,22 @@ void reportMenuFlags(const MenuMessages& messages);
 // topic), a comment (COMMENT and the rest of its line do nothing), and leave the menu.
 MenuStep showHelp(std::string_view helpFile);
 MenuStep commentCommand();
+
+// A line read at a prompt for the data of an element being entered (its further lines, points,
+// corners, nodes or table rows), when it is no data but an aside: a comment line, a line whose
+// first word is COMMENT, or HELP, which lists the help file (each of two letters at least, as
+// "HE" or "CO"). The element keeps its place: true,
+// and the prompt reads its line again. Any other line is the prompt's (the flags stay as they
+// were). Where every line of a prompt is a whole element, a command line ends the prompt instead.
+bool dataLineAside(std::string_view helpFile);
+
+// Whether the line split last closes a block of lines: its first word matches keyword number
+// closing of the list (a string's RETURN among its records). The parser flags stay as they were.
+bool closingLine(std::string_view keywords, std::int32_t closing);
+// A command refused before it read a block of lines it owns up to a closing line (a string's
+// records up to its RETURN, a table's rows up to their RETU): in a command file they are passed
+// over up to and including the closing line (lupassowed); typed, nothing is read.
+void passOwedLinesTo(std::string_view keywords, std::int32_t closing);
 inline MenuStep leaveMenu() {
     return MenuStep::Leave;
 }

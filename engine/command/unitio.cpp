@@ -27,6 +27,7 @@ struct Connection {
     Form form = Form::Formatted;
     std::FILE* file = nullptr;
     std::int32_t writeError = 0;  // the first failed write since the unit was opened
+    std::int64_t written = 0;     // records written since the unit was opened
 };
 
 // The open units. Those still open when the program ends are closed with the table: every file
@@ -280,13 +281,15 @@ std::int32_t putRecord(std::int32_t unit, std::span<const std::byte> payload) {
     return std::fflush(file) == 0 ? kOk : kIoFailure;
 }
 
-// Keeps the first failed write of a unit for writers whose callers don't look at each status.
+// Keeps the first failed write of a unit for writers whose callers don't look at each status, and
+// counts the records written.
 std::int32_t noteWrite(std::int32_t unit, std::int32_t status) {
-    if (status != kOk) {
-        Connection* connection = find(unit);
-        if (connection != nullptr && connection->writeError == kOk) {
-            connection->writeError = status;
-        }
+    Connection* connection = find(unit);
+    if (connection == nullptr) return status;
+    if (status == kOk) {
+        ++connection->written;
+    } else if (connection->writeError == kOk) {
+        connection->writeError = status;
     }
     return status;
 }
@@ -300,6 +303,11 @@ std::int32_t writeLine(std::int32_t unit, std::string_view text) {
 std::int32_t writeError(std::int32_t unit) {
     Connection* connection = find(unit);
     return connection == nullptr ? kOk : connection->writeError;
+}
+
+std::int64_t recordsWritten(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection == nullptr ? 0 : connection->written;
 }
 
 std::int32_t rewind(std::int32_t unit) {

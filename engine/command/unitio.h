@@ -87,6 +87,9 @@ std::int32_t rewind(std::int32_t unit);
 // The first failed text or binary write since the unit was opened, kOk when none failed: for
 // writers that hand many lines to the unit and report once at the end.
 std::int32_t writeError(std::int32_t unit);
+// The text and binary records written since the unit was opened (to a device too, where they are
+// discarded): what a writer would put in a file, counted without one.
+std::int64_t recordsWritten(std::int32_t unit);
 
 // Sequential binary records.
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload);

@@ -21,6 +21,7 @@
 #include "engine/draw/window.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/files/gridfile.h"
+#include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/output/exports.h"
@@ -141,10 +142,12 @@ const Menu& surferMenu() {
         .commands = {{"LAYO",
                       [] {
                           std::int32_t layer = mngetlayer();
-                          return writeTextFile([layer](std::int32_t unit) {
-                              grwritelayout(layer, unit);
-                              return unitio::writeError(unit);
-                          });
+                          return writeTextFile(
+                              [layer](std::int32_t unit) {
+                                  grwritelayout(layer, unit);
+                                  return unitio::writeError(unit);
+                              },
+                              lfgrlayoutwritable);
                       }},
                      {"GRID", [] { return writeGrid(grwritesurfer); }},
                      {"RETU", leaveMenu}},
@@ -259,6 +262,7 @@ bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
         luwrite(kErrors, {"+++MISSING WINDOW PARAMETERS+++"});
         return false;
     }
+    if (!isTrue(lfaqlayerinmodel(mngetlayer()))) return false;
     std::int32_t n = matchint(2);
     if (isTrue(Match.LERROR)) return false;
     for (std::int32_t k = 1; k <= kGridKinds; ++k) {

@@ -95,10 +95,14 @@ MenuStep zeroSolve(MainContext& context) {
 // numbers ends the run (the later steps would start from them). When the run ends, the time no
 // longer counts as advanced, so later steady solves do not write transient files.
 MenuStep transientSolve(MainContext& context) {
+    if (isTrue(lftmnosteps())) {
+        sopassparameters();
+        return MenuStep::Stay;
+    }
     context.solveOnce = kFalse;
     return solveSequence(context, [&] {
         const std::int32_t steps = tmgetnsteps();
-        if (steps >= 1 && soiterateparameters(context.solveOnce)) {
+        if (soiterateparameters(context.solveOnce)) {
             Workspace& workspace = workspaceOf(context);
             for (std::int32_t step = 1; step <= steps; ++step) {
                 context.stepCounter = step;
@@ -140,7 +144,10 @@ MenuStep somodulesolve(MainContext& context) {
 }
 
 MenuStep somoduleiterate(MainContext& context) {
-    if (!isTrue(lfmnlayersready(kTrue))) return MenuStep::Stay;
+    if (!isTrue(lfmnlayersready(kTrue))) {
+        sopassparameters();
+        return MenuStep::Stay;
+    }
     switch (context.command) {
         case kReit:
             QvSo.iIteration = -1;

@@ -15,6 +15,13 @@ namespace {
 
 using F = FamilyId;
 
+// A point check evaluates in the check layer, which must be one of the model's.
+template <MenuStep (*check)()>
+MenuStep inModelLayer() {
+    if (!isTrue(lfaqlayerinmodel(QvCk.layer))) return MenuStep::Stay;
+    return check();
+}
+
 MenuStep checkTableLayerCommand() {
     matchsetint(QvCk.layer, 2);
     QvCk.layer = aqchecklayeronly(QvCk.layer);
@@ -27,9 +34,9 @@ MenuStep checkTableLayerCommand() {
 constexpr std::array<CheckCommand, 43> kCommands{{
     {"SUMM", stay<mnchecksummary>},
     {"CONT", stay<mncheckcontrol>},
-    {"OMEG", ckomega},
-    {"DISC", ckdischarge},
-    {"HEAD", ckhead},
+    {"OMEG", inModelLayer<ckomega>},
+    {"DISC", inModelLayer<ckdischarge>},
+    {"HEAD", inModelLayer<ckhead>},
     {"AQUI", kNoHook, F::kAquifer, "AQUIFER-CHECK"},
     {"GIVE", kNoHook, F::kGiven, "GIVEN-CHECK"},
     {"REFE", kNoHook, F::kReference, "REFERENCE-CHECK"},
@@ -39,35 +46,35 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"DROO", kNoHook, F::kDoubleRoot, "DRCHECK"},
     {"DOUB", kNoHook, F::kDoublet, "DBCHECK"},
     {"CURE", kNoHook, F::kCurvilinear, "SD/CUREL-CHECK"},
-    {"LEAK", ckleakage},
-    {"LOWE", cklowerboundary},
+    {"LEAK", inModelLayer<ckleakage>},
+    {"LOWE", inModelLayer<cklowerboundary>},
     {"LAYE", checkTableLayerCommand},
     {"TRAC", kNoHook, F::kTrace, "TRACE CHECK"},
     {"WARE", kNoHook, F::kWellArea, "WELL AREA-ELEMENT CHECK"},
     {"TOP", [] { return chooseSide(QvCk.side, kTopSide); }},
     {"BOTT", [] { return chooseSide(QvCk.side, kBottomSide); }},
     {"HELP", [] { return showHelp("QvMnChck.hlp"); }},
-    {"NDIS", ckndischarge},
-    {"PERM", ckpermeability},
-    {"BASE", ckbase},
-    {"THIC", ckthickness},
+    {"NDIS", inModelLayer<ckndischarge>},
+    {"PERM", inModelLayer<ckpermeability>},
+    {"BASE", inModelLayer<ckbase>},
+    {"THIC", inModelLayer<ckthickness>},
     {"SUPE", kNoHook, F::kSuperblock, "SUPERBLOCK-CHECK"},
     {"QVAR", kNoHook, F::kVarel, "VAREL-CHECK"},
-    {"RRES", ckrresistance},
-    {"LRES", cklresistance},
+    {"RRES", inModelLayer<ckrresistance>},
+    {"LRES", inModelLayer<cklresistance>},
     {"POLY", kNoHook, F::kPolygon, "POLYGON-CHECK"},
     {"ATAR", kNoHook, F::kAquitard, "AQUITARD-CHECK"},
     {"VDEN", kNoHook, F::kDensity, "VARDENS-CHECK"},
     {"RETU", leaveMenu},
     {"VARE", kNoHook, F::kVarel, "VAREL-CHECK"},
     {"STRI", kNoHook, F::kString, "STRING-CHECK"},
-    {"DENS", ckdensity},
-    {"FWHE", ckfwhead},
+    {"DENS", inModelLayer<ckdensity>},
+    {"FWHE", inModelLayer<ckfwhead>},
     {"SDAT", kNoHook, F::kCurvilinear, "SD/CUREL-CHECK"},
-    {"MRES", ckmresistance},
+    {"MRES", inModelLayer<ckmresistance>},
     {"TIM", cktime},
     {"TSTE", cktimestep},
-    {"SDIS", cksdischarge},
+    {"SDIS", inModelLayer<cksdischarge>},
 }};
 
 static_assert(everyFamilyHasARow(kCommands,

@@ -212,6 +212,12 @@ void tmsetdelta(double dt) {
 std::int32_t tmgetnsteps() {
     return QvMnTm.numberOfSteps;
 }
+Logical lftmnosteps() {
+    if (tmgetnsteps() > 0) return kFalse;
+    luwrite(kErrors,
+            {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"});
+    return kTrue;
+}
 void tmsetnsteps(std::int32_t n) {
     QvMnTm.numberOfSteps = n;
 }

@@ -141,6 +141,9 @@ Logical lftmadvanced();
 double tmgetdelta();
 void tmsetdelta(double dt);
 std::int32_t tmgetnsteps();
+// True, after "+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++" on the
+// error stream, when there is no time step (NSTE 0): what steps through time has nothing to do.
+Logical lftmnosteps();
 void tmsetnsteps(std::int32_t n);
 std::int32_t tmgetstep();
 void tmsetstep(std::int32_t n);

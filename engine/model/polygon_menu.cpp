@@ -91,7 +91,11 @@ class PolygonMenu {
                 Match.LMISSING = kFalse;
                 continue;
             }
-            if (isTrue(lfmatchletter(first))) break;
+            if (isTrue(lfmatchletter(first))) {
+                // HELP and COMMENT do not end the polygon being entered.
+                if (dataLineAside(kHelpFile)) continue;
+                break;
+            }
             const Complex z = matchdpoint(1);
             if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) continue;
             if (!roomForNode()) return MenuStep::Stay;

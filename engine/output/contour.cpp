@@ -256,24 +256,32 @@ bool readLevels(bool retry) {
     return true;
 }
 
+// Whether there is nothing to plot, said so: no grid (or a solution file's settings without the
+// values they belong to), no window, or no finite value.
+bool nothingToPlot(std::span<const float> values) {
+    if (isTrue(lfgrnogrid())) {
+        luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
+        return true;
+    }
+    if (!(Grid.SCALE > 0.0f)) {
+        luwrite(kErrors, {"+++ MISSING WINDOW PARAMETERS IN CONTOUR PLOT +++"});
+        return true;
+    }
+    if (noFiniteValue(values)) {
+        noValuesMessage();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void grplotinput(std::span<const float> values) {
     plot.abandoned = kFalse;
     clearFlags();
-    // No grid, or a solution file's settings without the values they belong to.
-    if (isTrue(lfgrnogrid())) {
-        luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
-        plot.abandoned = kTrue;
-        return;
-    }
-    if (!(Grid.SCALE > 0.0f)) {
-        luwrite(kErrors, {"+++ MISSING WINDOW PARAMETERS IN CONTOUR PLOT +++"});
-        plot.abandoned = kTrue;
-        return;
-    }
-    if (noFiniteValue(values)) {
-        noValuesMessage();
+    if (nothingToPlot(values)) {
+        // Refused before the levels were asked for: a command file's line of levels is its.
+        lupassowed();
         plot.abandoned = kTrue;
         return;
     }

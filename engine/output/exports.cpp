@@ -7,9 +7,11 @@
 #include "engine/base/text.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/pool.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/grid.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 #include "engine/output/gridcompute.h"
 
@@ -124,6 +126,27 @@ void grwritelayout(std::int32_t layer, std::int32_t unit) {
     forEachFamily(orders::kLayout, [&](const FamilyEntry& f) {
         if (f.files.layout.present()) f.files.layout(layer, unit);
     });
+}
+
+Logical lfgrlayoutwritable() {
+    const std::int32_t layer = mngetlayer();
+    std::int32_t error = 0;
+    const std::int32_t unit = lugetunit(1, error);
+    if (error != 0) return kFalse;
+    // The records are counted as the null device takes them. Where it cannot be had (it carries
+    // a stream), they are not counted, and the file is written as asked.
+    std::int64_t records = 1;
+    if (unitio::open(unit, "NUL", unitio::Status::Unknown, unitio::Form::Formatted) ==
+        unitio::kOk) {
+        grwritelayout(layer, unit);
+        records = unitio::recordsWritten(unit);
+    }
+    std::int32_t closing = 0;
+    lufreeunit(unit, 1, closing);
+    if (records > 0) return kTrue;
+    luwrite(kErrors, {"+++NOTHING TO LAY OUT IN LAYER" + format::integer(layer, 4) +
+                      "; NO FILE IS WRITTEN+++"});
+    return kFalse;
 }
 
 }  // namespace zyfon

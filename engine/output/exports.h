@@ -14,9 +14,10 @@
 // so that every row lies where it was computed.
 //
 // The grid writers write the grid there is: their callers ask lfgrwritable (lfgrarcinfowritable
-// for the ArcInfo grid) before they open the file, so that a grid that cannot be written leaves
-// the file of that name as it was. Each writer returns 0, or the status of the first write that
-// failed (nothing more is written then).
+// for the ArcInfo grid, lfgrlayoutwritable for the layout) before they open the file, so that a
+// grid that cannot be written, or a layout of nothing, leaves the file of that name as it was.
+// Each writer returns 0, or the status of the first write that failed (nothing more is written
+// then).
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,10 @@ std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, s
 Logical lfgrarcinfowritable();
 // The layout records of every element family for the layer, in the families' layout order.
 void grwritelayout(std::int32_t layer, std::int32_t unit);
+// The active layer has something to lay out (a family writes a record for it); otherwise
+// "+++NOTHING TO LAY OUT IN LAYER" with the layer and "; NO FILE IS WRITTEN+++" on the error unit,
+// and false: the layout file's caller asks this before it opens the file, as the grid writers'
+// callers ask lfgrwritable, so that the file of the name given stays as it was.
+Logical lfgrlayoutwritable();
 
 }  // namespace zyfon

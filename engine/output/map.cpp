@@ -24,6 +24,7 @@ MapRecord Map;
 
 namespace {
 
+constexpr std::string_view kMapHelpFile = "Map.hlp";
 constexpr std::int32_t kRefused = -2;
 
 std::string header(std::string_view routine, std::string_view tail) {
@@ -64,6 +65,8 @@ MenuStep pointLoop(bool curve) {
         lureadcommand();
         matchsplit();
         Match.LMISSING = kFalse;
+        // HELP and COMMENT do not end the curve being entered.
+        if (dataLineAside(kMapHelpFile)) continue;
         if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
         ComplexF point = matchpoint(1);
         if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) {
@@ -161,7 +164,7 @@ const Menu& mapMenu() {
             {
                 {"CURV", [] { return newItem(true); }},
                 {"POIN", [] { return newItem(false); }},
-                {"HELP", [] { return showHelp("Map.hlp"); }},
+                {"HELP", [] { return showHelp(kMapHelpFile); }},
                 {"SWIT",
                  [] {
                      SWITCH();

@@ -206,6 +206,10 @@ bool soiterateparameters(Logical solveOnce) {
     return true;
 }
 
+void sopassparameters() {
+    if (!matchhasword(2)) lupassowed();
+}
+
 IterationEnd soiterate(Workspace& workspace) {
     const IterationEnd end = iterations(workspace);
     if (end == IterationEnd::kFailed || end == IterationEnd::kNotFinite) {

@@ -24,6 +24,9 @@ namespace zyfon {
 // absent); SOLV (solveOnce) reads nothing and sets the limit to 3. False, after
 // "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read.
 bool soiterateparameters(Logical solveOnce);
+// An iteration command refused before it read its parameters: without word 2 the line of
+// accuracy and limit it owns is passed over in a command file (lupassowed).
+void sopassparameters();
 
 // How the iterations of one command ended.
 enum class IterationEnd {

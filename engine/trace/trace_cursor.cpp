@@ -105,6 +105,12 @@ bool needsPoint(std::int32_t command) {
     }
 }
 
+// The commands that evaluate at the cursor point in the active layer (not COOR, which shows the
+// point, nor SECT, which draws across the layers).
+bool evaluatesInLayer(std::int32_t command) {
+    return needsPoint(command) && command != kCoor && command != kSect;
+}
+
 void cursorHeader() {
     const std::string layer = format::integer(trSession.tracelayer, 4);
     const bool on = isTrue(QvTr.cursoron);
@@ -804,6 +810,7 @@ CursorExit trcursorprompt(bool resume) {
             return CursorExit::MainMenu;
         }
         if (command == 0) continue;
+        if (evaluatesInLayer(command) && !isTrue(lfaqlayerinmodel(activeLayer()))) continue;
         if (const auto exit = runCursorCommand(command)) return *exit;
     }
 }

@@ -372,7 +372,11 @@ MenuStep sectionReadCommand() {
     float vfac = -1.0f;
     if (matchhasword(2)) {
         vfac = matchreal(2);
-        if (trwordsfailed()) return MenuStep::Stay;
+        if (trwordsfailed()) {
+            // Refused before its file's name was asked for: a command file's name line is its.
+            lupassowed();
+            return MenuStep::Stay;
+        }
     }
     closeSectionSave();
     closeSectionRead();

@@ -97,5 +97,27 @@ TEST_F(GridExportRefusals, WithAGridEveryFileIsWritten) {
     }
 }
 
+// The layout file (GRID SWRITE LAYO) of a layer with nothing to lay out reads its file name, says
+// so and leaves the file of that name as it was; with an element in the layer it is written.
+TEST_F(GridExportRefusals, WithNothingToLayOutTheLayoutFileIsKept) {
+    const std::string layout = "grid\nswrite\nlayo\nlay.txt\nreturn\nreturn\n";
+    const std::string empty =
+        "switch\noverwritefiles on\nreturn\naquifer\nperm 10\nthic 20\nbase 0\nreturn\n";
+    write("lay.txt", kOldContent);
+    write("empty.dat", empty + layout);
+    const BatchRun r = run("empty.dat", "");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out,
+                HasSubstr("lay.txt\n+++NOTHING TO LAY OUT IN LAYER   1; NO FILE IS WRITTEN+++"))
+        << r.out;
+    EXPECT_EQ(read("lay.txt"), kOldContent);
+    EXPECT_THAT(temporaries(), IsEmpty());
+
+    write("well.dat", empty + "well\ngive\n100 50 10 0.3\nreturn\n" + layout);
+    const BatchRun well = run("well.dat", "");
+    EXPECT_EQ(well.exitCode, 0) << well.out;
+    EXPECT_THAT(read("lay.txt"), HasSubstr("  1.00000E+02  5.00000E+01"));
+}
+
 }  // namespace
 }  // namespace zyfon::batch::grid_exports

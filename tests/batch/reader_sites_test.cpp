@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -30,9 +31,9 @@ const std::string kIncomplete = "+++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/O
 
 using ReaderSites = CommandFileTest;
 
-// The sites of the table whose role is a question, a go-ahead or a retry and that a command file
-// reaches, as "file function".
-std::set<std::string> reachableSites() {
+// The sites of the table whose role is one of the roles and that a command file reaches, as
+// "file function".
+std::set<std::string> reachableSites(const std::set<std::string>& roles) {
     std::ifstream in(std::string(ZYFON_SOURCE_DIR) + "/engine/command/reader_sites.md");
     std::set<std::string> sites;
     bool inSites = false;
@@ -47,8 +48,7 @@ std::set<std::string> reachableSites() {
             cells.push_back(cell);
         }
         if (cells.size() < 6) continue;
-        const std::string& role = cells[3];
-        if ((role == "question" || role == "go-ahead" || role == "retry") && cells[5] == "yes") {
+        if (roles.contains(cells[3]) && cells[5] == "yes") {
             sites.insert(cells[0] + " " + cells[1]);
         }
     }
@@ -161,7 +161,7 @@ TEST_F(ReaderSites, ACommandAfterEveryQuestionGoAheadAndRetryRuns) {
          "return\n", 3, "+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET"},
     };
 
-    const std::set<std::string> sites = reachableSites();
+    const std::set<std::string> sites = reachableSites({"question", "go-ahead", "retry"});
     ASSERT_GE(sites.size(), 30u);
     std::set<std::string> covered;
     for (const Case& c : cases) covered.insert(c.site);
@@ -199,6 +199,200 @@ TEST_F(ReaderSites, ACommandAfterEveryQuestionGoAheadAndRetryRuns) {
 const std::string kUnsolvedWell =
     "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n-3000 0 40\nreturn\nwell\ngive\n"
     "0 0 800 0.3\nreturn\n";
+
+// The owed lines that nothing refuses before they are read, with the reason.
+const std::map<std::string, std::string>& neverRefusedFirst() {
+    static const std::map<std::string, std::string> kSites = {
+        {"engine/commands/mainmenu.cpp mainTitleCommand", "TITLE reads its line at once"},
+        {"engine/commands/gridmenu.cpp title", "GRID's TITLE reads its line at once"},
+        {"engine/elements/well/well_menu.cpp wlelementinput",
+         "a transient well reads its discharge line before it judges its point line"},
+        {"engine/files/io.cpp IO", "SAVE and READ read their choice first"},
+        {"engine/command/files.cpp askForName",
+         "a file's name is asked for before anything can refuse the command (of the five file "
+         "units, four at most are ever held when a name is asked for, so one is free)"},
+    };
+    return kSites;
+}
+
+struct OwedCase {
+    std::vector<std::string> sites;  // "file function" of the owed rows it refuses first
+    std::string model;               // the lines before
+    std::string refused;             // up to the line refused before it read what it owns
+    std::string owed;                // the lines it owns; run as commands, each would be refused
+    std::string back;                // the lines after them that lead back to the main menu
+    std::string message;             // the refusal
+    std::string absent = {};         // what the lines it owns would show, run as commands
+};
+
+// Every owed line a command file reaches, with the command refused before it reads the line: the
+// lines it owns are passed over, and the line after them runs where its author wrote it. The
+// refusal is the one error; a line it owns that ran as a command would be another, and would
+// leave the menus so that the sentinel NSTE would not reach the main menu.
+TEST_F(ReaderSites, ACommandRefusedBeforeItsOwedLinesPassesThemOver) {
+    const std::string noGrid = kOneWellModel + "window -1000 -1000 1000 1000\n";
+    // Layer 2 has neither aquifer properties nor a reference point.
+    const std::string layerNotReady = kUnsolvedWell + "layer 2\nyes\n";
+    const std::string notReady = "HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++";
+    const std::string iterate = "engine/solver/iterate.cpp soiterateparameters";
+    const std::string passParameters = "engine/solver/iterate.cpp sopassparameters";
+    const std::string lineSink = "engine/elements/linesink/linesink_menu.cpp ";
+    const std::string string = "engine/elements/curvilinear/string_menu.cpp ";
+    const std::string stringRefused = "+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++";
+    const std::string square = "polygon\ninput SQ\n300 300\n400 300\n400 400\n300 400\nreturn\n";
+    const std::vector<OwedCase> cases{
+        {{"engine/output/contour.cpp readLevels", "engine/output/contour.cpp grplotinput"},
+         noGrid,
+         "plot\n",
+         "d\n",
+         "",
+         "+++ MISSING GRID PARAMETERS +++"},
+        {{"engine/output/contour.cpp grplotinput"},
+         noGrid,
+         "trace\nplot\n",
+         "d\n",
+         "return\n",
+         "+++ MISSING GRID PARAMETERS +++"},
+        {{iterate, passParameters}, layerNotReady, "iterate\n", "0.01 5\n", "", notReady},
+        {{iterate, passParameters}, layerNotReady, "reit\n", "0.01 5\n", "", notReady},
+        {{iterate, passParameters}, layerNotReady, "zsol\n", "0.01 5\n", "", notReady},
+        {{iterate, passParameters}, layerNotReady, "tsol\n", "0.01 5\n", "", notReady},
+        {{passParameters},
+         kUnsolvedWell + "nste 0\n",
+         "tsol\n",
+         "0.01 5\n",
+         "",
+         "+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"},
+        {{lineSink + "nextOwedLine", lineSink + "lsreadelement"},
+         kUnsolvedWell,
+         "linesink\nhead\n800 x\n",
+         "800 200\n32\n",
+         "return\n",
+         "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++"},
+        {{lineSink + "lsreadelement"},
+         kUnsolvedWell,
+         "linesink\nresistance\n800 -200\n800 x\n",
+         "10 32\n5\n",
+         "return\n",
+         "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++"},
+        {{lineSink + "nextOwedLine", lineSink + "passChangedLine"},
+         kUnsolvedWell,
+         "linesink\nfchange 3\n",
+         "800 -200 800 200 32\n",
+         "return\n",
+         "+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"},
+        {{"engine/elements/doublet/doublet_menu.cpp nextDoubletLine",
+          "engine/elements/doublet/doublet_menu.cpp dbinput"},
+         kUnsolvedWell,
+         "doublet\nelement\n1000 x\n",
+         "1100 600\n",
+         "return\n",
+         "+++illegal or missing parameters in dbinput+++"},
+        {{"engine/elements/areasink/areasink_menu.cpp arNextLine",
+          "engine/elements/areasink/areasink_menu.cpp arPassRest"},
+         kUnsolvedWell,
+         "arel\ngiven\n100 -500\n200 x\n",
+         "200 -400\n100 -400\n0.0005\n",
+         "return\n",
+         "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++"},
+        {{"engine/elements/aquitard/aquitard_menu.cpp atpointinput"},
+         kUnsolvedWell + square,
+         "atar\npoly SQ\nmres\n350 x\n",
+         "100 10\n200 20\nreturn\n",
+         "return\n",
+         "+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD+++",
+         // The first row as a point at (100, 10) with a table of the second.
+         "solving for mresistivity data points"},
+        {{"engine/elements/varel/varel_menu.cpp qvReadStorageSeries",
+          "engine/elements/varel/varel_menu.cpp qvPointLine"},
+         kUnsolvedWell + square + "nste 2\n",
+         "qvar\npoly SQ\nstor\n1000 1000\n",
+         "0.1 5\n0.1 5\n0.1 5\n",
+         "return\n",
+         "+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY"},
+        {{"engine/trace/trace_module.cpp sectionReadCommand"},
+         kOneWellModel,
+         "trace\nsread x\n",
+         "sect.str\n",
+         "return\n",
+         "+++ ILLEGAL COMMAND IN TRACE +++"},
+        {{string + "readRecordLine", string + "passRestOfString"},
+         kUnsolvedWell,
+         "string\ninput R\ncu\n0 0\nx y\n",
+         "10 0\ncu\n20 10\n30 0\nreturn\n",
+         "return\n",
+         stringRefused},
+        {{string + "passRestOfString"},
+         kUnsolvedWell,
+         "string\ninput 1R\n",
+         "tip\n0 0\n10 0\nreturn\n",
+         "return\n",
+         "+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, PLEASE RE-ENTER+++"},
+        {{string + "passRestOfString"},
+         kUnsolvedWell,
+         "string\ninput R\ntip\n0 0\n10 0\nreturn\ninput R\n",
+         "tip\n0 0\n10 0\nreturn\n",
+         "return\n",
+         "IS A DUPLICATE;"},
+        {{string + "passRestOfString"},
+         kUnsolvedWell,
+         "string\ninput\n",
+         "tip\n0 0\n10 0\nreturn\n",
+         "return\n",
+         "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++"},
+    };
+
+    const std::set<std::string> sites = reachableSites({"owed"});
+    ASSERT_GE(sites.size(), 15u);
+    std::set<std::string> covered;
+    for (const OwedCase& c : cases) covered.insert(c.sites.begin(), c.sites.end());
+    for (const std::string& site : sites) {
+        EXPECT_TRUE(covered.contains(site) || neverRefusedFirst().contains(site))
+            << site << " has no case with its command refused first";
+    }
+    for (const std::string& site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
+    }
+    for (const auto& [site, reason] : neverRefusedFirst()) {
+        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
+        EXPECT_FALSE(covered.contains(site)) << site << " has a case after all";
+    }
+
+    for (const OwedCase& c : cases) {
+        const std::string what = c.sites.front() + ": " + c.refused;
+        const BatchRun r = runFile(c.model + c.refused + c.owed + c.back + kSentinel);
+        EXPECT_EQ(r.exitCode, 3) << what << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << what << r.out;
+        EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << what << r.out;
+        EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << what << ": the command after them ran\n"
+                                                    << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr(kIncomplete))) << what;
+        if (!c.absent.empty()) EXPECT_THAT(r.out, Not(HasSubstr(c.absent))) << what << r.out;
+    }
+}
+
+// A file that ends among the lines a refused command owns leaves nothing more undone: the refusal
+// is the one error, and nothing is said to be read incompletely.
+TEST_F(ReaderSites, AFileThatEndsAmongTheLinesOfARefusedCommandIsComplete) {
+    const std::string noGrid = kOneWellModel + "window -1000 -1000 1000 1000\n";
+    for (const std::string& end : {"plot\n", "linesink\ngiven\n0 x\n", "doublet\nelement\n0 x\n",
+                                   "string\ninput 1R\ntip\n0 0\n"}) {
+        const BatchRun r = runFile(noGrid + end);
+        EXPECT_EQ(r.exitCode, 3) << end << r.out;
+        EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << end << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr(kIncomplete))) << end << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr("WAS DUE"))) << end << r.out;
+    }
+}
+
+// FCHANGE runs a line that begins with a letter as a command, and so does a refused FCHANGE: the
+// RETURN after it leaves the menu.
+TEST_F(ReaderSites, ARefusedChangeOfAHeadLineSinkLeavesACommandToTheMenu) {
+    const BatchRun r = runFile(kUnsolvedWell + "linesink\nfchange 3\nreturn\n" + kSentinel);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << r.out;
+}
 
 // LAYOUT in a file reads no go-ahead: the SOLVE after it solves, and CHECK's head is the solved
 // model's, h = 40 + Q / (2 pi T) ln(r / 3000).

@@ -1,6 +1,7 @@
 // The line gate reading command files: a line is cut at column 80, and text lost at the cut is
 // reported on the ERROR stream before the line is used; blank padding is not reported. The
-// readers of a go-ahead and of a retry read only at the console.
+// readers of a go-ahead and of a retry read only at the console, and so does the pass-over of the
+// lines a refused command owns.
 #include "engine/command/linegate.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,18 @@ TEST_F(LineGateTest, ARetryReadsOnlyAtTheConsole) {
     r = file("window.dat");
     EXPECT_THAT(errors(r), ElementsAre(zeroBase)) << r.text;
     EXPECT_THAT(r.text, ::testing::HasSubstr("wind 0 0 10 10\n")) << "read as the WIND command";
+}
+
+// A command refused before it reads the line it owns (PLOT without a grid, here): from a command
+// file its author wrote that line for it, and it is passed over, so that the next line runs as a
+// command; typed at the console nothing is read for it, and the next line typed is a command.
+TEST_F(LineGateTest, ARefusedCommandPassesOverItsOwedLineOnlyInAFile) {
+    const std::string noGrid = "+++ MISSING GRID PARAMETERS +++";
+    batch::RunResult r = lines({"plot", "xyz"});
+    EXPECT_THAT(errors(r), ElementsAre(noGrid, "+++ILLEGAL COMMAND IN MAIN+++")) << r.text;
+    ScratchDir::write("plot.dat", "plot\nxyz\nxyz\n");
+    r = file("plot.dat");
+    EXPECT_THAT(errors(r), ElementsAre(noGrid, "+++ILLEGAL COMMAND IN MAIN+++")) << r.text;
 }
 
 }  // namespace

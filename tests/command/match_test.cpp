@@ -403,8 +403,9 @@ TEST_F(MatchTest, StringWordsAndFrontEndText) {
 }
 
 // The words a line's readers leave unread: those after the highest word asked for (word 1 is the
-// menu's keyword), labels in brackets left out. A line is judged once; a line read whole, or
-// taken by a function key, leaves none.
+// menu's keyword), the line's label in brackets left out: the last one, which matchlabel keeps.
+// Text glued to a label, and a label before the last, are read by nobody. A line is judged once;
+// a line read whole, or taken by a function key, leaves none.
 TEST_F(MatchTest, WordsAfterTheHighestOneConsultedAreUnread) {
     struct Case {
         const char* line;
@@ -421,14 +422,23 @@ TEST_F(MatchTest, WordsAfterTheHighestOneConsultedAreUnread) {
         {"WELL 1 [a b] 3", [] { matchint(2); }, "3"},
         {"WELL 1 [a_b] 3", [] { matchint(2); }, "3"},
         {"WELL 1 [open to the end", [] { matchint(2); }, ""},
-        {"WELL 1 x[a] 3", [] { matchint(2); }, "3"},
+        {"WELL 1 x[a] 3", [] { matchint(2); }, "x 3"},
+        {"WELL 1 2 junk[w]", [] { matchint(3); }, "junk"},
+        {"WELL 1 2 [w]junk", [] { matchint(3); }, "junk"},
+        {"WELL 1 2 a[w]b", [] { matchint(3); }, "a b"},
+        {"WELL 1 2 [w] [v]", [] { matchint(3); }, "[w]"},
+        {"WELL 1 2 [w][v]", [] { matchint(3); }, "[w]"},
+        {"WELL 1 2 [North well] [v]", [] { matchint(3); }, "[North well]"},
+        {"WELL 1 2 [w] 3 [v]", [] { matchint(3); }, "[w] 3"},
+        {"WELL 1 2 [open [v]", [] { matchint(3); }, "[open"},
+        {"WELL [w] [v]", [] { matchislabel(2); }, "[w]"},
         {"WELL [a b] 3",
          [] {
              matchislabel(2);
              matchhasword(2);
          },
          "3"},
-        {"WELL [a]b] 3", [] { matchint(1); }, "3"},
+        {"WELL [a]b] 3", [] { matchint(1); }, "b] 3"},
         {"WELL 1 2 * a comment", [] { matchint(3); }, ""},
         {"DRAW ON",
          [] {

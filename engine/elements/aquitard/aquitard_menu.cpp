@@ -23,6 +23,8 @@ namespace zyfon {
 
 namespace {
 
+constexpr std::string_view kAtHelpFile = "QvAtIn.hlp";
+constexpr std::string_view kTableEnd = "RETU $";  // the line that ends a table
 constexpr std::string_view kAtParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD+++";
 constexpr int kAtMenuMaxEquations = 2500;
 
@@ -106,10 +108,10 @@ std::vector<std::array<double, 2>> atTableInput(AquitardKind kind, int side) {
                  head ? "(HEAD,SEPARATING HEAD)[[LABEL]]<RETURN>"
                       : "(RESISTIVITY,SEPARATING HEAD)[[LABEL]]<RETURN>"});
         atNextLine();
-        if (matchnwords() == 0) continue;
+        if (matchnwords() == 0 || dataLineAside(kAtHelpFile)) continue;
         if (isTrue(lfmatchletter(matchchar(1)))) {
             std::int32_t result = 0;
-            matchkey("RETU $", 1, result);
+            matchkey(kTableEnd, 1, result);
             if (isTrue(Match.LERROR)) continue;
             Match.LERROR = kFalse;
             Match.LMISSING = kFalse;
@@ -128,15 +130,17 @@ std::vector<std::array<double, 2>> atTableInput(AquitardKind kind, int side) {
     }
 }
 
-// One data point from the current line (a table follows for the multi kinds).
+// One data point from the current line (a table follows for the multi kinds). A multi point
+// refused before its table was read owns the table's rows all the same, up to their RETURN.
 void atpointinput(AquitardKind kind) {
     if (isTrue(Match.LEMPTY) || matchnwords() == 0) return;  // a comment or empty line
+    const bool table = kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead;
     if (QvAt.nat >= QvAtRecord::kMaxPoints) {
         luwrite(kErrors, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" +
                           format::integer(QvAtRecord::kMaxPoints, 4) + "); LAST ENTRY VOID +++"});
+        if (table) passOwedLinesTo(kTableEnd, 1);
         return;
     }
-    const bool table = kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead;
     AquitardPointInput in;
     in.kind = static_cast<int>(kind);
     in.layer = atMenuLayer;
@@ -148,6 +152,7 @@ void atpointinput(AquitardKind kind) {
     // A value that is no number is no data: the point is refused.
     if (matchflagged()) {
         elementrefuseline(kAtParameterMessage);
+        if (table) passOwedLinesTo(kTableEnd, 1);
         return;
     }
     LabelText label;
@@ -304,7 +309,7 @@ const Menu& aquitardMenu() {
                      {"LRES", [] { return atDataEntry(AquitardKind::kLeaky); }},
                      {"POLY", atPolygon},
                      {"DELT", atDelta},
-                     {"HELP", [] { return showHelp("QvAtIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kAtHelpFile); }},
                      {"RETU",
                       [] {
                           if (!atSuppress && QvAt.nat != atPointsAtEntry) {

@@ -71,10 +71,14 @@ void arKindHeader(AreaSinkKind kind) {
                         kArSyntax[k]});
 }
 
-// The next line an element is owed (due names it).
+constexpr std::string_view kArHelpFile = "QvArIn.hlp";
+
+// The next line an element is owed (due names it), asides passed over.
 void arNextLine(std::string_view due) {
-    lureaddue(due);
-    matchsplit();
+    do {
+        lureaddue(due);
+        matchsplit();
+    } while (dataLineAside(kArHelpFile));
 }
 
 // Word w read as a number when it is one; the flags stay as they were otherwise.
@@ -136,12 +140,23 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
     return arusableresistances(static_cast<int>(kind), in.resistance, in.resistance2);
 }
 
+// The lines of the several-line form after the first corner's: three corners and the values.
+constexpr int kLinesAfterFirstCorner = 4;
+
+// The further lines of an element of the several-line form refused after it read `read` of them:
+// its own all the same (lupassowed).
+void arPassRest(int read) {
+    lupassowed(kLinesAfterFirstCorner - read);
+}
+
 // One element from the current line (and, in the several-line form, the lines after it).
 void arentry(AreaSinkKind kind, int boundary) {
     if (isTrue(Match.LEMPTY) || matchnwords() == 0) return;  // a comment or empty line
+    const bool several = matchnwords() == 2;
     if (QvAr.nar >= QvArRecord::kMaxElements) {
         luwrite(kErrors, {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (" +
                           format::integer(QvArRecord::kMaxElements, 4) + "); LAST ENTRY VOID +++"});
+        if (several) arPassRest(0);
         return;
     }
     AreaSinkInput in;
@@ -156,13 +171,22 @@ void arentry(AreaSinkKind kind, int boundary) {
         typed[k] = matchdpoint(word);
         in.corners[k] = ComplexF(typed[k]);
     };
-    if (matchnwords() == 2) {
+    if (several) {
+        int read = 0;  // lines read after the first corner's
         corner(0, 1);
         for (std::size_t k = 1; k < 4 && !matchflagged(); ++k) {
             arNextLine("A CORNER OF AN AREA SINK");
+            ++read;
             corner(k, 1);
         }
-        if (!matchflagged()) arNextLine("THE VALUES OF AN AREA SINK");
+        if (matchflagged()) {
+            // A corner that does not read ends the element: the lines it owns after that one are
+            // passed over.
+            elementrefuseline(kArParameterMessage);
+            arPassRest(read);
+            return;
+        }
+        arNextLine("THE VALUES OF AN AREA SINK");
         first = 1;
     } else {
         for (std::size_t k = 0; k < 4; ++k) corner(k, 2 * static_cast<int>(k) + 1);
@@ -309,7 +333,7 @@ const Menu& arelMenu() {
              {"RESI", [] { return arInputMode(AreaSinkKind::kResistance); }},
              {"MRES", [] { return arInputMode(AreaSinkKind::kMultiResistance); }},
              {"LEAK", [] { return arInputMode(AreaSinkKind::kLeaky); }},
-             {"HELP", [] { return showHelp("QvArIn.hlp"); }},
+             {"HELP", [] { return showHelp(kArHelpFile); }},
              // The kernel's tolerance and far-field factor hold for every area sink entered.
              {"RART", mnsolvesetting([] { return arSetReal(QvAr.artol); }, QvAr.artol)},
              {"RARF", mnsolvesetting([] { return arSetReal(QvAr.arfarfac); }, QvAr.arfarfac)},

@@ -28,6 +28,7 @@ namespace zyfon {
 
 namespace {
 
+constexpr std::string_view kBwHelpFile = "QvWlArIn.hlp";
 constexpr std::string_view kBwBadLine = "+++ILLEGAL OR MISSING PARAMETERS IN BESSELWELL+++";
 constexpr double kBwInsideTest = 6.282185307179586;  // 2 pi - 0.001
 
@@ -224,6 +225,8 @@ MenuStep bwBoundaryCommand() {
             b.boundmode = kFalse;
         }
         bwSubHeader("ine=BOUNDARY INPUT///", "(X,Y)<COMMAND><RETURN>");
+        // HELP and COMMENT do not end the boundary being entered.
+        if (dataLineAside(kBwHelpFile)) continue;
         if (isTrue(lfmatchletter(matchchar(1)))) {
             b.ncornerin = 0;
             if (bwBoundaryRefused()) return MenuStep::Rematch;
@@ -279,7 +282,7 @@ const Menu& manualMenu() {
                      {"TOP", [] { return chooseSide(bwManual.face, 1); }},
                      {"BOTT", [] { return chooseSide(bwManual.face, 2); }},
                      {"LAMB", bwLambdaCommand},
-                     {"HELP", [] { return showHelp("QvWlArIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kBwHelpFile); }},
                      {"AUTO",
                       [] {
                           bwManual.automatic();

@@ -29,6 +29,7 @@ std::int32_t cuSelectedGeometry = 0;
 
 constexpr std::string_view kCuInputError =
     "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++";
+constexpr std::string_view kCuHelpFile = "QvCuIn.hlp";
 
 bool cuFlagsSet() {
     return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
@@ -201,19 +202,21 @@ void abandonString() {
 
 // Element phase: ELEMENT lines until BOUNDARY. False when the string was removed.
 bool readElementLines() {
-    bool commentLine = false;
     for (;;) {
-        if (!commentLine && cuFlagsSet()) {
+        if (cuFlagsSet()) {
             abandonString();
             return false;
         }
         luwrite(kMessages, {"<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)"
                             "<BOUNDARY CONDITIONS>"});
         readCurvilinearLine();
-        commentLine = isTrue(Match.LEMPTY);
+        if (dataLineAside(kCuHelpFile)) {
+            cuClearFlags();
+            continue;
+        }
         std::int32_t result = 0;
         matchkey("BOUNDARY$", 1, result);
-        if (!cuFlagsSet() && !commentLine) {
+        if (!cuFlagsSet()) {
             // The prompt offers <BOUNDARY CONDITIONS>, and the window writes both words.
             matchkeytail("CONDITIONS", 2);
             if (!seriesFit()) {
@@ -226,10 +229,6 @@ bool readElementLines() {
         }
         cuClearFlags();
         matchkey("ELEMENT$", 1, result);
-        if (commentLine) {
-            cuClearFlags();
-            continue;
-        }
         if (cuFlagsSet()) {
             abandonString();
             return false;
@@ -265,8 +264,11 @@ void readBoundaryLines(std::int32_t kind) {
                      std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt),
                  kCuKindTexts[static_cast<std::size_t>(kind)].values});
         readCurvilinearLine();
-        if (matchhasword(1) && !isTrue(Match.LEMPTY) &&
-            std::isalpha(static_cast<unsigned char>(matchword(1).front()))) {
+        if (dataLineAside(kCuHelpFile)) {
+            cuClearFlags();
+            continue;
+        }
+        if (matchhasword(1) && std::isalpha(static_cast<unsigned char>(matchword(1).front()))) {
             std::int32_t result = 0;
             matchkey("RETURN$", 1, result);
             if (cuFlagsSet()) {
@@ -286,10 +288,6 @@ void readBoundaryLines(std::int32_t kind) {
         CuBoundaryValues values;
         LabelText label;
         if (!isTrue(lfcureadbc(position, values, label))) {
-            if (isTrue(Match.LEMPTY)) {
-                cuClearFlags();
-                continue;
-            }
             curemovelast();
             skipToReturn();
             return;
@@ -421,7 +419,7 @@ const Menu& curvilinearMenu() {
                           return MenuStep::Stay;
                       }},
                      {"DRAW", drawNodes},
-                     {"HELP", [] { return showHelp("QvCuIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kCuHelpFile); }},
                      {"COMM", commentCommand},
                      {"RETU",
                       [] {

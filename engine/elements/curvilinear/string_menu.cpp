@@ -9,6 +9,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
@@ -17,6 +18,8 @@
 namespace zyfon {
 
 namespace {
+
+constexpr std::string_view kStringHelpFile = "QvStIn.hlp";
 
 bool stringFlagsSet() {
     return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
@@ -27,8 +30,9 @@ void clearStringFlags() {
     Match.LERROR = kFalse;
 }
 
-// Reads the next line that is not empty nor a comment, after the prompt: the string's next
-// record (no due: the string's own prompt, which its RETURN leaves), or a point a record is owed.
+// Reads the next line that is neither empty nor an aside (a comment, COMMENT, HELP), after the
+// prompt: the string's next record (no due: the string's own prompt, which its RETURN leaves), or
+// a point a record is owed.
 void readRecordLine(std::string_view prompt, std::string_view due = {}) {
     do {
         luwrite(kMessages, {prompt});
@@ -38,7 +42,18 @@ void readRecordLine(std::string_view prompt, std::string_view due = {}) {
             lureaddue(due);
         }
         matchsplit();
-    } while (isTrue(Match.LEMPTY) || !matchhasword(1));
+    } while (!matchhasword(1) || dataLineAside(kStringHelpFile));
+}
+
+constexpr std::string_view kRecords = "TIP CU RETURN $";
+constexpr std::int32_t kReturnRecord = 3;
+
+// The lines of a string refused before its RETURN was read are its own: in a command file they
+// are passed over up to its RETURN, so that its points do not run as commands of this menu, nor
+// its RETURN leave it; typed, nothing is read. Nothing is passed when the line the string was
+// refused at is its RETURN.
+void passRestOfString() {
+    if (!closingLine(kRecords, kReturnRecord)) passOwedLinesTo(kRecords, kReturnRecord);
 }
 
 Logical lfstreadpoint(Complex& z) {
@@ -105,13 +120,14 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         if (stringFlagsSet()) {
             luwrite(kErrors, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
             if (stored) stremovelast();
+            passRestOfString();
             return;
         }
         readRecordLine("<TIP><CU><RETURN>");
         std::int32_t record = 0;
-        matchkey("TIP CU RETURN $", 1, record);
+        matchkey(kRecords, 1, record);
         if (isTrue(Match.LERROR)) continue;
-        if (record == 3) {
+        if (record == kReturnRecord) {
             if (stored && ststgetnpoint(ststgetnstr()) == 0) {
                 stremovelast();
             } else if (stored && !isTrue(open)) {
@@ -168,7 +184,10 @@ MenuStep inputString() {
     PUSHGUICURVES();
     stsetsync(kTrue);
     matchstring(2);
-    if (stringFlagsSet()) return MenuStep::Stay;
+    if (stringFlagsSet()) {
+        passRestOfString();
+        return MenuStep::Stay;
+    }
     std::string_view word = Match.AFILE.trimmed();
     if (word.size() > QvStStorRecord::kKeyLength) {
         luwrite(kErrors,
@@ -179,6 +198,7 @@ MenuStep inputString() {
     if (std::string_view("-+.0123456789").find(word.front()) != std::string_view::npos) {
         luwrite(kErrors, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, "
                           "PLEASE RE-ENTER+++"});
+        passRestOfString();
         return MenuStep::Stay;
     }
     const StringKey key(word);
@@ -186,6 +206,7 @@ MenuStep inputString() {
     if (isTrue(lfstfindkey(key, existing))) {
         luwrite(kErrors, {"+++THE KEY " + std::string(key.view()) + " IS A DUPLICATE; ",
                           "IT MATCHES WITH STRING NR " + format::integer(existing, 8) + "+++"});
+        passRestOfString();
         return MenuStep::Stay;
     }
     const bool full = ststgetnstr() >= QvStStorRecord::kMaxStrings;
@@ -255,7 +276,7 @@ const Menu& stringMenu() {
                       }},
                      {"DRAW", drawing},
                      {"RESE", resetStrings},
-                     {"HELP", [] { return showHelp("QvStIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kStringHelpFile); }},
                      {"RETU",
                       [] {
                           somodelchanged();

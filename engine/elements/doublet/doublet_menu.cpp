@@ -7,6 +7,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doublet/doublet_exchange.h"
@@ -18,6 +19,7 @@ namespace zyfon {
 namespace {
 
 int doubletMenuLayer = 1;
+constexpr std::string_view kDoubletHelpFile = "QvDbIn.hlp";
 
 // A quotient taken at least 1.
 int atLeastOne(int quotient) {
@@ -72,15 +74,18 @@ void doubletMainHeader() {
 }
 
 // The next line after the prompt: at the element prompt (no due) an element or a command handed
-// back to the menu, else the line an element is owed (due names it).
+// back to the menu, else the line an element is owed (due names it), asides passed over.
 void nextDoubletLine(std::string_view prompt, std::string_view due) {
     luwrite(kMessages, {headerLine(), prompt});
     if (due.empty()) {
         lureadcommand();
-    } else {
-        lureaddue(due);
+        matchsplit();
+        return;
     }
-    matchsplit();
+    do {
+        lureaddue(due);
+        matchsplit();
+    } while (dataLineAside(kDoubletHelpFile));
 }
 
 MenuStep orderCommand() {
@@ -177,17 +182,23 @@ MenuStep toleranceCommand() {
     return MenuStep::Stay;
 }
 
-// One doublet: the first end point from the current line, the second from the next.
+// One doublet: the first end point from the current line, the second from the next. A doublet
+// refused at its first line owns its second all the same (lupassowed).
 void dbinput() {
     if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
     if (QvDb.count >= QvDbRecord::kMaxSlots) {
         luwrite(kErrors, {"+++max.number of elements, " +
                           format::integer(QvDbRecord::kMaxSlots, 6) + " exceeded+++"});
+        lupassowed();
         return;
     }
     const auto refuse = [] { elementrefuseline(kDbLineMessage); };
     const Complex z1 = matchdpoint(1);
-    if (matchflagged()) return refuse();
+    if (matchflagged()) {
+        refuse();
+        lupassowed();
+        return;
+    }
     nextDoubletLine("(x2,y2)", "THE SECOND END OF A DOUBLET");
     const Complex z2 = matchdpoint(1);
     // Coincident ends give the element no direction: its local coordinate would divide by zero.
@@ -219,7 +230,7 @@ const Menu& doubletMenu() {
                           return MenuStep::Stay;
                       }},
                      {"ELEM", elementCommand},
-                     {"HELP", [] { return showHelp("QvDbIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kDoubletHelpFile); }},
                      // The tolerance and the far field are the kernels' own: every doublet
                      // entered is evaluated with them.
                      {"TOLE", mnsolvesetting(toleranceCommand, QvDb.tolerance)},

@@ -10,6 +10,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/linesink/linesink_exchange.h"
@@ -54,10 +55,27 @@ void nextLine() {
     matchsplit();
 }
 
-// The next line an element is owed: one of the several-line form, or FCHANGE's line.
+constexpr std::string_view kHelpFile = "QvLsIn.hlp";
+
+// The next line an element is owed, asides passed over: one of the several-line form, or
+// FCHANGE's line.
 void nextOwedLine(std::string_view due) {
-    lureaddue(due);
-    matchsplit();
+    do {
+        lureaddue(due);
+        matchsplit();
+    } while (dataLineAside(kHelpFile));
+}
+
+// The lines of a line sink in the several-line form, by kind: the two end points, then its values
+// (given and head: one line; resistance: two; multi-resistance: three).
+int severalLineCount(LineSinkKind kind) {
+    static constexpr std::array<int, 4> kLines = {3, 3, 4, 5};
+    return kLines[static_cast<std::size_t>(kind) - 1];
+}
+
+// The line begins the several-line form: it holds one or two words (the first end point).
+bool severalLineForm() {
+    return matchnwords() >= 1 && matchnwords() < 3;
 }
 
 bool zeroLength(ComplexF z1, ComplexF z2) {
@@ -110,15 +128,20 @@ void readEnd(TypedEnds& typed, std::size_t end, ComplexF& z, int word) {
 
 // The several-line form: z1 on the current line, z2 on the next, then the values a line at a
 // time (kind 3: RES HEAD / WIDTH; kind 4: RES1 RES2 / SEPHEAD HEAD / WIDTH). A bad line ends the
-// reading at once. Returns whether the last line read may carry a label (a word after its
-// values).
-bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
+// reading at once; lines counts the lines read. Returns whether the last line read may carry a
+// label (a word after its values).
+bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed, int& lines) {
+    const auto next = [&] {
+        nextOwedLine("A LINE OF A LINE SINK");
+        ++lines;
+    };
+    lines = 1;
     readEnd(typed, 0, in.z1, 1);
     if (matchflagged()) return false;
-    nextOwedLine("A LINE OF A LINE SINK");
+    next();
     readEnd(typed, 1, in.z2, 1);
     if (matchflagged()) return false;
-    nextOwedLine("A LINE OF A LINE SINK");
+    next();
     switch (kind) {
         case LineSinkKind::kGiven:
             in.rate = matchreal(1);
@@ -130,18 +153,18 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
             in.resistance = matchreal(1);
             in.head = matchreal(2);
             if (matchflagged()) return false;
-            nextOwedLine("A LINE OF A LINE SINK");
+            next();
             in.width = matchreal(1);
             return matchnwords() >= 2;
         case LineSinkKind::kMultiResistance:
             in.resistance = matchreal(1);
             in.resistance2 = matchreal(2);
             if (matchflagged()) return false;
-            nextOwedLine("A LINE OF A LINE SINK");
+            next();
             in.sepHead = matchreal(1);
             in.head = matchreal(2);
             if (matchflagged()) return false;
-            nextOwedLine("A LINE OF A LINE SINK");
+            next();
             in.width = matchreal(1);
             return matchnwords() >= 2;
     }
@@ -152,9 +175,13 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
 // several-line form) and stores it in the layer.
 void lsreadelement(int layer, LineSinkKind kind) {
     if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
+    // The lines of the several-line form that the element has not read when it is refused are
+    // its own all the same (lupassowed).
+    const bool several = severalLineForm();
     if (QvLs.nls >= QvLsRecord::kMaxSlots) {
         luwrite(kErrors, {"+++MAXIMUM NUMBER OF LINE-SINKS, " +
                           format::integer(QvLsRecord::kMaxSlots, 4) + " EXCEEDED+++"});
+        if (several) lupassowed(severalLineCount(kind) - 1);
         return;
     }
     LineSinkInput in;
@@ -162,14 +189,15 @@ void lsreadelement(int layer, LineSinkKind kind) {
     in.layer = layer;
     TypedEnds typed{};
     bool labelWord = false;
-    if (matchnwords() >= 3) {
+    int lines = 1;
+    if (several) {
+        labelWord = readSeveralLines(kind, in, typed, lines);
+    } else if (matchnwords() >= 3) {
         readEnd(typed, 0, in.z1, 1);
         readEnd(typed, 1, in.z2, 3);
         readValues(kind, in, 5);
         static constexpr std::array<int, 4> kWordsWithLabel = {6, 6, 8, 10};
         labelWord = matchnwords() >= kWordsWithLabel[static_cast<std::size_t>(kind) - 1];
-    } else if (matchnwords() >= 1) {
-        labelWord = readSeveralLines(kind, in, typed);
     } else {
         matchrefuse();
     }
@@ -179,6 +207,7 @@ void lsreadelement(int layer, LineSinkKind kind) {
             matchflagged() ? std::nullopt : singleprecisionmerge(typed);
         elementrefuseline(kParameterMessage);
         if (merged) elementsingleprecisionline(*merged);
+        if (several) lupassowed(severalLineCount(kind) - lines);
         return;
     }
     LabelText label;
@@ -201,13 +230,21 @@ MenuStep inputMode(LineSinkKind kind) {
     }
 }
 
+// FCHANGE refused before its line was read: a command file's line of end points and head is its
+// own and is passed over, unless it is a command (one that begins with a letter), which FCHANGE
+// hands back to the menu when it runs.
+MenuStep passChangedLine() {
+    lupassowed(1, OwedLines::kUpToACommand);
+    return MenuStep::Stay;
+}
+
 // FCHANGE n: new end points and head of the n-th head line sink of the layer.
 MenuStep changeHeadLineSink() {
     const std::int32_t n = matchint(2);
-    if (matchflagged()) return MenuStep::Stay;
+    if (matchflagged()) return passChangedLine();
     if (n <= 0 || n > QvLs.nhead[lsMenuLayer]) {
         luwrite(kErrors, {"+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"});
-        return MenuStep::Stay;
+        return passChangedLine();
     }
     const int slot = QvLs.lsthead[lsMenuLayer][n];
     modeHeader(LineSinkKind::kHead);
@@ -251,7 +288,7 @@ const Menu& lineSinkMenu() {
                      {"HEAD", [] { return inputMode(LineSinkKind::kHead); }},
                      {"RESI", [] { return inputMode(LineSinkKind::kResistance); }},
                      {"MRES", [] { return inputMode(LineSinkKind::kMultiResistance); }},
-                     {"HELP", [] { return showHelp("QvLsIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kHelpFile); }},
                      {"FCHA", changeHeadLineSink},
                      {"COMM", commentCommand},
                      {"RETU", leaveMenu},

@@ -9,6 +9,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/main_context.h"
 #include "engine/command/match.h"
+#include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/common/element_menu.h"
@@ -31,6 +32,7 @@ namespace {
 using R = QvQvRecord;
 
 constexpr std::string_view kQvParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
+constexpr std::string_view kQvHelpFile = "QvVaIn.hlp";
 // Both keyword lists, positions 1 to 36.
 constexpr std::string_view kQvKeywords =
     "GIVE RESI MRES LEAK HELP RMLT FTER DRAW RETU RESE COMM BOTT TOP LKUP THIC PORO LAYE SBFA "
@@ -224,6 +226,13 @@ void qvResistivityMessage() {
                       "   ENTER THE MODULE AQUITARD FOR THAT PURPOSE+++"});
 }
 
+// DELT is a keyword of the menu, and of its point prompts, that sets nothing: refused, so that a
+// DELTA typed for varels (as for the aquitard's or the double-root elements' DELT) is not taken for
+// done.
+void qvRefuseDelta() {
+    luwrite(kErrors, {"+++DELTA SETS NOTHING FOR VARELS; THE LINE IS NOT USED+++"});
+}
+
 // What one point line gives: its position, its label and its kind's values, typed or defaults.
 struct QvLine {
     std::int32_t first = 0;   // the word before the values (Y)
@@ -237,9 +246,10 @@ struct QvLine {
     double head = 0.0;
     double thickness = 0.0;
     double porosity = 0.0;
-    bool withValues = false;   // typed, not left to the model: resistivity and head or porosity
-                               // (estimation: a measured head)
-    bool useAquitard = false;  // the resistivity (and head) taken from the aquitard
+    bool withValues = false;       // typed, not left to the model: resistivity and head or porosity
+                                   // (estimation: a measured head)
+    bool useAquitard = false;      // the resistivity (and head) taken from the aquitard
+    std::int32_t seriesLines = 0;  // lines of a storage point's time series read
 };
 
 // Optional value word w: true with its value when it reads as a number; a word that does not
@@ -266,18 +276,22 @@ double qvRequired(std::int32_t w, bool& refused) {
     return value;
 }
 
-// A storage point's time series, step 0 .. N, read line by line; false (with the message) when a
-// step line is not two numbers, or when a rate lies outside its input bound (the series is read to
-// its last step first).
-bool qvReadStorageSeries(std::int32_t entry, Complex z) {
+// A storage point's time series, step 0 .. N, read line by line (counted in the line's
+// seriesLines); false (with the message) when a step line is not two numbers, or when a rate lies
+// outside its input bound (the series is read to its last step first).
+bool qvReadStorageSeries(std::int32_t entry, QvLine& line) {
+    const Complex z = line.z;
     const std::int32_t steps = tmgetnsteps();
     auto& r = QvQv;
     BoundsCheck rates;
     for (std::int32_t s = 0; s <= steps; ++s) {
         luwrite(kMessages,
                 {"TIME STEP NR " + format::integer(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
-        lureaddue("TIME STEP " + std::to_string(s) + " OF A STORAGE ELEMENT");
-        matchsplit();
+        do {
+            lureaddue("TIME STEP " + std::to_string(s) + " OF A STORAGE ELEMENT");
+            matchsplit();
+        } while (dataLineAside(kQvHelpFile));
+        ++line.seriesLines;
         const bool two = matchnwords() == 2 && !isTrue(lfmatchletter(matchchar(1)));
         const double yield = two ? matchdouble(1) : 0.0;
         const double rate = two ? matchdouble(2) : 0.0;
@@ -553,11 +567,7 @@ QvStep qvModelValues(const QvPointContext& cx, VarelKind kind, QvLine& line) {
             }
             break;
         case VarelKind::kStorage:
-            if (tmgetnsteps() == 0) {
-                luwrite(kErrors, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN "
-                                  "MENU FIRST+++"});
-                return QvStep::kRefused;
-            }
+            if (isTrue(lftmnosteps())) return QvStep::kRefused;
             if (QvQv.nstor >= R::kMaxStorageEntries) {
                 luwrite(kErrors,
                         {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" +
@@ -569,7 +579,7 @@ QvStep qvModelValues(const QvPointContext& cx, VarelKind kind, QvLine& line) {
                                   format::integer(R::kMaxTimeLevel, 6) + "); LAST ENTRY VOID +++"});
                 return QvStep::kRefused;
             }
-            if (!qvReadStorageSeries(QvQv.nstor + 1, line.z)) return QvStep::kRefused;
+            if (!qvReadStorageSeries(QvQv.nstor + 1, line)) return QvStep::kRefused;
             break;
     }
     return QvStep::kNext;
@@ -698,6 +708,10 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
             QvQv.qvpointstate = keyBefore;
         }
         QvQv.qvinputstate = currentBefore;
+        // A storage point refused owns the lines of its time series all the same.
+        if (cx.kind == VarelKind::kStorage) {
+            lupassowed(tmgetnsteps() + 1 - line.seriesLines);
+        }
     }
     stored = step == QvStep::kStored;
     return step == QvStep::kRefusedLeave;
@@ -771,6 +785,8 @@ MenuStep qvElementCommand(VarelKind kind) {
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(lfmatchletter(first))) {
+            // HELP and COMMENT keep the point prompt, and the points of the element entered.
+            if (dataLineAside(kQvHelpFile)) continue;
             std::int32_t command = 0;
             matchkey(kQvKeywords, 1, command);
             if (!isTrue(Match.LERROR)) {
@@ -780,6 +796,7 @@ MenuStep qvElementCommand(VarelKind kind) {
                                     (kind == VarelKind::kResistance || kind == VarelKind::kLeaky) &&
                                     qvEstimation && qvExtra);
                 if (keeps) {
+                    if (command == kQvDelt) qvRefuseDelta();
                     if (command == kQvExtr) qvExtra = true;
                     if (command == kQvLaye && matchhasword(2)) qvEstimationLayer = matchint(2);
                     Match.LERROR = kFalse;
@@ -974,7 +991,7 @@ const Menu& qvMenu(MainContext& context) {
              {"RESI", [] { return qvElementCommand(VarelKind::kResistance); }},
              {"MRES", [] { return qvElementCommand(VarelKind::kMultiResistance); }},
              {"LEAK", [] { return qvElementCommand(VarelKind::kLeaky); }},
-             {"HELP", [] { return showHelp("QvVaIn.hlp"); }},
+             {"HELP", [] { return showHelp(kQvHelpFile); }},
              // RMLT, FAR, CFAR and NODE: the kernels' tolerances and far fields, with which every
              // element entered is evaluated (the settings of the set-up make it due instead).
              {"RMLT", mnsolvesetting(
@@ -1085,7 +1102,11 @@ const Menu& qvMenu(MainContext& context) {
                               return MenuStep::Stay;
                           },
                           QvQv.qvseriestol)},
-             {"DELT", [] { return MenuStep::Stay; }},
+             {"DELT",
+              [] {
+                  qvRefuseDelta();
+                  return MenuStep::Stay;
+              }},
              {"FZMT", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfzmterms)); }},
              {"APPR",
               [] {

@@ -6,6 +6,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/well/well_exchange.h"
@@ -19,6 +20,7 @@ namespace zyfon {
 namespace {
 
 constexpr std::string_view kWellParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
+constexpr std::string_view kWellHelpFile = "QvWlIn.hlp";
 
 // How an element line of a sub-mode is read.
 enum class EntryKind {
@@ -106,8 +108,10 @@ void wlelementinput(EntryKind kind) {
         if (matchnwords() >= w) matchlabel(found, label, packed);
     } else if (transient) {
         luwrite(kMessages, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
-        lureaddue("THE DISCHARGE LINE OF A TRANSIENT WELL");
-        matchsplit();
+        do {
+            lureaddue("THE DISCHARGE LINE OF A TRANSIENT WELL");
+            matchsplit();
+        } while (dataLineAside(kWellHelpFile));
         in.value = matchreal(1);
         in.radius = matchreal(2);
         in.startTime = matchreal(3);
@@ -232,7 +236,7 @@ const Menu& wellMenu() {
         .header = wellMainHeader,
         .commands = {{"GIVE", [] { return elementMode(EntryKind::kGiven); }},
                      {"HEAD", [] { return elementMode(EntryKind::kHead); }},
-                     {"HELP", [] { return showHelp("QvWlIn.hlp"); }},
+                     {"HELP", [] { return showHelp(kWellHelpFile); }},
                      {"FACT", dischargeFactor},
                      {"LAYE",
                       [] {

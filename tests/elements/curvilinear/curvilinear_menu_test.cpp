@@ -73,8 +73,9 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
 
 // A boundary-condition line takes a label in square brackets after its values, "_" read as a
 // blank, as the other families' point lines do; a line without one leaves the point unlabelled,
-// and further words that are no label are reported as not read (the point is stored). The label
-// travels with the point to the front end, which asks for it with the point's values.
+// and further words that are no label are reported as not read (the point is stored), as is a
+// label before the last one, which the point keeps. The label travels with the point to the
+// front end, which asks for it with the point's values.
 TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
     run(geometries() + std::vector<std::string>{"sd", "string RIVER", "head", "boundary",
                                                 "10 20 5 1 [north_bank]", "40 20 6 1",
@@ -88,7 +89,12 @@ TEST_F(CurvilinearMenu, ABoundaryConditionLineTakesALabelAfterItsValues) {
     ASSERT_NE(at, std::string::npos) << shown;
     EXPECT_GT(at, shown.find("60 20 7 1 more words\n"));
     EXPECT_LT(at, shown.find("80 20 8 2 [#4] [last]\n"));
-    EXPECT_THAT(shown.erase(at, notRead.size()), Not(HasSubstr("+++")));
+    shown.erase(at, notRead.size());
+    const std::string firstLabel = "+++WORDS NOT READ: [#4]+++\n";
+    const std::size_t label = shown.find(firstLabel);
+    ASSERT_NE(label, std::string::npos) << shown;
+    EXPECT_GT(label, shown.find("80 20 8 2 [#4] [last]\n"));
+    EXPECT_THAT(shown.erase(label, firstLabel.size()), Not(HasSubstr("+++")));
     const char* labels[] = {"[north bank]    ", "                ", "                ",
                             "[last]          "};
     for (std::int32_t d = 1; d <= 4; ++d) {
