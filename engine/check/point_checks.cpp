@@ -1,5 +1,6 @@
 #include "engine/check/point_checks.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,7 @@ MenuStep ckndischarge() {
     float change = 0.0f;
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,
                                     QvCk.eps, change, QvCk.nmax);
+    if (std::isnan(flux)) return MenuStep::Stay;
     if (!mnndischargelimited(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd)) {
         luwrite(kOutput, {kNoDischargeLimitNote});
     }

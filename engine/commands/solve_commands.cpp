@@ -1,5 +1,6 @@
 #include "engine/commands/solve_commands.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/base/text.h"
@@ -81,14 +82,24 @@ MenuStep iterate(MainContext& context) {
 }
 
 // A solution from zero: the solver reset (iteration state 0, preliminary solution due) and the
-// computed strengths set to zero; the time step stays.
+// computed strengths set to zero; the time step stays. The accuracy and the limit are read before
+// the reset, which clears them, so that a refused line leaves the solution as it was.
 MenuStep zeroSolve(MainContext& context) {
-    soreset();
     context.solveOnce = kFalse;
+    const std::optional<IterationParameters> parameters = soreaditerateparameters();
+    if (!parameters) return MenuStep::Stay;
+    soreset();
+    soapplyiterateparameters(*parameters);
     forEachFamily(orders::kZeroStrengths, [](const FamilyEntry& entry) {
         if (entry.model.zeroStrengths.present()) entry.model.zeroStrengths();
     });
-    return solveSequence(context, [&] { solveAndIterate(context); });
+    return solveSequence(context, [&] {
+        sboff();
+        Workspace& workspace = workspaceOf(context);
+        soprepare(workspace);
+        QvSo.nSolStart = QvSo.nSolutions;
+        soiterate(workspace);
+    });
 }
 
 // The accuracy and limit are read once for all steps; a step whose strengths are not all finite

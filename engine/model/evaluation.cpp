@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -17,6 +19,7 @@
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
 #include "engine/model/zone_points.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 namespace {
@@ -115,10 +118,20 @@ R boundaryValue(Hook<R (*)(A...)> BoundaryHooks::*slot, Args... args) {
     return value;
 }
 
-// The integrand of mnndischarge: the normal discharge times the segment length.
-double crossingFlow(int layer, Complex z, Complex d) {
-    const Complex w(mndischargesp(layer, ComplexF(z)));
-    return -(w * d).imag();
+// A sample of mnndischarge's integrand: the normal discharge times the segment length, and the
+// discharge's magnitude times it (the flow if all of it crossed the segment), the scale against
+// which single precision rounds the first.
+struct FlowSample {
+    double normal = 0.0;
+    double magnitude = 0.0;
+};
+
+FlowSample flowSample(Complex w, Complex d) {
+    return {-(w * d).imag(), std::abs(w) * std::abs(d)};
+}
+
+FlowSample crossingFlow(int layer, Complex z, Complex d) {
+    return flowSample(Complex(mndischargesp(layer, ComplexF(z))), d);
 }
 
 // The integrand at an end point z of the segment, which the segment leaves along u. Off the
@@ -128,13 +141,35 @@ double crossingFlow(int layer, Complex z, Complex d) {
 // Where the segment runs along a side of a zone that point lies on the side too, and the
 // discharge there is its limit from the zone: the integrand, its normal part, is the same from
 // both sides.
-double endFlow(int layer, Complex z, Complex d, Complex u) {
+FlowSample endFlow(int layer, Complex z, Complex d, Complex u) {
     const ZoneApproach a = aqzoneapproach(layer, z);
     if (a.where == ZoneApproach::Where::kPlain) return crossingFlow(layer, z, d);
     const Complex p = a.from + a.reach * u;
     const std::optional<Complex> limit = mnzonedischarge(layer, p);
-    const Complex w = limit ? *limit : mndischarge(layer, p);
-    return -(w * d).imag();
+    return flowSample(limit ? *limit : mndischarge(layer, p), d);
+}
+
+// The trapezoid sums of mnndischarge: of the normal discharge, of its absolute value and of the
+// discharge's magnitude.
+struct FlowSums {
+    double normal = 0.0;
+    double absolute = 0.0;
+    double magnitude = 0.0;
+    void add(const FlowSample& f, double weight) {
+        normal += weight * f.normal;
+        absolute += weight * std::abs(f.normal);
+        magnitude += weight * f.magnitude;
+    }
+};
+
+// A sample that is no finite number (at the tip of a wall, or where a refused solve left strengths
+// that are none) ends the integration at once: no number of halvings makes the sum finite.
+bool undefinedFlow(const FlowSample& f, Complex z, float& error) {
+    if (std::isfinite(f.normal)) return false;
+    luwrite(kErrors, {"+++DISCHARGE NOT FINITE AT" + format::e13(z.real()) + format::e13(z.imag()) +
+                      "; NO FLOW+++"});
+    error = std::numeric_limits<float>::quiet_NaN();
+    return true;
 }
 
 // Omega or W at z: the per-layer part and the direct terms, or with superblocks on the terms of
@@ -399,8 +434,14 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     const Complex d = b - a;
     const Complex shift = static_cast<double>(offset) * Complex(0.0, 1.0) * d;
     const Complex u = d == Complex(0.0, 0.0) ? d : d / std::abs(d);
-    double s = (endFlow(layer, a, d, u) + endFlow(layer, b, d, -u)) / 2.0;
-    double q = s;
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    FlowSums s;
+    for (const auto& [z, along] : {std::pair{a, u}, std::pair{b, -u}}) {
+        const FlowSample f = endFlow(layer, z, d, along);
+        if (undefinedFlow(f, z, error)) return kNone;
+        s.add(f, 0.5);
+    }
+    double q = s.normal;
     double err = 0.0;
     const int halvings = std::min(passLimit, kMaxFlowHalvings);
     int n = 2;
@@ -409,13 +450,19 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
         const Complex h = d / static_cast<double>(n);
         ++pass;
         for (int k = 1; k <= n / 2; ++k) {
-            s += crossingFlow(layer, a + h + shift + 2.0 * static_cast<double>(k - 1) * h, d);
+            const Complex z = a + h + shift + 2.0 * static_cast<double>(k - 1) * h;
+            const FlowSample f = crossingFlow(layer, z, d);
+            if (undefinedFlow(f, z, error)) return kNone;
+            s.add(f, 1.0);
         }
         const double previous = q;
-        q = s / n;
-        err = std::abs(q - previous);
+        q = s.normal / n;
+        // The change against the flow of the absolute normal discharge, floored at what single
+        // precision resolves of the discharge along the segment: across a wall the flow is about
+        // none, and relative to it the rounding of the normal discharge would never settle.
+        err = resolvedratio(std::abs(q - previous), s.absolute / n,
+                            singleresolution(s.magnitude / n), tol);
         if (std::abs(q) <= 1e-50) break;
-        if (std::abs(q) > tol) err /= std::abs(q);
         if (err < tol && pass > 2) break;
         if (pass > halvings) break;
         n *= 2;

@@ -115,7 +115,13 @@ int mnndischargepasses(int asked, std::string_view name);
 // rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);
 // the interior points are shifted by offset x the segment length to the left. At an end point on
 // a side or node of an aquifer zone the discharge is its limit along the segment (zone_points.h).
-// error receives the last change (relative when |Q| exceeds the tolerance).
+// The halving stops when the last change lies below the tolerance relative to the flow of the
+// absolute normal discharge (the same sum of |Qn|), or within what single precision resolves of
+// the discharge along the segment (resolvedratio, numerics/single_precision.h): across a wall the
+// flow is about none. error receives that relative change. A discharge that is no finite number
+// (at the tip of a wall, or in a model whose solve was refused) ends the sum at once:
+// "+++DISCHARGE NOT FINITE AT" x y "; NO FLOW+++" on the ERROR stream, and the flow and error
+// are NaN.
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
 // Whether that flow has a value: not when an end of the segment lies on a node of an aquifer zone

@@ -180,11 +180,10 @@ Logical sofinite() {
     return kFalse;
 }
 
-bool soiterateparameters(Logical solveOnce) {
-    if (isTrue(Match.LERROR)) return parameterError();
-    if (isTrue(solveOnce)) {
-        QvSo.nSolMax = kSolveOnceLimit;
-        return true;
+std::optional<IterationParameters> soreaditerateparameters() {
+    if (isTrue(Match.LERROR)) {
+        parameterError();
+        return std::nullopt;
     }
     std::int32_t word = 2;
     if (!matchhasword(2)) {
@@ -194,15 +193,41 @@ bool soiterateparameters(Logical solveOnce) {
         matchsplit();
         word = 1;
     }
-    double accuracy = 0.0;
-    matchsetdouble(accuracy, word);
-    if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) return parameterError();
-    if (matchhasword(word + 1)) {
-        const std::int32_t limit = matchint(word + 1);
-        if (isTrue(Match.LERROR)) return parameterError();
-        QvSo.nSolMax = limit;
+    IterationParameters p;
+    matchsetdouble(p.accuracy, word);
+    if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+        parameterError();
+        return std::nullopt;
     }
-    QvSo.rAccuracy = accuracy > 0.0 ? accuracy : kDefaultAccuracy;
+    if (matchhasword(word + 1)) {
+        p.limit = matchint(word + 1);
+        if (isTrue(Match.LERROR)) {
+            parameterError();
+            return std::nullopt;
+        }
+    }
+    if (p.accuracy > 0.0 && p.accuracy < kMinAccuracy) {
+        luwrite(kErrors, {"+++ACCURACY MUST BE AT LEAST" + format::e13(kMinAccuracy) +
+                          ", OR 0 FOR .05; NOT SOLVED+++"});
+        return std::nullopt;
+    }
+    return p;
+}
+
+void soapplyiterateparameters(const IterationParameters& p) {
+    if (p.limit) QvSo.nSolMax = *p.limit;
+    QvSo.rAccuracy = p.accuracy > 0.0 ? p.accuracy : kDefaultAccuracy;
+}
+
+bool soiterateparameters(Logical solveOnce) {
+    if (isTrue(solveOnce)) {
+        if (isTrue(Match.LERROR)) return parameterError();
+        QvSo.nSolMax = kSolveOnceLimit;
+        return true;
+    }
+    const std::optional<IterationParameters> p = soreaditerateparameters();
+    if (!p) return false;
+    soapplyiterateparameters(*p);
     return true;
 }
 

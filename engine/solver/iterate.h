@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/base/types.h"
@@ -20,9 +22,31 @@
 
 namespace zyfon {
 
-// Reads the accuracy and the limit of an iteration command (asking for them when word 2 is
-// absent); SOLV (solveOnce) reads nothing and sets the limit to 3. False, after
-// "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read.
+// The smallest accuracy an iteration command takes. The conditions are compared in single
+// precision, heads, strengths and positions being kept in it, which resolves one part in 2^23
+// (1.2e-7); a mismatch formed from a few such values is not known to better than a few parts:
+// below four of them (4.8e-7, taken as the round 5e-7, which reads back as printed) no solution
+// can be told from a better one, and the iterations would run to their limit on a solution as
+// good as it gets.
+inline constexpr double kMinAccuracy = 5e-7;
+static_assert(kMinAccuracy >= 4.0 * std::numeric_limits<float>::epsilon());
+
+// The accuracy and the limit an iteration command's line gives (the limit absent: the one in
+// force stays).
+struct IterationParameters {
+    double accuracy = 0.0;  // 0 or less: the default accuracy
+    std::optional<std::int32_t> limit;
+};
+
+// Reads the accuracy and the limit of an iteration command, asking for them when word 2 is
+// absent. None, after "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read;
+// none after "+++ACCURACY MUST BE AT LEAST" kMinAccuracy ", OR 0 FOR .05; NOT SOLVED+++" (the
+// ERROR stream) for an accuracy above 0 and below kMinAccuracy.
+std::optional<IterationParameters> soreaditerateparameters();
+// Takes them: the required accuracy (0.05 for 0 or less), and the limit when one was given.
+void soapplyiterateparameters(const IterationParameters& p);
+// Reads and takes the parameters of an iteration command; SOLV (solveOnce) reads nothing and sets
+// the limit to 3. False when they are refused: the accuracy and the limit stay as they were.
 bool soiterateparameters(Logical solveOnce);
 // An iteration command refused before it read its parameters: without word 2 the line of
 // accuracy and limit it owns is passed over in a command file (lupassowed).

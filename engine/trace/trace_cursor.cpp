@@ -1,5 +1,6 @@
 #include "engine/trace/trace_cursor.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -220,6 +221,8 @@ void dischargeSegment() {
     float accuracy = 0.0f;
     const float q = mnndischarge(activeLayer(), t.ndisstart, t.ndisend, 1.0e-5f, t.ndisaccuracy,
                                  accuracy, t.ndismaxpoints);
+    // A segment with no flow (its message given) adds nothing and leaves the line where it was.
+    if (std::isnan(q)) return;
     t.ndistotal += q;
     t.tracelinetype = 3;
     BEGINGUITRACES(3);

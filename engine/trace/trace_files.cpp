@@ -8,6 +8,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
+#include "engine/command/unitio.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
@@ -77,10 +78,26 @@ void readPointRecord(PointRecord& r, std::int32_t unit, std::int32_t& error) {
     if (error != 0) luwrite(kErrors, {kPointReadError});
 }
 
-// One read of a pathline file, drawing or picking.
+// What one read of a pathline file does: draw every pathline; measure, for the pathlines that
+// pass the picked point, how near they come; or pick one pathline.
+enum class PathRead { kDraw, kMeasure, kPick };
+
+// The pathline a pick takes: its number in the file (1 for the first) and the distance from the
+// picked point of its nearest segment end that passes the point; 0 when none passes.
+struct PathChoice {
+    int path = 0;
+    float distance = 0.0f;
+};
+
+// One read of a pathline file.
 class PathReader {
   public:
-    PathReader(PathPick& pick, bool picking) : a_(pick), picking_(picking) {}
+    PathReader(PathPick& pick, PathRead mode, int target = 0)
+        : a_(pick), mode_(mode), picking_(mode != PathRead::kDraw), target_(target) {}
+
+    const PathChoice& nearest() const { return nearest_; }
+    // The read ended at a record or a head that did not read, with its message.
+    bool failed() const { return failed_; }
 
     void run(Logical& found) {
         found = kFalse;
@@ -96,6 +113,7 @@ class PathReader {
         griosettings(kIoRead, a_.unit, error);
         if (error != 0) {
             luwrite(kErrors, {"+++ERROR IN READING GRID COMMON BLOCK WHILE READING PATHS+++"});
+            failed_ = true;
             // A begin that found another transfer running began none.
             if (error != kIoBusy) endRead(a_.unit);
             return;
@@ -111,11 +129,12 @@ class PathReader {
                     done_ = true;
                     storing_ = false;
                 }
+                ++path_;
                 continue;
             }
             if (error == 0 && code == kPathFileEnd) {
                 endRead(a_.unit);
-                if (picking_ && overflow_) overflowMessage();
+                if (mode_ == PathRead::kPick && overflow_) overflowMessage();
                 dwsetpen(kPenColourAndLineType);
                 break;
             }
@@ -130,12 +149,15 @@ class PathReader {
                 error = error == 0 ? -1 : error;
             }
             if (error != 0) {
+                failed_ = true;
                 endRead(a_.unit);
                 std::copy(keptHead.begin(), keptHead.end(), head.begin());
                 std::copy(keptSettings.begin(), keptSettings.end(), settings.begin());
                 break;
             }
-            if (picking_) {
+            if (mode_ == PathRead::kMeasure) {
+                measureRecord(code, r);
+            } else if (picking_) {
                 pickRecord(code, r);
             } else {
                 trdrawpoint(r.p, code, size_);
@@ -186,6 +208,20 @@ class PathReader {
         return std::abs(w.imag()) <= a_.tol && distance <= a_.tol;
     }
 
+    // A record whose segment from the previous point passes the picked point.
+    bool passesAt(std::int32_t code, const PointRecord& r) const {
+        return code != kPathPenMove && r.p != previousRecord.p && passes(r.p);
+    }
+
+    void measureRecord(std::int32_t code, const PointRecord& r) {
+        if (passesAt(code, r)) {
+            const auto distance =
+                static_cast<float>(std::abs(Complex(r.p) - Complex(a_.q.real(), a_.q.imag())));
+            if (nearest_.path == 0 || distance < nearest_.distance) nearest_ = {path_, distance};
+        }
+        previousRecord = {r.p, r.v[1], r.v[0], r.layer};
+    }
+
     void pickRecord(std::int32_t code, const PointRecord& r) {
         const float z = r.v[0];
         const float s = r.v[1];
@@ -206,7 +242,7 @@ class PathReader {
                 copyPoint(copied_, r.p, s, !overflow_);
             }
             trdrawpoint(r.p, code, size_);
-        } else if (code != kPathPenMove && r.p != previousRecord.p && passes(r.p)) {
+        } else if (path_ == target_ && passesAt(code, r)) {
             const PreviousRecord& b = previousRecord;
             found_ = true;
             storing_ = true;
@@ -233,7 +269,12 @@ class PathReader {
     }
 
     PathPick& a_;
-    bool picking_;
+    PathRead mode_;
+    bool picking_;  // measuring or picking: the pick's pens, nothing drawn before the pathline
+    int target_;    // the pathline a pick takes
+    int path_ = 1;  // the pathline being read
+    PathChoice nearest_;
+    bool failed_ = false;
     float size_ = 0.0f;
     bool found_ = false;
     bool done_ = false;
@@ -393,11 +434,22 @@ void trsavesection(std::span<const float> s, std::int32_t count, std::int32_t un
 }
 
 void trdrawpaths(PathPick& pick, Logical& found) {
-    PathReader(pick, false).run(found);
+    PathReader(pick, PathRead::kDraw).run(found);
 }
 
 void trreadpaths(PathPick& pick, Logical& found) {
-    PathReader(pick, true).run(found);
+    // Several pathlines may pass the point, a fan round a well all of them: the one that comes
+    // nearest is picked (the first of equals), so a read first measures them all.
+    const PreviousRecord before = previousRecord;
+    PathReader measure(pick, PathRead::kMeasure);
+    Logical read = kFalse;
+    measure.run(read);
+    found = kFalse;
+    // A file that does not read to its end (its message given) is not picked from.
+    if (measure.failed() || measure.nearest().path == 0) return;
+    previousRecord = before;
+    unitio::rewind(pick.unit);
+    PathReader(pick, PathRead::kPick, measure.nearest().path).run(found);
 }
 
 void trreadpoint(std::span<float> s, std::int32_t n, std::int32_t& layer, std::int32_t& count,

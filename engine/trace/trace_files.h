@@ -1,9 +1,12 @@
 // The readers of pathline and section-streamline files, and the writer of the head of a
 // section-streamline file (the formats are described with the recording, trace_recording.h).
 //
-// trdrawpaths draws every pathline of a pathline file; trreadpaths picks the first pathline that
-// passes a point within a tolerance, copies it into the pathline store, into the map points
-// xs, ys and into the cross-section arrays of the grid record, and draws it. trsavesection writes
+// trdrawpaths draws every pathline of a pathline file; trreadpaths picks, of the pathlines that
+// pass a point within a tolerance, the one whose passing segment end comes nearest to it (the
+// first of equals), copies it into the pathline store, into the map points xs, ys and into the
+// cross-section arrays of the grid record, and draws it. It reads the file twice (rewinding the
+// unit in between): once to measure, once to pick; a file that does not read to its end marker
+// gives its message once and no pick. trsavesection writes
 // the section view (layer range, curves, direction, plan window, the stored pathline, the
 // separator, the grid settings and the cross-section block) and leaves the transfer open for the
 // pathlines traced from the section. trreadsection displays a section-streamline file: the stored

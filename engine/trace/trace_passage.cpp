@@ -79,6 +79,24 @@ bool flowsIntoWell(std::size_t k, const TracePoint& from) {
 TraceNearCache pointCache;
 TraceNearCache lineCache;
 
+// The point element of p's layer nearest to p among those within reach(j) of it, the first in
+// list order of equals; 0 when none is within reach. Two wells a pick or a radius apart are told
+// apart by where the point is, not by the order in which they were entered.
+template <class Reach>
+int nearestPoint(const TracePoint& p, Reach reach) {
+    int nearest = 0;
+    float best = 0.0f;
+    for (int j = 1; j <= QvTr.points.npointel; ++j) {
+        float d = 0.0f;
+        if (!isTrue(lftrpointdist(j, p, d)) || d > reach(j)) continue;
+        if (nearest == 0 || d < best) {
+            nearest = j;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 void trpassagereset() {
@@ -195,29 +213,15 @@ Logical lftrnearpoint(const TracePoint& p, std::int32_t& i, Logical& sink) {
         sink = cache.sink;
         return cache.result;
     }
-    i = 0;
-    float best = 0.0f;
-    for (int j = 1; j <= n; ++j) {
-        float d = 0.0f;
-        if (!isTrue(lftrpointdist(j, p, d))) continue;
-        if (d > QvTr.points.pointradius[static_cast<std::size_t>(j)]) continue;
-        if (i == 0 || d < best) {
-            i = j;
-            best = d;
-        }
-    }
+    i = nearestPoint(p, [](int j) { return QvTr.points.pointradius[static_cast<std::size_t>(j)]; });
     sink = toLogical(i != 0);
     cache = {true, p, {}, kFalse, n, toLogical(i != 0), i, sink};
     return cache.result;
 }
 
 Logical lftrpointwithin(const TracePoint& p, std::int32_t& i, float dmax) {
-    for (i = 1; i <= QvTr.points.npointel; ++i) {
-        float d = 0.0f;
-        if (isTrue(lftrpointdist(i, p, d)) && d <= dmax) return kTrue;
-    }
-    i = 0;
-    return kFalse;
+    i = nearestPoint(p, [dmax](int) { return dmax; });
+    return toLogical(i != 0);
 }
 
 Logical lftrpointcrossed(const TracePoint& start, const TracePoint& end, std::int32_t& i) {

@@ -72,7 +72,11 @@ ComplexF trchordlocal(ComplexF z, ComplexF za, ComplexF zb);
 
 Logical lftrpointdist(int i, const TracePoint& p, float& d);
 Logical lftrlinedist(int i, const TracePoint& p, float& d);
+// The well whose circle holds p: of the point elements of p's layer within their radius of it,
+// the nearest, the first in list order of equals; sink true when there is one.
 Logical lftrnearpoint(const TracePoint& p, std::int32_t& i, Logical& sink);
+// The well a point picks (WGENERATE's cursor): of the point elements of p's layer within dmax of
+// it, the nearest, the first in list order of equals.
 Logical lftrpointwithin(const TracePoint& p, std::int32_t& i, float dmax);
 // The first point element whose circle the step from start to end passes through with both ends
 // outside it (a step that jumps across a small well): of the wells in the layer of both ends that

@@ -234,7 +234,7 @@ TEST_F(ReaderSites, ACommandRefusedBeforeItsOwedLinesPassesThemOver) {
     // Layer 2 has neither aquifer properties nor a reference point.
     const std::string layerNotReady = kUnsolvedWell + "layer 2\nyes\n";
     const std::string notReady = "HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++";
-    const std::string iterate = "engine/solver/iterate.cpp soiterateparameters";
+    const std::string iterate = "engine/solver/iterate.cpp soreaditerateparameters";
     const std::string passParameters = "engine/solver/iterate.cpp sopassparameters";
     const std::string lineSink = "engine/elements/linesink/linesink_menu.cpp ";
     const std::string string = "engine/elements/curvilinear/string_menu.cpp ";

@@ -96,11 +96,10 @@ TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     const Lines results{
         "check",  "head 100 100", "head 400 0", "return", "window -500 -500 500 500",
         "grid 4", "trace",        "start",      "return", "return"};
-    const BatchRun r =
-        runFile(zoneModel("1e-6") + Lines{"solve"} + results + Lines{"iter 1e-12 0"} + kCheckHead +
-                Lines{"iter 1e6 5", "save", "s", "converged.sol"} + kCheckHead +
-                Lines{"iter 0.05 3", "read", "s", "converged.sol"} + kCheckHead +
-                Lines{"iter 0.05 3", "reset", "yes"} + kCheckHead);
+    const BatchRun r = runFile(zoneModel("1e-6") + Lines{"solve"} + results + Lines{"iter 1e-6 0"} +
+                               kCheckHead + Lines{"iter 1e6 5", "save", "s", "converged.sol"} +
+                               kCheckHead + Lines{"iter 0.05 3", "read", "s", "converged.sol"} +
+                               kCheckHead + Lines{"iter 0.05 3", "reset", "yes"} + kCheckHead);
     const auto notesBetween = [&](const std::string& from, const std::string& to) {
         const std::string part = after(r, from);
         return occurrences(part.substr(0, part.find(to + "\n")), kNotConverged);
@@ -112,10 +111,10 @@ TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     EXPECT_THAT(after(r, "head 400 0"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "grid 4"), testing::StartsWith(std::string(kNotConverged) + "\n"));
     EXPECT_THAT(after(r, "start"), testing::StartsWith(std::string(kNotConverged) + "\n"));
-    EXPECT_EQ(notesBetween("solve", "iter 1e-12 0"), 4);
+    EXPECT_EQ(notesBetween("solve", "iter 1e-6 0"), 4);
     // ITERATE without a limit: no better error in 50 solutions.
-    EXPECT_THAT(after(r, "iter 1e-12 0"), HasSubstr(kOutOfReach));
-    EXPECT_EQ(notesBetween("iter 1e-12 0", "iter 1e6 5"), 1);
+    EXPECT_THAT(after(r, "iter 1e-6 0"), HasSubstr(kOutOfReach));
+    EXPECT_EQ(notesBetween("iter 1e-6 0", "iter 1e6 5"), 1);
     // Converged, and the solution file read: no note, the solution is current.
     EXPECT_EQ(notesBetween("iter 1e6 5", "read"), 0);
     EXPECT_EQ(occurrences(after(r, "iter 1e6 5"), kMaximumIterations), 2) << "the two solves after";

@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_process.h"
@@ -167,6 +168,76 @@ TEST_P(SolveReports, AFailedSolveIsNotedBeforeEveryResultUntilASolveSucceeds) {
             EXPECT_NE(r.out.find("grid 4\n" + std::string(kFailed)), std::string::npos) << r.out;
             EXPECT_NE(r.out.find("LAYER      X", last), std::string::npos);
         }
+    }
+}
+
+// Head-dependent elements of every family whose accuracy report is relative (area sinks, line
+// sinks, curvilinear strings, varels), given the heads the aquifer has where they are: no water
+// crosses their resistances and every head stays 20. Their strengths are the solution's rounding
+// and the reports measure the mismatches against the leakage the heads resolve: each model is
+// reported converged after its first solution, and the file runs without an error.
+TEST_P(SolveReports, ElementsThatCarryNoWaterAreReportedConverged) {
+    const Shift& s = GetParam();
+    const std::vector<std::string> aquifer{"aquifer", "perm 10", "thic 10", "base 0", "return"};
+    const std::vector<std::string> reference{"reference", s.p(-5000, 0) + " 20", "return"};
+    // Nine leaky squares of 200 m between two layers with equal heads (the issue's model).
+    std::vector<std::string> leaky{"aquifer",
+                                   "perm 10",
+                                   "thic 10",
+                                   "base 0",
+                                   "layer 2",
+                                   "perm 20",
+                                   "thic 20",
+                                   "base -30",
+                                   "return",
+                                   "reference",
+                                   "layer 1",
+                                   s.p(-5000, 0) + " 20",
+                                   s.p(-5000, 0) + " 20",
+                                   "return",
+                                   "layer 1",
+                                   "arel",
+                                   "leak"};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double x = -200.0 + 200.0 * j;
+            const double y = -200.0 + 200.0 * i;
+            leaky.push_back(s.p(x, y) + " " + s.p(x + 200, y) + " " + s.p(x + 200, y + 200) + " " +
+                            s.p(x, y + 200) + " 500");
+        }
+    }
+    leaky.insert(leaky.end(), {"return", "return"});
+    const auto with = [&](std::vector<std::string> elements) {
+        std::vector<std::string> lines = aquifer;
+        lines.insert(lines.end(), reference.begin(), reference.end());
+        lines.insert(lines.end(), elements.begin(), elements.end());
+        return lines;
+    };
+    const std::vector<std::pair<const char*, std::vector<std::string>>> models{
+        {"leaky area sinks", leaky},
+        {"resistance area sinks", with({"arel", "resi",
+                                        s.p(-100, -100) + " " + s.p(100, -100) + " " +
+                                            s.p(100, 100) + " " + s.p(-100, 100) + " 500 20",
+                                        "return"})},
+        {"resistance line sinks",
+         with({"linesink", "resistance", s.p(-100, -100) + " " + s.p(100, -100) + " 50 20 2",
+               s.p(100, -100) + " " + s.p(100, 100) + " 50 20 2", "return"})},
+        {"resistance string", with({"string", "open", "input R", "cu", s.p(-100, 0), s.p(0, 0),
+                                    s.p(100, 0), "return", "return", "sd", "string R", "resistance",
+                                    "boundary", s.p(0, 0) + " 2 20 1", "return", "return"})},
+        {"resistance varels",
+         with({"polygon", "input SQ", s.p(0, 0), s.p(100, 0), s.p(100, 100), s.p(0, 100), "return",
+               "qvar", "poly SQ", "resi", s.p(20, 20) + " 100 20", s.p(80, 30) + " 100 20",
+               s.p(50, 80) + " 200 20", "return"})}};
+    for (const auto& [name, elements] : models) {
+        std::vector<std::string> lines = elements;
+        lines.insert(lines.end(), {"iterate 0.01 10", "stop"});
+        write("still.dat", commandText(lines));
+        const BatchRun r = run("still.dat", "");
+        EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.out;
+        EXPECT_EQ(occurrences(r.out, "ITERATION "), 1) << name << "\n" << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr(kMaximumIterations))) << name;
+        EXPECT_THAT(r.out, Not(HasSubstr("+++"))) << name;
     }
 }
 

@@ -146,31 +146,17 @@ TEST_F(SolvedModel, ResistanceRiverMeetsItsConditionWhenConverged) {
     }
 }
 
-// The line sinks' condition holds in single precision only: an accuracy far below it is never
-// met. Without a limit the command ends 50 solutions after the smallest error it reported, and
-// names that error as the accuracy reached.
+// A multi-aquifer well's heads agree in single precision only, whose spacing at heads near 1000
+// is 6.1e-5: an accuracy of 1e-6 (in metres, the wells' error) is never met. Without a limit the
+// command ends 50 solutions after the smallest error it reported, and names that error as the
+// accuracy reached.
 TEST_F(SolvedModel, AnAccuracyBeyondSinglePrecisionEndsTheIteration) {
-    std::vector<std::string> lines = {"aquifer",
-                                      "perm 10",
-                                      "thic 100",
-                                      "base 0",
-                                      "return",
-                                      "reference",
-                                      "-3000 0 40",
-                                      "return",
-                                      "linesink",
-                                      "resistance",
-                                      "300 -500 300 500 5 35 20",
-                                      "return",
-                                      "well",
-                                      "give",
-                                      "0 0 800 0.3",
-                                      "return",
-                                      "iter 1e-9"};
-    const auto r = run(lines);
-    // The line sinks' errors in the order reported, as printed.
+    const auto r =
+        run(twoLayerAquifer(1000.0, 998.0) +
+            std::vector<std::string>{"well", "multi 2", "0 0 800 0.3", "return", "iter 0.000001"});
+    // The wells' largest errors in the order reported, as printed.
     std::vector<std::string> errors;
-    const std::string report = "LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH  1.00000E-09";
+    const std::string report = "MAX ERR, RQRD ACC, AV ERR ";
     for (std::size_t at = r.text.find(report); at != std::string::npos;
          at = r.text.find(report, at + 1)) {
         errors.push_back(r.text.substr(at + report.size(), 13));
@@ -179,7 +165,8 @@ TEST_F(SolvedModel, AnAccuracyBeyondSinglePrecisionEndsTheIteration) {
     const auto best =
         std::min_element(errors.begin(), errors.end(),
                          [](const auto& a, const auto& b) { return std::stod(a) < std::stod(b); });
-    EXPECT_GT(std::stod(*best), 1e-9);
+    EXPECT_GT(std::stod(*best), 1e-6);
+    EXPECT_LT(std::stod(*best), 2.0 * 6.1e-5);
     EXPECT_EQ(static_cast<std::size_t>(best - errors.begin()) + 1 + 50, errors.size());
     const std::size_t solutions = errors.size();
     EXPECT_THAT(r.text, HasSubstr("ITERATION " + format::integer(static_cast<int>(solutions), 4)));
@@ -187,7 +174,7 @@ TEST_F(SolvedModel, AnAccuracyBeyondSinglePrecisionEndsTheIteration) {
                 Not(HasSubstr("ITERATION " + format::integer(static_cast<int>(solutions) + 1, 4))));
     EXPECT_THAT(r.text, HasSubstr("+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN  50 "
                                   "ITERATIONS\nBEST ACCURACY REACHED" +
-                                  *best + ", REQUIRED  1.00000E-09+++\n"));
+                                  *best + ", REQUIRED  1.00000E-06+++\n"));
     EXPECT_THAT(r.text, Not(HasSubstr("MAXIMUM ITERATIONS REACHED")));
 }
 

@@ -100,6 +100,62 @@ TEST_F(FlowAcrossALine, HalvingsStopAtThePassLimitAndAtSinglePrecision) {
     EXPECT_EQ(error, 0.0f);
 }
 
+// A flow of 5 along the segment x = 0 from (0, 0) to (0, 100), the wall of a model, whose part
+// across is only the rounding of single precision: 2e-6 (about 3 units in the last place of 5)
+// that wavers with y. Relative to the flow across, itself of that rounding, the halvings would
+// never settle; within what single precision resolves of the flow along, the first ones do.
+ComplexF alongTheWallDischarge(int, ComplexF z) {
+    ++countedEvaluations;
+    const float across = 2e-6f * (1.0f + std::sin(7.3f * z.imag()));
+    return {across, -5.0f};
+}
+constexpr FamilyEntry kAlongTheWall =
+    fieldFamily(FamilyId::kGiven, uniformPotential, alongTheWallDischarge);
+
+TEST_F(FlowAcrossALine, AlongAWallTheHalvingsStopAtTheRoundingOfTheFlowAlongIt) {
+    const FamilyTable table = tableOf(kAlongTheWall);
+    ScopedFamilyTable scope(table);
+    float error = -1.0f;
+    countedEvaluations = 0;
+    const float q = mnndischarge(1, {0, 0}, {0, 100}, 1e-5f, 1e-6f, error, 16);
+    // The flow across is the rounding's: within 1e-6 of the 500 that flows along.
+    EXPECT_LT(std::abs(q), 1e-6 * 500.0);
+    EXPECT_LT(error, 1e-6f);
+    // Two halvings, the fewest there are: the end points and the midpoints of 2 and 4 intervals.
+    EXPECT_EQ(countedEvaluations, (1 << 2) + 1);
+}
+
+// A discharge that is no number (the walls of a model whose solve was refused) ends the sum at the
+// first sample that is none, with its place, where no number of halvings would give a number.
+// Here the discharge is none between y = 2 and y = 3.
+ComplexF undefinedBandDischarge(int, ComplexF z) {
+    ++countedEvaluations;
+    return z.imag() > 2.0f && z.imag() < 3.0f
+               ? ComplexF(std::numeric_limits<float>::quiet_NaN(), 0.0f)
+               : ComplexF(2.0f, 0.0f);
+}
+constexpr FamilyEntry kUndefinedBand =
+    fieldFamily(FamilyId::kGiven, uniformPotential, undefinedBandDischarge);
+
+TEST_F(FlowAcrossALine, ADischargeThatIsNoNumberEndsTheSumWithItsPlace) {
+    const FamilyTable table = tableOf(kUndefinedBand);
+    ScopedFamilyTable scope(table);
+    clearText();
+    float error = -1.0f;
+    // From (0, 0) to (0, 10): the two ends, the midpoint, then the quarter 2.5, where the sum ends.
+    countedEvaluations = 0;
+    EXPECT_TRUE(std::isnan(mnndischarge(1, {0, 0}, {0, 10}, 1e-5f, 1e-6f, error, 20)));
+    EXPECT_TRUE(std::isnan(error));
+    EXPECT_EQ(countedEvaluations, 4);
+    EXPECT_THAT(text(), ::testing::HasSubstr("+++DISCHARGE NOT FINITE AT -1.00000E-04  "
+                                             "2.50000E+00; NO FLOW+++"));
+    // From (0, 1) to (0, 4) the midpoint is none; from (0, 3) to (0, 4) every sample is a number.
+    countedEvaluations = 0;
+    EXPECT_TRUE(std::isnan(mnndischarge(1, {0, 1}, {0, 4}, 1e-5f, 1e-6f, error, 20)));
+    EXPECT_EQ(countedEvaluations, 3);
+    EXPECT_NEAR(mnndischarge(1, {0, 3}, {0, 4}, 1e-5f, 1e-6f, error, 20), -2.0f, 1e-5);
+}
+
 using EvaluationLevel = ModelTest;
 
 TEST_F(EvaluationLevel, UserLevelWithinTheAquifer) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/model/reference.h"
 #include "solver_fixture.h"
@@ -59,14 +60,14 @@ TEST_F(IterateTest, WithoutALimitAnAccuracyOutOfReachEndsTheCommand) {
     scripted.errors = [](int n) {
         return n <= 5 ? std::pow(10.0, -n) : (n % 2 == 0 ? 2e-5 : 3e-5);
     };
-    for (const char* line : {"iter 1e-9", "iter 1e-9 0"}) {
+    for (const char* line : {"iter 1e-6", "iter 1e-6 0"}) {
         scripted.accuracies.clear();
         QvSo.iIteration = 0;
         const batch::RunResult r = run({line});
         EXPECT_EQ(count(r, "ITERATION "), 55) << line;
         EXPECT_EQ(count(r, kCannotReach), 1) << line;
         EXPECT_THAT(r.text, HasSubstr(std::string(kCannotReach) +
-                                      "\nBEST ACCURACY REACHED  1.00000E-05, REQUIRED  1.00000E-09"
+                                      "\nBEST ACCURACY REACHED  1.00000E-05, REQUIRED  1.00000E-06"
                                       "+++\n"))
             << line;
         EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached))) << line;
@@ -78,7 +79,7 @@ TEST_F(IterateTest, WithoutALimitAnAccuracyOutOfReachEndsTheCommand) {
 TEST_F(IterateTest, AnAccuracyThatIsNeverANumberIsNotReportedAsReached) {
     scripted.convergeAfter = 1000;
     scripted.errors = [](int) { return std::numeric_limits<double>::quiet_NaN(); };
-    const batch::RunResult r = run({"iter 1e-9"});
+    const batch::RunResult r = run({"iter 1e-6"});
     EXPECT_EQ(count(r, kCannotReach), 1);
     EXPECT_THAT(r.text, HasSubstr("BEST ACCURACY REACHED"));
     EXPECT_THAT(r.text, Not(HasSubstr("BEST ACCURACY REACHED  0.00000E+00")));
@@ -88,7 +89,7 @@ TEST_F(IterateTest, AnAccuracyThatIsNeverANumberIsNotReportedAsReached) {
 // A limit keeps its meaning: the solutions go on to it, whether they improve or not.
 TEST_F(IterateTest, WithALimitTheSolutionsGoOnToIt) {
     scripted.convergeAfter = -1;
-    const batch::RunResult r = run({"iter 1e-9 80"});
+    const batch::RunResult r = run({"iter 1e-6 80"});
     EXPECT_EQ(count(r, "ITERATION "), 80);
     EXPECT_EQ(count(r, kLimitReached), 1);
     EXPECT_THAT(r.text, Not(HasSubstr("CANNOT BE REACHED")));
@@ -98,7 +99,7 @@ TEST_F(IterateTest, WithALimitTheSolutionsGoOnToIt) {
 TEST_F(IterateTest, ASlowlyImprovingFamilyIsNotStopped) {
     scripted.convergeAfter = 120;
     scripted.errors = [](int n) { return 1.0 / n; };
-    const batch::RunResult r = run({"iter 1e-9"});
+    const batch::RunResult r = run({"iter 1e-6"});
     EXPECT_EQ(count(r, "ITERATION "), 120);
     EXPECT_THAT(r.text, Not(HasSubstr("CANNOT BE REACHED")));
 }
@@ -124,6 +125,43 @@ TEST_F(IterateTest, BadParametersSolveNothing) {
         EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL COMMAND IN MAIN"))) << line;
     }
     EXPECT_TRUE(scripted.solution.empty());
+}
+
+// An accuracy above 0 below what single precision resolves (kMinAccuracy, 5e-7) is refused with
+// the range by every command that reads one, before anything is solved or reset (ZSOL's reset
+// included): the accuracy, the limit, the solution and the iteration state stay as the last
+// command left them.
+TEST_F(IterateTest, AnAccuracyBelowSinglePrecisionIsRefusedWithItsRange) {
+    scripted.convergeAfter = -1;
+    run({"nste 2", "tste 1"});
+    const std::vector<std::vector<std::string>> commands{{"iter 1e-7"},   {"iter 4.9e-7 5"},
+                                                         {"reit 1e-7 5"}, {"zsol 2e-7 5"},
+                                                         {"tsol 1e-9 5"}, {"iter", "4e-7 5"}};
+    for (const std::vector<std::string>& lines : commands) {
+        const std::string line = lines.front();
+        run({"iter 0.003 2"});
+        const std::vector<double> solution = scripted.solution;
+        const std::int32_t solutions = QvSo.nSolutions;
+        const std::int32_t state = QvSo.iIteration;
+        scripted.accuracies.clear();
+        const batch::RunResult r = run(lines);
+        EXPECT_EQ(
+            count(r, "+++ACCURACY MUST BE AT LEAST  5.00000E-07, OR 0 FOR .05; NOT SOLVED+++"), 1)
+            << line << r.text;
+        EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    "))) << line;
+        EXPECT_TRUE(scripted.accuracies.empty()) << line;
+        EXPECT_EQ(scripted.solution, solution) << line;
+        EXPECT_EQ(QvSo.rAccuracy, 0.003) << line;
+        EXPECT_EQ(QvSo.nSolMax, 2) << line;
+        EXPECT_EQ(QvSo.nSolutions, solutions) << line;
+        // REIT marks the re-iteration before it reads its line, as its sequence has it.
+        if (line != "reit 1e-7 5") {
+            EXPECT_EQ(QvSo.iIteration, state) << line;
+        }
+    }
+    // The bound itself, as the refusal prints it, is taken.
+    run({"iter 5e-7 1"});
+    EXPECT_THAT(scripted.accuracies, ElementsAre(5e-7));
 }
 
 // SOLV: three solutions, the accuracy untouched, and the limit of 3 stays for a later ITER
@@ -156,6 +194,22 @@ TEST_F(IterateTest, CountersAndTheZeroSolution) {
     EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    3")));
     r = run({"iter 0.01 2"});
     EXPECT_THAT(r.text, Not(HasSubstr("SOLVING    1 EQUATIONS")));
+}
+
+// ZSOL starts afresh: the limit SOLV left is forgotten unless the line gives one.
+TEST_F(IterateTest, TheZeroSolutionForgetsTheLimitOfAnEarlierSolve) {
+    scripted.convergeAfter = 5;
+    run({"solve"});
+    ASSERT_EQ(QvSo.nSolMax, 3);
+    scripted.accuracies.clear();
+    batch::RunResult r = run({"zsol 0.01"});
+    EXPECT_EQ(scripted.accuracies.size(), 5u);
+    EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached)));
+    EXPECT_EQ(QvSo.nSolMax, -1);
+    scripted.accuracies.clear();
+    r = run({"zsol 0.01 2"});
+    EXPECT_EQ(scripted.accuracies.size(), 2u);
+    EXPECT_EQ(QvSo.nSolMax, 2);
 }
 
 TEST_F(IterateTest, ReiterationContinuesFromStateMinusOne) {

@@ -205,6 +205,47 @@ TEST_F(TraceFiles, PickCopiesThePathlineThroughThePoint) {
     }
 }
 
+// Of the pathlines that pass the point, the pick takes the one whose passing segment end comes
+// nearest (the first of equals), wherever it lies in the file: a fan of pathlines round a well
+// all pass close to each other.
+TEST_F(TraceFiles, PickTakesThePathlineThatComesNearest) {
+    struct Case {
+        float secondEnd;  // y of the second pathline's end; the first ends at (10, 0)
+        float expected;   // y of the picked pathline's end
+    };
+    for (const Case c :
+         {Case{0.25f, 0.25f}, Case{0.15f, 0.15f}, Case{0.4f, 0.0f}, Case{0.0f, 0.0f}}) {
+        std::vector<PathRecord> r = pathlineThrough({{0.0f, 0.0f}, {10.0f, 0.0f}});
+        r.push_back(marker(kPathSeparator));
+        const auto second = pathlineThrough({{0.0f, 0.5f}, {10.0f, c.secondEnd}});
+        r.insert(r.end(), second.begin(), second.end());
+        r.insert(r.end(), {marker(kPathSeparator), marker(kPathFileEnd)});
+        writePathFile("fan.pth", r);
+        batch::headless().drawLog().clear();
+        ASSERT_TRUE(read("fan.pth", {10.0f, 0.2f}, 0.5f)) << c.secondEnd;
+        EXPECT_EQ(count, 2) << c.secondEnd;
+        EXPECT_EQ(stored(2)[2], c.expected) << c.secondEnd;
+        EXPECT_EQ(Grid.SEC[1][1], c.expected) << c.secondEnd;
+        EXPECT_THAT(strokes(),
+                    ElementsAre(moveTo(0, c.expected == 0.0f ? 0.0 : 0.5), lineTo(10, c.expected)))
+            << c.secondEnd;
+    }
+    EXPECT_THAT(text(), Not(HasSubstr("+++")));
+}
+
+// A file cut short is not picked from, however near a pathline before the cut passes: its
+// message comes once.
+TEST_F(TraceFiles, PickFromAFileCutShortFindsNothing) {
+    writePathFile("cut.pth", pathlineThrough(kFirstPath));
+    count = 17;
+    EXPECT_FALSE(read("cut.pth", {3.0f, 4.0f}, 0.5f));
+    EXPECT_EQ(count, 17);
+    const std::string t = text();
+    const std::string message = "+++ERROR IN READING POINTS ON PATHLINES+++";
+    ASSERT_NE(t.find(message), std::string::npos);
+    EXPECT_EQ(t.find(message), t.rfind(message));
+}
+
 TEST_F(TraceFiles, PickFartherThanTheToleranceFindsNothing) {
     writePathFile("two.pth", twoPathlines());
     count = 17;

@@ -130,6 +130,73 @@ TEST_F(TraceModule, BackwardRingAroundTheWellOutlinesItsCapture) {
     EXPECT_TRUE(isTrue(QvTr.settings.forward) == false);
 }
 
+// WGENERATE traces around the well the cursor is on: of the wells within the pick distance, the
+// nearest, the first entered of two at the same distance. Two wells of 300 m3/d, A at the origin
+// and B on the x axis, in a layer of k 10, thickness 20 and porosity 0.3; the ring of pathlines
+// starts one maximum step outside the picked well's radius, so its centre is that well.
+struct WellPick {
+    float b;          // x of well B
+    float cursor;     // x of the cursor point on the axis
+    float tolerance;  // the pick distance
+    float expected;   // x of the well the ring goes round
+};
+
+void PrintTo(const WellPick& c, std::ostream* os) {
+    *os << "B at " << c.b << ", cursor at " << c.cursor << ", pick distance " << c.tolerance;
+}
+
+class TraceWellPick : public TraceTest, public ::testing::WithParamInterface<WellPick> {};
+
+TEST_P(TraceWellPick, RingsTheWellNearestTheCursor) {
+    const WellPick c = GetParam();
+    const auto r = run({"aquifer",
+                        "perm 10",
+                        "thic 20",
+                        "base 0",
+                        "poro 0.3",
+                        "return",
+                        "reference",
+                        "-3000 0 40",
+                        "return",
+                        "well",
+                        "given",
+                        "0 0 300 0.2",
+                        std::to_string(c.b) + " 0 300 0.2",
+                        "return",
+                        "solve",
+                        "window -1000 -1000 1000 1000",
+                        "trace",
+                        "set",
+                        "backward on",
+                        "return",
+                        "start",
+                        "cursor off",
+                        "tol " + std::to_string(c.tolerance),
+                        std::to_string(c.cursor) + " 0 wgenerate 4",
+                        "ret"});
+    ASSERT_THAT(traceErrors(r), IsEmpty()) << r.text;
+    const auto records = readPathFile("QVDFLT.PTH");
+    Complex centre{};
+    int rings = 0;
+    bool starts = true;
+    for (const PathRecord& p : records) {
+        if (p.code == -100) starts = true;
+        if (p.code == -100 || p.code == -1000 || !starts) continue;
+        centre += Complex(p.x, p.y);
+        ++rings;
+        starts = false;
+    }
+    ASSERT_EQ(rings, 4) << r.text;
+    centre /= static_cast<double>(rings);
+    EXPECT_NEAR(centre.real(), c.expected, 1e-3);
+    EXPECT_NEAR(centre.imag(), 0.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TraceWellPick,
+                         ::testing::Values(WellPick{40, 40, 40, 40}, WellPick{45, 45, 40, 45},
+                                           WellPick{40, 40, 4, 40}, WellPick{40, 5, 40, 0},
+                                           WellPick{40, 35, 40, 40}, WellPick{40, 20, 40, 0}));
+
 TEST_F(TraceModule, WellPathsNeedBackwardTracingALineCountAndAWell) {
     const auto r =
         run(modelLines(true) + std::vector<std::string>{

@@ -173,7 +173,7 @@ MenuStep atDelta() {
     if (matchflagged()) return MenuStep::Stay;
     // DELTA enters under a square root: a negative one is no DELTA.
     if (d < 0.0f) {
-        matchrefuse();
+        elementrefuserange("DELTA", "BE AT LEAST 0", "DELTA STAYS" + format::e13(atMenuDelta));
         return MenuStep::Stay;
     }
     atMenuDelta = d;

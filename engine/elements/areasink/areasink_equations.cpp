@@ -17,6 +17,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/polygon_shape.h"
+#include "engine/solver/condition_accuracy.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -263,52 +264,38 @@ double araccuracy(Logical& converged, double accuracy) {
     QvArRecord& s = QvAr;
     if (s.nar == 0) return 0.0;
     s.ariterate = kTrue;
-    struct KindError {
-        float largest = 0.0f;
-        float sum = 0.0f;
-        int count = 0;
-        bool undefined = false;
-    };
-    std::array<KindError, 3> errors{};
+    std::array<ConditionMismatch, 3> kinds{};
     const int layers = aqnlayers();
     arForAll(layers, [&](int layer, int side, int i, int kind) {
         const ComplexF z = s.arzc[i];
-        float error = 0.0f;
         const float correction = arDensityCorrection(i);
+        ConditionMismatch& k = kinds[static_cast<std::size_t>(kind - 2)];
         if (kind == kArLeaky) {
             const int b = side;
             const auto h1 = static_cast<float>(vqfacehead(b, Complex(z), 2));
             const auto h2 = static_cast<float>(vqfacehead(b + 1, Complex(z), 1));
             const float q =
                 mnleakagesp(b, b + 1, z, 0.0f) + mnleakagesp(b + 1, b + 1, z, 0.0f) - s.arsigma[i];
-            error = std::abs((h2 - h1 - correction) / s.arres[i][0] - q);
+            const float c = s.arres[i][0];
+            k.add(std::abs((h2 - h1 - correction) / c - q), s.arsigma[i], c, h1, h2);
         } else {
             const auto h = static_cast<float>(vqfacehead(layer, Complex(z), side));
             const float hs = arHeadAt(i, kind, h);
             const float c = arResistanceAt(i, kind, h);
             const float delta = side == 1 ? h - hs : hs - h;
-            error =
-                std::abs((delta - correction) / c - mnleakagesp(layer, layer + side - 1, z, 0.0f));
+            const float q = mnleakagesp(layer, layer + side - 1, z, 0.0f);
+            k.add(std::abs((delta - correction) / c - q), s.arsigma[i], c, h, hs);
         }
-        KindError& e = errors[static_cast<std::size_t>(kind - 2)];
-        e.sum += std::abs(s.arsigma[i]);
-        ++e.count;
-        if (std::isnan(error)) e.undefined = true;
-        if (error > e.largest) e.largest = error;
     });
     static constexpr std::array<const char*, 3> kArAccuracyTitles = {
         "RESISTANCE ELEMENTS WITH GIVEN HEAD:", "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
         "LEAKY ELEMENTS :"};
     double largest = 0.0;
     bool undefined = false;
-    for (std::size_t k = 0; k < errors.size(); ++k) {
-        const KindError& e = errors[k];
-        if (e.count == 0) continue;
-        const float average = e.sum / static_cast<float>(e.count);
-        if (!(average > 0.0f) && !std::isnan(average)) continue;
-        const double relative = e.undefined
-                                    ? std::numeric_limits<double>::quiet_NaN()
-                                    : static_cast<double>(e.largest) / static_cast<double>(average);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const std::optional<double> reported = kinds[k].reported(accuracy);
+        if (!reported) continue;
+        const double relative = *reported;
         luwrite(kOutput,
                 {kArAccuracyTitles[k],
                  "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" + format::e13(relative)});

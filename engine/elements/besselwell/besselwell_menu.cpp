@@ -93,8 +93,8 @@ MenuStep bwCutoffCommand() {
 }
 
 MenuStep bwPowersCommand() {
-    std::int32_t m = 0;
-    std::int32_t n = 0;
+    std::int32_t m = QvBw.mpow;
+    std::int32_t n = QvBw.npow;
     if (!bwreadpowers(m, n)) return MenuStep::Stay;
     QvBw.mpow = m;
     QvBw.npow = n;
@@ -111,8 +111,14 @@ MenuStep bwTermsCommand() {
         reflection = matchreal(3);
         if (matchflagged()) return MenuStep::Stay;
     }
-    if (n < 1 || n > kBesselRecipSquares || !(reflection > 0.0 && reflection <= 1.0)) {
-        matchrefuse();
+    if (n < 1 || n > kBesselRecipSquares) {
+        elementrefuserange("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kBesselRecipSquares),
+                           "TERMS STAYS" + format::integer(QvBw.nterm, 4));
+        return MenuStep::Stay;
+    }
+    if (!(reflection > 0.0 && reflection <= 1.0)) {
+        elementrefuserange("DIST", "LIE ABOVE 0 AND AT MOST 1",
+                           "DIST STAYS" + format::e13(QvBw.rrefl));
         return MenuStep::Stay;
     }
     QvBw.nterm = n;
@@ -126,7 +132,9 @@ MenuStep bwFarCommand() {
     std::int32_t n = matchint(3);
     // The far series needs a term; a line refused for it changes nothing.
     if (!matchflagged() && n < 1) {
-        matchrefuse();
+        elementrefuserange(
+            "NR.TERMS", "BE AT LEAST 1",
+            "RADIUS AND NR.TERMS STAY" + format::e13(QvBw.rfar) + format::integer(QvBw.nfar, 4));
         return MenuStep::Stay;
     }
     QvBw.rfar = radius;
@@ -166,7 +174,7 @@ MenuStep bwLambdaCommand() {
     if (matchflagged()) return MenuStep::Stay;
     // A zero lambda has no 1/lambda.
     if (lambda == 0.0f) {
-        matchrefuse();
+        elementrefuserange("LAMBDA", "NOT BE 0", "LAMBDA STAYS AS IT WAS");
         return MenuStep::Stay;
     }
     if (!BoundsCheck().value(kLeakageFactorBound, lambda).passed()) return MenuStep::Stay;
@@ -438,14 +446,19 @@ bool bwcutoffrefused(double r0, double kept) {
 }
 
 bool bwreadpowers(std::int32_t& m, std::int32_t& n) {
-    m = matchint(2);
-    n = matchint(3);
+    const std::int32_t typedM = matchint(2);
+    const std::int32_t typedN = matchint(3);
     if (matchflagged()) return false;
     // The corrections need two different powers that fit the seven-coefficient tables.
-    if (!besselpowersvalid(m, n)) {
-        matchrefuse();
+    if (!besselpowersvalid(typedM, typedN)) {
+        elementrefuserange(
+            "POWERHALF",
+            "BE TWO DIFFERENT INTEGERS 1 TO " + std::to_string(kBesselCoefficients - 1),
+            "POWERS STAY" + format::integer(m, 4) + format::integer(n, 4));
         return false;
     }
+    m = typedM;
+    n = typedN;
     return true;
 }
 

@@ -23,8 +23,9 @@ void bwboundary();
 // kept is written; true when refused.
 bool bwcutoffrefused(double r0, double kept);
 
-// Reads the powers m and n of a cut-off from words 2 and 3 of a POWE line: false, the menu's
-// message written, when a word is missing or unreadable or the tables cannot hold the pair.
+// Reads the powers m and n of a cut-off from words 2 and 3 of a POWE line into m and n, which hold
+// the powers in force: false, with m and n as they were, when a word is missing or unreadable
+// (the menu's message) or the tables cannot hold the pair (the range and the powers that stay).
 bool bwreadpowers(std::int32_t& m, std::int32_t& n);
 
 }  // namespace zyfon

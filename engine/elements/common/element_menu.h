@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <type_traits>
 
 #include "engine/base/types.h"
 #include "engine/command/match.h"
@@ -20,6 +19,10 @@ void matchrefuse();
 // Reports a refused element line at once with the module's message and clears the flags, so that
 // the prompt does not report it a second time.
 void elementrefuseline(std::string_view message);
+// Refuses a setting outside its range at once, as elementrefuseline: "+++" + name + " MUST " +
+// range + "; " + then + "+++" on the ERROR stream, as in "+++TERMS MUST LIE BETWEEN 1 AND 26;
+// TERMS STAYS  11+++" (then: what stays, or what is not done).
+void elementrefuserange(std::string_view name, std::string_view range, std::string_view then);
 // The first point at which two of the points, typed apart, become one in single precision, in
 // which the families keep element positions; nullopt when none do.
 std::optional<ComplexF> singleprecisionmerge(std::span<const Complex> typed);
@@ -30,26 +33,5 @@ void elementsingleprecisionline(ComplexF at);
 // the menu layer and the active layer. A word that is no number is refused and the menu layer
 // stays (the flag message follows at the prompt).
 void elementmenulayer(int& menuLayer);
-
-// Word n into value (int, float or double) when it converts and valid(word) holds. A value that
-// valid refuses sets LMISSING, so the menu's prompt gives its missing-parameters message, and the
-// old value stays; a missing or bad word leaves the parser's flags.
-template <class T, class Valid>
-void matchsetvalid(T& value, std::int32_t n, Valid valid) {
-    T given = value;
-    if constexpr (std::is_same_v<T, double>) {
-        matchsetdouble(given, n);
-    } else if constexpr (std::is_same_v<T, float>) {
-        matchsetreal(given, n);
-    } else {
-        matchsetint(given, n);
-    }
-    if (matchflagged()) return;
-    if (!valid(given)) {
-        Match.LMISSING = kTrue;
-        return;
-    }
-    value = given;
-}
 
 }  // namespace zyfon

@@ -22,6 +22,7 @@
 #include "engine/numerics/gauss.h"
 #include "engine/numerics/polygon_shape.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/solver/condition_accuracy.h"
 #include "engine/solver/enclosures.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
@@ -610,25 +611,22 @@ double cuaccuracy(Logical& converged, double accuracy) {
         const std::int32_t firstCp = custgetstrcpptr(s);
         const std::int32_t count = custgetstrncp(s);
         if (count <= 0) continue;
-        const auto leakage = [&](std::int32_t c) {
-            const Complex z = custgetcpz(c);
-            return curessum(z, custgetcpel(c), layer, c) + cuLeakageAt(layer, z);
-        };
-        double sum = 0.0;
-        for (std::int32_t c = firstCp; c < firstCp + count; ++c) sum += std::abs(leakage(c));
-        const double average = sum / count;
-        if (!(average > 0.0) && !std::isnan(average)) continue;
+        ConditionMismatch mismatch;
         for (std::int32_t c = firstCp; c < firstCp + count; ++c) {
             const Complex z = custgetcpz(c);
+            const double leakage = curessum(z, custgetcpel(c), layer, c) + cuLeakageAt(layer, z);
             const double h = aqheadfromphi(layer, mnphi(layer, z), z);
             const double resistance =
                 kind == kCuMultiResistance ? cuMultiResistance(c, h) : custgetcpres(c, 1);
-            const double e = std::abs(((h - custgetcphead(c)) / resistance - leakage(c)) / average);
-            // An undefined error never reads as converged.
-            largest = std::isnan(e) || std::isnan(largest)
-                          ? std::numeric_limits<double>::quiet_NaN()
-                          : std::max(largest, e);
+            const double head = custgetcphead(c);
+            mismatch.add(std::abs((h - head) / resistance - leakage), leakage, resistance, h, head);
         }
+        const std::optional<double> reported = mismatch.reported(accuracy);
+        if (!reported) continue;
+        const double e = *reported;
+        // An undefined error never reads as converged.
+        largest = std::isnan(e) || std::isnan(largest) ? std::numeric_limits<double>::quiet_NaN()
+                                                       : std::max(largest, e);
     }
     if (!any) return 0.0;
     converged = largest <= accuracy ? kTrue : kFalse;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -93,7 +95,8 @@ MenuStep orderCommand() {
     matchsetint(c.order, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.order < 1 || c.order > kDoubletMaxOrder) {
-        doubletRefuseParameters();
+        elementrefuserange("ORDER", "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxOrder),
+                           "ORDER STAYS" + format::integer(dbcontrol().order, 4));
         return MenuStep::Stay;
     }
     c.orderGiven = true;
@@ -106,7 +109,8 @@ MenuStep overspecificationCommand() {
     matchsetint(c.overspecification, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.overspecification < 1) {
-        doubletRefuseParameters();
+        elementrefuserange("OVERSPEC", "BE AT LEAST 1",
+                           "OVERSPEC STAYS" + format::integer(dbcontrol().overspecification, 4));
         return MenuStep::Stay;
     }
     c.lastOverspecification = c.overspecification;
@@ -120,7 +124,9 @@ MenuStep doubletControlCommand() {
     matchsetint(c.controlPoints, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.controlPoints < 1 || c.controlPoints > kDoubletMaxControlPoints) {
-        doubletRefuseParameters();
+        elementrefuserange("CONTROL",
+                           "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxControlPoints),
+                           "CONTROL STAYS" + format::integer(dbcontrol().controlPoints, 4));
         return MenuStep::Stay;
     }
     c.controlGiven = true;
@@ -129,14 +135,27 @@ MenuStep doubletControlCommand() {
     return MenuStep::Stay;
 }
 
-// TOLE, FAR, TERM, MINT: with a value, set it when `valid` accepts it; without, report it.
+// FAR, TERM, MINT: with a value, set it when `valid` accepts it, else refuse it with the range
+// (under the setting's name); without, report it.
 template <class T, class Valid>
-MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T), Valid valid) {
+MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T), Valid valid,
+                      std::string_view name, std::string_view range) {
     if (!matchhasword(2)) {
         luwrite(kOutput, {std::string(label) + field(value)});
         return MenuStep::Stay;
     }
-    matchsetvalid(value, 2, valid);
+    T given = value;
+    if constexpr (std::is_same_v<T, double>) {
+        matchsetdouble(given, 2);
+    } else {
+        matchsetint(given, 2);
+    }
+    if (matchflagged()) return MenuStep::Stay;
+    if (!valid(given)) {
+        elementrefuserange(name, range, std::string(name) + " STAYS" + field(value));
+        return MenuStep::Stay;
+    }
+    value = given;
     return MenuStep::Stay;
 }
 
@@ -238,7 +257,8 @@ const Menu& doubletMenu() {
                                  [] {
                                      return valueCommand<double>(
                                          QvDb.farDistance, "DIMENSIONLESS DISTANCE TO FAR-FIELD ",
-                                         doubleField, [](double d) { return d > 1.0; });
+                                         doubleField, [](double d) { return d > 1.0; }, "FAR",
+                                         "LIE ABOVE 1");
                                  },
                                  QvDb.farDistance)},
                      {"TERM", mnsolvesetting(
@@ -246,7 +266,9 @@ const Menu& doubletMenu() {
                                       return valueCommand<int>(
                                           QvDb.terms, "NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
                                           integerField,
-                                          [](int n) { return n >= 0 && n <= kDoubletFarTerms; });
+                                          [](int n) { return n >= 0 && n <= kDoubletFarTerms; },
+                                          "TERMS",
+                                          "LIE BETWEEN 0 AND " + std::to_string(kDoubletFarTerms));
                                   },
                                   QvDb.terms)},
                      {"MINT", mnsolvesetting(
@@ -254,7 +276,8 @@ const Menu& doubletMenu() {
                                       return valueCommand<int>(
                                           QvDb.minTerms,
                                           "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
-                                          integerField, [](int n) { return n >= 1; });
+                                          integerField, [](int n) { return n >= 1; }, "MINTERMS",
+                                          "BE AT LEAST 1");
                                   },
                                   QvDb.minTerms)},
                      {"CONT", doubletControlCommand},

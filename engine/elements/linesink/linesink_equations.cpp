@@ -13,6 +13,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "engine/solver/condition_accuracy.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
@@ -167,23 +168,16 @@ double lsaccuracy(Logical& converged, double accuracy) {
         const int n = s.nres[layer] + s.nmres[layer];
         if (n <= 0) continue;
         checked += n;
-        // Outflow per unit area and the head condition's error of each line sink.
-        const auto outflow = [&](int slot) {
-            return s.qls[slot] / s.wls[slot] + knownLeakage(layer, s.zcls[slot]);
-        };
-        float sum = 0.0f;
-        for (int k = 1; k <= s.nres[layer]; ++k) sum += std::abs(outflow(s.lstres[layer][k]));
-        for (int k = 1; k <= s.nmres[layer]; ++k) sum += std::abs(outflow(s.lstmres[layer][k]));
-        // With no outflow at all the errors are measured absolutely.
-        const float average = sum / static_cast<float>(n);
-        const float scale = average != 0.0f ? average : 1.0f;
+        // Per layer: the outflow per unit area of each line sink and its head condition's
+        // mismatch, measured against the layer's mean absolute outflow (with its floor where no
+        // water flows).
+        ConditionMismatch mismatch;
         const auto check = [&](int slot, LineSinkKind kind) {
             const ComplexF z = s.zcls[slot];
             const float h = aqheadfromphisp(layer, mnphisp(layer, z), z);
             const float c = resistanceAt(slot, kind, h);
-            const float error = std::abs(((h - s.hls[slot]) / c - outflow(slot)) / scale);
-            if (std::isnan(error)) undefined = true;
-            if (error >= largest) largest = error;
+            const float outflow = s.qls[slot] / s.wls[slot] + knownLeakage(layer, z);
+            mismatch.add(std::abs((h - s.hls[slot]) / c - outflow), outflow, c, h, s.hls[slot]);
         };
         for (int k = 1; k <= s.nres[layer]; ++k) {
             check(s.lstres[layer][k], LineSinkKind::kResistance);
@@ -191,6 +185,9 @@ double lsaccuracy(Logical& converged, double accuracy) {
         for (int k = 1; k <= s.nmres[layer]; ++k) {
             check(s.lstmres[layer][k], LineSinkKind::kMultiResistance);
         }
+        const double error = mismatch.measure(accuracy);
+        if (std::isnan(error)) undefined = true;
+        if (error >= largest) largest = error;
     }
     // A NaN error (an undefined head or condition) never reads as converged.
     if (undefined || accuracy < largest) converged = kFalse;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -29,24 +30,18 @@ constexpr std::array<VarelMeasureText, 4> kVarelMeasureTexts{{
 
 }  // namespace
 
-void VarelAccuracyTally::add(VarelMeasure kind, double mismatch, double leakage) {
-    Kind& k = kinds_[static_cast<std::size_t>(kind)];
-    ++k.points;
-    k.leakage += std::abs(leakage);
-    if (std::isnan(mismatch)) k.undefined = true;
-    if (mismatch > k.largest) k.largest = mismatch;
+void VarelAccuracyTally::add(VarelMeasure kind, double mismatch, double leakage, double resistance,
+                             double head1, double head2) {
+    kinds_[static_cast<std::size_t>(kind)].add(mismatch, leakage, resistance, head1, head2);
 }
 
 double VarelAccuracyTally::report(double accuracy, Logical& converged) const {
     converged = kTrue;
     double largest = 0.0;
     for (std::size_t j = 0; j < kinds_.size(); ++j) {
-        const Kind& k = kinds_[j];
-        if (k.points == 0) continue;
-        const double mean = k.leakage / k.points;
-        if (!(mean > 0.0) && !std::isnan(mean)) continue;
-        const double ratio =
-            k.undefined ? std::numeric_limits<double>::quiet_NaN() : k.largest / mean;
+        const std::optional<double> reported = kinds_[j].reported(accuracy);
+        if (!reported) continue;
+        const double ratio = *reported;
         luwrite(kMessages, {kVarelMeasureTexts[j].title,
                             kVarelMeasureTexts[j].measure +
                                 format::exponent(ratio, 13, 5, {.letter = 'D', .scale = 1})});

@@ -579,9 +579,10 @@ double qvaccuracy(Logical& converged, double accuracy) {
                 if (list.kind == kQvLeaky) {
                     const int s = list.side;
                     const double q = (total(s, s + 1, z) + total(s + 1, s + 1, z)) / 2.0;
-                    const double dh = vqfacehead(s + 1, z, 1) - vqfacehead(s, z, 2) -
-                                      vqseparatingcorrection(s, z);
-                    tally.add(VarelMeasure::kLeaky, std::abs(dh / c - q), q);
+                    const double below = vqfacehead(s + 1, z, 1);
+                    const double above = vqfacehead(s, z, 2);
+                    const double dh = below - above - vqseparatingcorrection(s, z);
+                    tally.add(VarelMeasure::kLeaky, std::abs(dh / c - q), q, c, below, above);
                 } else {
                     const int layer = list.layer;
                     const int b = list.side;
@@ -590,7 +591,7 @@ double qvaccuracy(Logical& converged, double accuracy) {
                     const double dh = (b == 1 ? h - given : given - h) -
                                       vqresistancecorrection(layer, z, b, qvgetthickness(p));
                     const double q = total(layer, layer + b - 1, z);
-                    tally.add(VarelMeasure::kResistance, std::abs(dh / c - q), q);
+                    tally.add(VarelMeasure::kResistance, std::abs(dh / c - q), q, c, h, given);
                 }
             }
         }
@@ -612,7 +613,7 @@ double qvaccuracy(Logical& converged, double accuracy) {
                 const double dh = (b == 1 ? h - given : given - h) -
                                   vqresistancecorrection(layer, z, b, qvgetthickness(p));
                 const double q = total(layer, face, z);
-                tally.add(VarelMeasure::kMultiResistance, std::abs(dh / c - q), q);
+                tally.add(VarelMeasure::kMultiResistance, std::abs(dh / c - q), q, c, h, given);
             }
         }
     }
@@ -636,12 +637,13 @@ double qvaccuracy(Logical& converged, double accuracy) {
                     const double h = mnhead(layer, z);
                     qvLevel(heads, step) = h;
                     qvLevel(sums, step) = qvstrengthsum(layer, z);
-                    const double dh = h - qvLevel(heads, step - 1);
+                    const double before = qvLevel(heads, step - 1);
+                    const double dh = h - before;
                     const double r = qvLevel(sums, step) + qvLevel(sums, step - 1) -
                                      qvLevel(rate, step) - qvLevel(rate, step - 1) +
                                      2.0 * wldpotentialdt(layer, z, middle);
                     const double ceq = dt / (2.0 * qvStepYield(g, step));
-                    tally.add(VarelMeasure::kStorage, std::abs(dh / ceq - r), r);
+                    tally.add(VarelMeasure::kStorage, std::abs(dh / ceq - r), r, ceq, h, before);
                 }
             }
         }

@@ -867,7 +867,9 @@ MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
     std::int32_t typed = 0;
     if (!qvReadSetting(typed)) return MenuStep::Stay;
     if (typed < 1) {
-        matchrefuse();
+        const char* name = constantComponent ? "FCTERMS" : "FTERMS";
+        elementrefuserange(name, "BE AT LEAST 1",
+                           std::string(name) + " STAYS" + format::integer(before, 4));
         return MenuStep::Stay;
     }
     target = typed;
@@ -1119,7 +1121,10 @@ const Menu& qvMenu(MainContext& context) {
                   if (!qvReadSetting(typed)) return MenuStep::Stay;
                   const std::int32_t terms = typed - 1 == 0 ? 1 : typed - 1;
                   if (terms < 1 || terms > QvQvRecord::kMaxApproximateTerms) {
-                      matchrefuse();
+                      elementrefuserange("APTERMS",
+                                         "LIE BETWEEN 1 AND " +
+                                             std::to_string(QvQvRecord::kMaxApproximateTerms + 1),
+                                         "APTERMS STAYS" + format::integer(QvQv.qvapterms + 1, 4));
                       return MenuStep::Stay;
                   }
                   QvQv.qvapterms = terms;

@@ -174,7 +174,7 @@ MenuStep multiAquifer() {
     const std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     if (n < 1) {
-        matchrefuse();
+        elementrefuserange("THE NUMBER OF LAYERS", "BE AT LEAST 1", "NO WELLS FOLLOW");
         return MenuStep::Stay;
     }
     const int last = wellMenuState.layer + n - 1;
@@ -196,13 +196,12 @@ MenuStep wellSuperblockFactor() {
 }
 
 // FACT F: the factor of the discharges entered later. The front end reads a given discharge
-// back divided by it, so 0 is no factor: it is refused, like a word that is no number, and the
-// factor stays.
+// back divided by it, so 0 is no factor: it is refused, and the factor stays.
 MenuStep dischargeFactor() {
     const float factor = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
     if (factor == 0.0f) {
-        matchrefuse();
+        elementrefuserange("FACTOR", "NOT BE 0", "FACTOR STAYS" + format::e13(QvWl.wlfactor));
         return MenuStep::Stay;
     }
     QvWl.wlfactor = factor;
@@ -215,7 +214,7 @@ MenuStep specificYield() {
     double storage = QvWl.swdefault;
     matchsetdouble(storage, 2);
     if (!(storage >= 0.0)) {
-        matchrefuse();
+        elementrefuserange("SYIELD", "BE AT LEAST 0", "SYIELD STAYS" + format::e13(QvWl.swdefault));
         return MenuStep::Stay;
     }
     QvWl.swdefault = storage;

@@ -47,21 +47,20 @@ void waHeader() {
 }
 
 // A number from word 2 of at least lowest (above it when strict) into value; anything else is
-// refused and the value stays.
-MenuStep bounded(double& value, double lowest, bool strict, bool changes) {
+// refused with the range, under the setting's name, and the value stays.
+MenuStep bounded(double& value, double lowest, bool strict, bool changes, std::string_view name) {
     const double v = matchdouble(2);
     if (matchflagged()) return MenuStep::Stay;
     if (!(strict ? v > lowest : v >= lowest)) {
-        matchrefuse();
+        elementrefuserange(
+            name,
+            (strict ? "LIE ABOVE " : "BE AT LEAST ") + format::setting(lowest, KeptAs::kDouble),
+            std::string(name) + " STAYS" + format::e13(value));
         return MenuStep::Stay;
     }
     value = v;
     if (changes) state.lwachanged = true;
     return MenuStep::Stay;
-}
-
-MenuStep positive(double& value, bool changes) {
-    return bounded(value, 0.0, true, changes);
 }
 
 // R0: the cut-off argument, above 0 and at most the largest argument the Bessel polynomials
@@ -81,8 +80,8 @@ MenuStep waCutoffCommand() {
 }
 
 MenuStep waPowersCommand() {
-    std::int32_t m = 0;
-    std::int32_t n = 0;
+    std::int32_t m = QvWa.wampower;
+    std::int32_t n = QvWa.wanpower;
     if (!bwreadpowers(m, n)) return MenuStep::Stay;
     QvWa.wampower = m;
     QvWa.wanpower = n;
@@ -96,7 +95,8 @@ MenuStep terms() {
     const int order = n - 1 == 0 ? 1 : n - 1;
     // A side holds at most 26 coefficients.
     if (order < 1 || order > kMaxWellAreaOrder) {
-        matchrefuse();
+        elementrefuserange("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kMaxWellAreaOrder + 1),
+                           "TERMS STAYS" + format::integer(QvWa.waorder + 1, 4));
         return MenuStep::Stay;
     }
     // Fits of a lower order need more room between the wells entered and their sides.
@@ -114,7 +114,8 @@ MenuStep waFarTermsCommand() {
     std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     if (n < 1) {
-        matchrefuse();
+        elementrefuserange("FTERMS", "BE AT LEAST 1",
+                           "FTERMS STAYS" + format::integer(QvWa.wanfar, 4));
         return MenuStep::Stay;
     }
     if (n > kMaxWellAreaFarTerms) {
@@ -228,7 +229,8 @@ const Menu& wellAreaMenu() {
                      {"TERM", terms},
                      // The far-field radius of the kernel, not of the set-up.
                      {"FAR",
-                      mnsolvesetting([] { return positive(QvWa.warfar, false); }, QvWa.warfar)},
+                      mnsolvesetting([] { return bounded(QvWa.warfar, 0.0, true, false, "FAR"); },
+                                     QvWa.warfar)},
                      {"FTER", waFarTermsCommand},
                      {"LAYE", waLayerCommand},
                      {"COMM", commentCommand},
@@ -267,7 +269,7 @@ const Menu& wellAreaMenu() {
                       }},
                      {"OVER",
                       // Fewer fitting points than terms would leave the side fits undone.
-                      [] { return bounded(QvWa.waoverspec, 1.0, false, false); }}},
+                      [] { return bounded(QvWa.waoverspec, 1.0, false, false, "OVERFAC"); }}},
     });
     return menu;
 }

@@ -126,7 +126,10 @@ TEST_F(AquitardMenu, BadPointsAndDeltaStoreNothing) {
     EXPECT_EQ(atOccurrences(r.text, kAtParameters), 2);
     ASSERT_EQ(QvAt.nat, 1);
     EXPECT_EQ(QvAt.atdelta[1], 4.0);
-    EXPECT_THAT(r.text, HasSubstr(kAtMissing));  // the negative DELTA
+    // The negative DELTA, with its range and the DELTA in force.
+    EXPECT_THAT(r.text,
+                HasSubstr("delt -1\n+++DELTA MUST BE AT LEAST 0; DELTA STAYS  0.00000E+00+++\n"));
+    EXPECT_THAT(r.text, Not(HasSubstr(kAtMissing)));
 }
 
 TEST_F(AquitardMenu, UnknownPolygonKey) {

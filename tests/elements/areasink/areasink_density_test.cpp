@@ -200,9 +200,8 @@ TEST_F(AreaSinkDensity, HeadsBelowTheTopMeetTheConditionAtTheFace) {
     run({"aquifer", "perm 5", "thic 10", "base 0", "return", "reference", "-3000 0 6", "return"});
     ASSERT_TRUE(densityLayerOn(1, 0.025, {40.0, -60.0}, 4.0, 3e-4));
     run({"arel", "top", "resi", "0 0 100 0 100 100 0 100 100 5 2", "return"});
-    // An accuracy out of reach: every one of the solutions runs, each linearised about the heads
-    // of the one before.
-    const auto r = run({"iterate 0.0000000001 5"});
+    // Five solutions of one each, each linearised about the heads of the one before.
+    const auto r = run(std::vector<std::string>(5, "iterate 0 1"));
     EXPECT_THAT(r.text, HasSubstr("ITERATION    5"));
     EXPECT_LT(arLastMeasure(r.text, "RESISTANCE ELEMENTS WITH GIVEN HEAD:"), 1e-4);
     const Complex z(QvAr.arzc[1]);

@@ -5,14 +5,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/evaluation.h"
+#include "engine/solver/condition_accuracy.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -144,6 +148,89 @@ TEST_F(AreaSinkSolved, AZeroHeadFactorBeforeAnySolution) {
         HasSubstr("+++AREA-SINK NR    1 IN LAYER 1: NO SATURATED THICKNESS; NO SOLUTION+++"));
     EXPECT_EQ(QvAr.arsigma[1], 0.0f);
     EXPECT_THAT(r.text, Not(HasSubstr("RESISTANCE ELEMENTS WITH GIVEN HEAD:")));
+}
+
+// Two layers (k 10, H 10, base 0 over k 20, H 20, base -30) joined by nine leaky squares of 200 m
+// (c = 500) from (-200, -200) to (400, 400), both reference heads `head` at (-5000, 0), and the
+// wells' lines.
+std::vector<std::string> arLeakySquares(const std::string& head,
+                                        const std::vector<std::string>& wells) {
+    const std::string reference = "-5000 0 " + head;
+    std::vector<std::string> lines{"aquifer", "perm 10", "thic 10",  "base 0", "layer 2",
+                                   "perm 20", "thic 20", "base -30", "return", "reference",
+                                   "layer 1", reference, reference,  "return"};
+    lines.insert(lines.end(), wells.begin(), wells.end());
+    lines.insert(lines.end(), {"layer 1", "arel", "leak"});
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int x = -200 + 200 * j;
+            const int y = -200 + 200 * i;
+            std::ostringstream square;
+            square << x << ' ' << y << ' ' << x + 200 << ' ' << y << ' ' << x + 200 << ' '
+                   << y + 200 << ' ' << x << ' ' << y + 200 << " 500";
+            lines.push_back(square.str());
+        }
+    }
+    lines.insert(lines.end(), {"return", "return"});
+    return lines;
+}
+
+// The leaky measure of the last report: the largest mismatch between (h2 - h1)/c and the water
+// that crosses the squares, over their mean absolute strength.
+double arLeakyMeasure(const std::string& text) {
+    const std::string label =
+        "LEAKY ELEMENTS :\n(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=";
+    const std::size_t at = text.rfind(label);
+    return at == std::string::npos
+               ? -1.0
+               : std::strtod(text.substr(at + label.size(), 13).c_str(), nullptr);
+}
+
+// Water flows through the squares, the upper layer unconfined (heads near 8 below its top 10),
+// the lower pumped at (100, 100): the report is the largest mismatch over the mean absolute
+// strength, computed here from the heads and the leakage of the solution, after a first solution
+// (linearised about the given heads, far off in the unconfined layer) and after a second.
+TEST_F(AreaSinkSolved, FlowingLeakyElementsReportTheLargestMismatchOverTheMeanStrength) {
+    run(arLeakySquares("8", {"well", "layer 2", "given", "100 100 200 0.3", "return"}));
+    ASSERT_EQ(QvAr.nar, 9);
+    for (int solution = 1; solution <= 2; ++solution) {
+        const auto r = run({"iterate 0.01 1"});
+        double largest = 0.0;
+        double mean = 0.0;
+        double floor = 0.0;  // the largest leakage of the heads' resolution, at 0.01
+        for (int i = 1; i <= QvAr.nar; ++i) {
+            const ComplexF z = QvAr.arzc[i];
+            const double h1 = mnhead(1, Complex(z));
+            const double h2 = mnhead(2, Complex(z));
+            const double crossing = mnleakagesp(1, 2, z, 0.0f) + mnleakagesp(2, 2, z, 0.0f);
+            largest = std::max(largest, std::abs((h2 - h1) / 500.0 - (crossing - QvAr.arsigma[i])));
+            mean += std::abs(QvAr.arsigma[i]) / QvAr.nar;
+            floor = std::max(floor, headresolution(h1, h2) / (500.0 * 0.01));
+        }
+        // The mean stands far above every floor: the measure is the plain ratio.
+        EXPECT_GT(mean, 50.0 * floor);
+        EXPECT_TRUE(near("measure after solution " + std::to_string(solution),
+                         arLeakyMeasure(r.text), largest / mean, 1e-4));
+        EXPECT_GT(arLeakyMeasure(r.text), solution == 1 ? 1.0 : 1e-3);
+    }
+}
+
+// The same squares, both layers confined (heads 20) and nothing pumped: every head is 20 and
+// nothing crosses them, so the strengths are the solution's rounding. The report measures the
+// mismatches against the leakage of the heads' resolution and finds the conditions met: the
+// solve converges at once.
+TEST_F(AreaSinkSolved, LeakyElementsThatCarryNoWaterConvergeAtOnce) {
+    run(arLeakySquares("20", {}));
+    const auto r = run({"iterate 0.01 10"});
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    1"));
+    EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    2")));
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_LE(arLeakyMeasure(r.text), 0.01);
+    for (int i = 1; i <= QvAr.nar; ++i) {
+        EXPECT_NEAR(mnhead(1, Complex(QvAr.arzc[i])), 20.0, 1e-5);
+        EXPECT_NEAR(mnhead(2, Complex(QvAr.arzc[i])), 20.0, 1e-5);
+        EXPECT_LT(std::abs(QvAr.arsigma[i]), 1e-9);
+    }
 }
 
 }  // namespace

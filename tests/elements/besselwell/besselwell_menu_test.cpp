@@ -267,8 +267,22 @@ TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
                                           "BESSEL POLYNOMIALS OF THE\n   CUT-OFF DRIFT FROM K0 AND "
                                           "K1); R0 STAYS  4.00000E+00+++"))
                 << line;
-        } else {
+        } else if (std::string(line).ends_with(" x")) {
             EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
+        } else {
+            // A value outside its range says the range and what stays.
+            const std::string word(line, 4);
+            const std::string message =
+                word == "powe"
+                    ? "POWERHALF MUST BE TWO DIFFERENT INTEGERS 1 TO 6; POWERS STAY   6   5"
+                : word == "lamb" ? "LAMBDA MUST NOT BE 0; LAMBDA STAYS AS IT WAS"
+                : word == "far " ? "NR.TERMS MUST BE AT LEAST 1; RADIUS AND NR.TERMS STAY" +
+                                       format::e13(far) + "  13"
+                : std::string(line).find(' ', 5) != std::string::npos
+                    ? "DIST MUST LIE ABOVE 0 AND AT MOST 1; DIST STAYS  5.00000E-01"
+                    : "TERMS MUST LIE BETWEEN 1 AND 300; TERMS STAYS 100";
+            EXPECT_THAT(r.text, HasSubstr(std::string(line) + "\n+++" + message + "+++\n")) << line;
+            EXPECT_THAT(r.text, Not(HasSubstr("++++ILLEGAL"))) << line;
         }
         EXPECT_EQ(QvBw.rcut, 4.0) << line;
         EXPECT_EQ(QvBw.mpow, 6) << line;

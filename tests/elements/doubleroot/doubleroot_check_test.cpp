@@ -5,13 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/elements/doubleroot/doubleroot_check.h"
+#include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_menu.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/doubleroot/doubleroot_fixture.h"
 
 namespace zyfon::test {
@@ -95,6 +99,41 @@ TEST_F(DoubleRootCheck, ControlReportShowsBothSidesOfEachCondition) {
     for (const auto& row : drains) EXPECT_NEAR(row[0], row[1], 2e-4);
     EXPECT_THAT(r.text, HasSubstr("X,Y   5.00000E+00  0.00000E+00"));
     EXPECT_THAT(r.text, HasSubstr("X,Y   1.00000E+01  0.00000E+00"));
+}
+
+// A leaky wall of 200 m across a uniform flow of 5 (k 20, H 25) at resistances of 1e4 to 1e7 d:
+// the family keeps its coefficients and evaluates its discharge in single precision, so the flow
+// through the wall is known only to the rounding of the discharges summed at it, the wall's own
+// (which turns the uniform flow aside, of its size) and the total, of order 1.2e-7 of them. The
+// two columns of the control report, DPHI and -FAC*QN (FAC = resistance x k), then agree to FAC
+// times that rounding and no better: at c = 1e6 up to 40 % of DPHI at the wall's ends, while the
+// heads are right.
+TEST_F(DoubleRootCheck, ControlOfALeakyWallAgreesToTheRoundingOfTheDischargesAtIt) {
+    for (const double c : {1e4, 1e5, 1e6, 1e7}) {
+        SetUp();
+        std::ostringstream wall;
+        wall << "0 -100 0 100 " << c << " 1 0.3 9";
+        ASSERT_THAT(run({"aquifer", "perm 20", "thic 25", "base 0", "return", "reference",
+                         "-3000 0 40", "return", "given", "unif 5 0", "return", "droo", "leak",
+                         wall.str(), "retu", "solve"})
+                        .text,
+                    Not(HasSubstr("+++")));
+        const auto r = run({"check", "droo", "rang leak 1", "cont", "retu", "retu"});
+        const auto points = rows(r.text, "X,Y ", 4);
+        const auto sides = rows(r.text, "DPHI,-FAC*QN ", 13);
+        ASSERT_EQ(points.size(), 9u) << c;
+        ASSERT_EQ(sides.size(), 9u) << c;
+        const double fac = c * 20.0;
+        for (std::size_t m = 0; m < sides.size(); ++m) {
+            const Complex zc(points[m][0], points[m][1]);
+            const double summed =
+                std::abs(mndischarge(1, zc)) + std::abs(Complex(drdischarge(1, ComplexF(zc))));
+            const double rounding = 4.0 * std::numeric_limits<float>::epsilon() * summed;
+            EXPECT_LE(std::abs(sides[m][0] - sides[m][1]), fac * rounding + 1e-4 * sides[m][0])
+                << "c = " << c << ", control point " << m + 1;
+        }
+        TearDown();
+    }
 }
 
 TEST_F(DoubleRootCheck, AnElementWithoutControlPointsIsSkippedAfterItsMessage) {

@@ -70,6 +70,39 @@ TEST_F(DoubleRootModel, ImpermeableWallAcrossUniformFlowIsTheFlatPlate) {
     }
 }
 
+// CHECK's NDISCHARGE along the flat plate: no water crosses it, the flow along it is the uniform
+// flow's and the plate's, and the integration settles at once at the rounding of that flow (it
+// used to halve to NMAX, the flow across being itself that rounding). A line to a tip of the
+// plate, where the discharge is infinite, has none: the flow is not computed, with its place;
+// TRACE's NDIS the same, and the cumulative discharge stays what it was.
+TEST_F(DoubleRootModel, FlowAlongTheFlatPlateSettlesAndATipHasNoFlow) {
+    ASSERT_THAT(solved(90, {"cont 3", "impe", "-10 0 10 0"}).text, Not(HasSubstr("+++")));
+    const std::string along = "ndis -5 0 5 0 1e-6 16";
+    const std::string toTip = "ndis 0 0 10 0 1e-6 16";
+    const auto r = run({"check", along, toTip, "return"});
+    const std::string flux = r.text.substr(r.text.find(along + "\n") + along.size() + 1);
+    ASSERT_THAT(flux, ::testing::StartsWith("FLUX= "));
+    // NDIS integrates along the line moved 1e-5 of its length to its left, y = 1e-4, across which
+    // the flat plate lets Q0 [Re root](-5 + 1e-4 i .. 5 + 1e-4 i) pass; the change of the last
+    // halving lies below the EPS of 1e-6 (printed in per cent).
+    const double across = std::abs(root({5.0, 1e-4}).real() - root({-5.0, 1e-4}).real());
+    EXPECT_NEAR(std::abs(std::stod(flux.substr(6, 13))), across, 0.05 * across);
+    EXPECT_LT(std::stod(flux.substr(flux.find("(IN %) = ") + 9, 13)), 1e-6 * 100.0);
+    const std::string tip = r.text.substr(r.text.find(toTip + "\n") + toTip.size() + 1);
+    EXPECT_THAT(tip,
+                ::testing::StartsWith("+++DISCHARGE NOT FINITE AT  1.00000E+01  0.00000E+00; NO "
+                                      "FLOW+++\n\\\\\\  Module=CHECK"));
+    const auto t =
+        run({"trace", "cursor off", "start", "-5 0", "ndis", "0 2", "ndis", "10 0", "ndis", "ret"});
+    EXPECT_THAT(t.text, HasSubstr("+++DISCHARGE NOT FINITE AT  1.00000E+01  0.00000E+00; NO "
+                                  "FLOW+++"));
+    const std::string last = "CUMULATIVE DISCHARGE = ";
+    const std::size_t at = t.text.rfind(last);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(t.text.find(last), at) << "one segment computed";
+    EXPECT_LT(std::abs(std::stod(t.text.substr(at + last.size(), 13))), 2.0);
+}
+
 TEST_F(DoubleRootModel, DrainAlongTheFlowHoldsOneHead) {
     // Flow Q0 in +x along the drain: Omega = -Q0 sqrt(z - a) sqrt(z + a) + const.
     const auto r = solved(0, {"cont 2", "drai", "-10 0 10 0"});

@@ -138,9 +138,19 @@ TEST_F(DoubletMenu, ValuesTheRecordCannotHoldAreRefusedAndTheOldOnesKept) {
     // asks for 30 control points.
     const std::vector<std::vector<std::string>> refused = {
         {"orde 0"}, {"orde 7"}, {"cont 25"}, {"cont 0"}, {"over 0"}, {"over 5"}, {"orde x"}};
-    // A word that is no number is an illegal command line.
-    const auto message = [](const std::string& command) {
-        return command == "orde x" ? "+++ILLEGAL COMMAND IN DOUBLET+++" : kDoubletParameters;
+    // A value outside its range says the range and what stays; a count the record cannot hold
+    // with the others gives the menu's parameters message; a word that is no number is an illegal
+    // command line.
+    const auto message = [](const std::string& command) -> std::string {
+        if (command == "orde x") return "+++ILLEGAL COMMAND IN DOUBLET+++";
+        if (command == "over 5") return kDoubletParameters;
+        if (command.starts_with("orde")) {
+            return "+++ORDER MUST LIE BETWEEN 1 AND 6; ORDER STAYS   6+++";
+        }
+        if (command.starts_with("cont")) {
+            return "+++CONTROL MUST LIE BETWEEN 1 AND 24; CONTROL STAYS  24+++";
+        }
+        return "+++OVERSPEC MUST BE AT LEAST 1; OVERSPEC STAYS   4+++";
     };
     for (const auto& commands : refused) {
         dbcontrol() = DoubletControl{};
@@ -175,13 +185,15 @@ TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
     EXPECT_EQ(QvDb.farDistance, 3.0);
     EXPECT_EQ(QvDb.terms, 50);
     EXPECT_EQ(QvDb.minTerms, 5);
-    // MINT 0, FAR 1, TERM 201 and TERM -1 are refused.
-    int refusals = 0;
-    for (std::size_t at = r.text.find(kDoubletParameters); at != std::string::npos;
-         at = r.text.find(kDoubletParameters, at + 1)) {
-        ++refusals;
-    }
-    EXPECT_EQ(refusals, 4);
+    // MINT 0, FAR 1, TERM 201 and TERM -1 are refused with their ranges.
+    EXPECT_THAT(r.text, HasSubstr("mint 0\n+++MINTERMS MUST BE AT LEAST 1; MINTERMS STAYS       "
+                                  "5+++\n"));
+    EXPECT_THAT(r.text, HasSubstr("far 1\n+++FAR MUST LIE ABOVE 1; FAR STAYS  "
+                                  "3.000000000000000D+00+++\n"));
+    const std::string terms = "+++TERMS MUST LIE BETWEEN 0 AND 200; TERMS STAYS      50+++\n";
+    EXPECT_THAT(r.text, HasSubstr("term 201\n" + terms));
+    EXPECT_THAT(r.text, HasSubstr("term -1\n" + terms));
+    EXPECT_THAT(r.text, Not(HasSubstr(kDoubletParameters)));
     const auto shown = run({"doublet", "term 200", "term", "retu"});
     EXPECT_THAT(shown.text, HasSubstr("NUMBER OF TERMS IN FAR-FIELD EXPANSION      200"));
     EXPECT_THAT(shown.text, Not(HasSubstr("+++")));

@@ -24,13 +24,15 @@ std::string varelRatio(double r) {
     return format::exponent(r, 13, 5, {.letter = 'D', .scale = 1});
 }
 
+// The points below have a resistance of 1 between heads of 0: heads of 0 resolve any difference,
+// so no floor applies and the measures are the plain ratios (the floor: condition_accuracy_test).
 TEST_F(VarelAccuracy, FourKindsReportInOrderWithTheirTexts) {
     VarelAccuracyTally tally;
-    tally.add(VarelMeasure::kStorage, 0.5, -4.0);
-    tally.add(VarelMeasure::kResistance, 0.01, 2.0);
-    tally.add(VarelMeasure::kResistance, 0.03, -4.0);
-    tally.add(VarelMeasure::kMultiResistance, 0.0, 1.0);
-    tally.add(VarelMeasure::kLeaky, 0.2, 1.0);
+    tally.add(VarelMeasure::kStorage, 0.5, -4.0, 1.0, 0.0, 0.0);
+    tally.add(VarelMeasure::kResistance, 0.01, 2.0, 1.0, 0.0, 0.0);
+    tally.add(VarelMeasure::kResistance, 0.03, -4.0, 1.0, 0.0, 0.0);
+    tally.add(VarelMeasure::kMultiResistance, 0.0, 1.0, 1.0, 0.0, 0.0);
+    tally.add(VarelMeasure::kLeaky, 0.2, 1.0, 1.0, 0.0, 0.0);
     Logical converged = kTrue;
     EXPECT_DOUBLE_EQ(tally.report(0.05, converged), 0.2);
     EXPECT_FALSE(isTrue(converged));
@@ -80,7 +82,7 @@ TEST_F(VarelAccuracy, DecisionAgainstTheRequiredAccuracy) {
         SCOPED_TRACE(c.name);
         clearText();
         VarelAccuracyTally tally;
-        tally.add(VarelMeasure::kLeaky, c.mismatch, c.leakage);
+        tally.add(VarelMeasure::kLeaky, c.mismatch, c.leakage, 1.0, 0.0, 0.0);
         Logical converged = kFalse;
         const double measure = tally.report(c.accuracy, converged);
         EXPECT_EQ(isTrue(converged), c.converged);

@@ -295,9 +295,8 @@ TEST_F(VarelDensity, HeadsBelowTheTopMeetTheConditionsAtTheFace) {
     ASSERT_TRUE(densityLayerOn(1, 0.025, {60.0, 150.0}, 4.0, 3e-5));
     run({"qvar", "laye 1", "top", "poly 1TOP", "resi", "20 20 100 6 2", "80 30 100 5.5 2",
          "50 80 200 6.5 2", "return"});
-    // An accuracy out of reach: every one of the solutions runs, each linearised about the heads
-    // of the one before.
-    const auto r = run({"iterate 0.0000000001 5"});
+    // Five solutions of one each, each linearised about the heads of the one before.
+    const auto r = run(std::vector<std::string>(5, "iterate 0 1"));
     EXPECT_THAT(r.text, HasSubstr("ITERATION    5"));
     EXPECT_LT(qvLastMeasure(r.text, "resistance qv-elements with given head:"), 1e-6);
     ASSERT_EQ(qvgetnptrr(1, 1), 3);

@@ -161,7 +161,12 @@ TEST_F(VarelMenu, TermsPerSideOutsideOneToTenAreRefused) {
     for (const Case& c : cases) {
         const auto r = run({"qvar", c.line, "return"});
         EXPECT_EQ(QvQv.qvapterms, c.terms) << c.line;
-        EXPECT_EQ(r.text.find(kQvParameters) != std::string::npos, c.refused) << c.line;
+        // The refusal says the range and what stays (terms 1 as APTERMS 2).
+        EXPECT_EQ(r.text.find("+++APTERMS MUST LIE BETWEEN 1 AND 11; APTERMS STAYS   2+++") !=
+                      std::string::npos,
+                  c.refused)
+            << c.line;
+        EXPECT_THAT(r.text, Not(HasSubstr(kQvParameters))) << c.line;
     }
 }
 
@@ -172,7 +177,12 @@ TEST_F(VarelMenu, FarTermCountsBelowOneAreRefusedAndTheSettingKept) {
     for (const char* line : {"fter -5", "fter 0", "fcte -5", "fcte 0"}) {
         const auto r =
             run({"qvar", "poly 1SQ", "give", "20 20 0.001", "80 20 0.002", line, "return"});
-        EXPECT_THAT(r.text, HasSubstr(kQvParameters)) << line;
+        const std::string name = line[1] == 't' ? "FTERMS" : "FCTERMS";
+        const std::int32_t kept = line[1] == 't' ? far : constant;
+        EXPECT_THAT(r.text, HasSubstr("+++" + name + " MUST BE AT LEAST 1; " + name + " STAYS" +
+                                      format::integer(kept, 4) + "+++"))
+            << line;
+        EXPECT_THAT(r.text, Not(HasSubstr(kQvParameters))) << line;
         EXPECT_EQ(QvQv.qvfterms, far) << line;
         EXPECT_EQ(QvQv.qvfcterms, constant) << line;
     }

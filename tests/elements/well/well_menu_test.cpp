@@ -76,9 +76,10 @@ TEST_F(WellMenu, MultiAquiferWellsStayWithinTheLayersInUse) {
     EXPECT_THAT(r.text, HasSubstr("+++ATTEMPT TO ACCESS LAYER    7 MAXIMUM NUMBER IS    6 ENTRY "
                                   "VOID+++"));
     EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
-    // A count below 1 is refused too.
+    // A count below 1 is refused too, with the range.
     r = run({"well", "mult 0", "return"});
-    EXPECT_THAT(afterWellLine(r.text, "mult 0"), HasSubstr(kWellParameters));
+    EXPECT_THAT(afterWellLine(r.text, "mult 0"),
+                HasSubstr("+++THE NUMBER OF LAYERS MUST BE AT LEAST 1; NO WELLS FOLLOW+++"));
     EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
     r = run({"well", "laye 2", "mult 2", "0 0 500 0.3 [MW]", "return"});
     EXPECT_EQ(QvWl.nmulti[2], 1);
@@ -127,9 +128,10 @@ TEST_F(WellMenu, NoWellWithoutARadiusOrWithANegativeStorage) {
             << lines.back();
         EXPECT_EQ(QvWl.nwl, 0) << lines.back();
     }
-    // A negative default storage is refused too, and the default stays.
+    // A negative default storage is refused too, with the range, and the default stays.
     auto r = run({"well", "syie 0.1", "syie -0.2", "twel", "10 10", "100 0.2 5", "return"});
-    EXPECT_THAT(afterWellLine(r.text, "syie -0.2"), HasSubstr(kWellParameters));
+    EXPECT_THAT(afterWellLine(r.text, "syie -0.2"),
+                HasSubstr("+++SYIELD MUST BE AT LEAST 0; SYIELD STAYS  1.00000E-01+++"));
     EXPECT_EQ(QvWl.swdefault, 0.1);
     ASSERT_EQ(QvWl.ntrans[1], 1);
     EXPECT_EQ(QvWl.sw[1], 0.1);
@@ -185,9 +187,10 @@ TEST_F(WellMenu, OptionsAndBadKeywords) {
 
 TEST_F(WellMenu, DischargeFactorZeroIsRefused) {
     // FACT 0 would make every given discharge 0, and the discharges reported divided by the
-    // factor no numbers: it is refused and the factor stays, as for a word that is no number.
+    // factor no numbers: it is refused with what stays.
     auto r = run({"well", "fact 2", "fact 0", "give", "0 0 5", "return"});
-    EXPECT_THAT(afterWellLine(r.text, "fact 0"), HasSubstr(kWellParameters));
+    EXPECT_THAT(afterWellLine(r.text, "fact 0"),
+                HasSubstr("+++FACTOR MUST NOT BE 0; FACTOR STAYS  2.00000E+00+++"));
     EXPECT_EQ(QvWl.wlfactor, 2.0f);
     EXPECT_EQ(QvWl.qw[1], 10.0f);
     r = run({"well", "fact x", "return"});

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -56,14 +57,35 @@ TEST_F(WellAreaMenu, HeaderAndSettings) {
     EXPECT_EQ(QvWa.waoverspec, 2.0);
 }
 
-// Values the kernel, the side arrays or the fit cannot take are refused and the old value stays.
+// Values the kernel, the side arrays or the fit cannot take are refused with their range and what
+// stays, and the old value stays; a word that is no number is an illegal command.
 TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
-    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 x", "over 0", "over 0.5",
-                             "over 0.99", "over x", "term 40", "term -3", "fter 0"}) {
+    const std::string powers =
+        "+++POWERHALF MUST BE TWO DIFFERENT INTEGERS 1 TO 6; POWERS STAY   6   5+++";
+    const std::string overfac = "+++OVERFAC MUST BE AT LEAST 1; OVERFAC STAYS  3.00000E+00+++";
+    const std::string terms = "+++TERMS MUST LIE BETWEEN 1 AND 26; TERMS STAYS  11+++";
+    const std::string illegal = "+++ILLEGAL COMMAND IN WAREL+++";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"powe 3 3", powers},
+        {"powe 7 5", powers},
+        {"powe 0 2", powers},
+        {"r0 x", illegal},
+        {"over 0", overfac},
+        {"over 0.5", overfac},
+        {"over 0.99", overfac},
+        {"over x", illegal},
+        {"term 40", terms},
+        {"term 27", terms},
+        {"term -3", terms},
+        {"fter 0", "+++FTERMS MUST BE AT LEAST 1; FTERMS STAYS  15+++"},
+        {"far 0", "+++FAR MUST LIE ABOVE 0; FAR STAYS  2.50000E+00+++"}};
+    for (const auto& [line, message] : cases) {
         freshRecord(QvWa);
         const auto r = run({"ware", line, "return"});
-        // A missing or refused value reports the parameters, a word that is no number the command.
-        EXPECT_THAT(r.text, HasSubstr(" IN WAREL+++")) << line;
+        EXPECT_THAT(r.text, HasSubstr(line + "\n" + message + "\n")) << line;
+        if (message != illegal) {
+            EXPECT_THAT(r.text, Not(HasSubstr(" IN WAREL+++"))) << line;
+        }
         EXPECT_EQ(QvWa.war0, 4.0) << line;
         EXPECT_EQ(QvWa.wampower, 6) << line;
         EXPECT_EQ(QvWa.wanpower, 5) << line;
@@ -208,10 +230,12 @@ TEST_F(WellAreaMenu, BoundaryOutsideTheRangeIsRefusedOnItsLine) {
         freshRecord(QvWa);
         const auto r = run({"ware", "poly field", "well", "0 0 100", "resi 100", line, "boun 1",
                             "retu", "return"});
-        const auto refused = r.text.find(kWaParameters, r.text.find(line));
+        const std::string message = "+++BOUNDARY MUST LIE BETWEEN 1 AND 6; NO BOUNDARY ENTERED+++";
+        const auto refused = r.text.find(message, r.text.find(line));
         ASSERT_NE(refused, std::string::npos) << line;
         EXPECT_LT(refused, r.text.find("boun 1")) << line;
-        EXPECT_EQ(r.text.find(kWaParameters, refused + 1), std::string::npos) << line;
+        EXPECT_EQ(r.text.find(message, refused + 1), std::string::npos) << line;
+        EXPECT_THAT(r.text, Not(HasSubstr(kWaParameters))) << line;
         EXPECT_EQ(QvWa.nwawells, 1) << line;
     }
 }
