@@ -489,6 +489,67 @@ TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
         fresh);
 }
 
+// Curvilinear strings solved, reset (the main RESET or SD's own), then a solution file whose
+// control points name elements the file does not hold: the read is refused (exit 3, never a
+// signal), and the model then solves as the same lines without that read solve it. Nothing of the
+// strings before the reset nor of the refused file is walked by the solve.
+class DamagedStringsFile : public BatchProcessTest {
+  protected:
+    // The file of the strings' model with the element numbers of its 26 control points (1 x8,
+    // 2 x8, 3 x10, the only such run) set to `element`.
+    void writeDamaged(const std::string& solution, const std::string& name, std::int32_t element) {
+        std::string run;
+        for (const auto& [value, count] : {std::pair{1, 8}, std::pair{2, 8}, std::pair{3, 10}}) {
+            for (int i = 0; i < count; ++i) {
+                const std::int32_t v = value;
+                run.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
+        }
+        const std::size_t at = solution.find(run);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(solution.find(run, at + 1), std::string::npos);
+        std::string damaged = solution;
+        for (std::size_t i = 0; i < 26; ++i) {
+            std::memcpy(damaged.data() + at + 4 * i, &element, sizeof element);
+        }
+        write(name, damaged);
+    }
+};
+
+TEST_F(DamagedStringsFile, ARefusedReadAfterAResetLeavesAModelThatSolves) {
+    const Lines aquifer{"aquifer", "perm 10",   "thic 20",    "base 0",
+                        "return",  "reference", "-2000 0 50", "return"};
+    const Lines strings{"string", "open",     "input RIVER", "cu",     "0 20",  "50 25",
+                        "100 20", "cu",       "150 15",      "200 20", "cu",    "250 25",
+                        "300 20", "return",   "return",      "sd",     "dof 2", "string RIVER",
+                        "head",   "boundary", "10 20 30 1",  "return", "return"};
+    write("make.dat", commandText(aquifer + strings + Lines{"solve", "save", "s", "str.sol"}));
+    const BatchRun made = run("make.dat", "");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const std::string solution = read("str.sol");
+    for (const std::int32_t element : {1000000000, 60000}) {
+        writeDamaged(solution, "bad.sol", element);
+        // SD's reset keeps the aquifer; after the main RESET it is entered again.
+        for (const Lines& reset :
+             {Lines{"sd", "reset", "yes", "return"}, Lines{"reset", "yes"} + aquifer}) {
+            const Lines before = Lines{"read", "s", "str.sol", "solve"} + reset;
+            const Lines after = Lines{"solve"} + probes(1);
+            write("good.dat", commandText(before + after));
+            const BatchRun good = run("good.dat", "");
+            ASSERT_EQ(good.exitCode, 0) << good.out << good.err;
+            const std::vector<std::string> heads = headLines(good.out);
+            ASSERT_EQ(heads.size(), kHeadsPerModel) << good.out;
+            write("bad.dat", commandText(before + Lines{"read", "s", "bad.sol"} + after));
+            const BatchRun bad = run("bad.dat", "");
+            SCOPED_TRACE(std::to_string(element) + " after " + reset.front());
+            EXPECT_EQ(bad.exitCode, 3) << bad.out << bad.err;
+            EXPECT_THAT(bad.out, HasSubstr("ELEMENT OF CONTROL POINTS OF STRING POINT      1"));
+            EXPECT_THAT(bad.out, HasSubstr("I/O ABORTED"));
+            EXPECT_EQ(headLines(bad.out), heads) << bad.out;
+        }
+    }
+}
+
 // The solver tests' model of every family the model file holds, and varels of two kinds in its
 // polygons.
 std::string everyFamilyWithVarels() {
