@@ -489,6 +489,39 @@ TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
         fresh);
 }
 
+// The AQUIFER menu's settings of the inhomogeneities' boundary elements (AUTO, ORDER, OVERSPEC)
+// and of measured heads (DELTA), set away from a new session's before the main RESET or the
+// menu's own: a zone model with a measured head entered next solves and saves as in a new session
+// (without AUTO's doublets its heads differ; DELTA is saved with the measured head).
+class AquiferSettingsReset : public BatchProcessTest {};
+
+TEST_F(AquiferSettingsReset, AZoneModelAfterAResetIsThatOfANewSession) {
+    const Lines settings{"aquifer", "auto off", "orde 3", "over 2", "delt 0.5", "return"};
+    const Lines zones =
+        kGridSettings + kPolygons +
+        Lines{"aquifer",     "perm 10",         "thic 20",    "base 0", "poro 0.3",
+              "polygon INH", "perm 650 -50 25", "global",     "mhead",  "50 50 19.5",
+              "return",      "reference",       "-3000 0 40", "return", "well",
+              "give",        "10 10 100 0.3",   "return",     "solve"} +
+        probes(1) + Lines{"save", "s", "zones.sol"};
+    write("fresh.dat", commandText(zones));
+    const BatchRun fresh = run("fresh.dat", "");
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+    const std::vector<std::string> heads = headLines(fresh.out);
+    ASSERT_EQ(heads.size(), kHeadsPerModel) << fresh.out;
+    const std::string file = read("zones.sol");
+    for (const Lines& reset :
+         {Lines{"reset", "y"}, Lines{"aquifer", "rese", "y", "return"} + kPolygonReset}) {
+        SCOPED_TRACE(reset.front());
+        std::filesystem::remove(dir() / "zones.sol");
+        write("again.dat", commandText(settings + reset + zones));
+        const BatchRun again = run("again.dat", "");
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        EXPECT_EQ(headLines(again.out), heads);
+        EXPECT_TRUE(read("zones.sol") == file);
+    }
+}
+
 // Curvilinear strings solved, reset (the main RESET or SD's own), then a solution file whose
 // control points name elements the file does not hold: the read is refused (exit 3, never a
 // signal), and the model then solves as the same lines without that read solve it. Nothing of the
