@@ -75,6 +75,10 @@ struct Family {
     // The family's own RESET for a model of `layers`, and what the model then needs again; empty
     // when the family has none.
     std::function<Lines(int layers)> reset;
+    // The settings of the family's module that change what a model computes or saves, each set
+    // away from a new session's value before the elements: RESET and the family's RESET give
+    // them a new session's values again.
+    Lines settings;
 };
 
 void PrintTo(const Family& family, std::ostream* out) {
@@ -98,7 +102,7 @@ std::vector<Family> families() {
                           "250 " + str(-250 + 5 * shift(l)) + " 35 0.3",
                           "return"};
          },
-         [](int) { return menuReset("well"); }},
+         [](int) { return menuReset("well"); }, Lines{"well", "fact 2", "return"}},
         {"GivenFlow", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -125,7 +129,7 @@ std::vector<Family> families() {
                  "900 300 1000 " + str(300 + 5 * shift(l)) + " 10 20 33 34 5",
                  "return"};
          },
-         [](int) { return menuReset("linesink"); }},
+         [](int) { return menuReset("linesink"); }, Lines{"linesink", "sbfa 0.5", "return"}},
         {"AreaSinks", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -136,7 +140,7 @@ std::vector<Family> families() {
                           "-200 400 -100 400 -100 500 -200 " + str(500 + shift(l)) + " 30 12",
                           "return"};
          },
-         [](int) { return menuReset("arel"); }},
+         [](int) { return menuReset("arel"); }, Lines{"arel", "rart 3", "rarf 4", "return"}},
         // At most 10 elements: one a layer.
         {"DoubleRoots", false,
          [=](int l, int) {
@@ -146,7 +150,7 @@ std::vector<Family> families() {
                  l % 2 == 1 ? "-300 " + y + " -200 -800 1000 1 0.3" : "-300 " + y + " -200 -900",
                  "return"};
          },
-         [](int) { return menuReset("droo"); }},
+         [](int) { return menuReset("droo"); }, Lines{"droo", "rad 3", "tol 0.01", "return"}},
         {"Doublets", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -156,7 +160,8 @@ std::vector<Family> families() {
                           "1100 " + str(600 + shift(l)),
                           "return"};
          },
-         [](int) { return menuReset("doublet"); }},
+         [](int) { return menuReset("doublet"); },
+         Lines{"doublet", "tole 1e-7", "far 3", "term 150", "return"}},
         {"Aquitards", true,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -177,7 +182,9 @@ std::vector<Family> families() {
                  "poly SQ",         "give",           "325 " + str(325 + shift(l)) + " 0.001",
                  "375 325 0.002",   "350 375 0.0015", "return"};
          },
-         [](int) { return menuReset("qvar"); }},
+         [](int) { return menuReset("qvar"); },
+         Lines{"qvar", "rmlt 2", "far 3", "cfar 3", "node 0.01", "term 10", "fter 10", "zmfa 3",
+               "fzmt 10", "fcte 5", "return"}},
         // A system on the boundary below the layer (none below the last of several).
         {"WellAreas", true,
          [=](int l, int layers) {
@@ -192,7 +199,8 @@ std::vector<Family> families() {
                           "retu",
                           "return"};
          },
-         [](int) { return menuReset("ware"); }},
+         [](int) { return menuReset("ware"); },
+         Lines{"ware", "term 10", "far 3", "fter 10", "return"}},
         {"BesselWells", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -208,7 +216,8 @@ std::vector<Family> families() {
                           "retu",
                           "return"};
          },
-         [](int) { return Lines{"ware", "manu", "rese", "y", "retu", "return"}; }},
+         [](int) { return Lines{"ware", "manu", "rese", "y", "retu", "return"}; },
+         Lines{"ware", "manu", "term 8 0.5", "far 3 10", "sing 0.1", "retu", "return"}},
         // The aquifer's own reset empties the aquifer, which the model then enters again; the
         // boundary doublets made for its polygon entries belong to the doublets, which keep them.
         {"Aquifer", true,
@@ -226,7 +235,8 @@ std::vector<Family> families() {
          [](int layers) {
              return Lines{"aquifer", "rese", "y", "return"} + menuReset("doublet") +
                     aquifer(layers);
-         }},
+         },
+         Lines{"aquifer", "auto off", "orde 3", "over 2", "delt 0.5", "return"}},
         {"Curvilinear", false,
          [=](int l, int) {
              const std::string key = "R" + str(l);
@@ -248,15 +258,19 @@ std::vector<Family> families() {
                           "return",
                           "return"};
          },
-         [](int) { return menuReset("sd") + menuReset("string"); }},
+         [](int) { return menuReset("sd") + menuReset("string"); },
+         Lines{"string", "stol 1", "return"}},
         {"Superblocks",
          false,
          [](int l, int) {
              if (l > 1) return Lines{};
-             return Lines{"supe",  "bwin -3000 -3000 3000 3000", "xbox 3", "term 10", "solv", "on",
-                          "return"};
+             return Lines{"supe",    "bwin -3000 -3000 3000 3000",
+                          "xbox 3",  "tol 0.1",
+                          "term 10", "solv",
+                          "on",      "return"};
          },
-         {}},
+         {},
+         Lines{"coin 0.5"}},
         {"Density", false,
          [=](int l, int) {
              return Lines{"vden",
@@ -270,13 +284,15 @@ std::vector<Family> families() {
                           "return",
                           "return"};
          },
-         [](int) { return menuReset("vden"); }},
-        {"Polygons", true, [](int, int) { return Lines{}; }, [](int) { return kPolygonReset; }},
+         [](int) { return menuReset("vden"); },
+         Lines{"vden", "accu 0.01", "maxi 5", "dble 0.01", "return"}},
+        {"Polygons", true, [](int, int) { return Lines{}; }, [](int) { return kPolygonReset; },
+         Lines{"polygon", "tol 1e-6", "return"}},
     };
 }
 
 Lines elementsOf(const Family& f, int layers) {
-    Lines lines = f.polygons ? kPolygons : Lines{};
+    Lines lines = f.settings + (f.polygons ? kPolygons : Lines{});
     for (int l = 1; l <= layers; ++l) lines = lines + f.elements(l, layers);
     return lines;
 }
@@ -597,6 +613,35 @@ std::string everyFamilyWithVarels() {
 std::vector<std::string> accuracyLines(const std::string& out) {
     static const std::regex line(R"(ACCURACY|LEAKAGE=|MAX ERR|MAX ER,)");
     return linesMatching(out, line, false);
+}
+
+// What RESET keeps of the settings that change what a model computes or saves, as the README lists
+// it: SD's SBFAR and SBTR, ATAR's SUPPRESS, the model time, TSTEP and NSTE, and the GRID
+// elevation. Set before a model of every family and RESET, the same model then solves and saves as
+// in a new session that set them, and not as in one that did not.
+class KeptSettings : public BatchProcessTest {};
+
+TEST_F(KeptSettings, RESETKeepsWhatTheReadmeLists) {
+    write("every.dat", everyFamilyWithVarels());
+    const Lines kept{"sd",     "sbfa 2",  "sbtr 10", "return", "atar",   "supp on", "return",
+                     "time 5", "tstep 2", "nste 4",  "grid",   "elev 5", "return"};
+    const Lines input{"switch", "call every.dat", "return"};
+    const Lines solved = Lines{"solve"} + probes(2);
+    const auto session = [&](const Lines& lines) {
+        std::filesystem::remove(dir() / "model.sol");
+        write("session.dat", commandText(lines + Lines{"save", "s", "model.sol"}));
+        const BatchRun r = run("session.dat", "");
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.out;
+        return Outcome{headLines(r.out), read("model.sol")};
+    };
+    const Outcome withKept = session(kept + kGridSettings + input + solved);
+    ASSERT_EQ(withKept.heads.size(), kHeadsPerModel);
+    const Outcome without = session(kGridSettings + input + solved);
+    const Outcome reset =
+        session(kept + input + Lines{"solve", "reset", "y"} + kGridSettings + input + solved);
+    EXPECT_EQ(reset.heads, withKept.heads);
+    EXPECT_TRUE(reset.file == withKept.file);
+    EXPECT_FALSE(reset.file == without.file);
 }
 
 class ModelAgain : public BatchProcessTest {};
