@@ -34,8 +34,9 @@ struct AquiferMenuState {
 };
 AquiferMenuState aquiferMenuState;
 
-// ORDER, OVERSPEC and AUTO of a new session.
+// ORDER, OVERSPEC and AUTO of a new session, once the engine's set-up pass has taken them.
 struct AquiferStartSettings {
+    bool taken = false;
     std::int32_t order = 0;
     std::int32_t overspec = 0;
     Logical automatic = kFalse;
@@ -364,6 +365,7 @@ void aqmhstart(std::span<double> storage, int dimension, std::span<double> work)
 }
 
 void aqmenusetup() {
+    aquiferStart.taken = true;
     aquiferStart.order = GETGUIAQORDER();
     aquiferStart.overspec = GETGUIAQOVERSPEC();
     aquiferStart.automatic = GETGUIAQAUTO();
@@ -371,6 +373,7 @@ void aqmenusetup() {
 
 void aqmenureset() {
     aquiferMenuState.delta = AquiferMenuState{}.delta;
+    if (!aquiferStart.taken) return;
     aquiferMenuState.order = aquiferStart.order;
     aquiferMenuState.overspec = aquiferStart.overspec;
     aquiferMenuState.automatic = aquiferStart.automatic;

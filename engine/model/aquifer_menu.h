@@ -35,7 +35,8 @@ void aqmhstart(std::span<double> storage, int dimension, std::span<double> work)
 // of a new session.
 void aqmenusetup();
 // The menu's settings as a new session has them (RESET and the menu's RESET): DELTA 0, and ORDER,
-// OVERSPEC and AUTO those of aqmenusetup, sent to the front end again.
+// OVERSPEC and AUTO those of aqmenusetup, sent to the front end again (left to the front end
+// before the set-up pass has run).
 void aqmenureset();
 
 }  // namespace zyfon
