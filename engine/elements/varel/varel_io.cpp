@@ -355,44 +355,51 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
         }
     }
     iotransfer8(&r.qvseriestol, 1, unit, mode, error);
-    iotransfer4(&r.qvfterms, 1, unit, mode, error);
-    iotransfer4(&r.qvfzmterms, 1, unit, mode, error);
-    iotransfer4(&r.qvfcterms, 1, unit, mode, error);
-    if (reading && r.qvfterms < 1) {
+    // The numbers of terms, stored once they pass.
+    std::array<std::int32_t, 3> terms{r.qvfterms, r.qvfzmterms, r.qvfcterms};
+    for (std::int32_t& n : terms) iotransfer4(&n, 1, unit, mode, error);
+    const std::int32_t farTerms = terms[0];
+    const std::int32_t constantTerms = terms[2];
+    if (reading && farTerms < 1) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN 1 IO ABORTED+++"}, error);
         return false;
     }
-    if (reading && r.qvfcterms < 1) {
+    if (reading && constantTerms < 1) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   SMALLER THAN 1 IO ABORTED+++"},
                 error);
         return false;
     }
-    if (reading && r.qvfterms > R::kMaxFarTerms) {
+    if (reading && farTerms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
                  "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
                 error);
         return false;
     }
-    if (reading && r.qvfcterms > R::kMaxFarTerms) {
+    if (reading && constantTerms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxFarTerms, 6) +
                      " IO ABORTED+++"},
                 error);
         return false;
     }
+    r.qvfterms = terms[0];
+    r.qvfzmterms = terms[1];
+    r.qvfcterms = terms[2];
     iotransfer4(&r.qvmaxseriesterms, 1, unit, mode, error);
     iotransfer4(&r.lqvleakyup, 1, unit, mode, error);
     iotransfer4(&r.lqvtop, 1, unit, mode, error);
     iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
-    iotransfer4(&r.qvapterms, 1, unit, mode, error);
-    if (reading && (r.qvapterms < 1 || r.qvapterms > R::kMaxApproximateTerms)) {
+    std::int32_t sideTerms = r.qvapterms;
+    iotransfer4(&sideTerms, 1, unit, mode, error);
+    if (reading && (sideTerms < 1 || sideTerms > R::kMaxApproximateTerms)) {
         qvAbort({"+++THE NUMBER OF TERMS PER SIDE READ IS OUTSIDE 1 TO " +
                      format::integer(R::kMaxApproximateTerms, 3),
                  "   IO ABORTED+++"},
                 error);
         return false;
     }
+    r.qvapterms = sideTerms;
     iotransfer8(&r.qvapfactor, 1, unit, mode, error);
     iotransfer4(&r.lqvapprox, 1, unit, mode, error);
     iotransfer4(&r.jqvtype[1], r.nel, unit, mode, error);
