@@ -18,6 +18,7 @@
 #include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/mainstate.h"
 #include "engine/output/contour.h"
 #include "engine/output/map.h"
@@ -57,7 +58,10 @@ void freshProgram() {
     resetCommandLanguage();
     QvMn = QvMnRecord{};
     QvMnTm = QvMnTmRecord{};
+    // The model's reset gives every family its fresh record (the curvilinear tables included), as
+    // a RESET does; the SD menu's settings, which a RESET keeps, start as in a new program.
     mnresetall();
+    QvCu = QvCuRecord{};
     grstartstate();
     dwstartstate();
     dsstartstate();

@@ -46,4 +46,22 @@ bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int3
     return false;
 }
 
+bool iotransfercount(std::int32_t& count, std::int32_t maximum, const std::string& what,
+                     std::int32_t unit, std::int32_t mode, std::int32_t& error, int width) {
+    return iotransferchecked(&count, 1, unit, mode, error, true,
+                             [&](std::int32_t, std::int32_t value) {
+                                 return iocountrefused(value, maximum, what, error, width);
+                             });
+}
+
+bool iotransferindices(std::int32_t* to, std::int32_t count, std::int32_t maximum,
+                       const std::string& what, std::int32_t unit, std::int32_t mode,
+                       std::int32_t& error, std::int32_t lowest) {
+    return iotransferchecked(
+        to, count, unit, mode, error, false, [&](std::int32_t k, std::int32_t value) {
+            return ioindexrefused(value, maximum, what + ", ENTRY" + format::integer(k, 5), error,
+                                  lowest);
+        });
+}
+
 }  // namespace zyfon

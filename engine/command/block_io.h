@@ -2,6 +2,7 @@
 // stored contiguously, and the refusal of a count read outside its range.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,43 @@ bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string&
 // "<what>" and the entry's place: the refusal of the first outside; true when refused.
 bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
                       const std::string& what, std::int32_t& error, std::int32_t lowest = 1);
+
+// The one way a block takes the numbers it checks (counts, and numbers that pick entries): on a
+// read they arrive in a list of their own, refused(k, value) is asked of each (k = 1..count) until
+// one is refused, and they reach to[0..count) only when none is and the transfer did not fail, so
+// that a file refused leaves none of them behind. On a write they are written from `to`, and
+// asked the same when `checkWritten`. True when one was refused.
+template <class T, class Refused>
+bool iotransferchecked(T* to, std::int32_t count, std::int32_t unit, std::int32_t mode,
+                       std::int32_t& error, bool checkWritten, Refused refused) {
+    static_assert(sizeof(T) == 4);
+    if (count <= 0) return false;
+    const auto n = static_cast<std::size_t>(count);
+    if (mode != kIoRead) {
+        iotransfer4(to, count, unit, mode, error);
+        for (std::size_t k = 0; checkWritten && k < n; ++k) {
+            if (refused(static_cast<std::int32_t>(k + 1), to[k])) return true;
+        }
+        return false;
+    }
+    std::vector<T> read(to, to + n);
+    iotransfer4(read.data(), count, unit, mode, error);
+    if (error != 0) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (refused(static_cast<std::int32_t>(k + 1), read[k])) return true;
+    }
+    std::copy(read.begin(), read.end(), to);
+    return false;
+}
+
+// A count (0..maximum), refused as iocountrefused refuses it, on a read and on a write.
+bool iotransfercount(std::int32_t& count, std::int32_t maximum, const std::string& what,
+                     std::int32_t unit, std::int32_t mode, std::int32_t& error, int width = 5);
+
+// Numbers that pick entries (lowest..maximum), refused on a read as ioindicesrefused refuses them.
+bool iotransferindices(std::int32_t* to, std::int32_t count, std::int32_t maximum,
+                       const std::string& what, std::int32_t unit, std::int32_t mode,
+                       std::int32_t& error, std::int32_t lowest = 1);
 
 // field(i) for i = 1..count as one transfer, for values that do not lie side by side.
 template <typename Field>

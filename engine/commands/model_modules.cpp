@@ -48,6 +48,7 @@ void mnresetall() {
     grreset();
     grresetstate();
     mnresetfamilies();
+    aqmenureset();
 }
 
 MenuStep mnresetmodule(MainContext&) {
@@ -74,6 +75,7 @@ MenuStep sbboxesmodule(MainContext&) {
 }
 
 MenuStep aqsetupmodule(MainContext&) {
+    aqmenusetup();
     aqderivebases();
     return MenuStep::Stay;
 }

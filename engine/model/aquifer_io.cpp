@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/block_io.h"
@@ -76,19 +77,24 @@ bool iolayers(int mode, int unit, int& error) {
             }
         }
         iotransfer4(table.data(), kAquiferPointKinds * q, unit, mode, error);
-        if (mode != kIoRead) continue;
+        if (mode != kIoRead || error != 0) continue;
+        std::array<std::vector<int>, kAquiferPointKinds> read;
         for (int kind = 1; kind <= kAquiferPointKinds; ++kind) {
-            auto& list = a.kindList[static_cast<std::size_t>(kind)][l];
+            auto& list = read[static_cast<std::size_t>(kind - 1)];
             list.resize(static_cast<std::size_t>(counts[static_cast<std::size_t>(kind - 1)]));
             for (std::size_t j = 0; j < list.size(); ++j) {
                 list[j] = table[j * kAquiferPointKinds + static_cast<std::size_t>(kind - 1)];
             }
-            if (error == 0 && ioindicesrefused(list.data(), static_cast<int>(list.size()), q,
-                                               "AQUIFER POINT OF KIND" + format::integer(kind, 2) +
-                                                   " IN LAYER" + format::integer(layer, 2),
-                                               error)) {
+            if (ioindicesrefused(list.data(), static_cast<int>(list.size()), q,
+                                 "AQUIFER POINT OF KIND" + format::integer(kind, 2) + " IN LAYER" +
+                                     format::integer(layer, 2),
+                                 error)) {
                 return false;
             }
+        }
+        for (int kind = 1; kind <= kAquiferPointKinds; ++kind) {
+            a.kindList[static_cast<std::size_t>(kind)][l] =
+                std::move(read[static_cast<std::size_t>(kind - 1)]);
         }
     }
     return true;
@@ -99,8 +105,9 @@ bool ioentries(int mode, int unit, int& error) {
     const int q = a.pointCount;
     for (int i = 1; i <= a.entryCount; ++i) {
         AquiferEntry& e = a.entries[static_cast<std::size_t>(i)];
-        iotransfer4(&e.polygon, 1, unit, mode, error);
-        iotransfer4(&e.layer, 1, unit, mode, error);
+        std::array<int, 3> numbers{e.polygon, e.layer, e.parent};
+        iotransfer4(&numbers[0], 1, unit, mode, error);
+        iotransfer4(&numbers[1], 1, unit, mode, error);
         std::vector<int> slots(static_cast<std::size_t>(q), 0);
         std::copy_n(e.points.begin(), std::min(e.points.size(), slots.size()), slots.begin());
         iotransfer4(slots.data(), q, unit, mode, error);
@@ -109,21 +116,25 @@ bool ioentries(int mode, int unit, int& error) {
         if (iocountrefused(count, q, "AQUIFER POINTS OF ENTRY" + format::integer(i, 4), error)) {
             return false;
         }
-        if (mode == kIoRead) e.points.assign(slots.begin(), slots.begin() + count);
-        iotransfer4(&e.parent, 1, unit, mode, error);
+        iotransfer4(&numbers[2], 1, unit, mode, error);
         // The enclosing entry is 0 for none and -1 for a crossing.
         const std::string entry = " OF ENTRY" + format::integer(i, 4);
-        if (mode == kIoRead && error == 0 &&
-            (ioindexrefused(e.polygon, kMaxPolygons, "POLYGON" + entry, error) ||
-             ioindexrefused(e.layer, aqmaxlayers(), "LAYER" + entry, error) ||
-             ioindicesrefused(e.points.data(), count, q, "AQUIFER POINT" + entry, error) ||
-             ioindexrefused(e.parent, a.entryCount, "ENCLOSING ENTRY" + entry, error, -1))) {
-            return false;
+        if (mode == kIoRead && error == 0) {
+            if (ioindexrefused(numbers[0], kMaxPolygons, "POLYGON" + entry, error) ||
+                ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + entry, error) ||
+                ioindicesrefused(slots.data(), count, q, "AQUIFER POINT" + entry, error) ||
+                ioindexrefused(numbers[2], a.entryCount, "ENCLOSING ENTRY" + entry, error, -1)) {
+                return false;
+            }
+            e.polygon = numbers[0];
+            e.layer = numbers[1];
+            e.parent = numbers[2];
+            e.points.assign(slots.begin(), slots.begin() + count);
         }
-        iotransfer4(&e.level, 1, unit, mode, error);
         // The nesting levels are walked from 1 to the greatest (0 before they are set).
-        if (mode == kIoRead && error == 0 &&
-            ioindexrefused(e.level, kMaxAquiferEntries, "NESTING LEVEL" + entry, error, 0)) {
+        if (iotransferchecked(&e.level, 1, unit, mode, error, false, [&](int, int level) {
+                return ioindexrefused(level, kMaxAquiferEntries, "NESTING LEVEL" + entry, error, 0);
+            })) {
             return false;
         }
         std::array<double, 5> values{e.constant, e.k, e.thickness, e.base, e.porosity};
@@ -144,15 +155,18 @@ bool iopoints(int mode, int unit, int& error) {
     QvAqRecord& a = QvAq;
     for (int j = 1; j <= a.pointCount; ++j) {
         AquiferPoint& p = a.points[static_cast<std::size_t>(j)];
-        iotransfer4(&p.entry, 1, unit, mode, error);
-        iotransfer4(&p.layer, 1, unit, mode, error);
-        iotransfer4(&p.kind, 1, unit, mode, error);
+        std::array<int, 3> numbers{p.entry, p.layer, p.kind};
+        iotransfer4(numbers.data(), 3, unit, mode, error);
         const std::string point = " OF AQUIFER POINT" + format::integer(j, 5);
-        if (mode == kIoRead && error == 0 &&
-            (ioindexrefused(p.entry, a.entryCount, "ENTRY" + point, error) ||
-             ioindexrefused(p.layer, aqmaxlayers(), "LAYER" + point, error) ||
-             ioindexrefused(p.kind, kAquiferPointKinds, "KIND" + point, error))) {
-            return false;
+        if (mode == kIoRead && error == 0) {
+            if (ioindexrefused(numbers[0], a.entryCount, "ENTRY" + point, error) ||
+                ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + point, error) ||
+                ioindexrefused(numbers[2], kAquiferPointKinds, "KIND" + point, error)) {
+                return false;
+            }
+            p.entry = numbers[0];
+            p.layer = numbers[1];
+            p.kind = numbers[2];
         }
         iotransfer8(&p.value, 1, unit, mode, error);
         iotransfer16(&p.location, 1, unit, mode, error);
@@ -164,11 +178,11 @@ bool iopoints(int mode, int unit, int& error) {
 bool iomeasuredheads(int mode, int unit, int& error) {
     QvAqMhRecord& mh = QvAqMh;
     const int n = QvAq.layers;
-    iotransfer4(&mh.count, 1, unit, mode, error);
-    if (iocountrefused(mh.count, kMaxMeasuredHeads, "MEASURED HEADS", error)) return false;
-    iotransfer4(&mh.setCount, 1, unit, mode, error);
-    if (iocountrefused(mh.setCount, kMaxMeasuredHeadSets, "MEASURED-HEAD GROUPS", error))
+    if (iotransfercount(mh.count, kMaxMeasuredHeads, "MEASURED HEADS", unit, mode, error) ||
+        iotransfercount(mh.setCount, kMaxMeasuredHeadSets, "MEASURED-HEAD GROUPS", unit, mode,
+                        error)) {
         return false;
+    }
     const int m = mh.count;
     const int g = mh.setCount;
     for (int layer = 1; layer <= n; ++layer) {
@@ -179,37 +193,42 @@ bool iomeasuredheads(int mode, int unit, int& error) {
                            "MEASURED HEADS OF LAYER" + format::integer(layer, 2), error)) {
             return false;
         }
-        if (mode == kIoRead) list.assign(static_cast<std::size_t>(count), 0);
-        iotransfer4(list.data(), count, unit, mode, error);
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(list.data(), count, m,
-                             "MEASURED HEAD OF LAYER" + format::integer(layer, 2), error)) {
+        std::vector<int> read(static_cast<std::size_t>(count), 0);
+        if (mode != kIoRead) read = list;
+        if (iotransferindices(read.data(), count, m,
+                              "MEASURED HEAD OF LAYER" + format::integer(layer, 2), unit, mode,
+                              error)) {
             return false;
         }
+        if (mode == kIoRead && error == 0) list = std::move(read);
     }
     auto point = [&](int i) -> MeasuredHead& { return mh.points[static_cast<std::size_t>(i)]; };
     auto set = [&](int i) -> MeasuredHeadSet& { return mh.sets[static_cast<std::size_t>(i)]; };
-    iotransferfield(m, unit, mode, error, [&](int i) -> int& { return point(i).set; });
-    for (int i = 1; mode == kIoRead && error == 0 && i <= m; ++i) {
-        if (ioindexrefused(point(i).set, g, "GROUP OF MEASURED HEAD" + format::integer(i, 5),
-                           error)) {
-            return false;
-        }
+    std::vector<int> groups(static_cast<std::size_t>(m), 0);
+    for (int i = 1; i <= m; ++i) groups[static_cast<std::size_t>(i - 1)] = point(i).set;
+    if (iotransferchecked(groups.data(), m, unit, mode, error, false, [&](int i, int group) {
+            return ioindexrefused(group, g, "GROUP OF MEASURED HEAD" + format::integer(i, 5),
+                                  error);
+        })) {
+        return false;
     }
+    for (int i = 1; i <= m; ++i) point(i).set = groups[static_cast<std::size_t>(i - 1)];
     // M values of which the first G are the groups' polygons.
     int polygonScratch = 0;
     iotransferfield(m, unit, mode, error, [&](int i) -> int& {
         polygonScratch = 0;
         return i <= g ? set(i).polygon : polygonScratch;
     });
-    iotransferfield(g, unit, mode, error, [&](int i) -> int& { return set(i).layer; });
     // A group takes its layer with its first point (0 until then).
-    for (int i = 1; mode == kIoRead && error == 0 && i <= g; ++i) {
-        if (ioindexrefused(set(i).layer, aqmaxlayers(),
-                           "LAYER OF MEASURED-HEAD GROUP" + format::integer(i, 4), error, 0)) {
-            return false;
-        }
+    std::vector<int> layers(static_cast<std::size_t>(g), 0);
+    for (int i = 1; i <= g; ++i) layers[static_cast<std::size_t>(i - 1)] = set(i).layer;
+    if (iotransferchecked(layers.data(), g, unit, mode, error, false, [&](int i, int layer) {
+            return ioindexrefused(layer, aqmaxlayers(),
+                                  "LAYER OF MEASURED-HEAD GROUP" + format::integer(i, 4), error, 0);
+        })) {
+        return false;
     }
+    for (int i = 1; i <= g; ++i) set(i).layer = layers[static_cast<std::size_t>(i - 1)];
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).delta; });
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).head; });
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).coefficient; });
@@ -228,12 +247,14 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
     }
     for (int i = 1; i <= g; ++i) {
-        auto& points = set(i).points;
+        std::vector<int> points = set(i).points;
         ioslotlist(points, lengths[static_cast<std::size_t>(i - 1)], m, unit, mode, error);
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(points.data(), static_cast<int>(points.size()), m,
-                             "MEASURED HEAD OF GROUP" + format::integer(i, 4), error)) {
-            return false;
+        if (mode == kIoRead && error == 0) {
+            if (ioindicesrefused(points.data(), static_cast<int>(points.size()), m,
+                                 "MEASURED HEAD OF GROUP" + format::integer(i, 4), error)) {
+                return false;
+            }
+            set(i).points = std::move(points);
         }
     }
     return true;
@@ -243,33 +264,38 @@ bool iomeasuredheads(int mode, int unit, int& error) {
 
 void aqio(int mode, int unit, int& error) {
     QvAqRecord& a = QvAq;
-    iotransfer4(&a.layers, 1, unit, mode, error);
-    if (a.layers < 1 || a.layers > aqmaxlayers()) {
-        luwrite(kErrors, {"+++the number of layers read equals " + format::integer(a.layers, 4) +
+    int layers = a.layers;
+    iotransfer4(&layers, 1, unit, mode, error);
+    if (layers < 1 || layers > aqmaxlayers()) {
+        luwrite(kErrors, {"+++the number of layers read equals " + format::integer(layers, 4) +
                               " which is more than the maximum.",
                           "the maximum is " + format::integer(aqmaxlayers(), 4) + " +++"});
         error = -100;
         return;
     }
-    iotransfer4(&a.entryCount, 1, unit, mode, error);
-    iotransfer4(&a.pointCount, 1, unit, mode, error);
-    iotransfer4(&a.totalSides, 1, unit, mode, error);
+    a.layers = layers;
+    std::array<int, 3> counts{a.entryCount, a.pointCount, a.totalSides};
+    iotransfer4(counts.data(), 3, unit, mode, error);
     // Each check prints its message; the block ends after the three.
-    const bool entries = aqcountfails(a.entryCount, kMaxAquiferEntries, "CONTOURS");
-    const bool points = aqcountfails(a.pointCount, kMaxAquiferPoints, "DATA POINTS");
-    const bool sides = aqcountfails(a.totalSides, kMaxAquiferEntrySides, "SIDES");
+    const bool entries = aqcountfails(counts[0], kMaxAquiferEntries, "CONTOURS");
+    const bool points = aqcountfails(counts[1], kMaxAquiferPoints, "DATA POINTS");
+    const bool sides = aqcountfails(counts[2], kMaxAquiferEntrySides, "SIDES");
     if (entries || points || sides) {
         error = -2;
         return;
     }
+    a.entryCount = counts[0];
+    a.pointCount = counts[1];
+    a.totalSides = counts[2];
     std::array<int, kAquiferPointKinds> kinds{};
     std::copy(a.kindCount.begin() + 1, a.kindCount.end(), kinds.begin());
     iotransfer4(kinds.data(), kAquiferPointKinds, unit, mode, error);
     if (mode == kIoRead) std::copy(kinds.begin(), kinds.end(), a.kindCount.begin() + 1);
     iotransfer8(&a.nodeTolerance, 1, unit, mode, error);
-    iotransfer4(&a.maxLevel, 1, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindexrefused(a.maxLevel, kMaxAquiferEntries, "NESTING LEVELS OF THE AQUIFER", error, 0)) {
+    if (iotransferchecked(&a.maxLevel, 1, unit, mode, error, false, [&](int, int level) {
+            return ioindexrefused(level, kMaxAquiferEntries, "NESTING LEVELS OF THE AQUIFER", error,
+                                  0);
+        })) {
         return;
     }
     if (!iolayers(mode, unit, error) || !ioentries(mode, unit, error)) return;

@@ -34,6 +34,15 @@ struct AquiferMenuState {
 };
 AquiferMenuState aquiferMenuState;
 
+// ORDER, OVERSPEC and AUTO of a new session, once the engine's set-up pass has taken them.
+struct AquiferStartSettings {
+    bool taken = false;
+    std::int32_t order = 0;
+    std::int32_t overspec = 0;
+    Logical automatic = kFalse;
+};
+AquiferStartSettings aquiferStart;
+
 constexpr int kPolygonLevel = 2;
 constexpr std::int32_t kDeltaKeyword = 13;  // DELT in the keyword list
 
@@ -218,6 +227,7 @@ MenuStep returnCommand() {
 MenuStep resetCommand() {
     if (isTrue(lfmatchyes())) {
         aqreset();
+        aqmenureset();
         aquiferMenuState.savedContours = QvAq.contourCount;
     }
     return MenuStep::Stay;
@@ -352,6 +362,24 @@ void aqmhstart(std::span<double> storage, int dimension, std::span<double> work)
     const std::size_t quarter = work.size() / 4;
     int error = 0;
     aqmhsolve(storage, dimension, work.subspan(0, quarter), work.subspan(quarter, quarter), error);
+}
+
+void aqmenusetup() {
+    aquiferStart.taken = true;
+    aquiferStart.order = GETGUIAQORDER();
+    aquiferStart.overspec = GETGUIAQOVERSPEC();
+    aquiferStart.automatic = GETGUIAQAUTO();
+}
+
+void aqmenureset() {
+    aquiferMenuState.delta = AquiferMenuState{}.delta;
+    if (!aquiferStart.taken) return;
+    aquiferMenuState.order = aquiferStart.order;
+    aquiferMenuState.overspec = aquiferStart.overspec;
+    aquiferMenuState.automatic = aquiferStart.automatic;
+    SETGUIAQORDER(aquiferStart.order);
+    SETGUIAQOVERSPEC(aquiferStart.overspec);
+    SETGUIAQAUTO(aquiferStart.automatic);
 }
 
 }  // namespace zyfon

@@ -31,4 +31,12 @@ void aqmhinput(int layer, double delta, int polygon, int& pointsSinceMhead);
 // The measured-head solve of every set, with quarters of the work vector as its rows.
 void aqmhstart(std::span<double> storage, int dimension, std::span<double> work);
 
+// Takes ORDER, OVERSPEC and AUTO as the front end holds them when the engine is set up: the values
+// of a new session.
+void aqmenusetup();
+// The menu's settings as a new session has them (RESET and the menu's RESET): DELTA 0, and ORDER,
+// OVERSPEC and AUTO those of aqmenusetup, sent to the front end again (left to the front end
+// before the set-up pass has run).
+void aqmenureset();
+
 }  // namespace zyfon

@@ -1,6 +1,8 @@
 #include "engine/model/density_io.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,9 +19,10 @@ namespace zyfon {
 namespace {
 
 // The counts read: the point count within the limit, each layer's count within the point count.
-bool vqcountsrefused(const QvVqRecord& r, int& error) {
+bool vqcountsrefused(const std::array<std::int32_t, kMaxLayers + 1>& counts, int points,
+                     int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        if (iocountrefused(r.count[vqindex(layer)], r.npoints,
+        if (iocountrefused(counts[vqindex(layer)], points,
                            "DENSITY POINTS OF LAYER" + format::integer(layer, 2), error)) {
             return true;
         }
@@ -28,10 +31,10 @@ bool vqcountsrefused(const QvVqRecord& r, int& error) {
 }
 
 // The point numbers of each layer's list name points of the block.
-bool vqlistsrefused(const QvVqRecord& r, int& error) {
+bool vqlistsrefused(const QvVqRecord& r, const QvVqRecord::Lists& lists, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
         // The name fits the 80 columns of the message with the entry and the number read.
-        if (ioindicesrefused(&r.list[vqindex(layer)][1], r.count[vqindex(layer)], r.npoints,
+        if (ioindicesrefused(&lists[vqindex(layer)][1], r.count[vqindex(layer)], r.npoints,
                              "DENSITY LIST" + format::integer(layer, 2), error)) {
             return true;
         }
@@ -43,17 +46,28 @@ bool vqlistsrefused(const QvVqRecord& r, int& error) {
 
 void vqtransferrecord(QvVqRecord& r, int mode, int unit, int& error) {
     const bool reading = mode == kIoRead;
-    iotransfer4(&r.npoints, 1, unit, mode, error);
-    if (error != 0) return;
-    if (reading && iocountrefused(r.npoints, kVqMaxPoints, "DENSITY POINTS", error)) return;
-    const int n = r.npoints;
-    iotransfer4(&r.count[1], kMaxLayers, unit, mode, error);
-    if (error != 0 || (reading && vqcountsrefused(r, error))) return;
-    iotransfer4(&r.lost[1], n, unit, mode, error);
-    for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        iotransfer4(&r.list[vqindex(layer)][1], n, unit, mode, error);
+    if (iotransferchecked(&r.npoints, 1, unit, mode, error, false,
+                          [&](int, int points) {
+                              return iocountrefused(points, kVqMaxPoints, "DENSITY POINTS", error);
+                          }) ||
+        error != 0) {
+        return;
     }
-    if (error != 0 || (reading && vqlistsrefused(r, error))) return;
+    const int n = r.npoints;
+    auto counts = r.count;
+    iotransfer4(&counts[1], kMaxLayers, unit, mode, error);
+    if (error != 0 || (reading && vqcountsrefused(counts, n, error))) return;
+    r.count = counts;
+    iotransfer4(&r.lost[1], n, unit, mode, error);
+    // The lists (of the whole record's size) are moved through a copy only when there are points.
+    if (n > 0) {
+        auto lists = std::make_unique<QvVqRecord::Lists>(r.list);
+        for (int layer = 1; layer <= kMaxLayers; ++layer) {
+            iotransfer4(&(*lists)[vqindex(layer)][1], n, unit, mode, error);
+        }
+        if (error != 0 || (reading && vqlistsrefused(r, *lists, error))) return;
+        r.list = *lists;
+    }
     iotransfer4(&r.linear, 1, unit, mode, error);
     iotransfer8(&r.refdensity[1], kMaxLayers, unit, mode, error);
     iotransfer8(&r.density[1], n, unit, mode, error);

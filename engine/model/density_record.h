@@ -37,7 +37,8 @@ struct QvVqRecord {
     std::int32_t npoints = 0;  // points stored in the arrays (all layers)
     double dbletol = -1.0e-4;  // double-point tolerance; negative: fraction of the window diagonal
     std::array<std::int32_t, kMaxLayers + 1> count{};  // length of each layer's index list
-    std::array<std::array<std::int32_t, kVqMaxPoints + 1>, kMaxLayers + 1> list{};  // point numbers
+    using Lists = std::array<std::array<std::int32_t, kVqMaxPoints + 1>, kMaxLayers + 1>;
+    Lists list{};            // point numbers
     PointValues density{};   // measured density of the point
     PointValues relative{};  // (density - reference density) / reference density
     PointValues x{};         // position of the point

@@ -41,40 +41,43 @@ std::string bnexceeds(int maximum, int width) {
 // Rows 1 to 4: the polygons' node counts and their pool entries; false when refused.
 bool iopolygons(int mode, int unit, int& error) {
     QvBn& bn = qvbn();
-    iotransfer4(&bn.polygonCount, 1, unit, mode, error);
-    const int n = bn.polygonCount;
-    if (n < 0 || n > kMaxPolygons) {
-        bnrefuse("+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
-                 bnexceeds(kMaxPolygons, 5), error);
+    if (iotransferchecked(&bn.polygonCount, 1, unit, mode, error, true, [&](int, int n) {
+            if (n >= 0 && n <= kMaxPolygons) return false;
+            bnrefuse("+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
+                     bnexceeds(kMaxPolygons, 5), error);
+            return true;
+        })) {
         return false;
     }
-    iotransfer4(&bn.sideCount[1], n, unit, mode, error);
-    for (int k = 1; k <= n; ++k) {
-        const int nodes = bn.sideCount[k];
-        if (nodes < 0 || nodes > kMaxPolygonNodes) {
+    const int n = bn.polygonCount;
+    if (iotransferchecked(&bn.sideCount[1], n, unit, mode, error, true, [&](int k, int nodes) {
+            if (nodes >= 0 && nodes <= kMaxPolygonNodes) return false;
             bnrefuse("+++NUMBER OF SIDES OF POLYGON NR " + format::integer(k, 5) +
                          " READ FROM RESTART FILE IS " + format::integer(nodes, 5),
                      bnexceeds(kMaxPolygonNodes, 5), error);
-            return false;
-        }
-    }
-    iotransfer4(&bn.poolCount, 1, unit, mode, error);
-    const int t = bn.poolCount;
-    if (t < 0 || t > kMaxPolygonPoolNodes) {
-        bnrefuse("+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
-                     format::integer(t, 6),
-                 bnexceeds(kMaxPolygonPoolNodes, 6), error);
+            return true;
+        })) {
         return false;
     }
+    if (iotransferchecked(&bn.poolCount, 1, unit, mode, error, true, [&](int, int t) {
+            if (t >= 0 && t <= kMaxPolygonPoolNodes) return false;
+            bnrefuse("+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
+                         format::integer(t, 6),
+                     bnexceeds(kMaxPolygonPoolNodes, 6), error);
+            return true;
+        })) {
+        return false;
+    }
+    const int t = bn.poolCount;
     for (int k = 1; k <= n; ++k) {
-        iotransfer4(&bn.pointer[k][1], bn.sideCount[k], unit, mode, error);
-        for (int j = 1; mode == kIoRead && j <= bn.sideCount[k]; ++j) {
-            if (ioindexrefused(
-                    bn.pointer[k][j], t,
-                    "NODE" + format::integer(j, 4) + " OF POLYGON" + format::integer(k, 5),
-                    error)) {
-                return false;
-            }
+        if (iotransferchecked(
+                &bn.pointer[k][1], bn.sideCount[k], unit, mode, error, false, [&](int j, int node) {
+                    return ioindexrefused(
+                        node, t,
+                        "NODE" + format::integer(j, 4) + " OF POLYGON" + format::integer(k, 5),
+                        error);
+                })) {
+            return false;
         }
     }
     return true;
@@ -102,15 +105,16 @@ void iokeytext(int mode, int unit, int& error) {
 // Rows 18 to 23; false when refused.
 bool iosidelists(int mode, int unit, int& error) {
     PolygonSideTable& sides = qvbn().sides;
-    iotransfer4(&sides.listCount, 1, unit, mode, error);
-    if (iocountrefused(sides.listCount, kMaxSideLists, "SIDE LISTS", error)) return false;
-    iotransfer4(&sides.total, 1, unit, mode, error);
-    if (iocountrefused(sides.total, kMaxPolygonSides, "SIDES IN SIDE LISTS", error)) return false;
+    if (iotransfercount(sides.listCount, kMaxSideLists, "SIDE LISTS", unit, mode, error) ||
+        iotransfercount(sides.total, kMaxPolygonSides, "SIDES IN SIDE LISTS", unit, mode, error)) {
+        return false;
+    }
     const int w = sides.listCount;
     const int e = sides.total;
-    iotransfer4(&sides.count[1], w, unit, mode, error);
+    auto counts = sides.count;
+    iotransfer4(&counts[1], w, unit, mode, error);
     for (int g = 1; g <= w; ++g) {
-        if (iocountrefused(sides.count[g], kMaxPolygonSides,
+        if (iocountrefused(counts[g], kMaxPolygonSides,
                            "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
             return false;
         }
@@ -119,22 +123,21 @@ bool iosidelists(int mode, int unit, int& error) {
     // than the table (the well areas size their side storage by that sum).
     int listed = 0;
     for (int g = 1; mode == kIoRead && error == 0 && g <= w; ++g) {
-        if (iocountrefused(sides.count[g], std::min(e, kMaxPolygonSides - listed),
+        if (iocountrefused(counts[g], std::min(e, kMaxPolygonSides - listed),
                            "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
             return false;
         }
-        listed += sides.count[g];
+        listed += counts[g];
     }
+    if (mode == kIoRead && error == 0) sides.count = counts;
     iotransfer16(&sides.start[1], e, unit, mode, error);
     iotransfer16(&sides.end[1], e, unit, mode, error);
     // The lists number their sides one after the other, list 1 first: a side's number lies among
     // the sides there are and those listed (the well areas' side storage holds one per listed
     // side, by its number).
     for (int g = 1; g <= w; ++g) {
-        iotransfer4(&sides.index[g][1], sides.count[g], unit, mode, error);
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(&sides.index[g][1], sides.count[g], std::min(e, listed),
-                             "SIDE OF SIDE LIST" + format::integer(g, 2), error)) {
+        if (iotransferindices(&sides.index[g][1], sides.count[g], std::min(e, listed),
+                              "SIDE OF SIDE LIST" + format::integer(g, 2), unit, mode, error)) {
             return false;
         }
     }
@@ -147,15 +150,13 @@ void iobounding(int mode, int unit, int& error) {
                               bnbounding.keyLength, bnbounding.flag);
     }
     iotransfer4(&bnbounding.flag, 1, unit, mode, error);
-    iotransfer4(&bnbounding.count, 1, unit, mode, error);
-    if (iocountrefused(bnbounding.count, kMaxBoundingNodes, "NODES OF THE BOUNDING POLYGON",
-                       error)) {
+    if (iotransfercount(bnbounding.count, kMaxBoundingNodes, "NODES OF THE BOUNDING POLYGON", unit,
+                        mode, error)) {
         return;
     }
     iotransfer16(&bnbounding.nodes[1], bnbounding.count, unit, mode, error);
-    iotransfer4(&bnbounding.keyLength, 1, unit, mode, error);
-    if (iocountrefused(bnbounding.keyLength, kMaxPolygonKeyLength,
-                       "CHARACTERS OF THE BOUNDING POLYGON'S KEY", error)) {
+    if (iotransfercount(bnbounding.keyLength, kMaxPolygonKeyLength,
+                        "CHARACTERS OF THE BOUNDING POLYGON'S KEY", unit, mode, error)) {
         return;
     }
     iotransfer4(&bnbounding.key[1], bnbounding.keyLength, unit, mode, error);
@@ -184,9 +185,8 @@ void bnio(int mode, int unit, int& error) {
     // The capacity is the store's own: the value read is passed over.
     std::int32_t capacity = state.keyCapacity;
     iotransfer4(&capacity, 1, unit, mode, error);
-    iotransfer4(&state.keyUsed, 1, unit, mode, error);
-    if (iocountrefused(state.keyUsed, kPolygonKeyCapacity, "CHARACTERS OF THE POLYGON KEYS",
-                       error)) {
+    if (iotransfercount(state.keyUsed, kPolygonKeyCapacity, "CHARACTERS OF THE POLYGON KEYS", unit,
+                        mode, error)) {
         return;
     }
     iokeytext(mode, unit, error);

@@ -1,5 +1,6 @@
 #include "engine/model/superblock_io.h"
 
+#include <array>
 #include <string>
 
 #include "engine/command/format.h"
@@ -42,25 +43,28 @@ void iocentres(std::array<float, N>& centres, int kept, int unit, int mode, int&
 void sbio(int mode, int unit, int& error) {
     QvSbRecord& sb = QvSb;
     const int layers = aqnlayers();
-    iotransfer4(&sb.boxes, 1, unit, mode, error);
-    iotransfer4(&sb.nx, 1, unit, mode, error);
-    iotransfer4(&sb.ny, 1, unit, mode, error);
-    iotransfer4(&sb.terms, 1, unit, mode, error);
+    // boxes, nx, ny and terms, stored once they pass.
+    std::array<int, 4> counts{sb.boxes, sb.nx, sb.ny, sb.terms};
+    iotransfer4(counts.data(), 4, unit, mode, error);
     // The record holds kMaxBoxSlots boxes with the outside pseudo-box after the last: a count
     // that passes the first test but leaves that box no slot is refused as well.
-    if (sbcountrefused(sb.boxes, kMaxBoxSlots, "BOXES", error) ||
-        sbcountrefused(sb.boxes, kMaxBoxSlots - 1, "BOXES", error) ||
-        sbcountrefused(sb.nx, kMaxBoxColumns, "X-BOXES", error) ||
-        sbcountrefused(sb.ny, kMaxBoxRows, "Y-BOXES", error)) {
+    if (sbcountrefused(counts[0], kMaxBoxSlots, "BOXES", error) ||
+        sbcountrefused(counts[0], kMaxBoxSlots - 1, "BOXES", error) ||
+        sbcountrefused(counts[1], kMaxBoxColumns, "X-BOXES", error) ||
+        sbcountrefused(counts[2], kMaxBoxRows, "Y-BOXES", error)) {
         return;
     }
-    if (sb.terms < 0 || sb.terms > kMaxBoxTerms) {
+    if (counts[3] < 0 || counts[3] > kMaxBoxTerms) {
         luwrite(kErrors, {"+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, " +
-                              format::integer(sb.terms, 6),
+                              format::integer(counts[3], 6),
                           "IS LARGER THAN THE MAXIMUM OF " + format::integer(kMaxBoxTerms, 6)});
         error = -2;
         return;
     }
+    sb.boxes = counts[0];
+    sb.nx = counts[1];
+    sb.ny = counts[2];
+    sb.terms = counts[3];
     iotransfer4(&sb.on, 1, unit, mode, error);
     for (float* corner : {&sb.x1, &sb.y1, &sb.x2, &sb.y2})
         iotransfer4(corner, 1, unit, mode, error);

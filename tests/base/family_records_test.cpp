@@ -15,6 +15,7 @@
 #include "engine/base/fresh_record.h"
 #include "engine/base/page_state.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/well/well_record.h"
@@ -96,6 +97,7 @@ TEST(FreshRecord, FamilyRecordsAreLoadedAsTheirFreshImages) {
         familyRecord("line sinks", QvLs),
         familyRecord("area sinks", QvAr),
         familyRecord("varels", QvQv),
+        familyRecord("curvilinear strings", QvCuStor),
     };
     constexpr std::size_t kBlock = kStatePageBytes;
     for (const FamilyRecord& r : records) {

@@ -75,6 +75,10 @@ struct Family {
     // The family's own RESET for a model of `layers`, and what the model then needs again; empty
     // when the family has none.
     std::function<Lines(int layers)> reset;
+    // The settings of the family's module that change what a model computes or saves, each set
+    // away from a new session's value before the elements: RESET and the family's RESET give
+    // them a new session's values again.
+    Lines settings;
 };
 
 void PrintTo(const Family& family, std::ostream* out) {
@@ -98,7 +102,7 @@ std::vector<Family> families() {
                           "250 " + str(-250 + 5 * shift(l)) + " 35 0.3",
                           "return"};
          },
-         [](int) { return menuReset("well"); }},
+         [](int) { return menuReset("well"); }, Lines{"well", "fact 2", "return"}},
         {"GivenFlow", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -125,7 +129,7 @@ std::vector<Family> families() {
                  "900 300 1000 " + str(300 + 5 * shift(l)) + " 10 20 33 34 5",
                  "return"};
          },
-         [](int) { return menuReset("linesink"); }},
+         [](int) { return menuReset("linesink"); }, Lines{"linesink", "sbfa 0.5", "return"}},
         {"AreaSinks", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -136,7 +140,7 @@ std::vector<Family> families() {
                           "-200 400 -100 400 -100 500 -200 " + str(500 + shift(l)) + " 30 12",
                           "return"};
          },
-         [](int) { return menuReset("arel"); }},
+         [](int) { return menuReset("arel"); }, Lines{"arel", "rart 3", "rarf 4", "return"}},
         // At most 10 elements: one a layer.
         {"DoubleRoots", false,
          [=](int l, int) {
@@ -146,7 +150,7 @@ std::vector<Family> families() {
                  l % 2 == 1 ? "-300 " + y + " -200 -800 1000 1 0.3" : "-300 " + y + " -200 -900",
                  "return"};
          },
-         [](int) { return menuReset("droo"); }},
+         [](int) { return menuReset("droo"); }, Lines{"droo", "rad 3", "tol 0.01", "return"}},
         {"Doublets", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -156,7 +160,8 @@ std::vector<Family> families() {
                           "1100 " + str(600 + shift(l)),
                           "return"};
          },
-         [](int) { return menuReset("doublet"); }},
+         [](int) { return menuReset("doublet"); },
+         Lines{"doublet", "tole 1e-7", "far 3", "term 150", "return"}},
         {"Aquitards", true,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -177,7 +182,9 @@ std::vector<Family> families() {
                  "poly SQ",         "give",           "325 " + str(325 + shift(l)) + " 0.001",
                  "375 325 0.002",   "350 375 0.0015", "return"};
          },
-         [](int) { return menuReset("qvar"); }},
+         [](int) { return menuReset("qvar"); },
+         Lines{"qvar", "rmlt 2", "far 3", "cfar 3", "node 0.01", "term 10", "fter 10", "zmfa 3",
+               "fzmt 10", "fcte 5", "return"}},
         // A system on the boundary below the layer (none below the last of several).
         {"WellAreas", true,
          [=](int l, int layers) {
@@ -192,7 +199,8 @@ std::vector<Family> families() {
                           "retu",
                           "return"};
          },
-         [](int) { return menuReset("ware"); }},
+         [](int) { return menuReset("ware"); },
+         Lines{"ware", "term 10", "far 3", "fter 10", "return"}},
         {"BesselWells", false,
          [=](int l, int) {
              return Lines{"layer " + str(l),
@@ -208,7 +216,8 @@ std::vector<Family> families() {
                           "retu",
                           "return"};
          },
-         [](int) { return Lines{"ware", "manu", "rese", "y", "retu", "return"}; }},
+         [](int) { return Lines{"ware", "manu", "rese", "y", "retu", "return"}; },
+         Lines{"ware", "manu", "term 8 0.5", "far 3 10", "sing 0.1", "retu", "return"}},
         // The aquifer's own reset empties the aquifer, which the model then enters again; the
         // boundary doublets made for its polygon entries belong to the doublets, which keep them.
         {"Aquifer", true,
@@ -226,7 +235,8 @@ std::vector<Family> families() {
          [](int layers) {
              return Lines{"aquifer", "rese", "y", "return"} + menuReset("doublet") +
                     aquifer(layers);
-         }},
+         },
+         Lines{"aquifer", "auto off", "orde 3", "over 2", "delt 0.5", "return"}},
         {"Curvilinear", false,
          [=](int l, int) {
              const std::string key = "R" + str(l);
@@ -248,15 +258,19 @@ std::vector<Family> families() {
                           "return",
                           "return"};
          },
-         [](int) { return menuReset("sd") + menuReset("string"); }},
+         [](int) { return menuReset("sd") + menuReset("string"); },
+         Lines{"string", "stol 1", "return"}},
         {"Superblocks",
          false,
          [](int l, int) {
              if (l > 1) return Lines{};
-             return Lines{"supe",  "bwin -3000 -3000 3000 3000", "xbox 3", "term 10", "solv", "on",
-                          "return"};
+             return Lines{"supe",    "bwin -3000 -3000 3000 3000",
+                          "xbox 3",  "tol 0.1",
+                          "term 10", "solv",
+                          "on",      "return"};
          },
-         {}},
+         {},
+         Lines{"coin 0.5"}},
         {"Density", false,
          [=](int l, int) {
              return Lines{"vden",
@@ -270,13 +284,15 @@ std::vector<Family> families() {
                           "return",
                           "return"};
          },
-         [](int) { return menuReset("vden"); }},
-        {"Polygons", true, [](int, int) { return Lines{}; }, [](int) { return kPolygonReset; }},
+         [](int) { return menuReset("vden"); },
+         Lines{"vden", "accu 0.01", "maxi 5", "dble 0.01", "return"}},
+        {"Polygons", true, [](int, int) { return Lines{}; }, [](int) { return kPolygonReset; },
+         Lines{"polygon", "tol 1e-6", "return"}},
     };
 }
 
 Lines elementsOf(const Family& f, int layers) {
-    Lines lines = f.polygons ? kPolygons : Lines{};
+    Lines lines = f.settings + (f.polygons ? kPolygons : Lines{});
     for (int l = 1; l <= layers; ++l) lines = lines + f.elements(l, layers);
     return lines;
 }
@@ -489,6 +505,100 @@ TEST_F(TraceReset, APathlineAfterAResetIsThatOfANewSession) {
         fresh);
 }
 
+// The AQUIFER menu's settings of the inhomogeneities' boundary elements (AUTO, ORDER, OVERSPEC)
+// and of measured heads (DELTA), set away from a new session's before the main RESET or the
+// menu's own: a zone model with a measured head entered next solves and saves as in a new session
+// (without AUTO's doublets its heads differ; DELTA is saved with the measured head).
+class AquiferSettingsReset : public BatchProcessTest {};
+
+TEST_F(AquiferSettingsReset, AZoneModelAfterAResetIsThatOfANewSession) {
+    const Lines settings{"aquifer", "auto off", "orde 3", "over 2", "delt 0.5", "return"};
+    const Lines zones =
+        kGridSettings + kPolygons +
+        Lines{"aquifer",     "perm 10",         "thic 20",    "base 0", "poro 0.3",
+              "polygon INH", "perm 650 -50 25", "global",     "mhead",  "50 50 19.5",
+              "return",      "reference",       "-3000 0 40", "return", "well",
+              "give",        "10 10 100 0.3",   "return",     "solve"} +
+        probes(1) + Lines{"save", "s", "zones.sol"};
+    write("fresh.dat", commandText(zones));
+    const BatchRun fresh = run("fresh.dat", "");
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+    const std::vector<std::string> heads = headLines(fresh.out);
+    ASSERT_EQ(heads.size(), kHeadsPerModel) << fresh.out;
+    const std::string file = read("zones.sol");
+    for (const Lines& reset :
+         {Lines{"reset", "y"}, Lines{"aquifer", "rese", "y", "return"} + kPolygonReset}) {
+        SCOPED_TRACE(reset.front());
+        std::filesystem::remove(dir() / "zones.sol");
+        write("again.dat", commandText(settings + reset + zones));
+        const BatchRun again = run("again.dat", "");
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        EXPECT_EQ(headLines(again.out), heads);
+        EXPECT_TRUE(read("zones.sol") == file);
+    }
+}
+
+// Curvilinear strings solved, reset (the main RESET or SD's own), then a solution file whose
+// control points name elements the file does not hold: the read is refused (exit 3, never a
+// signal), and the model then solves as the same lines without that read solve it. Nothing of the
+// strings before the reset nor of the refused file is walked by the solve.
+class DamagedStringsFile : public BatchProcessTest {
+  protected:
+    // The file of the strings' model with the element numbers of its 26 control points (1 x8,
+    // 2 x8, 3 x10, the only such run) set to `element`.
+    void writeDamaged(const std::string& solution, const std::string& name, std::int32_t element) {
+        std::string run;
+        for (const auto& [value, count] : {std::pair{1, 8}, std::pair{2, 8}, std::pair{3, 10}}) {
+            for (int i = 0; i < count; ++i) {
+                const std::int32_t v = value;
+                run.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
+        }
+        const std::size_t at = solution.find(run);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(solution.find(run, at + 1), std::string::npos);
+        std::string damaged = solution;
+        for (std::size_t i = 0; i < 26; ++i) {
+            std::memcpy(damaged.data() + at + 4 * i, &element, sizeof element);
+        }
+        write(name, damaged);
+    }
+};
+
+TEST_F(DamagedStringsFile, ARefusedReadAfterAResetLeavesAModelThatSolves) {
+    const Lines aquifer{"aquifer", "perm 10",   "thic 20",    "base 0",
+                        "return",  "reference", "-2000 0 50", "return"};
+    const Lines strings{"string", "open",     "input RIVER", "cu",     "0 20",  "50 25",
+                        "100 20", "cu",       "150 15",      "200 20", "cu",    "250 25",
+                        "300 20", "return",   "return",      "sd",     "dof 2", "string RIVER",
+                        "head",   "boundary", "10 20 30 1",  "return", "return"};
+    write("make.dat", commandText(aquifer + strings + Lines{"solve", "save", "s", "str.sol"}));
+    const BatchRun made = run("make.dat", "");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const std::string solution = read("str.sol");
+    for (const std::int32_t element : {1000000000, 60000}) {
+        writeDamaged(solution, "bad.sol", element);
+        // SD's reset keeps the aquifer; after the main RESET it is entered again.
+        for (const Lines& reset :
+             {Lines{"sd", "reset", "yes", "return"}, Lines{"reset", "yes"} + aquifer}) {
+            const Lines before = Lines{"read", "s", "str.sol", "solve"} + reset;
+            const Lines after = Lines{"solve"} + probes(1);
+            write("good.dat", commandText(before + after));
+            const BatchRun good = run("good.dat", "");
+            ASSERT_EQ(good.exitCode, 0) << good.out << good.err;
+            const std::vector<std::string> heads = headLines(good.out);
+            ASSERT_EQ(heads.size(), kHeadsPerModel) << good.out;
+            write("bad.dat", commandText(before + Lines{"read", "s", "bad.sol"} + after));
+            const BatchRun bad = run("bad.dat", "");
+            SCOPED_TRACE(std::to_string(element) + " after " + reset.front());
+            EXPECT_EQ(bad.exitCode, 3) << bad.out << bad.err;
+            EXPECT_THAT(bad.out, HasSubstr("ELEMENT OF CONTROL POINTS OF STRING POINT      1"));
+            EXPECT_THAT(bad.out, HasSubstr("I/O ABORTED"));
+            EXPECT_EQ(headLines(bad.out), heads) << bad.out;
+        }
+    }
+}
+
 // The solver tests' model of every family the model file holds, and varels of two kinds in its
 // polygons.
 std::string everyFamilyWithVarels() {
@@ -503,6 +613,35 @@ std::string everyFamilyWithVarels() {
 std::vector<std::string> accuracyLines(const std::string& out) {
     static const std::regex line(R"(ACCURACY|LEAKAGE=|MAX ERR|MAX ER,)");
     return linesMatching(out, line, false);
+}
+
+// What RESET keeps of the settings that change what a model computes or saves, as the README lists
+// it: SD's SBFAR and SBTR, ATAR's SUPPRESS, the model time, TSTEP and NSTE, and the GRID
+// elevation. Set before a model of every family and RESET, the same model then solves and saves as
+// in a new session that set them, and not as in one that did not.
+class KeptSettings : public BatchProcessTest {};
+
+TEST_F(KeptSettings, RESETKeepsWhatTheReadmeLists) {
+    write("every.dat", everyFamilyWithVarels());
+    const Lines kept{"sd",     "sbfa 2",  "sbtr 10", "return", "atar",   "supp on", "return",
+                     "time 5", "tstep 2", "nste 4",  "grid",   "elev 5", "return"};
+    const Lines input{"switch", "call every.dat", "return"};
+    const Lines solved = Lines{"solve"} + probes(2);
+    const auto session = [&](const Lines& lines) {
+        std::filesystem::remove(dir() / "model.sol");
+        write("session.dat", commandText(lines + Lines{"save", "s", "model.sol"}));
+        const BatchRun r = run("session.dat", "");
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.out;
+        return Outcome{headLines(r.out), read("model.sol")};
+    };
+    const Outcome withKept = session(kept + kGridSettings + input + solved);
+    ASSERT_EQ(withKept.heads.size(), kHeadsPerModel);
+    const Outcome without = session(kGridSettings + input + solved);
+    const Outcome reset =
+        session(kept + input + Lines{"solve", "reset", "y"} + kGridSettings + input + solved);
+    EXPECT_EQ(reset.heads, withKept.heads);
+    EXPECT_TRUE(reset.file == withKept.file);
+    EXPECT_FALSE(reset.file == without.file);
 }
 
 class ModelAgain : public BatchProcessTest {};

@@ -56,7 +56,13 @@ bool atTransferSideCounts(int kind, int layers, int unit, int mode, int& error) 
                                error)) {
                 return false;
             }
-            atList(kind, layer, side).resize(static_cast<std::size_t>(n));
+        }
+    }
+    for (int side = 1; side <= 2; ++side) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            atList(kind, layer, side)
+                .resize(static_cast<std::size_t>(counts[static_cast<std::size_t>(
+                    2 * layers + (side - 1) * layers + layer - 1)]));
         }
     }
     return true;
@@ -65,10 +71,8 @@ bool atTransferSideCounts(int kind, int layers, int unit, int mode, int& error) 
 // A read refuses a point number outside 1..nat; true when refused.
 bool atListRefused(QvAtRecord::PointList& list, const std::string& what, int unit, int mode,
                    int& error) {
-    const auto count = static_cast<std::int32_t>(list.size());
-    iotransfer4(list.data(), count, unit, mode, error);
-    return mode == kIoRead && error == 0 &&
-           ioindicesrefused(list.data(), count, QvAt.nat, what, error);
+    return iotransferindices(list.data(), static_cast<std::int32_t>(list.size()), QvAt.nat, what,
+                             unit, mode, error);
 }
 
 // Column k of the polygons' point table: the first natpolypoints(k) points of polygon k in
@@ -144,7 +148,10 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
                            error)) {
             return;
         }
-        atList(leaky, b, b).resize(static_cast<std::size_t>(count));
+    }
+    for (int b = 1; b <= boundaries && mode == kIoRead; ++b) {
+        atList(leaky, b, b)
+            .resize(static_cast<std::size_t>(leakyCounts[static_cast<std::size_t>(b - 1)]));
     }
     for (const int kind : kAtSideListOrder) {
         for (int side = 1; side <= 2; ++side) {
@@ -166,11 +173,10 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
             return;
         }
     }
-    iotransfer4(&r.jatpolybn[1], polygons, unit, mode, error);
     // Against the polygon store's size here, and against the polygons of the file once they have
     // been read (atcheckread).
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&r.jatpolybn[1], polygons, kMaxPolygons, "POLYGONS OF ATARD", error)) {
+    if (iotransferindices(&r.jatpolybn[1], polygons, kMaxPolygons, "POLYGONS OF ATARD", unit, mode,
+                          error)) {
         return;
     }
     std::int32_t spare = 0;
@@ -178,31 +184,33 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
         spare = 0;
         return i <= QvAtRecord::kMaxPolygons ? r.jatpolylay[static_cast<std::size_t>(i)] : spare;
     });
-    iotransfer4(&r.jatpointpoly[1], n, unit, mode, error);
-    iotransfer4(&r.jatpointlay[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        (ioindicesrefused(&r.jatpointpoly[1], n, polygons, "AQUITARD-POLYGON OF POINTS", error) ||
-         ioindicesrefused(&r.jatpointlay[1], n, QvAtRecord::kLayers, "LAYER OF AQUITARD POINTS",
-                          error))) {
+    if (iotransferindices(&r.jatpointpoly[1], n, polygons, "AQUITARD-POLYGON OF POINTS", unit, mode,
+                          error) ||
+        iotransferindices(&r.jatpointlay[1], n, QvAtRecord::kLayers, "LAYER OF AQUITARD POINTS",
+                          unit, mode, error)) {
         return;
     }
-    iotransfer4(&r.jatpointkind[1], n, unit, mode, error);
-    iotransfer4(&r.jatpointside[1], n, unit, mode, error);
     // The kind of each point and its side of the layer, or for leaky data its boundary.
-    if (mode == kIoRead && error == 0 &&
-        iokindsrefused(r.jatpointkind, r.jatpointside, n,
-                       static_cast<int>(AquitardKind::kMultiHead),
-                       static_cast<int>(AquitardKind::kLeaky), QvAtRecord::kBoundaries,
-                       "AQUITARD POINT", error)) {
-        return;
-    }
-    for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
-    iotransfer4(&r.natpolypoints[1], polygons, unit, mode, error);
-    for (int k = 1; k <= polygons; ++k) {
-        if (iocountrefused(r.natpolypoints[static_cast<std::size_t>(k)], kAtMaxPoints,
-                           "POINTS OF AQUITARD-POLYGON" + format::integer(k, 4), error)) {
+    auto kinds = r.jatpointkind;
+    auto sides = r.jatpointside;
+    iotransfer4(&kinds[1], n, unit, mode, error);
+    iotransfer4(&sides[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0) {
+        if (iokindsrefused(kinds, sides, n, static_cast<int>(AquitardKind::kMultiHead),
+                           static_cast<int>(AquitardKind::kLeaky), QvAtRecord::kBoundaries,
+                           "AQUITARD POINT", error)) {
             return;
         }
+        r.jatpointkind = kinds;
+        r.jatpointside = sides;
+    }
+    for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
+    if (iotransferchecked(
+            &r.natpolypoints[1], polygons, unit, mode, error, true, [&](int k, int count) {
+                return iocountrefused(count, kAtMaxPoints,
+                                      "POINTS OF AQUITARD-POLYGON" + format::integer(k, 4), error);
+            })) {
+        return;
     }
     iotransfer8(&r.zatpoints[1], n, unit, mode, error);
     iotransfer16(&r.zatpointd[1], n, unit, mode, error);
@@ -215,30 +223,38 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     iotransfer8(&r.atcoef[1], n, unit, mode, error);
     iotransfer8(&r.atpolycoef[1], polygons, unit, mode, error);
     iotransfer8(&r.atdelta[1], n, unit, mode, error);
-    iotransfer4(&r.natmresnext, 1, unit, mode, error);
-    iotransfer4(&r.natmheadnext, 1, unit, mode, error);
-    if (iocountrefused(r.natmresnext, QvAtRecord::kMaxRows + 1, "AQUITARD MRES TABLE ROWS",
-                       error) ||
-        iocountrefused(r.natmheadnext, QvAtRecord::kMaxRows + 1, "AQUITARD MFHE TABLE ROWS",
-                       error)) {
+    std::array<int, 2> next = {r.natmresnext, r.natmheadnext};
+    iotransfer4(next.data(), 2, unit, mode, error);
+    if (iocountrefused(next[0], QvAtRecord::kMaxRows + 1, "AQUITARD MRES TABLE ROWS", error) ||
+        iocountrefused(next[1], QvAtRecord::kMaxRows + 1, "AQUITARD MFHE TABLE ROWS", error)) {
         return;
     }
+    r.natmresnext = next[0];
+    r.natmheadnext = next[1];
     iotransfer8(&r.atmresval[1], r.natmresnext, unit, mode, error);
     iotransfer8(&r.atmressep[1], r.natmresnext, unit, mode, error);
     iotransfer8(&r.atmheadval[1], r.natmheadnext, unit, mode, error);
     iotransfer8(&r.atmheadsep[1], r.natmheadnext, unit, mode, error);
-    iotransfer4(&r.natmrespairs[1], n, unit, mode, error);
-    iotransfer4(&r.natmheadpairs[1], n, unit, mode, error);
-    iotransfer4(&r.jatmresstart[1], n, unit, mode, error);
-    iotransfer4(&r.jatmheadstart[1], n, unit, mode, error);
-    if (atTableRowsRefused(r.jatmresstart, r.natmrespairs, "MRES", error) ||
-        atTableRowsRefused(r.jatmheadstart, r.natmheadpairs, "MFHE", error)) {
+    auto resPairs = r.natmrespairs;
+    auto headPairs = r.natmheadpairs;
+    auto resStarts = r.jatmresstart;
+    auto headStarts = r.jatmheadstart;
+    for (auto* table : {&resPairs, &headPairs, &resStarts, &headStarts}) {
+        iotransfer4(&(*table)[1], n, unit, mode, error);
+    }
+    if (atTableRowsRefused(resStarts, resPairs, "MRES", error) ||
+        atTableRowsRefused(headStarts, headPairs, "MFHE", error)) {
         return;
     }
-    if (mode == kIoRead && error == 0 &&
-        (atTableRowsUnread(r.jatmresstart, r.natmrespairs, r.natmresnext, "MRES", error) ||
-         atTableRowsUnread(r.jatmheadstart, r.natmheadpairs, r.natmheadnext, "MFHE", error))) {
-        return;
+    if (mode == kIoRead && error == 0) {
+        if (atTableRowsUnread(resStarts, resPairs, r.natmresnext, "MRES", error) ||
+            atTableRowsUnread(headStarts, headPairs, r.natmheadnext, "MFHE", error)) {
+            return;
+        }
+        r.natmrespairs = resPairs;
+        r.natmheadpairs = headPairs;
+        r.jatmresstart = resStarts;
+        r.jatmheadstart = headStarts;
     }
     for (int i = 1; i <= n; ++i) {
         iotransferlabel(r.atlabel[static_cast<std::size_t>(i)], unit, mode, error);
@@ -264,10 +280,8 @@ void atio(int mode, int unit, int& error) {
     r.nat = counts[0];
     r.natpoly = counts[1];
     for (const int kind : kAtTotalsOrder) {
-        int& total = r.natkind[static_cast<std::size_t>(kind)];
-        iotransfer4(&total, 1, unit, mode, error);
-        if (iocountrefused(total, kAtMaxPoints, "AQUITARD " + atKindName(kind) + " DATA POINTS",
-                           error)) {
+        if (iotransfercount(r.natkind[static_cast<std::size_t>(kind)], kAtMaxPoints,
+                            "AQUITARD " + atKindName(kind) + " DATA POINTS", unit, mode, error)) {
             return;
         }
     }

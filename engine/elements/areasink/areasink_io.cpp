@@ -22,25 +22,27 @@ constexpr int kArMaxElements = QvArRecord::kMaxElements;
 // Signed element numbers of box entries (negative on a layer's bottom) read from a file: each
 // must name an element slot (the lists of a build stay as they were until the next build, so they
 // may name elements since removed); true after the refusal of the first that does not.
-bool arEntriesRefused(const std::int32_t* entries, int count, const std::string& what, int& error) {
-    for (int j = 0; j < count; ++j) {
-        const std::int32_t e = entries[j];
-        if (e != 0 && e >= -kArMaxElements && e <= kArMaxElements) continue;
-        return ioindexrefused(e, kArMaxElements, what + ", ENTRY" + format::integer(j + 1, 5),
-                              error);
-    }
-    return false;
+bool arEntriesRefused(std::int32_t* entries, int count, const std::string& what, int unit, int mode,
+                      int& error) {
+    return iotransferchecked(entries, count, unit, mode, error, false, [&](int j, std::int32_t e) {
+        if (e != 0 && e >= -kArMaxElements && e <= kArMaxElements) {
+            return false;
+        }
+        return ioindexrefused(e, kArMaxElements, what + ", ENTRY" + format::integer(j, 5), error);
+    });
 }
 
 // A box lists its layers one after the other: on a read, the counts of the layers in use add up
 // to at most the box's total; the layers beyond them list nothing.
-bool arLayerCountsRefused(int outside, int layers, int& error) {
+bool arLayerCountsRefused(
+    std::array<std::array<int, QvArRecord::kLayers + 1>, kMaxBoxSlots + 1>& counts, int outside,
+    int layers, int& error) {
     QvArRecord& r = QvAr;
     for (int b = 1; b <= outside; ++b) {
         const auto box = static_cast<std::size_t>(b);
         int listed = 0;
         for (int layer = 1; layer <= layers; ++layer) {
-            const int count = r.arboxcount[box][static_cast<std::size_t>(layer)];
+            const int count = counts[box][static_cast<std::size_t>(layer)];
             if (iocountrefused(count, r.arboxtotal[box] - listed,
                                "AREA-ELEMENTS OF LAYER" + format::integer(layer, 2) + " IN BOX" +
                                    format::integer(b, 4),
@@ -50,7 +52,7 @@ bool arLayerCountsRefused(int outside, int layers, int& error) {
             listed += count;
         }
         for (int layer = layers + 1; layer <= QvArRecord::kLayers; ++layer) {
-            r.arboxcount[box][static_cast<std::size_t>(layer)] = 0;
+            counts[box][static_cast<std::size_t>(layer)] = 0;
         }
     }
     return false;
@@ -65,12 +67,11 @@ bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
         for (std::size_t side = 1; side <= 2; ++side) {
             int kind = 0;
             for (auto* counts : {&r.arnumgiven, &r.arnumres, &r.arnummres}) {
-                iotransfer4(&(*counts)[side][l], 1, unit, mode, error);
-                if (iocountrefused((*counts)[side][l], kArMaxElements,
-                                   "KIND" + format::integer(++kind, 2) + " AREA-ELEM. LAYER" +
-                                       format::integer(layer, 2) + " SIDE" +
-                                       format::integer(static_cast<int>(side), 2),
-                                   error)) {
+                if (iotransfercount((*counts)[side][l], kArMaxElements,
+                                    "KIND" + format::integer(++kind, 2) + " AREA-ELEM. LAYER" +
+                                        format::integer(layer, 2) + " SIDE" +
+                                        format::integer(static_cast<int>(side), 2),
+                                    unit, mode, error)) {
                     return false;
                 }
             }
@@ -86,13 +87,11 @@ bool arTransferSideLists(QvArRecord::SideLists& lists, const QvArRecord::SideCou
     for (std::size_t side = 1; side <= 2; ++side) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            iotransfer4(&lists[side][l][1], counts[side][l], unit, mode, error);
-            if (mode == kIoRead && error == 0 &&
-                ioindicesrefused(&lists[side][l][1], counts[side][l], elements,
-                                 "KIND" + format::integer(kind, 2) + " AREA-ELEM. LAYER" +
-                                     format::integer(layer, 2) + " SIDE" +
-                                     format::integer(static_cast<int>(side), 2),
-                                 error)) {
+            if (iotransferindices(&lists[side][l][1], counts[side][l], elements,
+                                  "KIND" + format::integer(kind, 2) + " AREA-ELEM. LAYER" +
+                                      format::integer(layer, 2) + " SIDE" +
+                                      format::integer(static_cast<int>(side), 2),
+                                  unit, mode, error)) {
                 return false;
             }
         }
@@ -108,13 +107,12 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
     QvArRecord& r = QvAr;
     const int outside = sboutside();
     if (iocountrefused(outside, kMaxBoxSlots, "BOXES FOR AREA-ELEMENTS", error)) return false;
-    iotransfer4(&r.arboxtotal[1], outside, unit, mode, error);
-    for (int b = 1; b <= outside; ++b) {
-        if (iocountrefused(r.arboxtotal[static_cast<std::size_t>(b)],
-                           b == outside ? kArMaxElements : kMaxNearPerBox,
-                           "AREA-ELEMENTS IN BOX" + format::integer(b, 4), error)) {
-            return false;
-        }
+    if (iotransferchecked(
+            &r.arboxtotal[1], outside, unit, mode, error, true, [&](int b, int total) {
+                return iocountrefused(total, b == outside ? kArMaxElements : kMaxNearPerBox,
+                                      "AREA-ELEMENTS IN BOX" + format::integer(b, 4), error);
+            })) {
+        return false;
     }
     const int outsideTotal = r.arboxtotal[static_cast<std::size_t>(outside)];
     std::vector<std::int32_t> spare(static_cast<std::size_t>(outsideTotal) + 1, 0);
@@ -128,25 +126,29 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
             iotransfer4(spare.data() + 1, m, unit, mode, error);
             iotransfer4(spare.data() + 1, m, unit, mode, error);
         } else {
-            iotransfer4(&r.arboxentry[box][1], m, unit, mode, error);
-            if (mode == kIoRead && error == 0 &&
-                arEntriesRefused(&r.arboxentry[box][1], m,
-                                 "AREA-ELEMENTS LISTED IN BOX" + format::integer(b, 4), error)) {
+            if (arEntriesRefused(&r.arboxentry[box][1], m,
+                                 "AREA-ELEMENTS LISTED IN BOX" + format::integer(b, 4), unit, mode,
+                                 error)) {
                 return false;
             }
-            iotransfer4(&r.arboxnpiece[box][1], m, unit, mode, error);
+        }
+        const auto piecesRefused = [&](int j, int pieces) {
+            return iocountrefused(
+                pieces, QvArRecord::kPieces,
+                "PIECES OF ENTRY" + format::integer(j, 5) + " IN BOX" + format::integer(b, 4),
+                error);
+        };
+        if (b == outside) {
+            for (int j = 1; j <= m; ++j) {
+                if (piecesRefused(j, outsidePieces[static_cast<std::size_t>(j)])) return false;
+            }
+        } else {
+            if (iotransferchecked(&r.arboxnpiece[box][1], m, unit, mode, error, true,
+                                  piecesRefused)) {
+                return false;
+            }
             iotransfer4(&r.arboxnear[box][1], m, unit, mode, error);
             iotransfer4(&r.arboxcheck[box][1], m, unit, mode, error);
-        }
-        for (int j = 1; j <= m; ++j) {
-            const auto entry = static_cast<std::size_t>(j);
-            if (iocountrefused(
-                    b == outside ? outsidePieces[entry] : r.arboxnpiece[box][entry],
-                    QvArRecord::kPieces,
-                    "PIECES OF ENTRY" + format::integer(j, 5) + " IN BOX" + format::integer(b, 4),
-                    error)) {
-                return false;
-            }
         }
     }
     iotransfer4(&r.aroutcheck[1], elements, unit, mode, error);
@@ -158,46 +160,45 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
             for (int k = 1; k <= pieces; ++k) {
                 std::int32_t& piece =
                     b == outside ? spare[0] : r.arboxpiece[static_cast<std::size_t>(k)][box][entry];
-                iotransfer4(&piece, 1, unit, mode, error);
-                if (mode == kIoRead && error == 0 && b != outside &&
-                    ioindexrefused(piece, QvArRecord::kPieces,
-                                   "PIECE" + format::integer(k, 2) + " OF ENTRY" +
-                                       format::integer(j, 5) + " IN BOX" + format::integer(b, 4),
-                                   error)) {
+                if (iotransferchecked(&piece, 1, unit, mode, error, false, [&](int, int value) {
+                        return b != outside &&
+                               ioindexrefused(value, QvArRecord::kPieces,
+                                              "PIECE" + format::integer(k, 2) + " OF ENTRY" +
+                                                  format::integer(j, 5) + " IN BOX" +
+                                                  format::integer(b, 4),
+                                              error);
+                    })) {
                     return false;
                 }
             }
         }
     }
+    auto counts = r.arboxcount;
     for (int layer = 1; layer <= layers; ++layer) {
         iotransferfield(outside, unit, mode, error, [&](int b) -> int& {
-            return r.arboxcount[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
+            return counts[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
         });
     }
-    if (mode == kIoRead && error == 0 && arLayerCountsRefused(outside, layers, error)) {
+    if (mode == kIoRead && error == 0) {
+        if (arLayerCountsRefused(counts, outside, layers, error)) return false;
+        r.arboxcount = counts;
+    }
+    if (arEntriesRefused(&r.aroutentry[1], outsideTotal, "AREA-ELEMENTS LISTED OUTSIDE THE BOXES",
+                         unit, mode, error)) {
         return false;
     }
-    iotransfer4(&r.aroutentry[1], outsideTotal, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        arEntriesRefused(&r.aroutentry[1], outsideTotal, "AREA-ELEMENTS LISTED OUTSIDE THE BOXES",
-                         error)) {
+    if (iotransferchecked(
+            &r.aroutnpiece[1], outsideTotal, unit, mode, error, true, [&](int j, int pieces) {
+                return iocountrefused(pieces, QvArRecord::kPieces,
+                                      "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), error);
+            })) {
         return false;
-    }
-    iotransfer4(&r.aroutnpiece[1], outsideTotal, unit, mode, error);
-    for (int j = 1; j <= outsideTotal; ++j) {
-        if (iocountrefused(r.aroutnpiece[static_cast<std::size_t>(j)], QvArRecord::kPieces,
-                           "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), error)) {
-            return false;
-        }
     }
     for (int j = 1; j <= outsideTotal; ++j) {
         const auto entry = static_cast<std::size_t>(j);
-        for (int k = 1; k <= r.aroutnpiece[entry]; ++k) {
-            iotransfer4(&r.aroutpiece[entry][static_cast<std::size_t>(k)], 1, unit, mode, error);
-        }
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(&r.aroutpiece[entry][1], r.aroutnpiece[entry], QvArRecord::kPieces,
-                             "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), error)) {
+        if (iotransferindices(&r.aroutpiece[entry][1], r.aroutnpiece[entry], QvArRecord::kPieces,
+                              "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), unit, mode,
+                              error)) {
             return false;
         }
     }
@@ -211,12 +212,13 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     QvArRecord& r = QvAr;
     const int n = r.nar;
     if (!arTransferSideCounts(layers, unit, mode, error)) return;
-    iotransfer4(&r.arnumleak[1], boundaries, unit, mode, error);
-    for (int b = 1; b <= boundaries; ++b) {
-        if (iocountrefused(r.arnumleak[static_cast<std::size_t>(b)], kArMaxElements,
-                           "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), error)) {
-            return;
-        }
+    if (iotransferchecked(
+            &r.arnumleak[1], boundaries, unit, mode, error, true, [&](int b, int count) {
+                return iocountrefused(count, kArMaxElements,
+                                      "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2),
+                                      error);
+            })) {
+        return;
     }
     if (!arTransferSideLists(r.arlistgiven, r.arnumgiven, 1, n, layers, unit, mode, error) ||
         !arTransferSideLists(r.arlistres, r.arnumres, 2, n, layers, unit, mode, error) ||
@@ -225,10 +227,9 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     }
     for (int b = 1; b <= boundaries; ++b) {
         const auto boundary = static_cast<std::size_t>(b);
-        iotransfer4(&r.arlistleak[boundary][1], r.arnumleak[boundary], unit, mode, error);
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(&r.arlistleak[boundary][1], r.arnumleak[boundary], n,
-                             "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), error)) {
+        if (iotransferindices(&r.arlistleak[boundary][1], r.arnumleak[boundary], n,
+                              "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), unit, mode,
+                              error)) {
             return;
         }
     }
@@ -267,9 +268,8 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     iotransfer4(&r.arleakup, 1, unit, mode, error);
     iotransfer4(&r.artop, 1, unit, mode, error);
     for (Logical& on : r.ardrawon) iotransfer4(&on, 1, unit, mode, error);
-    iotransfer4(&r.arsbterms, 1, unit, mode, error);
-    if (iocountrefused(r.arsbterms, QvArRecord::kSideFarTerms, "FAR TERMS OF AREA-ELEMENT SIDES",
-                       error)) {
+    if (iotransfercount(r.arsbterms, QvArRecord::kSideFarTerms, "FAR TERMS OF AREA-ELEMENT SIDES",
+                        unit, mode, error)) {
         return;
     }
     for (int i = 1; i <= n; ++i) {
@@ -280,22 +280,26 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
             iotransfer4(&r.arsidelen[e][side], 1, unit, mode, error);
         }
     }
-    iotransfer4(&r.arlayer[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&r.arlayer[1], n, QvArRecord::kLayers, "LAYER OF AREA-ELEMENTS", error)) {
+    if (iotransferindices(&r.arlayer[1], n, QvArRecord::kLayers, "LAYER OF AREA-ELEMENTS", unit,
+                          mode, error)) {
         return;
     }
     iotransfer4(&r.arsbfar, 1, unit, mode, error);
     iotransfer4(&r.arconvex[1], n, unit, mode, error);
     if (!arTransferBoxes(n, layers, unit, mode, error)) return;
-    iotransfer4(&r.arkind[1], n, unit, mode, error);
-    iotransfer4(&r.arside[1], n, unit, mode, error);
     // The kind of each element and its side of the layer, or for a leaky one its boundary.
-    if (mode == kIoRead && error == 0 &&
-        iokindsrefused(r.arkind, r.arside, n, static_cast<int>(AreaSinkKind::kLeaky),
-                       static_cast<int>(AreaSinkKind::kLeaky), QvArRecord::kBoundaries,
-                       "AREA-ELEMENT", error)) {
-        return;
+    auto kinds = r.arkind;
+    auto sides = r.arside;
+    iotransfer4(&kinds[1], n, unit, mode, error);
+    iotransfer4(&sides[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0) {
+        if (iokindsrefused(kinds, sides, n, static_cast<int>(AreaSinkKind::kLeaky),
+                           static_cast<int>(AreaSinkKind::kLeaky), QvArRecord::kBoundaries,
+                           "AREA-ELEMENT", error)) {
+            return;
+        }
+        r.arkind = kinds;
+        r.arside = sides;
     }
     iotransfer4(&r.arsign[1], n, unit, mode, error);
     iotransfer4(&r.arrin[1], n, unit, mode, error);

@@ -49,20 +49,18 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
         iocountrefused(outside, kMaxBoxSlots, "BOXES FOR " + what, error);
         return false;
     }
-    iotransfer4(&boxes.nboxall[1], outside, unit, mode, error);
-    for (std::int32_t b = 1; b <= outside; ++b) {
-        if (iocountrefused(boxes.nboxall[static_cast<std::size_t>(b)],
-                           b == outside ? Max : kMaxNearPerBox,
-                           what + " IN BOX" + format::integer(b, 4), error)) {
-            return false;
-        }
+    if (iotransferchecked(&boxes.nboxall[1], outside, unit, mode, error, true,
+                          [&](std::int32_t b, std::int32_t count) {
+                              return iocountrefused(count, b == outside ? Max : kMaxNearPerBox,
+                                                    what + " IN BOX" + format::integer(b, 4),
+                                                    error);
+                          })) {
+        return false;
     }
     for (std::int32_t b = 1; b < outside; ++b) {
         const auto box = static_cast<std::size_t>(b);
-        iotransfer4(&boxes.boxlist[box][1], boxes.nboxall[box], unit, mode, error);
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(&boxes.boxlist[box][1], boxes.nboxall[box], Max,
-                             what + " LISTED IN BOX" + format::integer(b, 4), error)) {
+        if (iotransferindices(&boxes.boxlist[box][1], boxes.nboxall[box], Max,
+                              what + " LISTED IN BOX" + format::integer(b, 4), unit, mode, error)) {
             return false;
         }
     }
@@ -70,16 +68,23 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
         static_cast<std::size_t>(boxes.nboxall[static_cast<std::size_t>(outside)]), 0);
     iotransfer4(meaningless.data(), static_cast<std::int32_t>(meaningless.size()), unit, mode,
                 error);
-    iotransfer4(&boxes.outsidelist[1], elements, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&boxes.outsidelist[1],
-                         std::min(elements, boxes.nboxall[static_cast<std::size_t>(outside)]), Max,
-                         what + " LISTED OUTSIDE THE BOXES", error)) {
+    // Only the entries the outside box lists are meaningful.
+    const std::int32_t outsideListed =
+        std::min(elements, boxes.nboxall[static_cast<std::size_t>(outside)]);
+    if (iotransferchecked(&boxes.outsidelist[1], elements, unit, mode, error, false,
+                          [&](std::int32_t k, std::int32_t element) {
+                              return k <= outsideListed &&
+                                     ioindexrefused(element, Max,
+                                                    what + " LISTED OUTSIDE THE BOXES, ENTRY" +
+                                                        format::integer(k, 5),
+                                                    error);
+                          })) {
         return false;
     }
+    auto counts = boxes.nbox;
     for (std::int32_t layer = 1; layer <= layers; ++layer) {
         iotransferfield(outside, unit, mode, error, [&](std::int32_t b) -> std::int32_t& {
-            return boxes.nbox[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
+            return counts[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
         });
     }
     // A box's list holds its layers one after the other: a layer's count is at most what the
@@ -89,7 +94,7 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
         const auto box = static_cast<std::size_t>(b);
         std::int32_t listed = 0;
         for (std::int32_t layer = 1; layer <= layers; ++layer) {
-            const std::int32_t count = boxes.nbox[box][static_cast<std::size_t>(layer)];
+            const std::int32_t count = counts[box][static_cast<std::size_t>(layer)];
             if (iocountrefused(count, boxes.nboxall[box] - listed,
                                what + " OF LAYER" + format::integer(layer, 2) + " IN BOX" +
                                    format::integer(b, 4),
@@ -99,6 +104,7 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
             listed += count;
         }
     }
+    if (mode == kIoRead && error == 0) boxes.nbox = counts;
     // The lists read are those of a build that took the last box as the outside one.
     if (mode == kIoRead) boxes.outsidebox = outside;
     return true;

@@ -425,7 +425,9 @@ void cuForUnknowns(int layers, bool withInfluence, Complex z, F f) {
 // built on several threads at once, and the model is not evaluated again for each of their
 // entries. The rows of the same solution follow this pass, with the same strengths.
 void cuRecordHeadsUsed(int layers, const ControlPointTable& t) {
-    for (int i = cuFirstCp; i <= cuLastCp; ++i) {
+    // Only rows the table holds: a count past its capacity is refused by the solver.
+    const int last = std::min({cuLastCp, t.nCp, static_cast<int>(t.iCpAux.size()) - 1});
+    for (int i = std::max(cuFirstCp, 1); i <= last; ++i) {
         const std::int32_t aux = t.iCpAux[cuAt(i)];
         if (std::abs(t.iCpKind[cuAt(i)]) != kCodePotential || aux <= 0) continue;
         const std::int32_t s = custgetelistring(custgetcpel(aux));
@@ -504,9 +506,12 @@ double curessum(Complex z, std::int32_t e, int layer, std::int32_t c) {
 }
 
 void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
+    // The family's rows of this pass, none until its strings add them: a range of an earlier
+    // model's rows would be walked in this model's table.
+    cuFirstCp = table.iBlkCp[cuAt(table.nBlk)];
+    cuLastCp = cuFirstCp - 1;
     if (custgetnstr() == 0) return;
     cuSetPins(firstLayer, lastLayer);
-    cuFirstCp = table.iBlkCp[cuAt(table.nBlk)];
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
         if (layer < firstLayer || layer > lastLayer || custgetstrkind(s) == kCuGiven) continue;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -54,31 +55,32 @@ bool limitedCountRefused(std::int32_t count, std::int32_t limit, const std::stri
     return count > limit && storeRefused(error);
 }
 
-// A per-string count: each one not negative, their sum within the limit. The sum.
-bool perStringCountsRefused(std::int32_t strings, std::int32_t (*count)(std::int32_t),
-                            std::int32_t limit, const std::string& what, std::int32_t& total,
-                            int& error) {
+// Per-string counts (string s's at s - 1): each one not negative, their sum within the limit.
+// The sum.
+bool perStringCountsRefused(const std::vector<std::int32_t>& counts, std::int32_t limit,
+                            const std::string& what, std::int32_t& total, int& error) {
     total = 0;
-    for (std::int32_t s = 1; s <= strings; ++s) {
-        if (count(s) < 0) return countRefused(count(s), limit, what + format::integer(s, 4), error);
-        total += count(s);
+    for (std::size_t s = 0; s < counts.size(); ++s) {
+        const std::int32_t count = counts[s];
+        if (count < 0) {
+            return countRefused(count, limit,
+                                what + format::integer(static_cast<std::int32_t>(s + 1), 4), error);
+        }
+        total += count;
         if (total > limit) return storeRefused(error);
     }
     return false;
 }
 
-// Index tables: values above 32767 are refused before they are stored.
+// Index tables: values above 32767 are refused, and none is stored when one is.
 template <class Get, class Put>
 bool indexItemRefused(std::int32_t count, int unit, int mode, int& error, Get get, Put put) {
-    bool tooLarge = false;
-    transferItem(count, unit, mode, error, get, [&](std::int32_t i, std::int32_t v) {
-        if (v > kMaxStoredIndex) {
-            tooLarge = true;
-        } else {
-            put(i, v);
-        }
-    });
-    return tooLarge && storeRefused(error);
+    const auto values = moveItem(count, unit, mode, error, get);
+    for (const std::int32_t v : values) {
+        if (mode == kIoRead && v > kMaxStoredIndex) return storeRefused(error);
+    }
+    storeItem(values, mode, put);
+    return false;
 }
 
 // One node-function series of an element, moved through the vector forms.
@@ -127,9 +129,9 @@ void transferNodeFunctions(std::int32_t nodes, int unit, int mode, int& error) {
 
 // Degrees of freedom of every element, then per element its coefficients and order tables.
 bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
-    transferItem(nodes, unit, mode, error, custgeteldof, lfcustputeldof);
+    const auto dofs = moveItem(nodes, unit, mode, error, custgeteldof);
     for (std::int32_t e = 1; e <= nodes; ++e) {
-        const std::int32_t dof = custgeteldof(e);
+        const std::int32_t dof = dofs[static_cast<std::size_t>(e - 1)];
         if (dof < 0) {
             return countRefused(dof, CuStor::kMaxOrders,
                                 "ORDERS OF ELEMENT" + format::integer(e, 5), error);
@@ -143,6 +145,7 @@ bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
             return abortBlock(error);
         }
     }
+    storeItem(dofs, mode, lfcustputeldof);
     for (std::int32_t e = 1; e <= nodes; ++e) {
         const std::int32_t dof = custgeteldof(e);
         transferItem(
@@ -174,15 +177,17 @@ bool superblocksRefused(std::int32_t nodes, int layers, int unit, int mode, int&
     const std::int32_t boxes = sboutside();
     if (boxes > CuStor::kBoxSlots)
         return countRefused(boxes, CuStor::kBoxSlots, "SUPERBLOCK BOXES", error);
-    if (indexItemRefused(boxes, unit, mode, error, custgetmcusbtot, lfcustputmcusbtot)) {
-        return true;
+    const auto totals = moveItem(boxes, unit, mode, error, custgetmcusbtot);
+    for (const std::int32_t total : totals) {
+        if (mode == kIoRead && total > kMaxStoredIndex) return storeRefused(error);
     }
     for (std::int32_t b = 1; b <= boxes; ++b) {
-        if (countRefused(custgetmcusbtot(b), CuStor::kBoxList,
+        if (countRefused(totals[static_cast<std::size_t>(b - 1)], CuStor::kBoxList,
                          "CURVILINEAR ELEMENTS IN BOX" + format::integer(b, 4), error)) {
             return true;
         }
     }
+    storeItem(totals, mode, lfcustputmcusbtot);
     for (std::int32_t b = 1; b <= boxes; ++b) {
         if (indexItemRefused(
                 custgetmcusbtot(b), unit, mode, error,
@@ -273,26 +278,30 @@ constexpr PointGroup kControlPoints{custgetstrcpptr,
 
 bool pointGroupRefused(const PointGroup& g, std::int32_t strings, std::int32_t nodes, int unit,
                        int mode, int& error) {
-    transferItem(strings, unit, mode, error, g.firstGet, g.firstPut);
-    transferItem(strings, unit, mode, error, g.countGet, g.countPut);
+    const auto firsts = moveItem(strings, unit, mode, error, g.firstGet);
+    const auto counts = moveItem(strings, unit, mode, error, g.countGet);
     std::int32_t points = 0;
-    if (perStringCountsRefused(strings, g.countGet, g.limit, g.name, points, error)) return true;
+    if (perStringCountsRefused(counts, g.limit, g.name, points, error)) return true;
     for (std::int32_t s = 1; mode == kIoRead && error == 0 && s <= strings; ++s) {
-        if (g.countGet(s) > 0 &&
-            ioindexrefused(g.firstGet(s), points - g.countGet(s) + 1,
+        const std::int32_t count = counts[static_cast<std::size_t>(s - 1)];
+        if (count > 0 &&
+            ioindexrefused(firsts[static_cast<std::size_t>(s - 1)], points - count + 1,
                            std::string("FIRST ") + g.name + format::integer(s, 4), error)) {
             return abortBlock(error);
         }
     }
+    storeItem(firsts, mode, g.firstPut);
+    storeItem(counts, mode, g.countPut);
     transferItem(points, unit, mode, error, g.zGet, g.zPut);
-    transferItem(points, unit, mode, error, g.elementGet, g.elementPut);
+    const auto elements = moveItem(points, unit, mode, error, g.elementGet);
     for (std::int32_t p = 1; mode == kIoRead && error == 0 && p <= points; ++p) {
-        if (ioindexrefused(g.elementGet(p), nodes,
+        if (ioindexrefused(elements[static_cast<std::size_t>(p - 1)], nodes,
                            std::string("ELEMENT OF ") + g.name + " POINT" + format::integer(p, 7),
                            error)) {
             return abortBlock(error);
         }
     }
+    storeItem(elements, mode, g.elementPut);
     transferItem(points, unit, mode, error, g.arcGet, g.arcPut);
     for (std::int32_t selector = 1; selector <= 2; ++selector) {
         transferItem(
@@ -400,24 +409,25 @@ void cuio(int mode, int unit, int& error) {
     if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
     lfcustputnstr(strings);
     for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
-        transferItem(
-            layers, unit, mode, error, [kind](std::int32_t l) { return custgetnstrlk(l, kind); },
-            [kind](std::int32_t l, std::int32_t v) { lfcustputnstrlk(l, kind, v); });
+        const auto counts = moveItem(layers, unit, mode, error,
+                                     [kind](std::int32_t l) { return custgetnstrlk(l, kind); });
         for (int layer = 1; layer <= layers; ++layer) {
-            if (countRefused(custgetnstrlk(layer, kind), CuStor::kMaxStrings,
+            if (countRefused(counts[static_cast<std::size_t>(layer - 1)], CuStor::kMaxStrings,
                              "STRINGS OF LAYER" + format::integer(layer, 2) + " AND KIND" +
                                  format::integer(kind, 3),
                              error)) {
                 return;
             }
         }
+        storeItem(counts, mode,
+                  [kind](std::int32_t l, std::int32_t v) { lfcustputnstrlk(l, kind, v); });
     }
-    transferItem(strings, unit, mode, error, custgetstrnnode, lfcustputstrnnode);
+    const auto nodeCounts = moveItem(strings, unit, mode, error, custgetstrnnode);
     std::int32_t nodes = 0;
-    if (perStringCountsRefused(strings, custgetstrnnode, CuStor::kMaxNodes, "NODES OF STRING",
-                               nodes, error)) {
+    if (perStringCountsRefused(nodeCounts, CuStor::kMaxNodes, "NODES OF STRING", nodes, error)) {
         return;
     }
+    storeItem(nodeCounts, mode, lfcustputstrnnode);
     transferItem(nodes, unit, mode, error, custgetelz, lfcustputelz);
     transferItem(nodes, unit, mode, error, custgetelanchor, lfcustputelanchor);
     transferItem(strings, unit, mode, error, custgetstrgeom, lfcustputstrgeom);
@@ -433,13 +443,12 @@ void cuio(int mode, int unit, int& error) {
     }
     for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
         for (int layer = 1; layer <= layers; ++layer) {
-            transferItem(
-                custgetnstrlk(layer, kind), unit, mode, error,
-                [&](std::int32_t j) { return custgetstrlk(j, layer, kind); },
-                [&](std::int32_t j, std::int32_t v) { lfcustputstrlk(j, layer, kind, v); });
+            const auto listed =
+                moveItem(custgetnstrlk(layer, kind), unit, mode, error,
+                         [&](std::int32_t j) { return custgetstrlk(j, layer, kind); });
             for (std::int32_t j = 1;
                  mode == kIoRead && error == 0 && j <= custgetnstrlk(layer, kind); ++j) {
-                if (ioindexrefused(custgetstrlk(j, layer, kind), strings,
+                if (ioindexrefused(listed[static_cast<std::size_t>(j - 1)], strings,
                                    "STRING LISTED FOR LAYER" + format::integer(layer, 2) +
                                        " AND KIND" + format::integer(kind, 3),
                                    error)) {
@@ -447,6 +456,8 @@ void cuio(int mode, int unit, int& error) {
                     return;
                 }
             }
+            storeItem(listed, mode,
+                      [&](std::int32_t j, std::int32_t v) { lfcustputstrlk(j, layer, kind, v); });
         }
     }
     transferItem(strings, unit, mode, error, custgetstrelptr, lfcustputstrelptr);

@@ -1,12 +1,13 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 
+#include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
 #include "engine/elements/common/index_limit.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
-QvCuStorRecord QvCuStor;
+constinit QvCuStorRecord QvCuStor;
 QvCuRecord QvCu;
 
 namespace {
@@ -202,17 +203,17 @@ void cublankdplabels() {
 }
 
 void cureset() {
-    lfcustputnstr(0);
-    lfcustputnreal(0);
-    lfcustputncomplex(0);
-    for (int layer = 1; layer <= QvCuStorRecord::kLayers; ++layer) {
-        for (int kind = 1; kind <= QvCuStorRecord::kKinds; ++kind) lfcustputnstrlk(layer, kind, 0);
-    }
-    QvCu.solved = kFalse;
-    QvCu.checkKind = 1;
-    QvCu.checkFirst = 1;
-    QvCu.checkLast = 0;
-    QvCu.checkLayer = 1;
+    // A fresh record: nothing of the strings before stays in the tables (a model entered or read
+    // next solves as in a new session, and no number of theirs is walked again). The module's
+    // settings stay, as its menu keeps them; the solved flag and the check range start again.
+    freshRecordFrom(QvCuStor);
+    const QvCuRecord kept = QvCu;
+    QvCu = QvCuRecord{};
+    QvCu.dofDefault = kept.dofDefault;
+    QvCu.overspecDefault = kept.overspecDefault;
+    QvCu.drawNodes = kept.drawNodes;
+    QvCu.sbFar = kept.sbFar;
+    QvCu.sbTr = kept.sbTr;
     cusetsync(kTrue);
     soinvalidate();
 }

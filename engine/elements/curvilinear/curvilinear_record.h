@@ -21,9 +21,8 @@
 
 namespace zyfon {
 
-// The record's arrays carry no initialiser: the one record is a static object and so all zero
-// before the program runs, and an initialiser would have every program start write them again.
-// A record made otherwise must be value-initialised (`{}`), which zeroes them.
+// The one record is constant-initialised (constinit): its load image is its fresh state, written by
+// no program start, which a reset copies back block by block (freshRecordFrom).
 struct QvCuStorRecord {
     static constexpr int kMaxStrings = 250;
     static constexpr int kMaxNodes = 2500;  // nodes and elements over all strings
@@ -44,69 +43,69 @@ struct QvCuStorRecord {
     using PerOrder = std::array<Table<T, kMaxOrders>, kMaxNodes + 1>;  // [e][k]
 
     // Series group.
-    Table<std::int32_t, kMaxNodes> eldof;
-    PerOrder<std::int32_t> elnearptr;
-    PerOrder<std::int32_t> elnearcount;
-    PerOrder<std::int32_t> elfcorrptr;
-    PerOrder<std::int32_t> elfcorrcount;
-    PerOrder<std::int32_t> elfexpptr;
-    PerOrder<std::int32_t> elfexpcount;
-    Table<std::int32_t, kMaxNodes> elneartotptr;
-    Table<std::int32_t, kMaxNodes> elneartotcount;
-    Table<std::int32_t, kMaxNodes> elfcorrtotptr;
-    Table<std::int32_t, kMaxNodes> elfcorrtotcount;
-    Table<std::int32_t, kMaxNodes> elfexptotptr;
-    Table<std::int32_t, kMaxNodes> elfexptotcount;
+    Table<std::int32_t, kMaxNodes> eldof{};
+    PerOrder<std::int32_t> elnearptr{};
+    PerOrder<std::int32_t> elnearcount{};
+    PerOrder<std::int32_t> elfcorrptr{};
+    PerOrder<std::int32_t> elfcorrcount{};
+    PerOrder<std::int32_t> elfexpptr{};
+    PerOrder<std::int32_t> elfexpcount{};
+    Table<std::int32_t, kMaxNodes> elneartotptr{};
+    Table<std::int32_t, kMaxNodes> elneartotcount{};
+    Table<std::int32_t, kMaxNodes> elfcorrtotptr{};
+    Table<std::int32_t, kMaxNodes> elfcorrtotcount{};
+    Table<std::int32_t, kMaxNodes> elfexptotptr{};
+    Table<std::int32_t, kMaxNodes> elfexptotcount{};
     std::int32_t nreal = 0;
-    Table<std::int32_t, kMaxStrings> strrealptr;
+    Table<std::int32_t, kMaxStrings> strrealptr{};
     std::int32_t ncomplex = 0;
-    Table<std::int32_t, kMaxStrings> strcomplexptr;
+    Table<std::int32_t, kMaxStrings> strcomplexptr{};
 
     // String and element group.
     std::int32_t nstr = 0;
-    std::array<Table<std::int32_t, kKinds>, kLayers + 1> nstrlk;  // [layer][kind]
-    Table<std::int32_t, kMaxStrings> strgeom;
-    Table<std::int32_t, kMaxStrings> strnnode;
-    Table<std::int32_t, kMaxStrings> strnel;
-    Table<std::int32_t, kMaxStrings> strlayer;
-    Table<std::int32_t, kMaxStrings> strkind;
-    Table<Logical, kMaxStrings> stropen;
-    std::array<Table<Logical, 2>, kMaxStrings + 1> strtypeflags;  // [s][flag]
+    std::array<Table<std::int32_t, kKinds>, kLayers + 1> nstrlk{};  // [layer][kind]
+    Table<std::int32_t, kMaxStrings> strgeom{};
+    Table<std::int32_t, kMaxStrings> strnnode{};
+    Table<std::int32_t, kMaxStrings> strnel{};
+    Table<std::int32_t, kMaxStrings> strlayer{};
+    Table<std::int32_t, kMaxStrings> strkind{};
+    Table<Logical, kMaxStrings> stropen{};
+    std::array<Table<Logical, 2>, kMaxStrings + 1> strtypeflags{};  // [s][flag]
     std::array<std::array<Table<std::int32_t, kMaxStrings>, kKinds + 1>, kLayers + 1>
-        strlk;  // [layer][kind][position]
-    Table<std::int32_t, kMaxStrings> strelptr;
-    Table<Logical, kMaxNodes> eltip;
-    Table<Logical, kMaxNodes> elstraight;
-    Table<std::int32_t, kMaxNodes> icueltprev;
-    Table<std::int32_t, kMaxNodes> icueltnext;
-    Table<std::int32_t, kMaxNodes> elistring;
-    std::array<Table<Logical, 2>, kMaxNodes + 1> nodestrengthflags;  // [node][imu]
-    Table<Logical, kMaxStrings> strqunknown;
-    Table<std::int32_t, kMaxStrings> strstartnode;
+        strlk{};  // [layer][kind][position]
+    Table<std::int32_t, kMaxStrings> strelptr{};
+    Table<Logical, kMaxNodes> eltip{};
+    Table<Logical, kMaxNodes> elstraight{};
+    Table<std::int32_t, kMaxNodes> icueltprev{};
+    Table<std::int32_t, kMaxNodes> icueltnext{};
+    Table<std::int32_t, kMaxNodes> elistring{};
+    std::array<Table<Logical, 2>, kMaxNodes + 1> nodestrengthflags{};  // [node][imu]
+    Table<Logical, kMaxStrings> strqunknown{};
+    Table<std::int32_t, kMaxStrings> strstartnode{};
 
     // Data points and control points.
-    Table<std::int32_t, kMaxStrings> strdpptr;
-    Table<std::int32_t, kMaxStrings> strndp;
-    Table<std::int32_t, kMaxDataPoints> dpel;
+    Table<std::int32_t, kMaxStrings> strdpptr{};
+    Table<std::int32_t, kMaxStrings> strndp{};
+    Table<std::int32_t, kMaxDataPoints> dpel{};
     // The label a data point was given with, blank without one: the engine's copy of the label
     // its String Data point shows in the window, which model scripts write after the values.
-    Table<LabelText, kMaxDataPoints> dplabel;
-    Table<std::int32_t, kMaxStrings> strcpptr;
-    Table<std::int32_t, kMaxStrings> strncp;
-    Table<std::int32_t, kMaxControlPoints> cpel;
+    Table<LabelText, kMaxDataPoints> dplabel{};
+    Table<std::int32_t, kMaxStrings> strcpptr{};
+    Table<std::int32_t, kMaxStrings> strncp{};
+    Table<std::int32_t, kMaxControlPoints> cpel{};
 
     // Keys.
-    Table<FixedText<kKeyLength>, kMaxStrings> strkey;
+    Table<FixedText<kKeyLength>, kMaxStrings> strkey{};
 
     // Superblocks: carried by the solution file only.
-    std::array<Table<std::int32_t, kBoxList>, kBoxSlots + 1> jcusbptr;  // [box][i]
-    Table<std::int32_t, kBoxSlots> mcusbtot;
-    std::array<Table<std::int32_t, kLayers>, kBoxSlots + 1> mcusb;  // [box][layer]
-    Table<std::int32_t, kMaxNodes> jcusbptrfar;
+    std::array<Table<std::int32_t, kBoxList>, kBoxSlots + 1> jcusbptr{};  // [box][i]
+    Table<std::int32_t, kBoxSlots> mcusbtot{};
+    std::array<Table<std::int32_t, kLayers>, kBoxSlots + 1> mcusb{};  // [box][layer]
+    Table<std::int32_t, kMaxNodes> jcusbptrfar{};
 
     // Reals.
-    Table<double, kMaxNodes> eloverspec;
-    Table<double, kMaxNodes> elarclength;
+    Table<double, kMaxNodes> eloverspec{};
+    Table<double, kMaxNodes> elarclength{};
 };
 
 extern QvCuStorRecord QvCuStor;
@@ -334,9 +333,9 @@ inline std::int32_t custmaxdatapoints() {
 // Blanks the labels of all data points: a solution file carries none.
 void cublankdplabels();
 
-// Removes all curvilinear strings: the counts of strings and of the pools become 0, the solved
-// flag false, the check range kind 1, positions 1 to 0 in layer 1, the change flag true and the
-// solution invalid; the other tables keep their values until overwritten.
+// Removes all curvilinear strings: the tables as a new session has them (QvCuStorRecord{}), the
+// solved flag false, the check range kind 1, positions 1 to 0 in layer 1, the change flag true and
+// the solution invalid. DOF, OVERSPEC, DRAWNODE, SBFAR and SBTR stay.
 void cureset();
 
 }  // namespace zyfon

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
@@ -23,24 +24,27 @@ bool aborted(bool refused, int& error) {
 // The file's first points, point and segment counts, checked before they index the point
 // tables: every geometry's points and segments lie within the 2500 points, and (a file read)
 // among the points the file holds.
-bool layoutRefused(std::int32_t strings, int& error) {
+bool layoutRefused(const std::vector<std::int32_t>& firsts, const std::vector<std::int32_t>& counts,
+                   const std::vector<std::int32_t>& segments, int& error) {
+    const auto strings = static_cast<std::int32_t>(firsts.size());
+    const auto at = [](std::int32_t s) { return static_cast<std::size_t>(s - 1); };
     std::int32_t points = 0;
     for (std::int32_t s = 1; s <= strings; ++s) {
         const std::string which = " OF STRING" + format::integer(s, 4);
-        const std::int32_t first = ststgetptr(s);
+        const std::int32_t first = firsts[at(s)];
+        const std::int32_t count = counts[at(s)];
         if (iocountrefused(first, QvStStorRecord::kMaxPoints, "FIRST POINT" + which, error) ||
-            iocountrefused(ststgetnpoint(s), QvStStorRecord::kMaxPoints - std::max(first, 1) + 1,
+            iocountrefused(count, QvStStorRecord::kMaxPoints - std::max(first, 1) + 1,
                            "POINTS" + which, error) ||
-            iocountrefused(ststgetnseg(s), std::max(ststgetnpoint(s) - 1, 0), "SEGMENTS" + which,
-                           error)) {
+            iocountrefused(segments[at(s)], std::max(count - 1, 0), "SEGMENTS" + which, error)) {
             return true;
         }
-        points += ststgetnpoint(s);
+        points += count;
     }
     if (iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error)) return true;
     for (std::int32_t s = 1; s <= strings; ++s) {
-        const std::int32_t count = ststgetnpoint(s);
-        if (count > 0 && ioindexrefused(ststgetptr(s), points - count + 1,
+        const std::int32_t count = counts[at(s)];
+        if (count > 0 && ioindexrefused(firsts[at(s)], points - count + 1,
                                         "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
             return true;
         }
@@ -58,11 +62,14 @@ void stio(int mode, int unit, int& error) {
         return;
     }
     lfststputnstr(strings);
-    transferItem(strings, unit, mode, error, ststgetptr, lfststputptr);
-    transferItem(strings, unit, mode, error, ststgetnpoint, lfststputnpoint);
-    transferItem(strings, unit, mode, error, ststgetnseg, lfststputnseg);
+    const auto firsts = moveItem(strings, unit, mode, error, ststgetptr);
+    const auto counts = moveItem(strings, unit, mode, error, ststgetnpoint);
+    const auto segments = moveItem(strings, unit, mode, error, ststgetnseg);
     transferItem(strings, unit, mode, error, ststgetopen, lfststputopen);
-    if (mode == kIoRead && aborted(layoutRefused(strings, error), error)) return;
+    if (mode == kIoRead && aborted(layoutRefused(firsts, counts, segments, error), error)) return;
+    storeItem(firsts, mode, lfststputptr);
+    storeItem(counts, mode, lfststputnpoint);
+    storeItem(segments, mode, lfststputnseg);
     for (std::int32_t s = 1; s <= strings; ++s) {
         StringKey key;
         ststgetkey(s, key);

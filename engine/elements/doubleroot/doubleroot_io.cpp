@@ -1,5 +1,7 @@
 #include "engine/elements/doubleroot/doubleroot_io.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/command/format.h"
@@ -34,12 +36,22 @@ bool refuseElement(int i, const std::string& what, int& error) {
     return true;
 }
 
+// What the block moves before it checks the elements: the group tables and the element table, moved
+// through a copy that a read stores only once the checks pass.
+struct DrTables {
+    QvDrRecord::KindLayer groupCount{};
+    QvDrRecord::KindLayer groupFirst{};
+    int count = 0;
+    QvDrRecord::PerSlot<DoubleRootElement> element{};
+    QvDrRecord::PerSlot<int> polynomialStart{};
+    QvDrRecord::PerSlot<int> poleStart{};
+};
+
 // The values a file gives each element, before anything indexes with them: kind, layer, orders,
 // poles and control points that the element could have been stored with, a length, the order by
 // layer and kind the groups are built from, and coefficient runs that fit the stores. (The names
 // are short so that each message line keeps its number.)
-bool elementsRefused(int& error) {
-    const QvDrRecord& s = QvDr;
+bool elementsRefused(const DrTables& s, int& error) {
     int polynomial = 0;
     int poles = 0;
     for (int i = 1; i <= s.count; ++i) {
@@ -75,8 +87,7 @@ bool elementsRefused(int& error) {
 }
 
 // The group tables of the layers in use: each group within the elements read.
-bool groupsRefused(int layers, int& error) {
-    const QvDrRecord& s = QvDr;
+bool groupsRefused(const DrTables& s, int layers, int& error) {
     for (int l = 1; l <= layers; ++l) {
         for (int k = 1; k <= kDoubleRootKinds; ++k) {
             const int count = s.groupCount[k][l];
@@ -93,9 +104,9 @@ bool groupsRefused(int layers, int& error) {
 }
 
 template <class Field>
-void perElement(int unit, int mode, int& error, Field field) {
+void perElement(DrTables& t, int unit, int mode, int& error, Field field) {
     iotransferfield(
-        QvDr.count, unit, mode, error, [&](int i) -> auto& { return field(QvDr.element[i]); });
+        t.count, unit, mode, error, [&](int i) -> auto& { return field(t.element[i]); });
 }
 
 // A run of a value of the elements of one kind in layers 1..layers.
@@ -116,44 +127,54 @@ void perGroup(int kind, int firstLayer, int lastLayer, int unit, int mode, int& 
 void drio(int mode, int unit, int& error) {
     QvDrRecord& s = QvDr;
     const int layers = aqnlayers();
-    for (QvDrRecord::KindLayer* table : {&s.groupCount, &s.groupFirst}) {
+    // The record is written from the same copy, so that both directions move the same values.
+    const auto tables = std::make_unique<DrTables>(
+        DrTables{s.groupCount, s.groupFirst, s.count, s.element, s.polynomialStart, s.poleStart});
+    DrTables& t = *tables;
+    for (QvDrRecord::KindLayer* table : {&t.groupCount, &t.groupFirst}) {
         for (int l = 1; l <= layers; ++l) {
             iotransferfield(kDoubleRootKinds, unit, mode, error,
                             [&](int k) -> int& { return (*table)[k][l]; });
         }
     }
-    int count = s.count;
-    iotransfer4(&count, 1, unit, mode, error);
-    if (iocountrefused(count, QvDrRecord::kMaxSlots, "DOUBLE-ROOT ELEMENTS", error, 4)) return;
-    s.count = count;
-    iotransfer4(&s.polynomialTotal, 1, unit, mode, error);
-    if (variablesRefused(s.polynomialTotal, "CENTRAL POLYNOMIALS", error)) return;
-    iotransfer4(&s.poleTotal, 1, unit, mode, error);
-    if (variablesRefused(s.poleTotal, "EXPANSIONS ABOUT POLES", error)) return;
-    for (int i = 1; i <= s.count; ++i) iotransferlabel(s.element[i].label, unit, mode, error);
+    iotransfer4(&t.count, 1, unit, mode, error);
+    if (iocountrefused(t.count, QvDrRecord::kMaxSlots, "DOUBLE-ROOT ELEMENTS", error, 4)) return;
+    std::array<int, 2> totals = {s.polynomialTotal, s.poleTotal};
+    iotransfer4(&totals[0], 1, unit, mode, error);
+    if (variablesRefused(totals[0], "CENTRAL POLYNOMIALS", error)) return;
+    iotransfer4(&totals[1], 1, unit, mode, error);
+    if (variablesRefused(totals[1], "EXPANSIONS ABOUT POLES", error)) return;
+    for (int i = 1; i <= t.count; ++i) iotransferlabel(t.element[i].label, unit, mode, error);
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.ends[0]; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.ends[0]; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.ends[1]; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.ends[1]; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.controlPoints; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.controlPoints; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.polynomialOrder; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.polynomialOrder; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poles; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poles; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poleOrder; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poleOrder; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poleRadius; });
-    iotransferfield(s.count, unit, mode, error,
-                    [](int i) -> int& { return QvDr.polynomialStart[i]; });
-    iotransferfield(s.count, unit, mode, error, [](int i) -> int& { return QvDr.poleStart[i]; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.poleRadius; });
+    iotransfer4(&t.polynomialStart[1], t.count, unit, mode, error);
+    iotransfer4(&t.poleStart[1], t.count, unit, mode, error);
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.kind; });
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.kind; });
     perElement(
-        unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.layer; });
-    if (mode == kIoRead && error == 0 && (elementsRefused(error) || groupsRefused(layers, error))) {
-        return;
+        t, unit, mode, error, [](DoubleRootElement & e) -> auto& { return e.layer; });
+    if (mode == kIoRead && error == 0) {
+        if (elementsRefused(t, error) || groupsRefused(t, layers, error)) return;
+        s.groupCount = t.groupCount;
+        s.groupFirst = t.groupFirst;
+        s.count = t.count;
+        s.element = t.element;
+        s.polynomialStart = t.polynomialStart;
+        s.poleStart = t.poleStart;
+        s.polynomialTotal = totals[0];
+        s.poleTotal = totals[1];
     }
     if (s.polynomialTotal > 0) iotransfer4(&s.polynomial[1], s.polynomialTotal, unit, mode, error);
     if (s.poleTotal > 0) iotransfer8(&s.pole[1], s.poleTotal, unit, mode, error);

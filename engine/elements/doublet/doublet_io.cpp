@@ -54,9 +54,9 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
         return false;
     }
     transferInt(s.overspecification[i], unit, mode, error);
-    transferInt(s.layer[i], unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindexrefused(s.layer[i], kMaxLayers, "LAYER " + which, error)) {
+    if (iotransferchecked(&s.layer[i], 1, unit, mode, error, false, [&](int, int layer) {
+            return ioindexrefused(layer, kMaxLayers, "LAYER " + which, error);
+        })) {
         return false;
     }
     const int m = s.order[i];

@@ -36,28 +36,25 @@ std::array<LsIoKindList, 4> lsIoKindLists(QvLsRecord& r) {
 void lsio(int mode, int unit, int& error) {
     QvLsRecord& r = QvLs;
     const int layers = aqnlayers();
-    iotransfer4(&r.nls, 1, unit, mode, error);
-    if (iocountrefused(r.nls, kMaxLineSinks, "LINE-SINKS", error)) return;
+    if (iotransfercount(r.nls, kMaxLineSinks, "LINE-SINKS", unit, mode, error)) return;
     const int n = r.nls;
     const std::array<LsIoKindList, 4> kinds = lsIoKindLists(r);
     for (const LsIoKindList& kind : kinds) {
-        iotransfer4(&(*kind.count)[1], layers, unit, mode, error);
-        for (int layer = 1; layer <= layers; ++layer) {
-            if (iocountrefused((*kind.count)[static_cast<std::size_t>(layer)], kMaxLineSinks,
-                               std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
-                               error)) {
-                return;
-            }
+        if (iotransferchecked(
+                &(*kind.count)[1], layers, unit, mode, error, true, [&](int layer, int count) {
+                    return iocountrefused(
+                        count, kMaxLineSinks,
+                        std::string(kind.name) + " OF LAYER" + format::integer(layer, 2), error);
+                })) {
+            return;
         }
     }
     for (const LsIoKindList& kind : kinds) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            iotransfer4(&(*kind.list)[l][1], (*kind.count)[l], unit, mode, error);
-            if (mode == kIoRead && error == 0 &&
-                ioindicesrefused(&(*kind.list)[l][1], (*kind.count)[l], n,
-                                 std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
-                                 error)) {
+            if (iotransferindices(&(*kind.list)[l][1], (*kind.count)[l], n,
+                                  std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
+                                  unit, mode, error)) {
                 return;
             }
         }
@@ -80,9 +77,8 @@ void lsio(int mode, int unit, int& error) {
         iotransferlabel(r.lslabel[static_cast<std::size_t>(i)], unit, mode, error);
     }
     iotransfer4(&r.lssbfactor, 1, unit, mode, error);
-    iotransfer4(&r.lslayer[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&r.lslayer[1], n, QvLsRecord::kLayers, "LAYER OF LINE-SINKS", error)) {
+    if (iotransferindices(&r.lslayer[1], n, QvLsRecord::kLayers, "LAYER OF LINE-SINKS", unit, mode,
+                          error)) {
         return;
     }
     ioboxlists(r.boxes, sboutside(), n, layers, "LINE-SINKS", unit, mode, error);

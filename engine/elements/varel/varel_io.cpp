@@ -1,5 +1,7 @@
 #include "engine/elements/varel/varel_io.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,36 @@ bool qvCountRefused(std::int32_t mode, std::int32_t count, std::int32_t maximum,
     return mode == kIoRead && iocountrefused(count, maximum, what, error);
 }
 
+// The indices moved and, on a read, stored only when none is refused as qvIndicesRefused refuses.
+bool qvTransferIndices(std::int32_t mode, std::int32_t unit, std::int32_t* indices,
+                       std::int32_t count, std::int32_t maximum, const std::string& what,
+                       std::int32_t& error, std::int32_t lowest = 1) {
+    return iotransferindices(indices, count, maximum, what, unit, mode, error, lowest);
+}
+
+// count values moved through a list of their own and, on a read, stored only when refused(list)
+// refuses none of them.
+template <class Refused>
+bool qvTransferListChecked(std::int32_t mode, std::int32_t unit, std::int32_t* to,
+                           std::int32_t count, std::int32_t& error, Refused refused) {
+    if (count <= 0) return false;
+    std::vector<std::int32_t> read(to, to + count);
+    iotransfer4(read.data(), count, unit, mode, error);
+    if (mode != kIoRead || error != 0) return false;
+    if (refused(read.data())) return true;
+    std::copy(read.begin(), read.end(), to);
+    return false;
+}
+
+// A count moved and, on a read, stored only when qvCountRefused does not refuse it.
+bool qvTransferCount(std::int32_t mode, std::int32_t unit, std::int32_t& count,
+                     std::int32_t maximum, const std::string& what, std::int32_t& error) {
+    return iotransferchecked(&count, 1, unit, mode, error, false,
+                             [&](std::int32_t, std::int32_t value) {
+                                 return iocountrefused(value, maximum, what, error);
+                             });
+}
+
 void qvAbort(std::initializer_list<std::string_view> lines, std::int32_t& error) {
     luwrite(kErrors, lines);
     error = -2;
@@ -76,14 +108,13 @@ bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32
                 {&r.nptrr[b][l], R::kMaxPoints, "RESISTANCE QVAREA-ELEMENTS"},
                 {&r.nptrmr[b][l], R::kMaxPoints, "MULTI-RES. QVAREA-ELEMENTS"}};
             for (const Count& c : counts) {
-                iotransfer4(c.count, 1, unit, mode, error);
-                if (qvCountRefused(mode, *c.count, c.maximum, c.name, error)) return false;
+                if (qvTransferCount(mode, unit, *c.count, c.maximum, c.name, error)) return false;
             }
         }
     }
     for (std::int32_t s = 1; s <= boundaries; ++s) {
-        iotransfer4(&r.nptrl[qvAt(s)], 1, unit, mode, error);
-        if (qvCountRefused(mode, r.nptrl[qvAt(s)], R::kMaxPoints, "LEAKY QVAREA-ELEMENTS", error)) {
+        if (qvTransferCount(mode, unit, r.nptrl[qvAt(s)], R::kMaxPoints, "LEAKY QVAREA-ELEMENTS",
+                            error)) {
             return false;
         }
     }
@@ -100,8 +131,8 @@ bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32
             for (std::int32_t layer = 1; layer <= layers; ++layer) {
                 const auto l = qvAt(layer);
                 std::int32_t* data = &(*list.points)[b][l][1];
-                iotransfer4(data, (*list.counts)[b][l], unit, mode, error);
-                if (qvIndicesRefused(mode, data, (*list.counts)[b][l], r.nel, list.name, error)) {
+                if (qvTransferIndices(mode, unit, data, (*list.counts)[b][l], r.nel, list.name,
+                                      error)) {
                     return false;
                 }
             }
@@ -110,17 +141,15 @@ bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32
     for (std::size_t b = 1; b <= 2; ++b) {
         for (std::int32_t layer = 1; layer <= layers; ++layer) {
             const auto l = qvAt(layer);
-            iotransfer4(&r.jqvptrsc[b][l][1], r.nptrsc[b][l], unit, mode, error);
-            if (qvIndicesRefused(mode, &r.jqvptrsc[b][l][1], r.nptrsc[b][l], r.nconst,
-                                 "CONSTANT QVAREA-ELEMENT", error)) {
+            if (qvTransferIndices(mode, unit, &r.jqvptrsc[b][l][1], r.nptrsc[b][l], r.nconst,
+                                  "CONSTANT QVAREA-ELEMENT", error)) {
                 return false;
             }
         }
     }
     for (std::int32_t s = 1; s <= boundaries; ++s) {
-        iotransfer4(&r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], unit, mode, error);
-        if (qvIndicesRefused(mode, &r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], r.nel,
-                             "LEAKY QVAREA-ELEMENT", error)) {
+        if (qvTransferIndices(mode, unit, &r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], r.nel,
+                              "LEAKY QVAREA-ELEMENT", error)) {
             return false;
         }
     }
@@ -257,8 +286,8 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     R& r = QvQv;
     iotransfer4(r.label[1].data(), 4 * r.nel, unit, mode, error);
     iotransfer4(r.labelc[1].data(), 4 * r.nconst, unit, mode, error);
-    iotransfer4(&r.jqvcont[1], r.nel, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.jqvcont[1], r.nel, r.ncont, "QVAREA-POLYGON OF A POINT", error)) {
+    if (qvTransferIndices(mode, unit, &r.jqvcont[1], r.nel, r.ncont, "QVAREA-POLYGON OF A POINT",
+                          error)) {
         return false;
     }
     // The polygon layers: nel values, the first ncont of them meaning something.
@@ -275,30 +304,29 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
         }
         for (std::int32_t k = 1; k <= carried; ++k) r.jqvcontlay[qvAt(k)] = layers[qvAt(k - 1)];
     }
-    iotransfer4(&r.jqvbnptrcont[1], r.ncont, unit, mode, error);
     // Against the polygon store's size, then against the polygons of the file (read before).
-    if (qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnmaxpolygons(),
-                         "POLYGON OF A QVAREA-POLYGON", error) ||
-        qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnnpolygons(), "POLYGON OF QV-POLYGON",
-                         error)) {
+    if (qvTransferListChecked(mode, unit, &r.jqvbnptrcont[1], r.ncont, error,
+                              [&](const std::int32_t* read) {
+                                  return qvIndicesRefused(mode, read, r.ncont, bnmaxpolygons(),
+                                                          "POLYGON OF A QVAREA-POLYGON", error) ||
+                                         qvIndicesRefused(mode, read, r.ncont, bnnpolygons(),
+                                                          "POLYGON OF QV-POLYGON", error);
+                              })) {
         return false;
     }
     iotransfer4(&r.qvrowfirst, 1, unit, mode, error);
     iotransfer4(&r.qvrowsecond, 1, unit, mode, error);
     iotransfer4(r.reserved.data(), 2, unit, mode, error);
-    iotransfer4(&r.jqvcontrow[1], r.nel, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.jqvcontrow[1], r.nel, r.ncont, "ROW OF A QVAREA-POLYGON", error,
-                         0)) {
+    if (qvTransferIndices(mode, unit, &r.jqvcontrow[1], r.nel, r.ncont, "ROW OF A QVAREA-POLYGON",
+                          error, 0)) {
         return false;
     }
-    iotransfer4(&r.jqvcontc[1], r.nconst, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.jqvcontc[1], r.nconst, r.ncont,
-                         "QVAREA-POLYGON OF A CONSTANT ELEMENT", error)) {
+    if (qvTransferIndices(mode, unit, &r.jqvcontc[1], r.nconst, r.ncont,
+                          "QVAREA-POLYGON OF A CONSTANT ELEMENT", error)) {
         return false;
     }
-    iotransfer4(&r.jqvadconstcont[1], r.ncont, unit, mode, error);
-    return !qvIndicesRefused(mode, &r.jqvadconstcont[1], r.ncont, r.nconst,
-                             "CONSTANT ELEMENT OF A QVAREA-POLYGON", error, 0);
+    return !qvTransferIndices(mode, unit, &r.jqvadconstcont[1], r.ncont, r.nconst,
+                              "CONSTANT ELEMENT OF A QVAREA-POLYGON", error, 0);
 }
 
 // Items 39 to 43; false when refused.
@@ -327,44 +355,51 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
         }
     }
     iotransfer8(&r.qvseriestol, 1, unit, mode, error);
-    iotransfer4(&r.qvfterms, 1, unit, mode, error);
-    iotransfer4(&r.qvfzmterms, 1, unit, mode, error);
-    iotransfer4(&r.qvfcterms, 1, unit, mode, error);
-    if (reading && r.qvfterms < 1) {
+    // The numbers of terms, stored once they pass.
+    std::array<std::int32_t, 3> terms{r.qvfterms, r.qvfzmterms, r.qvfcterms};
+    for (std::int32_t& n : terms) iotransfer4(&n, 1, unit, mode, error);
+    const std::int32_t farTerms = terms[0];
+    const std::int32_t constantTerms = terms[2];
+    if (reading && farTerms < 1) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN 1 IO ABORTED+++"}, error);
         return false;
     }
-    if (reading && r.qvfcterms < 1) {
+    if (reading && constantTerms < 1) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   SMALLER THAN 1 IO ABORTED+++"},
                 error);
         return false;
     }
-    if (reading && r.qvfterms > R::kMaxFarTerms) {
+    if (reading && farTerms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
                  "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
                 error);
         return false;
     }
-    if (reading && r.qvfcterms > R::kMaxFarTerms) {
+    if (reading && constantTerms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxFarTerms, 6) +
                      " IO ABORTED+++"},
                 error);
         return false;
     }
+    r.qvfterms = terms[0];
+    r.qvfzmterms = terms[1];
+    r.qvfcterms = terms[2];
     iotransfer4(&r.qvmaxseriesterms, 1, unit, mode, error);
     iotransfer4(&r.lqvleakyup, 1, unit, mode, error);
     iotransfer4(&r.lqvtop, 1, unit, mode, error);
     iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
-    iotransfer4(&r.qvapterms, 1, unit, mode, error);
-    if (reading && (r.qvapterms < 1 || r.qvapterms > R::kMaxApproximateTerms)) {
+    std::int32_t sideTerms = r.qvapterms;
+    iotransfer4(&sideTerms, 1, unit, mode, error);
+    if (reading && (sideTerms < 1 || sideTerms > R::kMaxApproximateTerms)) {
         qvAbort({"+++THE NUMBER OF TERMS PER SIDE READ IS OUTSIDE 1 TO " +
                      format::integer(R::kMaxApproximateTerms, 3),
                  "   IO ABORTED+++"},
                 error);
         return false;
     }
+    r.qvapterms = sideTerms;
     iotransfer8(&r.qvapfactor, 1, unit, mode, error);
     iotransfer4(&r.lqvapprox, 1, unit, mode, error);
     iotransfer4(&r.jqvtype[1], r.nel, unit, mode, error);
@@ -376,34 +411,36 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
 // Item 44; false when refused.
 bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
     R& r = QvQv;
-    iotransfer4(&r.npa, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.npa, R::kMaxEstimationPoints, "PARAMETER ESTIMATION POINTS",
-                       error)) {
+    if (qvTransferCount(mode, unit, r.npa, R::kMaxEstimationPoints, "PARAMETER ESTIMATION POINTS",
+                        error)) {
         return false;
     }
     iotransfer4(&r.pepoly[1], r.ncont, unit, mode, error);
     iotransfer16(&r.papos[1], r.npa, unit, mode, error);
     iotransfer8(&r.pavalue[1], r.npa, unit, mode, error);
-    iotransfer4(&r.palayer[1], r.npa, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.palayer[1], r.npa, R::kLayers, "LAYERS OF PE-POINTS", error)) {
+    if (qvTransferIndices(mode, unit, &r.palayer[1], r.npa, R::kLayers, "LAYERS OF PE-POINTS",
+                          error)) {
         return false;
     }
-    iotransfer4(&r.jqvpacont[1], r.npa, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.jqvpacont[1], r.npa, r.ncont,
-                         "QVAREA-POLYGON OF AN ESTIMATION POINT", error)) {
+    if (qvTransferIndices(mode, unit, &r.jqvpacont[1], r.npa, r.ncont,
+                          "QVAREA-POLYGON OF AN ESTIMATION POINT", error)) {
         return false;
     }
-    iotransfer4(&r.paaux[1], r.ncont, unit, mode, error);
-    for (std::int32_t k = 1; k <= r.ncont; ++k) {
-        if (qvCountRefused(mode, r.paaux[qvAt(k)], r.npa, "ESTIMATION POINTS IN A POLYGON",
-                           error)) {
-            return false;
-        }
+    if (qvTransferListChecked(mode, unit, &r.paaux[1], r.ncont, error,
+                              [&](const std::int32_t* read) {
+                                  for (std::int32_t k = 1; k <= r.ncont; ++k) {
+                                      if (qvCountRefused(mode, read[k - 1], r.npa,
+                                                         "ESTIMATION POINTS IN A POLYGON", error)) {
+                                          return true;
+                                      }
+                                  }
+                                  return false;
+                              })) {
+        return false;
     }
     for (std::int32_t k = 1; k <= r.ncont; ++k) {
-        iotransfer4(&r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], unit, mode, error);
-        if (qvIndicesRefused(mode, &r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], r.npa,
-                             "ESTIMATION POINT OF A POLYGON", error)) {
+        if (qvTransferIndices(mode, unit, &r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], r.npa,
+                              "ESTIMATION POINT OF A POLYGON", error)) {
             return false;
         }
     }
@@ -414,26 +451,26 @@ bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& er
 bool qvTransferCoefficients(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
     R& r = QvQv;
     if (!isTrue(r.lqvapprox)) return true;
-    iotransfer4(&r.qvnsidecoef1, 1, unit, mode, error);
-    iotransfer4(&r.qvnsidecoef, 1, unit, mode, error);
-    iotransfer4(&r.qvnfarcoef, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.qvnsidecoef1, R::kSideCoef1Length, "SIDE COEFFICIENTS (1)", error) ||
-        qvCountRefused(mode, r.qvnsidecoef, R::kSideCoefLength, "SIDE COEFFICIENTS", error) ||
-        qvCountRefused(mode, r.qvnfarcoef, R::kFarCoefLength, "FAR-FIELD COEFFICIENTS", error)) {
+    std::array<std::int32_t, 3> lengths{r.qvnsidecoef1, r.qvnsidecoef, r.qvnfarcoef};
+    for (std::int32_t& length : lengths) iotransfer4(&length, 1, unit, mode, error);
+    if (qvCountRefused(mode, lengths[0], R::kSideCoef1Length, "SIDE COEFFICIENTS (1)", error) ||
+        qvCountRefused(mode, lengths[1], R::kSideCoefLength, "SIDE COEFFICIENTS", error) ||
+        qvCountRefused(mode, lengths[2], R::kFarCoefLength, "FAR-FIELD COEFFICIENTS", error)) {
         return false;
     }
+    r.qvnsidecoef1 = lengths[0];
+    r.qvnsidecoef = lengths[1];
+    r.qvnfarcoef = lengths[2];
     iotransfer16(&r.qvsidecoef1[1], r.qvnsidecoef1, unit, mode, error);
     iotransfer16(&r.qvsidecoef[1], r.qvnsidecoef, unit, mode, error);
     iotransfer16(&r.qvfarcoef[1], r.qvnfarcoef, unit, mode, error);
     iotransfer8(&r.qvcontcoef[1], r.ncont, unit, mode, error);
-    iotransfer4(&r.jqvconttype[1], r.ncont, unit, mode, error);
-    iotransfer4(&r.jqvcontbnd[1], r.ncont, unit, mode, error);
     // A polygon's kind (1..5) and its boundary or side (1..5), 0 for a polygon none was given.
-    if (qvIndicesRefused(mode, &r.jqvconttype[1], r.ncont,
-                         static_cast<std::int32_t>(VarelKind::kStorage), "KINDS OF QV-POLYGONS",
-                         error, 0) ||
-        qvIndicesRefused(mode, &r.jqvcontbnd[1], r.ncont, R::kBoundaries, "BOUNDS OF QV-POLYGONS",
-                         error, 0)) {
+    if (qvTransferIndices(mode, unit, &r.jqvconttype[1], r.ncont,
+                          static_cast<std::int32_t>(VarelKind::kStorage), "KINDS OF QV-POLYGONS",
+                          error, 0) ||
+        qvTransferIndices(mode, unit, &r.jqvcontbnd[1], r.ncont, R::kBoundaries,
+                          "BOUNDS OF QV-POLYGONS", error, 0)) {
         return false;
     }
     iotransfer4(r.qvworklengths.data(), 3, unit, mode, error);
@@ -445,16 +482,21 @@ bool qvTransferCoefficients(std::int32_t unit, std::int32_t mode, std::int32_t& 
 void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode,
                        std::int32_t& error) {
     R& r = QvQv;
-    iotransfer4(&r.nstor, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.nstor, R::kMaxStorageEntries, "STORAGE QVAREA-ELEMENTS", error)) {
+    if (qvTransferCount(mode, unit, r.nstor, R::kMaxStorageEntries, "STORAGE QVAREA-ELEMENTS",
+                        error)) {
         return;
     }
-    iotransfer4(&r.storcount[1], layers, unit, mode, error);
-    for (std::int32_t layer = 1; layer <= layers; ++layer) {
-        if (qvCountRefused(mode, r.storcount[qvAt(layer)], r.nstor, "STORAGE POINTS IN A LAYER",
-                           error)) {
-            return;
-        }
+    if (qvTransferListChecked(mode, unit, &r.storcount[1], layers, error,
+                              [&](const std::int32_t* read) {
+                                  for (std::int32_t layer = 1; layer <= layers; ++layer) {
+                                      if (qvCountRefused(mode, read[layer - 1], r.nstor,
+                                                         "STORAGE POINTS IN A LAYER", error)) {
+                                          return true;
+                                      }
+                                  }
+                                  return false;
+                              })) {
+        return;
     }
     iotransfer8(&r.storstrength[1], r.nstor, unit, mode, error);
     iotransfer8(&r.storconst[1], r.ncont, unit, mode, error);
@@ -471,12 +513,17 @@ void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode
     }
     for (std::int32_t layer = 1; layer <= layers; ++layer) {
         const auto l = qvAt(layer);
-        iotransfer4(&r.storpoints[l][1], r.nstor, unit, mode, error);
-        iotransfer4(&r.storentries[l][1], r.nstor, unit, mode, error);
-        if (qvIndicesRefused(mode, &r.storpoints[l][1], r.storcount[l], r.nel,
-                             "STORAGE QVAREA-ELEMENT", error) ||
-            qvIndicesRefused(mode, &r.storentries[l][1], r.storcount[l], r.nstor, "STORAGE ENTRY",
-                             error)) {
+        // Only the layer's first storcount entries are meaningful.
+        if (qvTransferListChecked(mode, unit, &r.storpoints[l][1], r.nstor, error,
+                                  [&](const std::int32_t* read) {
+                                      return qvIndicesRefused(mode, read, r.storcount[l], r.nel,
+                                                              "STORAGE QVAREA-ELEMENT", error);
+                                  }) ||
+            qvTransferListChecked(mode, unit, &r.storentries[l][1], r.nstor, error,
+                                  [&](const std::int32_t* read) {
+                                      return qvIndicesRefused(mode, read, r.storcount[l], r.nstor,
+                                                              "STORAGE ENTRY", error);
+                                  })) {
             return;
         }
     }
@@ -488,19 +535,20 @@ void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const 
     R& r = QvQv;
     const std::int32_t layers = aqnlayers();
     const std::int32_t boundaries = aqnboundaries();
-    iotransfer4(&r.nel, 1, unit, mode, error);
-    iotransfer4(&r.nconst, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.nel, R::kMaxPoints, "QVAREA-ELEMENTS", error)) return;
-    iotransfer4(&r.ncont, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.ncont, R::kMaxPolygons, "QVAREA-POLYGONS", error)) return;
+    std::int32_t nel = r.nel;
+    std::int32_t nconst = r.nconst;
+    iotransfer4(&nel, 1, unit, mode, error);
+    iotransfer4(&nconst, 1, unit, mode, error);
+    if (qvCountRefused(mode, nel, R::kMaxPoints, "QVAREA-ELEMENTS", error)) return;
+    r.nel = nel;
+    if (qvTransferCount(mode, unit, r.ncont, R::kMaxPolygons, "QVAREA-POLYGONS", error)) return;
     iotransfer4(&r.nsides[1], r.ncont, unit, mode, error);
-    if (qvCountRefused(mode, r.nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS", error)) {
-        return;
-    }
+    if (qvCountRefused(mode, nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS", error)) return;
+    r.nconst = nconst;
     iotransfer4(&r.ngiven, 1, unit, mode, error);
     iotransfer4(&r.nunknown, 1, unit, mode, error);
-    iotransfer4(&r.nconst, 1, unit, mode, error);
-    if (qvCountRefused(mode, r.nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS", error) ||
+    if (qvTransferCount(mode, unit, r.nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS",
+                        error) ||
         !qvTransferPointers(layers, boundaries, unit, mode, error)) {
         return;
     }

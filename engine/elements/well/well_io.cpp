@@ -20,22 +20,18 @@ constexpr int kMaxWells = QvWlRecord::kMaxSlots;
 // The six per-layer counts of one kind, each at most the wells a layer list holds.
 bool layerCounts(QvWlRecord::PerLayer<int>& counts, const std::string& kind, int unit, int mode,
                  int& error) {
-    iotransfer4(&counts[1], QvWlRecord::kLayers, unit, mode, error);
-    for (int layer = 1; layer <= QvWlRecord::kLayers; ++layer) {
-        if (iocountrefused(counts[static_cast<std::size_t>(layer)], kMaxWells,
-                           kind + " OF LAYER" + format::integer(layer, 2), error)) {
-            return false;
-        }
-    }
-    return true;
+    return !iotransferchecked(
+        &counts[1], QvWlRecord::kLayers, unit, mode, error, true, [&](int layer, int count) {
+            return iocountrefused(count, kMaxWells, kind + " OF LAYER" + format::integer(layer, 2),
+                                  error);
+        });
 }
 
 }  // namespace
 
 void wlio(int mode, int unit, int& error) {
     QvWlRecord& w = QvWl;
-    iotransfer4(&w.nwl, 1, unit, mode, error);
-    if (iocountrefused(w.nwl, kMaxWells, "WELLS", error)) return;
+    if (iotransfercount(w.nwl, kMaxWells, "WELLS", unit, mode, error)) return;
     const int n = w.nwl;
     for (int i = 1; i <= n; ++i) {
         iotransferlabel(w.wllabel[static_cast<std::size_t>(i)], unit, mode, error);
@@ -55,18 +51,15 @@ void wlio(int mode, int unit, int& error) {
     iotransfer8(&w.zw[1], n, unit, mode, error);
     iotransfer4(&w.qw[1], n, unit, mode, error);
     iotransfer4(&w.qmulti[1], n, unit, mode, error);
-    iotransfer4(&w.nlmulti[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&w.nlmulti[1], n, QvWlRecord::kLayers, "LAYERS OF MULTI-AQUIFER WELLS",
-                         error, 0)) {
+    if (iotransferindices(&w.nlmulti[1], n, QvWlRecord::kLayers, "LAYERS OF MULTI-AQUIFER WELLS",
+                          unit, mode, error, 0)) {
         return;
     }
     iotransfer4(&w.tmest[1], n, unit, mode, error);
     iotransfer4(&w.hmest[1], n, unit, mode, error);
-    iotransfer4(&w.iwfirst[1], n, unit, mode, error);
     // Only a multi-aquifer entry's first entry is meaningful: the others stand as they were (0).
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&w.iwfirst[1], n, n, "FIRST ENTRY OF MULTI-AQUIFER WELLS", error, 0)) {
+    if (iotransferindices(&w.iwfirst[1], n, n, "FIRST ENTRY OF MULTI-AQUIFER WELLS", unit, mode,
+                          error, 0)) {
         return;
     }
     iotransfer4(&w.rw[1], n, unit, mode, error);
@@ -74,9 +67,8 @@ void wlio(int mode, int unit, int& error) {
     iotransfer4(&w.rwdefault, 1, unit, mode, error);
     iotransfer4(&w.sbfactor, 1, unit, mode, error);
     iotransfer4(&w.sbbase, 1, unit, mode, error);
-    iotransfer4(&w.wllayer[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&w.wllayer[1], n, QvWlRecord::kLayers, "LAYER OF WELLS", error)) {
+    if (iotransferindices(&w.wllayer[1], n, QvWlRecord::kLayers, "LAYER OF WELLS", unit, mode,
+                          error)) {
         return;
     }
     iotransfer8(&w.s4t[1], n, unit, mode, error);
@@ -91,11 +83,9 @@ void wlio(int mode, int unit, int& error) {
           std::tuple{&w.lstmpart, &w.nmpart, "MULTI-AQUIFER WELL ENTRIES"}}) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            iotransfer4(&(*list)[l][1], (*counts)[l], unit, mode, error);
-            if (mode == kIoRead && error == 0 &&
-                ioindicesrefused(&(*list)[l][1], (*counts)[l], n,
-                                 std::string(kind) + " OF LAYER" + format::integer(layer, 2),
-                                 error)) {
+            if (iotransferindices(&(*list)[l][1], (*counts)[l], n,
+                                  std::string(kind) + " OF LAYER" + format::integer(layer, 2), unit,
+                                  mode, error)) {
                 return;
             }
         }

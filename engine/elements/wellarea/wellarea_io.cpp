@@ -52,17 +52,24 @@ bool waTransferWells(int n, int unit, int mode, int& error) {
     iotransfer16(&w.wazc[1], n, unit, mode, error);
     iotransfer8(&w.wadischarge[1], n, unit, mode, error);
     iotransfer8(&w.warw[1], n, unit, mode, error);
-    iotransfer4(&w.iwabound[1], n, unit, mode, error);
-    iotransfer4(&w.iwapoly[1], n, unit, mode, error);
-    iotransfer4(&w.iwaelement[1], n, unit, mode, error);
+    auto bounds = w.iwabound;
+    auto polygons = w.iwapoly;
+    auto elements = w.iwaelement;
+    iotransfer4(&bounds[1], n, unit, mode, error);
+    iotransfer4(&polygons[1], n, unit, mode, error);
+    iotransfer4(&elements[1], n, unit, mode, error);
     // The polygons against the store's size, then against the polygons of the file (read before).
-    if (mode == kIoRead && error == 0 &&
-        (ioindicesrefused(&w.iwabound[1], n, kWellAreaBoundaries, "BOUNDARIES OF WARELS", error) ||
-         ioindicesrefused(&w.iwapoly[1], n, bnmaxpolygons(), "POLYGONS OF WARELS", error) ||
-         ioindicesrefused(&w.iwaelement[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error) ||
-         ioindicesrefused(&w.iwapoly[1], n, bnnpolygons(), "POLYGONS OF WARELS", error))) {
-        w.nwawells = 0;
-        return false;
+    if (mode == kIoRead && error == 0) {
+        if (ioindicesrefused(&bounds[1], n, kWellAreaBoundaries, "BOUNDARIES OF WARELS", error) ||
+            ioindicesrefused(&polygons[1], n, bnmaxpolygons(), "POLYGONS OF WARELS", error) ||
+            ioindicesrefused(&elements[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error) ||
+            ioindicesrefused(&polygons[1], n, bnnpolygons(), "POLYGONS OF WARELS", error)) {
+            w.nwawells = 0;
+            return false;
+        }
+        w.iwabound = bounds;
+        w.iwapoly = polygons;
+        w.iwaelement = elements;
     }
     iotransfer4(&w.lwacross[1], n, unit, mode, error);
     iotransfer8(&w.waqnet[1], n, unit, mode, error);
@@ -89,11 +96,10 @@ bool waTransferSideLists(int unit, int mode, int& error) {
     const PolygonSideTable& sides = qvbn().sides;
     for (int l = 1; l <= kWellAreaBoundaries; ++l) {
         const auto layer = static_cast<std::size_t>(l);
-        iotransfer4(&w.iwasidelist[layer][1], w.nwasidelist[layer], unit, mode, error);
         const int held = l <= sides.listCount ? sides.count[l] : 0;
-        if (mode == kIoRead && error == 0 &&
-            ioindicesrefused(&w.iwasidelist[layer][1], w.nwasidelist[layer], held,
-                             "SIDES LISTED FOR WARELS IN LAYER" + format::integer(l, 2), error)) {
+        if (iotransferindices(&w.iwasidelist[layer][1], w.nwasidelist[layer], held,
+                              "SIDES LISTED FOR WARELS IN LAYER" + format::integer(l, 2), unit,
+                              mode, error)) {
             w.nwasidelist[layer] = 0;
             return false;
         }

@@ -1,5 +1,6 @@
 // The curvilinear block of the solution file: the bytes of an empty storage, the exact round trip
-// of a filled one, the storage's own refusals and counts read outside their range.
+// of a filled one, the storage's own refusals and counts read outside their range, and a refused
+// file leaving the storage of a new session.
 #include "engine/elements/curvilinear/curvilinear_io.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,24 @@ TEST_F(CurvilinearIoTest, NumbersThatPickEntriesAreRefusedBeforeTheyIndex) {
     clear();
     EXPECT_EQ(transfer("link.sol", kIoRead, cuio), -2);
     EXPECT_EQ(custgetnstr(), 0);
+}
+
+// A file refused for the element of a control point leaves nothing of itself nor of the strings
+// before it: the storage is that of a new session, no table holds a number the file gave.
+TEST_F(CurvilinearIoTest, ARefusedFileLeavesTheStorageOfANewSession) {
+    fill();
+    lfcustputcpel(4, 1000000000);
+    ASSERT_EQ(transfer("far.sol", kIoWrite, cuio), 0);
+    fill();
+    clear();
+    EXPECT_EQ(transfer("far.sol", kIoRead, cuio), -2);
+    EXPECT_THAT(
+        errorLines(),
+        ElementsAre(::testing::HasSubstr("ELEMENT OF CONTROL POINTS OF STRING POINT      4"),
+                    ::testing::_));
+    EXPECT_EQ(custgetcpel(4), 0);
+    EXPECT_EQ(custgetstrnnode(1), 0);
+    EXPECT_EQ(std::memcmp(&QvCuStor, &freshImage<QvCuStorRecord>(), sizeof QvCuStor), 0);
 }
 
 }  // namespace

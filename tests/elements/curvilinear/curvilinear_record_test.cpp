@@ -1,16 +1,18 @@
 // The curvilinear storage: items kept in the front end's store come back as stored, the limits
 // of the counts and positions end in the fatal report, the vector forms check their capacity,
-// and the reset empties the counts.
+// and the reset gives a fresh record.
 #include "engine/elements/curvilinear/curvilinear_record.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "batch/headless.h"
+#include "engine/base/fresh_record.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -111,20 +113,51 @@ TEST_F(CurvilinearStorage, VectorFormsMoveConsecutiveValuesWithinTheCapacity) {
     EXPECT_THROW(custgetrealpoolvec(3, 10, small), batch::FatalStop);
 }
 
-TEST_F(CurvilinearStorage, ResetEmptiesTheCountsAndRaisesTheChangeFlag) {
+// A reset leaves the record as a new session has it, every table included (an element number of
+// a control point left behind would be walked by a later model's solve), and the module's record as
+// its start values but for the settings its menu keeps.
+TEST_F(CurvilinearStorage, ResetGivesAFreshRecordAndKeepsTheMenusSettings) {
     lfcustputnstr(3);
     lfcustputnreal(40);
     lfcustputncomplex(50);
     lfcustputnstrlk(6, 10, 2);
     lfcustputstrkind(1, 9);
+    lfcustputcpel(26, 1000000000);
+    lfcustputmcusbtot(101, 7);
+    FixedText<QvCuStorRecord::kKeyLength> key("RIVER");
+    lfcustputstrkey(250, key);
+    QvCu.dofDefault = 5;
+    QvCu.overspecDefault = 3.0;
+    QvCu.drawNodes = kTrue;
+    QvCu.solved = kTrue;
+    QvCu.sbFar = 0.9f;
+    QvCu.sbTr = 20.0f;
+    QvCu.checkKind = 4;
+    QvCu.checkFirst = 2;
+    QvCu.checkLast = 3;
+    QvCu.checkLayer = 2;
     cusetsync(kFalse);
     cureset();
     EXPECT_EQ(custgetnstr(), 0);
     EXPECT_EQ(custgetnreal(), 0);
     EXPECT_EQ(custgetncomplex(), 0);
     EXPECT_EQ(custgetnstrlk(6, 10), 0);
-    EXPECT_EQ(custgetstrkind(1), 9);  // overwritten when strings are entered again
+    EXPECT_EQ(custgetstrkind(1), 0);
+    EXPECT_EQ(custgetcpel(26), 0);
+    EXPECT_EQ(std::memcmp(&QvCuStor, &freshImage<QvCuStorRecord>(), sizeof QvCuStor), 0);
     EXPECT_TRUE(isTrue(cugetsync()));
+    const QvCuRecord start;
+    EXPECT_EQ(QvCu.dofDefault, 5);
+    EXPECT_EQ(QvCu.overspecDefault, 3.0);
+    EXPECT_TRUE(isTrue(QvCu.drawNodes));
+    EXPECT_EQ(QvCu.sbFar, 0.9f);
+    EXPECT_EQ(QvCu.sbTr, 20.0f);
+    EXPECT_EQ(QvCu.solved, start.solved);
+    EXPECT_EQ(QvCu.checkKind, start.checkKind);
+    EXPECT_EQ(QvCu.checkFirst, start.checkFirst);
+    EXPECT_EQ(QvCu.checkLast, start.checkLast);
+    EXPECT_EQ(QvCu.checkLayer, start.checkLayer);
+    QvCu = start;
 }
 
 }  // namespace
