@@ -28,7 +28,6 @@
 namespace aem::test {
 namespace {
 
-
 struct Written {
     const LineKind* kind = nullptr;
     std::vector<double> values;

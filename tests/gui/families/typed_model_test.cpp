@@ -13,11 +13,15 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <imgui_internal.h>
 
 #include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
@@ -67,6 +71,44 @@ std::vector<std::string> linesFrom(const std::vector<std::string>& lines, const 
         return line.find(text) != std::string::npos;
     });
     return {at, lines.end()};
+}
+
+// The listing without the solver's reports of its residuals, which are rounding noise about zero.
+std::vector<std::string> withoutResiduals(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.find("ACCURACY") == std::string::npos &&
+            line.find("MAX ERR") == std::string::npos &&
+            line.find("DIFF IN HEAD") == std::string::npos) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
+}
+
+// Listings that agree word for word, numbers to the last of the six digits the engine prints: the
+// tools place their objects at the pointer, in more digits than the lines of a model file give
+// (eleven), so that a head of the saved model may round the other way in its last digit.
+void expectSameToTheLastPrintedDigit(const std::vector<std::string>& actual,
+                                     const std::vector<std::string>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        std::istringstream a(actual[i]);
+        std::istringstream e(expected[i]);
+        std::vector<std::string> aw{std::istream_iterator<std::string>(a), {}};
+        std::vector<std::string> ew{std::istream_iterator<std::string>(e), {}};
+        bool same = aw.size() == ew.size();
+        for (std::size_t w = 0; same && w < aw.size(); ++w) {
+            if (aw[w] == ew[w]) continue;
+            char* aEnd = nullptr;
+            char* eEnd = nullptr;
+            const double x = std::strtod(aw[w].c_str(), &aEnd);
+            const double y = std::strtod(ew[w].c_str(), &eEnd);
+            same = *aEnd == '\0' && *eEnd == '\0' &&
+                   std::abs(x - y) <= 1.0e-5 * std::max(std::abs(x), std::abs(y));
+        }
+        EXPECT_TRUE(same) << actual[i] << "\n" << expected[i];
+    }
 }
 
 // The driver's lines from its command file on.
@@ -148,7 +190,7 @@ class TypedModelTest : public ProbedSessionTest {
     // session's for the clicks that follow.
     void probeTypedLines(const std::string& lines) {
         probeClick("Command Console", "##input");
-        for (const std::string& line : textLines(lines)) typing_.line(line).wait(2);
+        for (const std::string& line : textLines(lines)) typing_.line(line);
         TempDir::write("probe.dat", lines + "switch\n  end\n");
         gui().view->Console()->LoadFileIntoZYFON("probe.dat");
         frames(3);
@@ -216,11 +258,13 @@ TEST_F(TypedModelTest, ElementsTypedInEveryMenuAreSavedAsThoseOfASwitchedFile) {
         std::vector<std::string> saved;
     };
     const std::string layer = kLayer;
-    const std::string polygon = "polygon\ninput PV\n-1000 -1000\n1000 -1000\n1000 1000\n"
-                                "-1000 1000\nreturn\n";
+    const std::string polygon =
+        "polygon\ninput PV\n-1000 -1000\n1000 -1000\n1000 1000\n"
+        "-1000 1000\nreturn\n";
     const std::vector<Case> cases = {
-        {"given", layer + "arel\ntop\ngiven\n-500 -500 500 -500 500 500 -500 500 0.001 [g1]\n"
-                          "return\n",
+        {"given",
+         layer + "arel\ntop\ngiven\n-500 -500 500 -500 500 500 -500 500 0.001 [g1]\n"
+                 "return\n",
          {"arel", "  given", "[g1]"}},
         {"two_given",
          layer + "arel\ntop\ngiven\n-500 -500 500 -500 500 500 -500 500 0.001 [g1]\ngiven\n"
@@ -231,12 +275,15 @@ TEST_F(TypedModelTest, ElementsTypedInEveryMenuAreSavedAsThoseOfASwitchedFile) {
                  "-500 600 500 600 500 1600 -500 1600 0.002 [g2]\nmresistance\n"
                  "-500 -1550 500 -1550 500 -650 -500 -650 100 200 30 24 23 10 [am1]\nreturn\n",
          {"  mres", "[g1]", "[g2]", "[am1]"}},
-        {"sd", layer + "string\nopen\ninput RIVX\ncu\n350 -600\n360 -300\n350 0\ncu\n360 300\n"
-                       "350 600\nreturn\nreturn\ncurel\nlayer 1\nstring RIVX\nhead\n"
-                       "boundary condition\n350 0 25 2 [sdx]\nreturn\nreturn\n",
+        {"sd",
+         layer + "string\nopen\ninput RIVX\ncu\n350 -600\n360 -300\n350 0\ncu\n360 300\n"
+                 "350 600\nreturn\nreturn\ncurel\nlayer 1\nstring RIVX\nhead\n"
+                 "boundary condition\n350 0 25 2 [sdx]\nreturn\nreturn\n",
          {"curel", "[sdx]"}},
-        {"varel", layer + polygon + "varel\nlayer 1\ntop\npolygon PV\ngiven\n"
-                                    "-200 0 0.0003 [VG1]\n300 100 0.0002 [VG2]\nreturn\n",
+        {"varel",
+         layer + polygon +
+             "varel\nlayer 1\ntop\npolygon PV\ngiven\n"
+             "-200 0 0.0003 [VG1]\n300 100 0.0002 [VG2]\nreturn\n",
          {"varel", "[VG1]", "[VG2]"}},
     };
     TempDir::write("listings.dat", std::string(kSmallListings) + "switch\n  end\n");
@@ -301,6 +348,68 @@ TEST_F(TypedModelTest, ElementsTypedInEveryMenuAreSavedAsThoseOfASwitchedFile) {
         EXPECT_EQ(valueLines(driverListing(run)), listings[i]);
         EXPECT_EQ(typed, savedFromSwitch(c.lines, c.name + "_switched.dat"));
     }
+}
+
+// The model of every family the window holds, every element kind of each, typed line by line:
+// saved through Project > Save As it is the file that the same lines give through "switch FILE",
+// and the driver gives it the CHECK listings of every element that the engine gave before the
+// save. Then a head well placed with "+WL" and a given varel with "+VA", after the typed wells and
+// varels: the engine keeps every typed element, the saved file holds them all, and the driver
+// gives it the listings and the heads of the solve that the engine gave before the save.
+TEST_F(TypedModelTest, EveryFamilyTypedLineByLineAndToolObjectsAfterItSaveWhatTheEngineHolds) {
+    const std::string model = typedLinesOf(boundingPolygon() + kEveryKind);
+    const std::string listings = kListings;
+    // The listings alone, without the solve: the one solve of the model comes after the tools.
+    const std::string checks = listings.substr(0, listings.find("solve\n"));
+    TempDir::write("checks.dat", checks + "switch\n  end\n");
+    TempDir::write("listings.dat", listings);
+    startTypedProbe();
+    probeTypedLines(model);
+    probeConsoleLine("switch checks.dat", false, 20);
+    ASSERT_TRUE(probeSaveAs("typed.dat"));
+
+    ASSERT_TRUE(probeTool("+WL"));
+    probeClickCanvas({0.0, -1500.0});
+    ASSERT_TRUE(probeType("Head-Specified Well", "Head", "38.5"));
+    ASSERT_TRUE(probeClick("Head-Specified Well", "OK"));
+    ASSERT_TRUE(probeTool("+VA"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Add Given-Strength VARELs"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Close"));
+    probeClickCanvas({1900.0, 1700.0});
+    ASSERT_TRUE(probeClick("Given-Strength VAREL", "OK"));
+    probeConsoleLine("switch listings.dat", false, 60);
+    ASSERT_TRUE(probeSaveAs("mixed.dat"));
+    probeStop();
+
+    playAndExpectExitZero();
+    const std::vector<std::string> fromChecks = linesFrom(consoleLines(), "switch checks.dat");
+    const std::vector<std::string> afterTools = linesFrom(fromChecks, "switch listings.dat");
+    ASSERT_FALSE(afterTools.empty());
+    const std::vector<std::string> typedListing = valueLines(
+        {fromChecks.begin(), fromChecks.end() - static_cast<std::ptrdiff_t>(afterTools.size())});
+    const std::vector<std::string> mixedListing = valueLines(afterTools);
+    EXPECT_GT(typedListing.size(), 200u);
+
+    const DriverRun typedRun = runDriver("typed.dat", checks + "switch\n  end\n");
+    EXPECT_EQ(valueLines(driverListing(typedRun)), typedListing);
+    const DriverRun alone = runDriver("typed.dat", "switch\n  end\n");
+    EXPECT_EQ(alone.exitCode, 0);
+    EXPECT_THAT(messageLines(alone.lines), ::testing::IsEmpty());
+
+    // The tools' objects joined the typed ones.
+    EXPECT_EQ(ENGNwlnhead(), 3);
+    EXPECT_EQ(ENGNqvcountgiven() + ENGNqvcountconst(), 5);
+    const std::string mixed = TempDir::read("mixed.dat");
+    for (const char* label : {"[H1]", "[H2]", "[VG1]", "[VG2]", "[VG3]", "[VC1]"}) {
+        EXPECT_THAT(mixed, HasSubstr(label)) << label;
+    }
+    EXPECT_THAT(mixed, HasSubstr(" 38.500000 "));
+    const DriverRun mixedRun = runDriver("mixed.dat", listings);
+    EXPECT_GT(mixedListing.size(), typedListing.size());
+    expectSameToTheLastPrintedDigit(withoutResiduals(valueLines(driverListing(mixedRun))),
+                                    withoutResiduals(mixedListing));
+
+    EXPECT_EQ(TempDir::read("typed.dat"), savedFromSwitch(model, "switched.dat"));
 }
 
 }  // namespace
