@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include <imgui_internal.h>
-
 #include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/bridge/well_routines.h"
+#include "gui/elements/varel/varel_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"
+#include "sre/SDLRenderer.h"
 #include "tests/gui/families/every_kind_model.h"
 #include "tests/gui/families/model_file_fixture.h"
 #include "tests/gui/view_fixture.h"
@@ -348,6 +348,46 @@ TEST_F(TypedModelTest, ElementsTypedInEveryMenuAreSavedAsThoseOfASwitchedFile) {
         EXPECT_EQ(valueLines(driverListing(run)), listings[i]);
         EXPECT_EQ(typed, savedFromSwitch(c.lines, c.name + "_switched.dat"));
     }
+}
+
+// Area sinks typed one by one in the AREL menu's input mode are window objects as soon as the
+// engine waits for the next line, while it stays in that mode: the whole session is one engine
+// run, in whose frames the window holds no area sink, then one, then two.
+TEST_F(TypedModelTest, TypedAreaSinksAreObjectsWhileTheEngineWaitsForTheNextLine) {
+    Typing typing;
+    for (const std::string& line :
+         textLines(std::string(kWindow) + "\n" + kLayer +
+                   "arel\ntop\ngiven\n-500 -500 500 -500 500 500 -500 500 0.001 [g1]\n"
+                   "-500 600 500 600 500 1600 -500 1600 0.002 [g2]\nreturn\n")) {
+        typing.line(line);
+    }
+    typing.wait(3).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = sessionSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    settings.framePacing = false;
+    start(settings);
+    int runs = 0;
+    bool wasInside = false;
+    std::vector<int>
+        held;  // the area sinks the window held in the frames of a wait, as they changed
+    sre::SDLRenderer& renderer = gui().view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        const bool inside = gui().view->Console()->IsInsideEngine();
+        if (inside && !wasInside) ++runs;
+        wasInside = inside;
+        if (!gui().view->Console()->IsWaitingForUser()) return;
+        int arels = 0;
+        const auto& given = gui().arrays->Varels().GivenVAs().all;
+        for (int i = 0; i < given.count; ++i) arels += given[i]->IsAREL() ? 1 : 0;
+        if (held.empty() || held.back() != arels) held.push_back(arels);
+    };
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(held, (std::vector<int>{0, 1, 2}));
 }
 
 // The model of every family the window holds, every element kind of each, typed line by line:
