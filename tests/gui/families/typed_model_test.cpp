@@ -243,8 +243,8 @@ class TypedModelTest : public ProbedSessionTest {
     }
 };
 
-// The models, each typed line by line after the engine's model was emptied and saved
-// through Project > Save As: a given area sink; two given area sinks, each by its command; two by
+// Small models, each typed line by line after the engine's model was emptied and saved through
+// Project > Save As: a given area sink; two given area sinks, each by its command; two by
 // one command and a multi-resistance one typed last; a string's head boundary condition typed in
 // SD/CUREL after its STRING geometry; two given varels. Each saved file is the one the same lines
 // give through "switch FILE", with every typed element in it; the engine's listings and heads
