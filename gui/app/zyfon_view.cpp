@@ -288,10 +288,9 @@ void ZyfonView::FrameUpdate(float) {
     m_projectMenu.ProcessPendingFileOperation();
     zyfon->Update();
     PushModelChanges();
-    if (gui().arrays->LElementsChangedInZYFON()) {
-        gui().arrays->FromZYFON();
-        ResetGridAndPlots();
-    }
+    // Between engine runs: what the engine changed outside them (a wrapper call) is taken here;
+    // during a run the console takes it after each command.
+    if (!zyfon->IsInsideEngine()) TakeEngineChanges(false);
     // Stored commands run at once: a console waiting for a typed line stops waiting, and they
     // run on the frame after its run; a command that really runs keeps them until it is done.
     if (m_commands.m_runZYFONCommandNextPass) {
@@ -336,9 +335,18 @@ bool ZyfonView::HoldsModelChanges() const {
 
 void ZyfonView::PushModelChanges() {
     if (zyfon->IsInsideEngine()) return;
+    TakeEngineChanges(false);
     m_values->ReleaseHeldChanges();
     if (!m_values->Changed()) return;
     gui().arrays->ToZYFON();
+    ResetGridAndPlots();
+}
+
+void ZyfonView::TakeEngineChanges(bool menuOpen) {
+    ArrayContainer_c* arrays = gui().arrays;
+    // A push or a read-back in progress (the engine left TRACE for a push) takes it afterwards.
+    if (arrays == nullptr || arrays->IsSyncing() || !arrays->LElementsChangedInZYFON()) return;
+    arrays->FromZYFON(menuOpen);
     ResetGridAndPlots();
 }
 

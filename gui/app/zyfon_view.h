@@ -116,9 +116,11 @@ class ZyfonView : public ViewPort,
     void ResetGridAndPlots() override;
     // The model objects changed since the last push go to the engine (the changes the user made
     // while an engine run was in progress among them), followed by the reset of the grid and plot
-    // dialogs. Nothing while a run is in progress.
+    // dialogs. Nothing while a run is in progress. What the engine changed is taken first, so
+    // that no push removes an element the window has not taken.
     void PushModelChanges() override;
     bool HoldsModelChanges() const override;
+    void TakeEngineChanges(bool menuOpen) override;
     void LayerChanged() override;
     void RequestContourRefresh() override { m_dialogs.m_refreshContours = true; }
     void PlotOutsideTrace(const std::function<void()>& plot) override;

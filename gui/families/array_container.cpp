@@ -88,7 +88,7 @@ void ArrayContainer_c::ToZYFON(int report) {
     ShowEngineRefusals();
 }
 
-void ArrayContainer_c::FromZYFON() {
+void ArrayContainer_c::FromZYFON(bool menuOpen) {
     if (m_syncBusy) return;
     const SyncGuard guard(m_syncBusy);
     ++m_fromZYFONCount;
@@ -108,6 +108,14 @@ void ArrayContainer_c::FromZYFON() {
     }
     m_leftOut = pass.HeldObjects();
     CollectCurrentLayerElements();
+    if (!menuOpen) ClearReadBackMarkers();
+    // An object kept out of the engine whose error was mended meanwhile is pushed next.
+    if (ModelValues* v = m_window.values) {
+        for (int kind : mended) v->SetChanged(kind);
+    }
+}
+
+void ArrayContainer_c::ClearReadBackMarkers() {
     for (FamilyId id : orders::kReadBack) {
         const ContainerFamily& family = *entryOf(id);
         bool readBack = markerSet(family);
@@ -119,10 +127,6 @@ void ArrayContainer_c::FromZYFON() {
             if (marker.clear != nullptr) marker.clear();
         }
         if (ModelValues* v = m_window.values) v->ClearChanged(ChangeKind(id));
-    }
-    // An object kept out of the engine whose error was mended meanwhile is pushed next.
-    if (ModelValues* v = m_window.values) {
-        for (int kind : mended) v->SetChanged(kind);
     }
 }
 

@@ -82,8 +82,13 @@ class ArrayContainer_c : public FamilyHost {
     // families' checks before their pushes show their messages when report is 1 (the frame's
     // push), not when the engine asks for a push in the middle of its input.
     void ToZYFON(int report = 1);
-    // Rebuilds the families from the engine; "# F" + count + " arrays->FromZYFON()".
-    void FromZYFON();
+    // Rebuilds the families from the engine; "# F" + count + " arrays->FromZYFON()". While the
+    // engine stays in a menu that may go on changing the families (menuOpen), their engine
+    // markers and change flags stay as they are: a menu marks its family when it is entered, not
+    // at each element it stores, so the next read-back still takes what it does next.
+    void FromZYFON(bool menuOpen = false);
+    // A push or a read-back runs.
+    bool IsSyncing() const { return m_syncBusy; }
     // Whether any of the engine's sync markers is set.
     bool LElementsChangedInZYFON() const;
     int ToZYFONCount() const { return m_toZYFONCount; }
@@ -248,6 +253,8 @@ class ArrayContainer_c : public FamilyHost {
     // The family table and the families' orders (container_families.h).
     friend struct FamilyTable;
 
+    // After a read-back: the engine's markers of each family read back, and its change flag.
+    void ClearReadBackMarkers();
     ScriptResult WriteScript(const char* path, bool selectedOnly);
     void WriteBlocks(bool selectedOnly);
     // The engine's window, the given block, the density settings and the modules' settings that

@@ -288,6 +288,13 @@ void PolygonContainer_c::PolygonsFromZYFON() {
         AllocatePolygons(m_numPolygons, m_numPolygons);
         Polygon_c* polygon = m_polygons[m_numPolygons].get();
         polygon->FromZYFON(k);
+        // The engine counts the polygon whose nodes its POLYGON menu is still taking, which gets
+        // its key only with its last node: the read-back after that node takes it.
+        if (polygon->GetKey()[0] == '\0') {
+            m_enginePolygons.Add(nullptr);
+            m_polygons[m_numPolygons].reset();
+            continue;
+        }
         if (FixDuplicatePolygonKey(polygon)) {
             m_enginePolygons.Add(polygon);
             ++m_numPolygons;

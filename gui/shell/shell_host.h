@@ -31,6 +31,11 @@ class ShellHost {
     // The user changed model objects that wait for the end of an engine run.
     virtual bool HoldsModelChanges() const = 0;
     virtual void PushModelChanges() = 0;
+    // The one road by which what the engine changed reaches the window's model objects, whatever
+    // changed it (a typed line, a loaded file, a dialog's command, Open): the families the engine
+    // marked are read back. While the engine stays in a menu that may go on changing them
+    // (menuOpen), its marks stay set, so that the next read-back takes what the menu does next.
+    virtual void TakeEngineChanges(bool menuOpen) = 0;
     virtual void BeginCalculating() = 0;
     virtual void EndCalculating() = 0;
     virtual void ShowProcessDialog(std::string_view text) = 0;

@@ -95,6 +95,8 @@ void ZyfonConsole::RunInsideEngine(const std::function<void()>& run) {
         for (const auto& [index, line] : m_returnPathLines) AddOutputLine(line);
     }
     m_returnPathLines.clear();
+    // The run is over: the window takes what it changed.
+    if (gui().shell != nullptr) gui().shell->TakeEngineChanges(false);
 }
 
 std::string ZyfonConsole::HeldMenuName() const {
@@ -464,6 +466,10 @@ void ZyfonConsole::waitForUserCommand() {
         (gui().shell->IsWaitingForMessages() || gui().shell->IsExitRequested()))
         return;
     if (sre::SDLRenderer::instance == nullptr) return;
+    // The engine has done the line before and waits between two lines: the window takes what
+    // that line changed before the user sees the map again. Outside the main menu the engine's
+    // menu may go on changing what it marked.
+    if (gui().shell != nullptr) gui().shell->TakeEngineChanges(!entryPath().empty());
     m_waitingForUser = true;
     sre::SDLRenderer::instance->startEventSubLoop();
     m_waitingForUser = false;
