@@ -67,7 +67,18 @@ void reportMenuFlags(const MenuMessages& messages) {
     Match.LERROR = kFalse;
 }
 
+namespace {
+// A menu's run counts among the menus running while it lasts, however it ends.
+struct MenuRunning {
+    MenuRunning() { lumenuenter(); }
+    ~MenuRunning() { lumenuleave(); }
+    MenuRunning(const MenuRunning&) = delete;
+    MenuRunning& operator=(const MenuRunning&) = delete;
+};
+}  // namespace
+
 void Menu::run() const {
+    const MenuRunning running;
     for (;;) {
         if (!definition_.keepsParentPath && !isTrue(GUIFOLLOWSPATH())) {
             auto length = static_cast<std::int32_t>(definition_.entryPath.size());
@@ -82,9 +93,17 @@ void Menu::run() const {
         lureadcommand();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
+        // The end of a file called from this menu (met here, or by a reader below that handed
+        // it back) leaves nothing here: the menu goes on with the caller's next line.
+        if (luendstayshere()) {
+            matchreadwhole();
+            continue;
+        }
         MenuStep step = dispatch();
-        while (step == MenuStep::Rematch) step = dispatch();
-        if (step == MenuStep::Leave) return;
+        while (step == MenuStep::Rematch && !luendstayshere()) step = dispatch();
+        if (luendstayshere()) matchreadwhole();
+        // A menu the ended file opened is left, whatever its command made of the end.
+        if (step == MenuStep::Leave || luleavingmenus()) return;
     }
 }
 

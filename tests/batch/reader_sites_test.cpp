@@ -491,9 +491,9 @@ TEST_F(ReaderSites, OnlyAFileCutShortIsSaidToBeReadIncompletely) {
     }
     const BatchRun cut = runFile(kOneWellModel + "save\ns\n");
     EXPECT_EQ(cut.exitCode, 3) << cut.out;
-    EXPECT_THAT(cut.out, HasSubstr(end + "\n\n  " + kIncomplete + "\n\n"));
-    EXPECT_THAT(cut.out, HasSubstr("+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE WAS "
-                                   "DUE+++"));
+    EXPECT_THAT(cut.out, HasSubstr(end + "\n\n  " + kIncomplete +
+                                   "\n+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE "
+                                   "WAS DUE+++\n"));
     // Nested files: only the one cut short says so.
     write("inner.dat", "save\ns\n");
     const BatchRun nested = runFile("switch\ncall inner.dat\nreturn\n" + kSentinel);
