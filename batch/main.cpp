@@ -80,11 +80,22 @@ class InputCopy {
         ::close(descriptor);
         path_ = name;
         std::ofstream out(path_, std::ios::binary);
-        out << std::cin.rdbuf();
-        if (!out.good() && !out.eof()) return fail();
+        std::vector<char> buffer(1 << 16);
+        std::uintmax_t size = 0;
+        while (out) {
+            std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            const std::streamsize n = std::cin.gcount();
+            if (n <= 0) break;
+            out.write(buffer.data(), n);
+            size += static_cast<std::uintmax_t>(n);
+        }
         out.close();
-        empty_ = std::filesystem::file_size(path_, ignored_) == 0;
-        return !out.fail();
+        if (std::cin.bad() || out.fail()) {
+            error_ = "it could not be copied to " + path_.string();
+            return false;
+        }
+        empty_ = size == 0;
+        return true;
     }
     const std::filesystem::path& path() const { return path_; }
     bool empty() const { return empty_; }

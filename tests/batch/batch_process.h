@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdint>
@@ -90,8 +94,9 @@ class BatchProcessTest : public ::testing::Test {
         return text.str();
     }
 
-    // zyfon-batch with the arguments and standard input, in the working directory; a run that
-    // takes longer than the time limit counts as a hang (exit code 124).
+    // zyfon-batch with the arguments and standard input (a file: a command file, read as one), in
+    // the working directory; a run that takes longer than the time limit counts as a hang (exit
+    // code 124).
     BatchRun run(const std::string& arguments, const std::string& input,
                  const RunLimits& limits = {}) {
         write(".stdin", input);
@@ -103,6 +108,78 @@ class BatchProcessTest : public ::testing::Test {
                        std::to_string(limits.fileBytes / 512) + "; " + line +
                        "); echo $? > .status; } 2>&1 1>&3 | cat > .stderr; } 3>&1 | "
                        "cat > .stdout; exit $(cat .status)");
+    }
+
+    // zyfon-batch with the arguments, in the working directory, with a terminal as standard input
+    // on which the input is typed, and then the end of input (Ctrl-D): the console, as a user at
+    // a terminal has it. Output goes to files and the limits apply as in run().
+    BatchRun runAtTerminal(const std::string& arguments, const std::string& input,
+                           const RunLimits& limits = {}) {
+        std::string line = "timeout 60 '" + driver() + "' " + arguments;
+        if (limits.fileBytes != 0) {
+            line = "(trap '' XFSZ; ulimit -f " + std::to_string(limits.fileBytes / 512) + "; " +
+                   line + ")";
+        }
+        return shellAtTerminal(line, input);
+    }
+
+    // A shell command line started in the working directory with a terminal as standard input,
+    // on which the input is typed line by line as the program reads it, then Ctrl-D; its exit
+    // code and output (standard output and error go to files, as in shell()).
+    BatchRun shellAtTerminal(const std::string& line, const std::string& input) {
+        int terminal = -1;
+        int device = -1;
+        if (::openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no terminal could be opened";
+            return {};
+        }
+        // The typed lines are not echoed: only the program's output is looked at.
+        termios settings{};
+        ::tcgetattr(device, &settings);
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(device, TCSANOW, &settings);
+        const std::string command =
+            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(terminal);
+            ::dup2(device, STDIN_FILENO);
+            ::close(device);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(device);
+        // The terminal takes a line when the program has room for it; once the program has
+        // ended, what is left is not typed.
+        ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        const std::string typed = input + "\x04";
+        std::size_t sent = 0;
+        int status = 0;
+        for (;;) {
+            if (sent < typed.size()) {
+                pollfd ready{terminal, POLLOUT, 0};
+                if (::poll(&ready, 1, 20) > 0 && (ready.revents & POLLOUT) != 0) {
+                    // One line at a time: the terminal's line editing holds a line.
+                    std::size_t end = typed.find('\n', sent);
+                    end = end == std::string::npos ? typed.size() : end + 1;
+                    const ssize_t n = ::write(terminal, typed.data() + sent, end - sent);
+                    if (n > 0) sent += static_cast<std::size_t>(n);
+                }
+            } else {
+                ::usleep(10000);
+            }
+            // Whatever the terminal shows is read, so that nothing written there waits.
+            char shown[256];
+            while (::read(terminal, shown, sizeof shown) > 0) {
+            }
+            if (::waitpid(child, &status, WNOHANG) == child) break;
+        }
+        ::close(terminal);
+        BatchRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = read(".stdout");
+        result.err = read(".stderr");
+        return result;
     }
 
     // Example files read one after the other without standard input, as the README runs them:
