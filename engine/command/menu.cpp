@@ -102,8 +102,14 @@ void Menu::run() const {
         MenuStep step = dispatch();
         while (step == MenuStep::Rematch && !luendstayshere()) step = dispatch();
         if (luendstayshere()) matchreadwhole();
-        // A menu the ended file opened is left, whatever its command made of the end.
-        if (step == MenuStep::Leave || luleavingmenus()) return;
+        if (step == MenuStep::Leave) return;
+        // A menu the ended file opened is left, whatever its command made of the end; what its
+        // last line was refused for is said first, as its next pass would have said it.
+        if (luleavingmenus()) {
+            lureportunread();
+            reportMenuFlags(definition_.messages);
+            return;
+        }
     }
 }
 

@@ -725,8 +725,13 @@ void luback() {
     // The input goes on in an outer file, whose SWITCH commands are read here up to the one that
     // returns (another CALL, RETURN, END). That line is SWITCH's, not a command of the menu that
     // met the end of the file: that menu gets the end-of-file word, as at the base level, and
-    // reads its next line from the input those commands left.
+    // reads its next line from the input those commands left. What that menu's line was refused
+    // for is that menu's to say, not SWITCH's.
+    const Logical missing = std::exchange(Match.LMISSING, kFalse);
+    const Logical error = std::exchange(Match.LERROR, kFalse);
     switchMenu().run();
+    Match.LMISSING = missing;
+    Match.LERROR = error;
     Match.ALINE.assign("RET");
 }
 
