@@ -6,8 +6,8 @@
 // the run ends. Standard input at a terminal is read as console lines, typed as the engine asks;
 // any other (a pipe, a file) is a command file whose author wrote every line beforehand, and is
 // read as one: copied whole, it runs as a FILE does, with a command file's rules for questions,
-// go-aheads, refused lines and its end. Every engine text goes to standard output; --draw-log writes
-// the engine's drawing calls to FILE, one per line.
+// go-aheads, refused lines and its end. Every engine text goes to standard output; --draw-log
+// writes the engine's drawing calls to FILE, one per line.
 //
 // At the end, however it comes, the files the engine keeps open between commands are finished
 // (TRACE's pathline and section-streamline files take their names).

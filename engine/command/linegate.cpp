@@ -311,6 +311,10 @@ bool luleavingmenus() {
     return leaving();
 }
 
+void lustopleavingmenus() {
+    leaveDownTo = -1;
+}
+
 bool luendstayshere() {
     return lastLine.endOfFile && !leaving();
 }

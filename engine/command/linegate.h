@@ -127,6 +127,8 @@ std::int32_t lumenudepth();
 // True while the end of a file is leaving the menus the file opened (the menu running is one of
 // them): a menu that finds this after a command leaves at once.
 bool luleavingmenus();
+// The menus an ended file opened are all left (the main menu, which no file's end leaves, ends it).
+void lustopleavingmenus();
 // True when the line read last is a file's end that the menu running does not leave for: the
 // menu the file was called from, which goes on with its next line.
 bool luendstayshere();

@@ -105,7 +105,10 @@ void Menu::run() const {
         if (step == MenuStep::Leave) return;
         // A menu the ended file opened is left, whatever its command made of the end; what its
         // last line was refused for is said first, as its next pass would have said it.
-        if (luleavingmenus()) {
+        if (luleavingmenus() && definition_.outermost) {
+            // A file read before the main menu ran (the start-up file) ends here.
+            lustopleavingmenus();
+        } else if (luleavingmenus()) {
             lureportunread();
             reportMenuFlags(definition_.messages);
             return;

@@ -202,8 +202,7 @@ After inputSwitch() {
         // A file that takes the console's place is read from the menu that switched to it; one
         // that replaces a file is read from where the file it replaces was called from.
         if (!console && fromConsole) {
-            switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] =
-                switchState.callerDepth;
+            switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] = switchState.callerDepth;
         }
     } else {
         // A file that cannot be read at a new level (a sixth level, or a file that cannot be

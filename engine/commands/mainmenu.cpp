@@ -234,6 +234,7 @@ const Menu& mnmainmenu() {
         MenuDefinition definition{
             .messages = MenuMessages::tight("MAIN"),
             .entryPath = "",
+            .outermost = true,
             .header =
                 [] {
                     if (firstPass) return;

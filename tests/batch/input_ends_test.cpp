@@ -61,8 +61,9 @@ TEST_F(InputEnds, ASwitchThatCannotBeFollowedGoesOnWithTheNextLine) {
         EXPECT_THAT(r.out, Not(HasSubstr("ILLEGAL COMMAND IN SWITCH"))) << c.what << r.out;
     }
     // The refusal is on the error stream: with that stream in a file, the file has it.
-    const BatchRun r = runFile("switch\noverwritefiles on\nerror errors.txt\nreturn\n"
-                               "switch nosuch.dat\nnste 5\n");
+    const BatchRun r = runFile(
+        "switch\noverwritefiles on\nerror errors.txt\nreturn\n"
+        "switch nosuch.dat\nnste 5\n");
     EXPECT_EQ(r.exitCode, 3) << r.out;
     EXPECT_THAT(read("errors.txt"), HasSubstr("FILE nosuch.dat\n"));
     EXPECT_THAT(r.out, HasSubstr(steps(5)));
@@ -100,8 +101,8 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& dir) {
 // The driver's output without the lines that name the command file it read (its `switch` line
 // and the name in the error count), which are all that tells a piped input from a FILE.
 std::string withoutName(const std::string& out) {
-    static const std::regex name("^switch [^\n]*\n|^(/tmp/zyfon-stdin-|examples/|run\\.dat)[^\n]*\n",
-                                 std::regex::multiline);
+    static const std::regex name(
+        "^switch [^\n]*\n|^(/tmp/zyfon-stdin-|examples/|run\\.dat)[^\n]*\n", std::regex::multiline);
     return std::regex_replace(out, name, "");
 }
 
@@ -185,13 +186,15 @@ TEST_F(InputEnds, TerminalInputKeepsTheConsolesRoles) {
 
 // With every stream switched to files, a file cut short says so where errors go: both lines.
 TEST_F(InputEnds, AFileCutShortSaysSoWhereErrorsGo) {
-    const BatchRun r = runFile("switch\noverwritefiles on\nmessages msgs.txt\nerror errs.txt\n"
-                               "output outs.txt\nreturn\n" +
-                               kOneWellModel + "save\ns\n");
+    const BatchRun r = runFile(
+        "switch\noverwritefiles on\nmessages msgs.txt\nerror errs.txt\n"
+        "output outs.txt\nreturn\n" +
+        kOneWellModel + "save\ns\n");
     EXPECT_EQ(r.exitCode, 3) << r.out;
-    EXPECT_THAT(read("errs.txt"),
-                HasSubstr("  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n"
-                          "+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE WAS DUE+++\n"));
+    EXPECT_THAT(
+        read("errs.txt"),
+        HasSubstr("  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n"
+                  "+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE WAS DUE+++\n"));
     EXPECT_THAT(r.out, Not(HasSubstr("INCOMPLETELY")));
     EXPECT_THAT(r.out, HasSubstr("+++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++"));
 }

@@ -485,8 +485,7 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
     for (const EndCase& c : cases) {
         write("inner.dat", c.called);
         // Called from the main menu: NSTE is the main menu's.
-        const BatchRun main =
-            runFile(c.model + "switch\ncall inner.dat\nreturn\n" + kSentinel);
+        const BatchRun main = runFile(c.model + "switch\ncall inner.dat\nreturn\n" + kSentinel);
         EXPECT_EQ(main.exitCode, c.exitCode) << c.called << main.out;
         EXPECT_THAT(main.out, HasSubstr(kSentinelRan)) << c.called << main.out;
         EXPECT_THAT(main.out, Not(HasSubstr("ILLEGAL COMMAND IN MAIN"))) << c.called << main.out;
@@ -503,7 +502,7 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
         int illegal;  // lines refused as illegal commands
     };
     const std::vector<TraceCase> fromTrace{
-        {"grid\ntitle\n", 3, 0}, {"sread x\n", 3, 1}, {"plot\n", 3, 0},
+        {"grid\ntitle\n", 3, 0}, {"sread x\n", 3, 1},    {"plot\n", 3, 0},
         {"set\nmaxs 1\n", 0, 0}, {"cursor off\n", 0, 0},
     };
     for (const TraceCase& c : fromTrace) {
@@ -522,8 +521,9 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
 // the caller's line sink is a line sink. The head at (100, 0) is the one the same lines give
 // without the CALL, where the line sink is all there is besides the model.
 TEST_F(ReaderSites, ACalledFileEndingInsideAWellChangesNothingTheCallerEnters) {
-    const std::string after = "linesink\nhead\n800 -200 800 200 32\nreturn\nsolve\ncheck\n"
-                              "head 100 0\nreturn\n";
+    const std::string after =
+        "linesink\nhead\n800 -200 800 200 32\nreturn\nsolve\ncheck\n"
+        "head 100 0\nreturn\n";
     write("inner.dat", "well\ntwell\n100 100\n");
     const BatchRun called = runFile(kUnsolvedWell + "switch\ncall inner.dat\nreturn\n" + after);
     const BatchRun plain = runFile(kUnsolvedWell + after);

@@ -132,8 +132,8 @@ TEST_F(BesselWellDriver, ModelReadInANewRunHasTheHeadsItWasSavedWith) {
 // heads are those of the ordinary well alone.
 TEST_F(BesselWellDriver, BoundaryOfTwoCornersIsRefusedAndStoresNothing) {
     const std::vector<double> plain = checkedheads(runAtTerminal("", model({})).out);
-    const BatchRun r = runAtTerminal("", model({"ware", "manu", "lamb 100", "boun", "-30 0", "30 0", "give",
-                                      "5 20 100 0.001", "retu", "return"}));
+    const BatchRun r = runAtTerminal("", model({"ware", "manu", "lamb 100", "boun", "-30 0", "30 0",
+                                                "give", "5 20 100 0.001", "retu", "return"}));
     EXPECT_THAT(r.out, HasSubstr("+++THE    2 CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS 3 "
                                  "AT LEAST\n   THAT DO NOT LIE ON ONE LINE); THE BOUNDARY IS "
                                  "VOID+++"));
