@@ -119,15 +119,16 @@ std::int32_t lupassowed(std::int32_t count = 1, OwedLines owed = OwedLines::kAll
 // every read after it gives "RET" again, without reading, until the menus the file opened have
 // all been left. The calling file's next line then runs in the menu the call was made from, as
 // its author wrote it; that menu itself is not left, the end's "RET" being no line of its own.
+// A menu that refuses to be left (its RETURN refused) holds, and the input goes on there.
 // lumenuenter and lumenuleave bracket every menu's run (the menu runner does), so that the
 // depth of the menus running is known.
 void lumenuenter();
 void lumenuleave();
 std::int32_t lumenudepth();
 // True while the end of a file is leaving the menus the file opened (the menu running is one of
-// them): a menu that finds this after a command leaves at once.
+// them): every read gives "RET" without reading.
 bool luleavingmenus();
-// The menus an ended file opened are all left (the main menu, which no file's end leaves, ends it).
+// A menu that the end's "RET" does not leave holds: the input goes on there.
 void lustopleavingmenus();
 // True when the line read last is a file's end that the menu running does not leave for: the
 // menu the file was called from, which goes on with its next line.

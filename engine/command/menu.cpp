@@ -91,6 +91,8 @@ void Menu::run() const {
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
         lureadcommand();
+        // The end of a file, met at this prompt or given again while the menus it opened are left.
+        const bool endAtPrompt = lulastreadendedfile();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
         // The end of a file called from this menu (met here, or by a reader below that handed
@@ -103,16 +105,10 @@ void Menu::run() const {
         while (step == MenuStep::Rematch && !luendstayshere()) step = dispatch();
         if (luendstayshere()) matchreadwhole();
         if (step == MenuStep::Leave) return;
-        // A menu the ended file opened is left, whatever its command made of the end; what its
-        // last line was refused for is said first, as its next pass would have said it.
-        if (luleavingmenus() && definition_.outermost) {
-            // A file read before the main menu ran (the start-up file) ends here.
-            lustopleavingmenus();
-        } else if (luleavingmenus()) {
-            lureportunread();
-            reportMenuFlags(definition_.messages);
-            return;
-        }
+        // A menu the ended file opened takes the end at its own prompt (the next pass reads it),
+        // which leaves it as RETURN does. A menu that stays then refuses to be left (the main
+        // menu; AQUIFER with layers that do not fit): it holds, and the input goes on there.
+        if (endAtPrompt && luleavingmenus()) lustopleavingmenus();
     }
 }
 

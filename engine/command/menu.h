@@ -72,7 +72,6 @@ struct MenuDefinition {
     MenuMessages messages{};
     std::string entryPath{};               // e.g. "switch#"; sent with its own length
     bool keepsParentPath = false;          // a submenu without a path of its own sends none
-    bool outermost = false;                // the main menu: the end of a file never leaves it
     std::function<void()> beforePass{};    // optional, before the flags are reported
     std::function<void()> header{};        // writes the header and prompt lines
     std::function<bool()> afterRead{};     // optional; true leaves the menu at once

@@ -234,7 +234,6 @@ const Menu& mnmainmenu() {
         MenuDefinition definition{
             .messages = MenuMessages::tight("MAIN"),
             .entryPath = "",
-            .outermost = true,
             .header =
                 [] {
                     if (firstPass) return;

@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +16,7 @@
 #include <vector>
 
 #include "tests/batch/example_runs.h"
+#include "tests/batch/terminal.h"
 
 namespace zyfon::batch {
 
@@ -127,56 +124,11 @@ class BatchProcessTest : public ::testing::Test {
     // on which the input is typed line by line as the program reads it, then Ctrl-D; its exit
     // code and output (standard output and error go to files, as in shell()).
     BatchRun shellAtTerminal(const std::string& line, const std::string& input) {
-        int terminal = -1;
-        int device = -1;
-        if (::openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) {
-            ADD_FAILURE() << "no terminal could be opened";
-            return {};
-        }
-        // The typed lines are not echoed: only the program's output is looked at.
-        termios settings{};
-        ::tcgetattr(device, &settings);
-        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(device, TCSANOW, &settings);
-        const std::string command =
-            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(terminal);
-            ::dup2(device, STDIN_FILENO);
-            ::close(device);
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(device);
-        // The terminal takes a line when the program has room for it; once the program has
-        // ended, what is left is not typed.
-        ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-        const std::string typed = input + "\x04";
-        std::size_t sent = 0;
-        int status = 0;
-        for (;;) {
-            if (sent < typed.size()) {
-                pollfd ready{terminal, POLLOUT, 0};
-                if (::poll(&ready, 1, 20) > 0 && (ready.revents & POLLOUT) != 0) {
-                    // One line at a time: the terminal's line editing holds a line.
-                    std::size_t end = typed.find('\n', sent);
-                    end = end == std::string::npos ? typed.size() : end + 1;
-                    const ssize_t n = ::write(terminal, typed.data() + sent, end - sent);
-                    if (n > 0) sent += static_cast<std::size_t>(n);
-                }
-            } else {
-                ::usleep(10000);
-            }
-            // Whatever the terminal shows is read, so that nothing written there waits.
-            char shown[256];
-            while (::read(terminal, shown, sizeof shown) > 0) {
-            }
-            if (::waitpid(child, &status, WNOHANG) == child) break;
-        }
-        ::close(terminal);
+        const int exitCode = test::typedAtTerminal(
+            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr", input);
+        EXPECT_NE(exitCode, -1) << "no terminal, or the command did not exit: " << line;
         BatchRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = exitCode;
         result.out = read(".stdout");
         result.err = read(".stderr");
         return result;
