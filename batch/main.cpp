@@ -14,10 +14,10 @@
 //
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
 // an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
-// FILE that is not a readable plain file (named on standard error; nothing runs); 3 at the end of
-// the input or after STOP when the engine reported errors on the way (the start-up file, a FILE
-// or standard input; luerrorcount), so that a script that failed does not look like one that
-// worked.
+// FILE that is not a readable plain file (named on standard error; nothing runs), or a standard
+// input that could not be copied; 3 at the end of the input or after STOP when the engine
+// reported errors on the way (the start-up file, a FILE or standard input; luerrorcount), so that
+// a script that failed does not look like one that worked.
 #include <unistd.h>
 
 #include <cerrno>

@@ -541,6 +541,18 @@ TEST_F(ReaderSites, ACalledFileEndingInsideAWellChangesNothingTheCallerEnters) {
     EXPECT_EQ(called.out.substr(at, row.size() + 13), plain.out.substr(plainAt, row.size() + 13));
 }
 
+// A menu that refuses to be left keeps the input at a called file's end as it keeps a RETURN:
+// AQUIFER with layer 2's base above layer 1's. The caller's correction and RETURN are AQUIFER's
+// lines, and the sentinel runs in the main menu after them.
+TEST_F(ReaderSites, ACalledFileEndingInAMenuThatRefusesToBeLeftLeavesTheInputThere) {
+    write("inner.dat", "aquifer\nthic 20\nbase 0\nlayer 2\nbase 10\n");
+    const BatchRun r = runFile("switch\ncall inner.dat\nreturn\nbase -100\nreturn\n" + kSentinel);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN"));
+    EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << r.out;
+}
+
 // FCHANGE runs a line that begins with a letter as a command, and so does a refused FCHANGE: the
 // RETURN after it leaves the menu.
 TEST_F(ReaderSites, ARefusedChangeOfAHeadLineSinkLeavesACommandToTheMenu) {
