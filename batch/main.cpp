@@ -2,21 +2,27 @@
 //
 // Runs the engine without a window, in the current directory: the set-up pass, the HELP prefix
 // (the help files of this build), the initialise pass (which reads "Initaem.dat" when present),
-// then each FILE as a command file loaded through SWITCH, then standard input as console lines
-// until its end, where the run ends. Every engine text goes to standard output; --draw-log writes
-// the engine's drawing calls to FILE, one per line.
+// then each FILE as a command file loaded through SWITCH, then standard input until its end, where
+// the run ends. Standard input at a terminal is read as console lines, typed as the engine asks;
+// any other (a pipe, a file) is a command file whose author wrote every line beforehand, and is
+// read as one: copied whole, it runs as a FILE does, with a command file's rules for questions,
+// go-aheads, refused lines and its end. Every engine text goes to standard output; --draw-log
+// writes the engine's drawing calls to FILE, one per line.
 //
 // At the end, however it comes, the files the engine keeps open between commands are finished
 // (TRACE's pathline and section-streamline files take their names).
 //
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
 // an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
-// FILE that is not a readable plain file (named on standard error; nothing runs); 3 at the end of
-// the input or after STOP when the engine reported errors on the way (the start-up file, a FILE
-// or standard input; luerrorcount), so that a script that failed does not look like one that
-// worked.
+// FILE that is not a readable plain file (named on standard error; nothing runs), or a standard
+// input that could not be copied; 3 at the end of the input or after STOP when the engine
+// reported errors on the way (the start-up file, a FILE or standard input; luerrorcount), so that
+// a script that failed does not look like one that worked.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +60,57 @@ void reportExhausted() {
     std::cerr << "zyfon-batch: the engine is still waiting for an answer at the end of the "
                  "input; the run ends here\n";
 }
+
+// Standard input copied to a temporary file, removed when this goes.
+class InputCopy {
+  public:
+    InputCopy() = default;
+    InputCopy(const InputCopy&) = delete;
+    InputCopy& operator=(const InputCopy&) = delete;
+    ~InputCopy() {
+        if (!path_.empty()) std::filesystem::remove(path_, ignored_);
+    }
+
+    // Copies standard input to the end; false (with the reason in error()) when it cannot.
+    bool copy() {
+        std::string name =
+            (std::filesystem::temp_directory_path(ignored_) / "zyfon-stdin-XXXXXX").string();
+        const int descriptor = ::mkstemp(name.data());
+        if (descriptor < 0) return fail();
+        ::close(descriptor);
+        path_ = name;
+        std::ofstream out(path_, std::ios::binary);
+        std::vector<char> buffer(1 << 16);
+        std::uintmax_t size = 0;
+        while (out) {
+            std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            const std::streamsize n = std::cin.gcount();
+            if (n <= 0) break;
+            out.write(buffer.data(), n);
+            size += static_cast<std::uintmax_t>(n);
+        }
+        out.close();
+        if (std::cin.bad() || out.fail()) {
+            error_ = "it could not be copied to " + path_.string();
+            return false;
+        }
+        empty_ = size == 0;
+        return true;
+    }
+    const std::filesystem::path& path() const { return path_; }
+    bool empty() const { return empty_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    bool fail() {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    std::filesystem::path path_;
+    bool empty_ = true;
+    std::string error_;
+    std::error_code ignored_;
+};
 
 }  // namespace
 
@@ -124,6 +181,17 @@ int main(int argc, char** argv) {
         if (exhausted(session.runFile(file))) return ended();
     }
     if (session.stopRequested()) return ended();
-    exhausted(session.runStream(std::cin));
+    if (::isatty(STDIN_FILENO) == 1) {
+        exhausted(session.runStream(std::cin));
+        return ended();
+    }
+    InputCopy input;
+    if (!input.copy()) {
+        std::cerr << "zyfon-batch: cannot read standard input: " << input.error() << '\n';
+        ended();
+        return 2;
+    }
+    // An empty input, such as /dev/null, is a file without commands: there is nothing to run.
+    if (!input.empty()) exhausted(session.runFile(input.path()));
     return ended();
 }

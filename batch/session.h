@@ -10,11 +10,11 @@
 // the whole process, so later sessions of the same process go on with the same engine; tests
 // that need a fresh engine run in their own process (ctest runs every test case that way).
 //
-// runLines feeds lines as zyfon-batch feeds standard input: from the engine's current menu, taken
-// one by one as the engine asks, prompts and echoes shown; when they are used up, the console's
-// return path walks the engine back to its main menu. runFile reads a command file as zyfon-batch
-// reads a FILE argument: loaded through SWITCH, so the engine reads it as a nested command file
-// (menu headers and prompts are silent while a file is read).
+// runLines feeds lines as zyfon-batch feeds a terminal's lines: from the engine's current menu,
+// taken one by one as the engine asks, prompts and echoes shown; when they are used up, the
+// console's return path walks the engine back to its main menu. runFile reads a command file as
+// zyfon-batch reads a FILE argument: loaded through SWITCH, so the engine reads it as a nested
+// command file (menu headers and prompts are silent while a file is read).
 #pragma once
 
 #include <cstdint>

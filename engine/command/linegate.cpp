@@ -51,6 +51,21 @@ struct LastLine {
 };
 LastLine lastLine;
 
+// The menus running, and the menu depth down to which the end of a file leaves them (-1: no end is
+// leaving menus).
+std::int32_t menuDepth = 0;
+std::int32_t leaveDownTo = -1;
+
+bool leaving() {
+    return leaveDownTo >= 0 && menuDepth > leaveDownTo;
+}
+
+// The end of a file read from a menu at the given depth: the menus above it are left.
+void leaveMenusDownTo(std::int32_t depth) {
+    if (leaveDownTo >= 0 && leaveDownTo < depth) depth = leaveDownTo;
+    leaveDownTo = menuDepth > depth ? depth : -1;
+}
+
 void blankMessages() {
     for (Line& line : Match.msglines) line.blank();
 }
@@ -84,6 +99,15 @@ void logCopy(std::int32_t mode, std::int32_t count) {
 
 // due: what the reader is owed when it is not a menu's next command ("" at a menu's prompt).
 void readOneLine(std::string_view due) {
+    if (leaving()) {
+        // A menu or element the ended file opened: it gets the end's word again, reading nothing.
+        lastLine.again = false;
+        blankMessages();
+        Match.ALINE.assign("RET");
+        lastLine.fromFile = true;
+        lastLine.endOfFile = true;
+        return;
+    }
     if (lastLine.again) {
         lastLine.again = false;
         blankMessages();
@@ -110,17 +134,19 @@ void readOneLine(std::string_view due) {
             // to be incomplete.
             std::fputs(" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n",
                        stdout);
-            if (!due.empty()) {
-                std::fputs("  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
-                           stdout);
-            }
             std::fflush(stdout);
+            // Both lines of a file cut short go where errors go, together.
             if (!due.empty()) {
                 luwrite(kErrors,
-                        {"+++COMMAND FILE ENDED WHERE " + std::string(due) + " WAS DUE+++"});
+                        {"  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++",
+                         "+++COMMAND FILE ENDED WHERE " + std::string(due) + " WAS DUE+++"});
             }
         }
+        // The menus the ended file opened are left once the input has gone back to where the file
+        // was called from (an outer file's SWITCH lines after its CALL are read on the way).
+        const std::int32_t calledFrom = luinputmenudepth();
         luback();
+        leaveMenusDownTo(calledFrom);
         // (luback may have read on in an outer file.)
         lastLine.fromFile = true;
         lastLine.endOfFile = true;
@@ -199,6 +225,7 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
 }
 
 void lulinegatereset() {
+    leaveDownTo = -1;
     gatheredErrors.blank();
     errorsReported = 0;
     lastLine = {};
@@ -256,7 +283,7 @@ bool lureadretry(std::string_view due) {
 
 std::int32_t lupassowed(std::int32_t count, OwedLines owed) {
     std::int32_t passed = 0;
-    while (passed < count && !lastLine.again && nextLineFromFile()) {
+    while (passed < count && !lastLine.again && !leaving() && nextLineFromFile()) {
         readLine("");
         if (lastLine.endOfFile || (owed == OwedLines::kUpToACommand && beginsWithLetter())) {
             lastLine.again = true;
@@ -265,6 +292,31 @@ std::int32_t lupassowed(std::int32_t count, OwedLines owed) {
         ++passed;
     }
     return passed;
+}
+
+void lumenuenter() {
+    ++menuDepth;
+}
+
+void lumenuleave() {
+    --menuDepth;
+    if (!leaving()) leaveDownTo = -1;
+}
+
+std::int32_t lumenudepth() {
+    return menuDepth;
+}
+
+bool luleavingmenus() {
+    return leaving();
+}
+
+void lustopleavingmenus() {
+    leaveDownTo = -1;
+}
+
+bool luendstayshere() {
+    return lastLine.endOfFile && !leaving();
 }
 
 bool lulastreadfromfile() {

@@ -7,8 +7,8 @@
 //
 // While the front end feeds a menu path (GUIFOLLOWSPATH), prompts and headers of the MESSAGES
 // stream are not written anywhere and lines read are not echoed; ERROR lines are always written.
-// At the end of an input file the reader gets the line "RET", which leaves the menu reading it,
-// and the input drops one nesting level.
+// At the end of an input file the reader gets the line "RET", the input drops one nesting level,
+// and every menu the file opened is left (lumenuenter below).
 #pragma once
 
 #include <array>
@@ -109,6 +109,30 @@ bool lureadretry(std::string_view due);
 // the menu's next command, and ends the passing.
 enum class OwedLines { kAll, kUpToACommand };
 std::int32_t lupassowed(std::int32_t count = 1, OwedLines owed = OwedLines::kAll);
+
+// The menus being run, and the end of a file.
+//
+// A command file is read from the menu it was called from (the menu that ran SWITCH, whose CALL
+// or direct form opened it); its lines may enter menus, submenus and elements that owe further
+// lines. When the file ends, whatever it left open is its own and is abandoned: the reader that
+// met the end gets "RET" (an element owed a line is dropped, as the "WAS DUE" message says), and
+// every read after it gives "RET" again, without reading, until the menus the file opened have
+// all been left. The calling file's next line then runs in the menu the call was made from, as
+// its author wrote it; that menu itself is not left, the end's "RET" being no line of its own.
+// A menu that refuses to be left (its RETURN refused) holds, and the input goes on there.
+// lumenuenter and lumenuleave bracket every menu's run (the menu runner does), so that the
+// depth of the menus running is known.
+void lumenuenter();
+void lumenuleave();
+std::int32_t lumenudepth();
+// True while the end of a file is leaving the menus the file opened (the menu running is one of
+// them): every read gives "RET" without reading.
+bool luleavingmenus();
+// A menu that the end's "RET" does not leave holds: the input goes on there.
+void lustopleavingmenus();
+// True when the line read last is a file's end that the menu running does not leave for: the
+// menu the file was called from, which goes on with its next line.
+bool luendstayshere();
 
 // True when the line read last came from an input file (a command file, or its end), not from
 // the console.

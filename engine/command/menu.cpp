@@ -67,7 +67,18 @@ void reportMenuFlags(const MenuMessages& messages) {
     Match.LERROR = kFalse;
 }
 
+namespace {
+// A menu's run counts among the menus running while it lasts, however it ends.
+struct MenuRunning {
+    MenuRunning() { lumenuenter(); }
+    ~MenuRunning() { lumenuleave(); }
+    MenuRunning(const MenuRunning&) = delete;
+    MenuRunning& operator=(const MenuRunning&) = delete;
+};
+}  // namespace
+
 void Menu::run() const {
+    const MenuRunning running;
     for (;;) {
         if (!definition_.keepsParentPath && !isTrue(GUIFOLLOWSPATH())) {
             auto length = static_cast<std::int32_t>(definition_.entryPath.size());
@@ -80,11 +91,24 @@ void Menu::run() const {
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
         lureadcommand();
+        // The end of a file, met at this prompt or given again while the menus it opened are left.
+        const bool endAtPrompt = lulastreadendedfile();
         if (definition_.afterRead && definition_.afterRead()) return;
         matchsplit();
+        // The end of a file called from this menu (met here, or by a reader below that handed
+        // it back) leaves nothing here: the menu goes on with the caller's next line.
+        if (luendstayshere()) {
+            matchreadwhole();
+            continue;
+        }
         MenuStep step = dispatch();
-        while (step == MenuStep::Rematch) step = dispatch();
+        while (step == MenuStep::Rematch && !luendstayshere()) step = dispatch();
+        if (luendstayshere()) matchreadwhole();
         if (step == MenuStep::Leave) return;
+        // A menu the ended file opened takes the end at its own prompt (the next pass reads it),
+        // which leaves it as RETURN does. A menu that stays then refuses to be left (the main
+        // menu; AQUIFER with layers that do not fit): it holds, and the input goes on there.
+        if (endAtPrompt && luleavingmenus()) lustopleavingmenus();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/command/switch.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ struct SwitchState {
     bool automaticEcho = false;     // the input echo was switched on by the input switch
     std::int32_t replacedEchoUnit = 0;
     FileName nameBuffer;  // the input file's name with its prefix
+    // The depth of the menus running (lumenudepth) where SWITCH was entered, and for each input
+    // level the depth its file was called from, to which the file's end leaves the menus.
+    // An input no SWITCH opened (the console's unit, lost by the fatal stop) is read from the main
+    // menu, the first menu running, which its end never leaves.
+    std::int32_t callerDepth = 0;
+    std::array<std::int32_t, kMaxNesting + 1> calledFrom{1, 1, 1, 1, 1, 1};
+    bool directForm = false;  // the direct form: a switch that cannot be followed returns
 };
 SwitchState switchState;
 
@@ -134,7 +142,9 @@ After inputSwitch() {
         } else {
             std::vector<std::string> lines = lufilelines(name, kSwitchShortName, "", "");
             lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
-            lurefuse(kMessages, lines);
+            // The direct form goes on with the line after it, which shows nothing of a refusal
+            // written with the prompts while a file is read: it is said where errors are.
+            lurefuse(switchState.directForm ? kErrors : kMessages, lines);
         }
         return After::Menu;
     }
@@ -157,6 +167,13 @@ After inputSwitch() {
         errorNamed("+++A FILE CANNOT REPLACE ITSELF AS INPUT:", name);
         return After::Menu;
     }
+    // Nor can it take the place of a file read at another level: that file could not be opened
+    // twice, and the file it was to replace would be closed already.
+    if (!console && !switchState.nesting && unitio::unitOf(name).has_value()) {
+        errorNamed("+++ERROR IN OPENING FILE:", name);
+        return After::Menu;
+    }
+    const bool fromConsole = isTrue(lfluconsole(switchState.oldUnit));
     if (isTrue(switchState.unitGiven)) {
         LuSys.LUINPUT = switchState.pendingUnit;
     } else {
@@ -182,6 +199,11 @@ After inputSwitch() {
             errorNamed("+++ERROR IN OPENING FILE:", name);
             return After::Menu;
         }
+        // A file that takes the console's place is read from the menu that switched to it; one
+        // that replaces a file is read from where the file it replaces was called from.
+        if (!console && fromConsole) {
+            switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] = switchState.callerDepth;
+        }
     } else {
         // A file that cannot be read at a new level (a sixth level, or a file that cannot be
         // opened, such as one that calls itself while it is read) is not followed: the input goes
@@ -200,6 +222,7 @@ After inputSwitch() {
         if (LuSys.LEVEL == 1) LuSys.LULEVEL[0] = LuSys.LUINPUT;
         ++LuSys.LEVEL;
         LuSys.LUINPUT = unit;
+        switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] = switchState.callerDepth;
     }
     if (console) {
         inputIsConsole();
@@ -655,13 +678,20 @@ void continueInMenu(After after) {
 }  // namespace
 
 void SWITCH() {
+    switchState.callerDepth = lumenudepth();
     if (matchhasword(2)) {
-        // The direct form replaces the current input, whatever the last SWITCH command was.
+        // The direct form replaces the current input, whatever the last SWITCH command was. A
+        // file it cannot follow (one that does not exist, or that is being read already) is
+        // refused on the ERROR stream, and the input goes on with the line after it, in the menu
+        // it was given in, as after a CALL that cannot be followed: the author's next lines are
+        // commands of that menu, never of SWITCH's.
         switchState.nesting = false;
         if (readInputName(2)) {
             switchState.returnAfter = true;
             switchState.unitGiven = kFalse;
-            continueInMenu(inputSwitch());
+            switchState.directForm = true;
+            inputSwitch();
+            switchState.directForm = false;
             return;
         }
     }
@@ -676,17 +706,31 @@ void lucallfile(std::string_view name) {
     switchState.completePath = false;
     switchState.pendingUnit = LuSys.LUINPUT;
     switchState.oldUnit = LuSys.LUINPUT;
+    switchState.callerDepth = lumenudepth();
     Match.AFILE.assign(name);
     continueInMenu(inputSwitch());
 }
 
+std::int32_t luinputmenudepth() {
+    const auto level = static_cast<std::size_t>(LuSys.LEVEL);
+    return level < switchState.calledFrom.size() ? switchState.calledFrom[level] : 0;
+}
+
 void luback() {
+    // The outer file's SWITCH lines read here are the block its CALL stood in: a CALL among them
+    // is made from where the ended file was called from.
+    switchState.callerDepth = luinputmenudepth();
     if (endInput() == After::Return) return;
     // The input goes on in an outer file, whose SWITCH commands are read here up to the one that
     // returns (another CALL, RETURN, END). That line is SWITCH's, not a command of the menu that
     // met the end of the file: that menu gets the end-of-file word, as at the base level, and
-    // reads its next line from the input those commands left.
+    // reads its next line from the input those commands left. What that menu's line was refused
+    // for is that menu's to say, not SWITCH's.
+    const Logical missing = std::exchange(Match.LMISSING, kFalse);
+    const Logical error = std::exchange(Match.LERROR, kFalse);
     switchMenu().run();
+    Match.LMISSING = missing;
+    Match.LERROR = error;
     Match.ALINE.assign("RET");
 }
 

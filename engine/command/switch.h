@@ -11,7 +11,8 @@
 //     OVER ON|OFF   CALL FN   BACK   END   LU   HELP   Y   RETU
 // "switch FN" typed in a menu (the direct form) reads FN without showing the menu and returns
 // to that menu, which then reads its commands from FN; at the end of the file the input goes
-// back to where it came from.
+// back to where it came from. A FN that cannot be read is refused on the ERROR stream and the
+// menu goes on with the line after the command.
 //
 // While commands come from a file they are echoed to the console and prompts are not shown.
 // Three entries share one working state: SWITCH (the menu and the direct form), lucallfile (the
@@ -35,6 +36,10 @@ void lucallfile(std::string_view name);
 // level; an outer file goes on with SWITCH commands until one of them returns. The reader whose
 // file ended gets "RET" in ALINE either way, never one of those SWITCH commands.
 void luback();
+
+// The depth of the menus running (lumenudepth) from which the file read at the current input
+// level was called: its end leaves the menus above it (linegate.h).
+std::int32_t luinputmenudepth();
 
 // Back to the start state of the SWITCH routine's working values (the engine reset for tests).
 void luswitchreset();

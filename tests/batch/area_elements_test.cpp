@@ -28,7 +28,7 @@ class AreaElementsDriver : public BatchProcessTest {
     std::vector<std::string> runBoth(const std::string& script, int exitCode = 0) {
         write("case.dat", script);
         const BatchRun file = run("case.dat", "");
-        const BatchRun typed = run("", script);
+        const BatchRun typed = runAtTerminal("", script);
         EXPECT_EQ(file.exitCode, exitCode) << file.err;
         EXPECT_EQ(typed.exitCode, exitCode) << typed.err;
         return {file.out, typed.out};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/batch/example_runs.h"
+#include "tests/batch/terminal.h"
 
 namespace zyfon::batch {
 
@@ -90,8 +91,9 @@ class BatchProcessTest : public ::testing::Test {
         return text.str();
     }
 
-    // zyfon-batch with the arguments and standard input, in the working directory; a run that
-    // takes longer than the time limit counts as a hang (exit code 124).
+    // zyfon-batch with the arguments and standard input (a file: a command file, read as one), in
+    // the working directory; a run that takes longer than the time limit counts as a hang (exit
+    // code 124).
     BatchRun run(const std::string& arguments, const std::string& input,
                  const RunLimits& limits = {}) {
         write(".stdin", input);
@@ -103,6 +105,33 @@ class BatchProcessTest : public ::testing::Test {
                        std::to_string(limits.fileBytes / 512) + "; " + line +
                        "); echo $? > .status; } 2>&1 1>&3 | cat > .stderr; } 3>&1 | "
                        "cat > .stdout; exit $(cat .status)");
+    }
+
+    // zyfon-batch with the arguments, in the working directory, with a terminal as standard input
+    // on which the input is typed, and then the end of input (Ctrl-D): the console, as a user at
+    // a terminal has it. Output goes to files and the limits apply as in run().
+    BatchRun runAtTerminal(const std::string& arguments, const std::string& input,
+                           const RunLimits& limits = {}) {
+        std::string line = "timeout 60 '" + driver() + "' " + arguments;
+        if (limits.fileBytes != 0) {
+            line = "(trap '' XFSZ; ulimit -f " + std::to_string(limits.fileBytes / 512) + "; " +
+                   line + ")";
+        }
+        return shellAtTerminal(line, input);
+    }
+
+    // A shell command line started in the working directory with a terminal as standard input,
+    // on which the input is typed line by line as the program reads it, then Ctrl-D; its exit
+    // code and output (standard output and error go to files, as in shell()).
+    BatchRun shellAtTerminal(const std::string& line, const std::string& input) {
+        const int exitCode = test::typedAtTerminal(
+            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr", input);
+        EXPECT_NE(exitCode, -1) << "no terminal, or the command did not exit: " << line;
+        BatchRun result;
+        result.exitCode = exitCode;
+        result.out = read(".stdout");
+        result.err = read(".stderr");
+        return result;
     }
 
     // Example files read one after the other without standard input, as the README runs them:

@@ -177,7 +177,7 @@ TEST_F(CommandFileReplies, CommentLinesBeforeTheAnswerArePassedOver) {
 
 // Typed at the console the question asks again until a line begins with Y or N.
 TEST_F(CommandFileReplies, TypedLinesAskAgainUntilYesOrNo) {
-    const BatchRun r = run("", kOneWellModel + "reset\ntime\nmaybe\nyes\n");
+    const BatchRun r = runAtTerminal("", kOneWellModel + "reset\ntime\nmaybe\nyes\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(occurrences(r.out, "ARE YOU SURE? PLEASE ANSWER YES OR NO"), 3) << r.out;
     EXPECT_THAT(r.out, HasSubstr("\nACTION TAKEN\n"));
@@ -230,7 +230,8 @@ TEST_F(CommandFileReplies, ARefusedNameOrChoiceEndsTheCommand) {
 
 // Typed at the console a refused name is asked for again.
 TEST_F(CommandFileReplies, TypedNamesAreAskedForAgain) {
-    const BatchRun r = run("", kOneWellModel + "save\ns\nold.sol\nread\ns\nnosuch.sol\nold.sol\n");
+    const BatchRun r =
+        runAtTerminal("", kOneWellModel + "save\ns\nold.sol\nread\ns\nnosuch.sol\nold.sol\n");
     EXPECT_EQ(r.exitCode, 3) << r.out;  // the missing file is an error
     EXPECT_THAT(r.out, HasSubstr("FILE nosuch.sol\nDOES NOT EXIST; PLEASE ENTER NEW NAME\n"));
     EXPECT_THAT(r.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
@@ -250,7 +251,7 @@ TEST_F(CommandFileReplies, ARefusedReturnOfTheTraceStepsLeavesTheMenuInAFile) {
     EXPECT_THAT(file.out, HasSubstr(kTime)) << "the lines after the menu ran: " << file.out;
 
     const BatchRun typed =
-        run("", model + "trace\nset\nmins 500\nreturn\nmaxs\nmins 1\nreturn\nreturn\n");
+        runAtTerminal("", model + "trace\nset\nmins 500\nreturn\nmaxs\nmins 1\nreturn\nreturn\n");
     EXPECT_EQ(occurrences(typed.out, refusal), 1) << typed.out;
     EXPECT_THAT(typed.out, HasSubstr("MAXIMUM STEP :")) << "typed, the menu stayed: " << typed.out;
     EXPECT_THAT(typed.out, Not(HasSubstr("ILLEGAL COMMAND"))) << typed.out;
@@ -336,7 +337,7 @@ TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
     const BatchRun missing = runFile("file nosuch.txt\n");
     EXPECT_EQ(missing.exitCode, 3) << missing.out;
     EXPECT_THAT(missing.out, HasSubstr(errorCount(1)));
-    const BatchRun typed = run("", "file nosuch.txt\n");
+    const BatchRun typed = runAtTerminal("", "file nosuch.txt\n");
     EXPECT_EQ(typed.exitCode, 3) << typed.out;
     EXPECT_THAT(typed.out, HasSubstr("FILE nosuch.txt"));
 }

@@ -29,15 +29,15 @@ TEST_F(DriverTest, EmptyInputRunsSetUpAndEndsWithZero) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(DriverTest, StandardInputLinesRunWithPromptsAndMessages) {
-    const BatchRun r = run("", "xyz\n");
+TEST_F(DriverTest, TerminalLinesRunWithPromptsAndMessages) {
+    const BatchRun r = runAtTerminal("", "xyz\n");
     EXPECT_EQ(r.exitCode, 3) << r.err;       // the illegal line is an engine error
     EXPECT_THAT(r.out, HasSubstr("xyz\n"));  // the typed line is echoed
     EXPECT_THAT(r.out, HasSubstr(kIllegal + "\n" + kMainPrompt + "\n"));
 }
 
 TEST_F(DriverTest, StopEndsTheRunWithZeroAndReadsNoFurtherLine) {
-    const BatchRun r = run("", "stop\nxyz\n");
+    const BatchRun r = runAtTerminal("", "stop\nxyz\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
 }
@@ -90,9 +90,9 @@ TEST_F(DriverTest, DumpIsTheFatalStopWithExitCodeOne) {
     EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
 }
 
-TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheInputDoesNotHang) {
+TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheTerminalInputDoesNotHang) {
     for (const char* input : {"reset\n", "reset\nmaybe\n", "title\n"}) {
-        const BatchRun r = run("", input);
+        const BatchRun r = runAtTerminal("", input);
         EXPECT_EQ(r.exitCode, 0) << input << r.err;
     }
     // A command file that ends there leaves the question unanswered: an error.
@@ -100,10 +100,10 @@ TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheInputDoesNotHang) {
     EXPECT_EQ(run("question.dat", "").exitCode, 3);
 }
 
-TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {
+TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeTheTerminalInput) {
     write("first.dat", "xyz\n");
     write("second.dat", "title\r\nSecond file\r\n");
-    const BatchRun r = run("first.dat second.dat", "abc\n");
+    const BatchRun r = runAtTerminal("first.dat second.dat", "abc\n");
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const auto first = r.out.find(kIllegal);
     const auto title = r.out.find("Second file");
@@ -125,7 +125,7 @@ TEST_F(DriverTest, StartUpFileIsReadAtInitialise) {
 }
 
 TEST_F(DriverTest, TheHelpPrefixIsTheHelpFolderOfThisBuild) {
-    const BatchRun r = run("", "switch\npref\nreturn\n");
+    const BatchRun r = runAtTerminal("", "switch\npref\nreturn\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("HELP   PREFIX: " + std::string(ZYFON_SOURCE_DIR) + "/help/\n"));
 }

@@ -58,7 +58,7 @@ TEST_F(HelpFilesTest, EveryRangeFormShownIsTakenByItsMenu) {
         const bool secondRequired = match[2] == "NR2";
         const std::string required = start + (secondRequired ? " 1 1" : " 1");
         const BatchRun r =
-            run("", kMenuOf.at(name) + "\nhelp\n" + required + "\n" + start + " 1 1\n");
+            runAtTerminal("", kMenuOf.at(name) + "\nhelp\n" + required + "\n" + start + " 1 1\n");
         EXPECT_EQ(r.exitCode, 3) << name;  // the range's own message is an error
         EXPECT_TRUE(r.contains(match[0].str())) << name << ": help not shown\n" << r.out;
         EXPECT_THAT(r.out, HasSubstr("OUT OF RANGE")) << name << "\n" << r.out;

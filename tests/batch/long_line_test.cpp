@@ -32,7 +32,7 @@ TEST_F(LongLineTest, ACommandFileLineWithTextBeyondColumnEightyIsReported) {
 }
 
 TEST_F(LongLineTest, AStandardInputLineWithTextBeyondColumnEightyIsReported) {
-    const BatchRun r = run("", kComment + " lost\n");
+    const BatchRun r = runAtTerminal("", kComment + " lost\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr(kConsoleMessage));
     EXPECT_THAT(r.out, HasSubstr(kComment + " lost"));  // the message shows what was cut

@@ -123,7 +123,7 @@ TEST_F(OverwriteQuestionTest, AnAnswerLineAnswers) {
 // Typed at the console the question takes the next line as its answer, whatever it holds.
 TEST_F(OverwriteQuestionTest, TypedLinesAnswer) {
     write("old.sol", kOldFile);
-    const BatchRun r = run("", kModel + "save\ns\nold.sol\ntime\nnew.sol\n");
+    const BatchRun r = runAtTerminal("", kModel + "save\ns\nold.sol\ntime\nnew.sol\n");
     EXPECT_THAT(r.out, Not(HasSubstr("IS KEPT")));
     EXPECT_EQ(read("old.sol"), kOldFile);
     EXPECT_TRUE(std::filesystem::exists(dir() / "new.sol"));

@@ -385,6 +385,174 @@ TEST_F(ReaderSites, AFileThatEndsAmongTheLinesOfARefusedCommandIsComplete) {
     }
 }
 
+// The model the called files of the next test build on: the unsolved one-well model with the
+// square SQ, the string RIVER and two time steps.
+const std::string kCallerModel =
+    kUnsolvedWell +
+    "polygon\ninput SQ\n300 300\n400 300\n400 400\n300 400\nreturn\n"
+    "string\nopen\ninput RIVER\ncu\n0 800\n50 820\n100 800\nreturn\nreturn\nnste 2\n";
+
+struct EndCase {
+    std::vector<std::string> sites;  // "file function" of the owed rows it ends at, if any
+    std::string called;              // the called file, which ends there
+    int exitCode;                    // 3 where a line was due or a line was refused, else 0
+    std::string model = kCallerModel;
+};
+
+// A called file that ends anywhere, at every owed line of the table and among the lines of an
+// element of every family (one, two and three menus deep), leaves what it left unfinished and
+// every menu it opened: the caller's next lines run in the menu the CALL was made from, the main
+// menu (the sentinel NSTE) or TRACE (TOL and RETURN are TRACE's, and NSTE runs after them only
+// when they did). Where a line was due, the file's end says so and is an error.
+TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
+    const std::string lineSink = "engine/elements/linesink/linesink_menu.cpp ";
+    const std::string string = "engine/elements/curvilinear/string_menu.cpp ";
+    const std::string iterate = "engine/solver/iterate.cpp ";
+    const std::string areaSink = "engine/elements/areasink/areasink_menu.cpp ";
+    const std::string doublet = "engine/elements/doublet/doublet_menu.cpp ";
+    const std::string varel = "engine/elements/varel/varel_menu.cpp ";
+    const std::string contour = "engine/output/contour.cpp ";
+    const std::string layerNotReady = kCallerModel + "layer 2\nyes\n";
+    const std::vector<EndCase> cases{
+        // Owed lines.
+        {{"engine/commands/mainmenu.cpp mainTitleCommand"}, "title\n", 3},
+        {{"engine/commands/gridmenu.cpp title"}, "grid\ntitle\n", 3},
+        {{"engine/elements/well/well_menu.cpp wlelementinput"}, "well\ntwell\n100 100\n", 3},
+        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200\n", 3},
+        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200\n800 200\n", 3},
+        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200 800 200 32\nfchange 1\n", 3},
+        {{lineSink + "lsreadelement"}, "linesink\nhead\n800 x\n", 3},
+        {{lineSink + "passChangedLine"}, "linesink\nfchange 3\n", 3},
+        {{doublet + "nextDoubletLine"}, "doublet\nelement\n1000 500\n", 3},
+        {{doublet + "dbinput"}, "doublet\nelement\n1000 x\n", 3},
+        {{areaSink + "arNextLine"}, "arel\ngiven\n100 -500\n", 3},
+        {{areaSink + "arNextLine"}, "arel\ngiven\n100 -500\n200 -500\n200 -400\n100 -400\n", 3},
+        {{areaSink + "arPassRest"}, "arel\ngiven\n100 -500\n200 x\n", 3},
+        {{"engine/elements/aquitard/aquitard_menu.cpp atpointinput"},
+         "atar\npoly SQ\nmres\n350 x\n",
+         3},
+        {{varel + "qvReadStorageSeries"}, "qvar\npoly SQ\nstor\n350 350\n", 3},
+        {{varel + "qvReadStorageSeries"}, "qvar\npoly SQ\nstor\n350 350\n0.1 5\n", 3},
+        {{varel + "qvPointLine"}, "qvar\npoly SQ\nstor\n1000 1000\n", 3},
+        {{"engine/trace/trace_module.cpp sectionReadCommand"}, "trace\nsread x\n", 3},
+        {{string + "readRecordLine"}, "string\ninput R\ncu\n0 0\n", 3},
+        {{string + "passRestOfString"}, "string\ninput 1R\ntip\n0 0\n", 3},
+        {{"engine/command/files.cpp askForName"}, "save\ns\n", 3},
+        {{"engine/files/io.cpp IO"}, "save\n", 3},
+        {{contour + "readLevels"}, "window -1000 -1000 1000 1000\ngrid 4\nplot\n", 3},
+        {{contour + "grplotinput"}, "window -1000 -1000 1000 1000\nplot\n", 3},
+        {{contour + "grplotinput"}, "window -1000 -1000 1000 1000\ntrace\nplot\n", 3},
+        {{iterate + "soreaditerateparameters"}, "iterate\n", 3},
+        {{iterate + "sopassparameters"}, "iterate\n", 3, layerNotReady},
+        // Among the lines of an element, one or more menus deep.
+        {{}, "well\ngive\n1 1 10 0.3\n", 0},
+        {{}, "given\npond\n500 500 50 0.001\n", 0},
+        {{}, "linesink\nhead\n800 -200 800 200 32\n", 0},
+        {{}, "doublet\nelement\n1000 500\n1100 600\n", 0},
+        {{}, "droo\ncrack\n-300 -800 -200 -800 1000 1 0.3\n", 0},
+        {{}, "arel\ngiven\n100 -500 200 -500 200 -400 100 -400 0.0005\n", 0},
+        {{}, "atar\npoly SQ\nrres\n350 350 100\n", 0},
+        {{}, "atar\npoly SQ\nmres\n350 350\n100 10\n", 0},
+        {{}, "qvar\npoly SQ\ngive\n325 325 0.001\n375 325 0.002\n", 0},
+        {{}, "string\nopen\ninput R2\ncu\n0 0\n10 0\n20 0\n", 0},
+        {{}, "sd\nstring RIVER\nhead\n", 3},
+        {{}, "sd\nstring RIVER\nhead\nboundary\n", 3},
+        {{}, "sd\nstring RIVER\nhead\nboundary\n0 800 30 1\n", 0},
+        {{}, "ware\npoly SQ\nwell\n350 350 100 0.3\nresi 100\nboun 1\n", 0},
+        {{}, "ware\nmanu\nlamb 20\nboun\n-30 0\n30 0\n0 40\n", 0},
+        {{}, "aquifer\npolygon SQ\nmhead\n350 350 19.5\n", 0},
+        {{}, "polygon\ninput P2\n0 0\n10 0\n10 10\n", 0},
+        {{}, "vden\ninpu\n0 0 -10 1005\n", 0},
+        {{}, "map\ncurve\n0 0\n10 10\n", 0},
+        {{}, "trace\nset\nmaxs 1\n", 0},
+        {{}, "trace\ncursor off\n", 0},
+        {{}, "check\nwell\n", 0},
+        {{}, "reference\n", 0},
+        {{}, "supe\n", 0},
+    };
+
+    const std::set<std::string> sites = reachableSites({"owed"});
+    std::set<std::string> covered;
+    for (const EndCase& c : cases) covered.insert(c.sites.begin(), c.sites.end());
+    for (const std::string& site : sites) {
+        EXPECT_TRUE(covered.contains(site)) << site << " has no case of a called file ending there";
+    }
+    for (const std::string& site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
+    }
+
+    const std::string due = "WAS DUE+++";
+    for (const EndCase& c : cases) {
+        write("inner.dat", c.called);
+        // Called from the main menu: NSTE is the main menu's.
+        const BatchRun main = runFile(c.model + "switch\ncall inner.dat\nreturn\n" + kSentinel);
+        EXPECT_EQ(main.exitCode, c.exitCode) << c.called << main.out;
+        EXPECT_THAT(main.out, HasSubstr(kSentinelRan)) << c.called << main.out;
+        EXPECT_THAT(main.out, Not(HasSubstr("ILLEGAL COMMAND IN MAIN"))) << c.called << main.out;
+        // Where a line was due and nothing refused the command first, the end says so.
+        const bool owedLine = !c.sites.empty() && main.out.find(due) != std::string::npos;
+        if (owedLine) EXPECT_THAT(main.out, HasSubstr(kIncomplete)) << c.called;
+    }
+
+    // Called from TRACE, the file's lines are TRACE's; TOL and RETURN after the CALL are too, and
+    // none of them is refused (SREAD X is, by its own menu).
+    struct TraceCase {
+        std::string called;
+        int exitCode;
+        int illegal;  // lines refused as illegal commands
+    };
+    const std::vector<TraceCase> fromTrace{
+        {"grid\ntitle\n", 3, 0}, {"sread x\n", 3, 1},    {"plot\n", 3, 0},
+        {"set\nmaxs 1\n", 0, 0}, {"cursor off\n", 0, 0},
+    };
+    for (const TraceCase& c : fromTrace) {
+        write("inner.dat", c.called);
+        const BatchRun trace = runFile(kCallerModel +
+                                       "window -1000 -1000 1000 1000\ntrace\nswitch\n"
+                                       "call inner.dat\nreturn\ntol 5\nreturn\n" +
+                                       kSentinel);
+        EXPECT_EQ(trace.exitCode, c.exitCode) << c.called << trace.out;
+        EXPECT_THAT(trace.out, HasSubstr(kSentinelRan)) << c.called << trace.out;
+        EXPECT_EQ(occurrences(trace.out, "ILLEGAL COMMAND IN"), c.illegal) << c.called << trace.out;
+    }
+}
+
+// The model: a transient well whose file ends before its discharge line is dropped, and
+// the caller's line sink is a line sink. The head at (100, 0) is the one the same lines give
+// without the CALL, where the line sink is all there is besides the model.
+TEST_F(ReaderSites, ACalledFileEndingInsideAWellChangesNothingTheCallerEnters) {
+    const std::string after =
+        "linesink\nhead\n800 -200 800 200 32\nreturn\nsolve\ncheck\n"
+        "head 100 0\nreturn\n";
+    write("inner.dat", "well\ntwell\n100 100\n");
+    const BatchRun called = runFile(kUnsolvedWell + "switch\ncall inner.dat\nreturn\n" + after);
+    const BatchRun plain = runFile(kUnsolvedWell + after);
+    EXPECT_EQ(plain.exitCode, 0) << plain.out;
+    EXPECT_EQ(called.exitCode, 3) << called.out;
+    EXPECT_THAT(called.out, HasSubstr("+++COMMAND FILE ENDED WHERE THE DISCHARGE LINE OF A "
+                                      "TRANSIENT WELL WAS DUE+++"));
+    EXPECT_THAT(called.out, Not(HasSubstr("ILLEGAL COMMAND IN WELL")));
+    EXPECT_THAT(called.out, Not(HasSubstr("WORDS NOT READ")));
+    const std::string row = "  1  1.00000E+02  0.00000E+00";
+    const std::size_t at = called.out.find(row);
+    const std::size_t plainAt = plain.out.find(row);
+    ASSERT_NE(at, std::string::npos) << called.out;
+    ASSERT_NE(plainAt, std::string::npos) << plain.out;
+    EXPECT_EQ(called.out.substr(at, row.size() + 13), plain.out.substr(plainAt, row.size() + 13));
+}
+
+// A menu that refuses to be left keeps the input at a called file's end as it keeps a RETURN:
+// AQUIFER with layer 2's base above layer 1's. The caller's correction and RETURN are AQUIFER's
+// lines, and the sentinel runs in the main menu after them.
+TEST_F(ReaderSites, ACalledFileEndingInAMenuThatRefusesToBeLeftLeavesTheInputThere) {
+    write("inner.dat", "aquifer\nthic 20\nbase 0\nlayer 2\nbase 10\n");
+    const BatchRun r = runFile("switch\ncall inner.dat\nreturn\nbase -100\nreturn\n" + kSentinel);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN"));
+    EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << r.out;
+}
+
 // FCHANGE runs a line that begins with a letter as a command, and so does a refused FCHANGE: the
 // RETURN after it leaves the menu.
 TEST_F(ReaderSites, ARefusedChangeOfAHeadLineSinkLeavesACommandToTheMenu) {
@@ -491,9 +659,9 @@ TEST_F(ReaderSites, OnlyAFileCutShortIsSaidToBeReadIncompletely) {
     }
     const BatchRun cut = runFile(kOneWellModel + "save\ns\n");
     EXPECT_EQ(cut.exitCode, 3) << cut.out;
-    EXPECT_THAT(cut.out, HasSubstr(end + "\n\n  " + kIncomplete + "\n\n"));
-    EXPECT_THAT(cut.out, HasSubstr("+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE WAS "
-                                   "DUE+++"));
+    EXPECT_THAT(cut.out, HasSubstr(end + "\n\n  " + kIncomplete +
+                                   "\n+++COMMAND FILE ENDED WHERE THE NAME OF THE FILE TO WRITE "
+                                   "WAS DUE+++\n"));
     // Nested files: only the one cut short says so.
     write("inner.dat", "save\ns\n");
     const BatchRun nested = runFile("switch\ncall inner.dat\nreturn\n" + kSentinel);

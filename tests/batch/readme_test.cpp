@@ -143,7 +143,7 @@ class ReadmeTest : public BatchProcessTest {
         std::filesystem::create_symlink(driver(), dir() / "build" / "zyfon-batch");
     }
 
-    // The driver on the arguments in the scratch tree, the typed lines as its standard input;
+    // The driver on the arguments in the scratch tree, the typed lines typed at a terminal;
     // its output. The exit code is checked.
     std::string runDriver(const std::string& args, const std::vector<std::string>& typed = {},
                           int exitCode = 0) {
@@ -155,11 +155,12 @@ class ReadmeTest : public BatchProcessTest {
         }
         std::string input;
         for (const std::string& line : typed) input += line + "\n";
-        write(".typed", input);
         const std::string program =
             options.empty() ? "ZYFON_RUN_PREBUILT='" + driver() + "' timeout 120 ./run.sh"
                             : "timeout 120 build/zyfon-batch" + options + " --";
-        const BatchRun r = shell(program + files + " < .typed");
+        // Typed lines are typed at a terminal; without them standard input is empty.
+        const BatchRun r = typed.empty() ? shell(program + files + " < /dev/null")
+                                         : shellAtTerminal(program + files, input);
         EXPECT_EQ(r.exitCode, exitCode) << args << "\n" << r.err << r.out;
         return r.out;
     }

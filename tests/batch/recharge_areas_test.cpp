@@ -103,7 +103,7 @@ TEST_F(RechargeAreas, RainCoversTheWholeLayerAndTheOtherElementsTheirOwnArea) {
 }
 
 TEST_F(RechargeAreas, TheHelpOfGivenSaysWhereRainFallsAndWhatRechargesAnArea) {
-    const BatchRun r = run("", "given\nhelp\nreturn\n");
+    const BatchRun r = runAtTerminal("", "given\nhelp\nreturn\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("infiltration N on the whole of layer 1"));
     EXPECT_THAT(r.out, Not(HasSubstr("on an ellipse")));

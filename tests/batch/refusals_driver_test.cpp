@@ -234,7 +234,7 @@ class RefusalsDriver : public BatchProcessTest, public ::testing::WithParamInter
     std::vector<std::string> runBoth(const Lines& lines, int exitCode) {
         write("case.dat", commandText(lines));
         const BatchRun file = run("case.dat", "");
-        const BatchRun typed = run("", commandText(lines));
+        const BatchRun typed = runAtTerminal("", commandText(lines));
         EXPECT_EQ(file.exitCode, exitCode) << file.out;
         EXPECT_EQ(typed.exitCode, exitCode) << typed.out;
         return {file.out, typed.out};

@@ -89,15 +89,18 @@ TEST_F(RunScriptTest, TheDriverWorksInTheCallersDirectory) {
     write("work/models/model.dat",
           "switch\ncall part.dat\nreturn\nswitch\noutp written.txt\nreturn\ntime 7\n");
     write("work/models/part.dat", "* part ran\n");
-    const BatchRun r = shell(
-        "cd work/models && ZYFON_RUN_PREBUILT='" + driver() +
-        "' timeout 60 ../../tree/run.sh model.dat < /dev/null && echo help | ZYFON_RUN_PREBUILT='" +
-        driver() + "' ../../tree/run.sh ../upper.dat");
+    const BatchRun r = shell("cd work/models && ZYFON_RUN_PREBUILT='" + driver() +
+                             "' timeout 60 ../../tree/run.sh model.dat < /dev/null");
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    // HELP typed at the terminal after a file named from the caller's directory.
+    const BatchRun help = shellAtTerminal(
+        "cd work/models && ZYFON_RUN_PREBUILT='" + driver() + "' ../../tree/run.sh ../upper.dat",
+        "help\n");
+    EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_THAT(r.out, HasSubstr("* part ran"));
     EXPECT_THAT(r.out, Not(HasSubstr("+++FILE DOES NOT EXIST+++")));
     EXPECT_EQ(read("work/models/written.txt"), "CURRENT TIME IS   0.70000D+01  UNITS\n");
-    EXPECT_THAT(r.out, HasSubstr("MAIN MENU\n")) << "HELP did not find its file";
+    EXPECT_THAT(help.out, HasSubstr("MAIN MENU\n")) << "HELP did not find its file";
     EXPECT_FALSE(std::filesystem::exists(dir() / "work" / "models" / "Initaem.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir() / "work" / "Initaem.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir() / "tree" / "run"));

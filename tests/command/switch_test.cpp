@@ -357,8 +357,7 @@ TEST_F(SwitchTest, ASwitchInsideALoadedFileReadsItsOwnFile) {
 
 TEST_F(SwitchTest, AFileCannotReplaceItself) {
     // A file that replaces itself would be read from its first line again for ever; the switch is
-    // refused (leaving the user in the SWITCH menu, as any failed switch does) and the rest of the
-    // file runs once.
+    // refused, and the rest of the file runs once, in the menu the switch was given in.
     ScratchDir::write("again.dat", "time 5\nswitch again.dat\nreturn\ntstep 2\n");
     batch::RunResult r = file("again.dat");
     EXPECT_THAT(errors(r), Contains(HasSubstr("+++A FILE CANNOT REPLACE ITSELF AS INPUT:")));

@@ -58,7 +58,7 @@ class BesselWellDriver : public BatchProcessTest {};
 constexpr double kPrinted = 1e-3;
 
 TEST_F(BesselWellDriver, ManualElementAndExactModeMakeTheWellLeaky) {
-    const BatchRun plain = run("", model({}));
+    const BatchRun plain = runAtTerminal("", model({}));
     const std::vector<double> p = checkedheads(plain.out);
     ASSERT_EQ(p.size(), 4u) << plain.out;
     // The ordinary well alone: the logarithm goes on beyond 700.
@@ -70,7 +70,7 @@ TEST_F(BesselWellDriver, ManualElementAndExactModeMakeTheWellLeaky) {
                                          "well",   "5 20 100 0.001", "resi 100",
                                          "boun 1", "retu",           "return"};
     for (const auto& elements : {manual, exact}) {
-        const BatchRun r = run("", model(elements));
+        const BatchRun r = runAtTerminal("", model(elements));
         EXPECT_THAT(r.out, Not(HasSubstr("+++"))) << elements[1];
         const std::vector<double> h = checkedheads(r.out);
         ASSERT_EQ(h.size(), 4u) << r.out;
@@ -118,12 +118,12 @@ TEST_F(BesselWellDriver, ModelReadInANewRunHasTheHeadsItWasSavedWith) {
         "give",           "20 0 40 0.2", "retu",     "return",    "solve"};
     first.insert(first.end(), check.begin(), check.end());
     first.insert(first.end(), {"save", "s", "model.sol"});
-    const BatchRun saved = run("", lines(first));
+    const BatchRun saved = runAtTerminal("", lines(first));
     const std::vector<double> before = checkedheads(saved.out);
     ASSERT_EQ(before.size(), 12u) << saved.out;
     std::vector<std::string> second{"read", "s", "model.sol"};
     second.insert(second.end(), check.begin(), check.end());
-    const BatchRun read = run("", lines(second));
+    const BatchRun read = runAtTerminal("", lines(second));
     EXPECT_THAT(read.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
     EXPECT_EQ(checkedheads(read.out), before) << read.out;
 }
@@ -131,9 +131,9 @@ TEST_F(BesselWellDriver, ModelReadInANewRunHasTheHeadsItWasSavedWith) {
 // A boundary of two corners is refused with its message, and so is the well given to it: the
 // heads are those of the ordinary well alone.
 TEST_F(BesselWellDriver, BoundaryOfTwoCornersIsRefusedAndStoresNothing) {
-    const std::vector<double> plain = checkedheads(run("", model({})).out);
-    const BatchRun r = run("", model({"ware", "manu", "lamb 100", "boun", "-30 0", "30 0", "give",
-                                      "5 20 100 0.001", "retu", "return"}));
+    const std::vector<double> plain = checkedheads(runAtTerminal("", model({})).out);
+    const BatchRun r = runAtTerminal("", model({"ware", "manu", "lamb 100", "boun", "-30 0", "30 0",
+                                                "give", "5 20 100 0.001", "retu", "return"}));
     EXPECT_THAT(r.out, HasSubstr("+++THE    2 CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS 3 "
                                  "AT LEAST\n   THAT DO NOT LIE ON ONE LINE); THE BOUNDARY IS "
                                  "VOID+++"));

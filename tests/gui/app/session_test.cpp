@@ -15,6 +15,7 @@
 #include <imgui_internal.h>
 #include "engine/bridge/stubs.h"
 #include "sre/ImGuiAddOn.h"
+#include "tests/batch/terminal.h"
 #include "tests/gui/view_fixture.h"
 
 #include "gui/bridge/gui.h"
@@ -145,8 +146,8 @@ std::vector<std::string> numberLines(const std::vector<std::string>& lines) {
     return matching(lines, std::regex(R"(.*[0-9]\.[0-9]+E[-+][0-9].*)"));
 }
 
-// Lines for both front ends: fed to the headless driver on its standard input, and typed into the
-// window's console.
+// Lines for both front ends: typed at the headless driver's terminal, and typed into the window's
+// console.
 struct BothFrontEnds {
     void line(const std::string& text) {
         input += text + "\n";
@@ -154,9 +155,8 @@ struct BothFrontEnds {
     }
     // The headless driver's output for the lines.
     std::vector<std::string> headless() const {
-        TempDir::write("input.txt", input);
         const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-        EXPECT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+        EXPECT_EQ(zyfon::test::typedAtTerminal(driver + " > batch.txt 2>&1", input), 0);
         std::vector<std::string> lines;
         std::istringstream batch(TempDir::read("batch.txt"));
         for (std::string line; std::getline(batch, line);) lines.push_back(line);

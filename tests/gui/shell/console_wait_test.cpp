@@ -30,6 +30,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
+#include "tests/batch/terminal.h"
 #include "tests/gui/played_session.h"
 
 namespace aem::test {
@@ -250,9 +251,12 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     ASSERT_FALSE(window.empty());
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("map.dat").ok);
-    TempDir::write("input.txt", "switch map.dat\nsolve\ncheck\nhead -100 -100\nreturn\n");
+    // The same lines typed at the headless driver's terminal.
     const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+    ASSERT_EQ(
+        zyfon::test::typedAtTerminal(driver + " > batch.txt 2>&1",
+                                     "switch map.dat\nsolve\ncheck\nhead -100 -100\nreturn\n"),
+        0);
     EXPECT_EQ(window, lastHeadValue(fileLines("batch.txt")));
 }
 
