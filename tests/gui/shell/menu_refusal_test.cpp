@@ -161,6 +161,30 @@ TEST_F(HeldMenuTest, SaveIsRefusedWithTheReasonUntilTheMenuIsLeft) {
     EXPECT_EQ(lastBase(run.lines), "-1.00000E+01");
 }
 
+// The superblock menu refuses its RETURN with no boxes: the window then holds the SUPERBLOCK menu,
+// and the lines typed reach that menu, as the message says: the number of boxes typed there is
+// taken and the menu's RETURN leaves it.
+TEST_F(HeldMenuTest, TheLinesTypedAfterARefusedSuperblockReturnReachTheSuperblockMenu) {
+    TempDir::write("boxes.dat", "supe\nxbox 0\nreturn\n");
+    start();
+    frames(3);
+    type("switch boxes.dat");
+    ASSERT_TRUE(gui().view->Console()->HoldsMenu());
+    EXPECT_EQ(messagesWith("The engine cannot leave its SUPERBLOCK menu:"), 1);
+    EXPECT_EQ(messagesWith("+++THE NUMBER OF BOXES MUST BE POSITIVE+++"), 1);
+    dismissMessages();
+
+    const std::size_t before = consoleLines().size();
+    for (const char* line : {"xbox 2", "return"}) type(line);
+    const std::vector<std::string> lines = consoleLines();
+    const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                         lines.end());
+    EXPECT_EQ(countWith(after, "ILLEGAL COMMAND IN MAIN"), 0);
+    EXPECT_EQ(countWith(after, "ILLEGAL COMMAND IN SUPERBLOCK"), 0);
+    EXPECT_FALSE(gui().view->Console()->HoldsMenu());
+    EXPECT_TRUE(gui().view->PendingMessageNames().empty());
+}
+
 // The played sessions: the lines typed, or a file with them switched in, leave the engine
 // waiting in the aquifer menu after its refused RETURN; a click on the empty map (no tool chosen)
 // ends that wait, and the return path that walks the engine out is refused too.
