@@ -126,7 +126,9 @@ MenuStep superblockReturnCommand() {
 const Menu& superblockMenu() {
     static const Menu menu({
         .messages = MenuMessages::spaced("SUPERBLOCK"),
-        .entryPath = "",
+        // The window's console re-enters the menu by it: a RETURN the menu refuses leaves the
+        // typed lines to it, not to the main menu.
+        .entryPath = "supe#",
         .header =
             [] {
                 luwrite(

@@ -283,6 +283,10 @@ void ZyfonView::FrameUpdate(float) {
         }
         m_recording.m_eventRecorderStarted = true;
     }
+    if (m_exit.m_closeAfterPopups && !MessagesPending()) {
+        m_exit.m_closeAfterPopups = false;
+        m_exit.m_exitRequested = true;
+    }
     if (m_exit.m_exitRequested) PrepareExit();
     if (m_exit.m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
     m_projectMenu.ProcessPendingFileOperation();
@@ -913,7 +917,8 @@ void ZyfonView::ShowMessages() {
     }
     if (!m_userMessages.m_messageActive && !m_userMessages.m_questions.empty()) {
         UserMessages::Question& question = m_userMessages.m_questions.front();
-        if (question.openPopup) {
+        // As a message's: a question whose popup the UI closed by itself opens again.
+        if (question.openPopup || !ImGui::IsPopupOpen(question.name.c_str())) {
             OpenNamedPopup(question.name);
             question.openPopup = false;
         }
@@ -993,9 +998,15 @@ void ZyfonView::HideProcessDialog() {
 
 void ZyfonView::QuitRequested() {
     // A command that really runs holds the request back, whatever popup its work shows: the exit
-    // sequence asks once the command has ended. Otherwise a popup open waits for its answer.
+    // sequence asks once the command has ended. A message or question on show holds it back too,
+    // until it is answered (its answer is taken first). An object's dialog open keeps the window,
+    // so that its edit is not lost.
     if (IsModalPopupOpen() && !zyfon->IsEngineBusy()) {
-        ENGNlubeep();
+        if (MessagesPending()) {
+            m_exit.m_closeAfterPopups = true;
+        } else {
+            ENGNlubeep();
+        }
         return;
     }
     m_exit.m_exitRequested = true;

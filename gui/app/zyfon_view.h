@@ -236,11 +236,12 @@ class ZyfonView : public ViewPort,
     };
     // The exit sequence, which a frame update runs, and the code the program ends with.
     struct ExitState {
-        int m_exitCode = 0;            // 1 after a fatal stop or an unfinished hidden playback
-        bool m_confirmExit = true;     // the sequence asks "Exit Zyfon" first
-        bool m_exitRequested = false;  // the sequence runs at the next frame update
-        bool m_exiting = false;        // the sequence has started and is not run again
-        bool m_stopping = false;       // it has ended: messages are dropped, the loop stops
+        int m_exitCode = 0;               // 1 after a fatal stop or an unfinished hidden playback
+        bool m_confirmExit = true;        // the sequence asks "Exit Zyfon" first
+        bool m_exitRequested = false;     // the sequence runs at the next frame update
+        bool m_closeAfterPopups = false;  // the close button came over a message or question
+        bool m_exiting = false;           // the sequence has started and is not run again
+        bool m_stopping = false;          // it has ended: messages are dropped, the loop stops
     };
     // Event recording and playback, which the renderer carries out.
     struct EventRecording {

@@ -138,6 +138,7 @@ class ArrayContainer_c : public FamilyHost {
     void AddToErrorSet(AEMObject_c* object) override;
     void RemoveFromErrorSet(AEMObject_c* object) override;
     int IsInErrorSet(const AEMObject_c* object) const override;
+    std::vector<AEMObject_c*> ErrorSetMembers() const override;
     // Removes the object without drawing anything: for a destructor whose kind is gone
     // already, so that the object can no longer say where it lies.
     void DropFromErrorSet(const AEMObject_c* object) override;

@@ -2,6 +2,7 @@
 // error colour, and are left out of every push until they leave the set.
 #include <algorithm>
 #include <complex>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ int ArrayContainer_c::IsInErrorSet(const AEMObject_c* object) const {
         if (m_errorSet.At(i) == object) return 1;
     }
     return 0;
+}
+
+std::vector<AEMObject_c*> ArrayContainer_c::ErrorSetMembers() const {
+    std::vector<AEMObject_c*> members;
+    members.reserve(static_cast<std::size_t>(m_errorSet.GetCount()));
+    for (int i = 0; i < m_errorSet.GetCount(); ++i) members.push_back(m_errorSet.At(i));
+    return members;
 }
 
 void ArrayContainer_c::RedrawErrorSet() {

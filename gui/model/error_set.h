@@ -18,6 +18,9 @@ class ErrorSet {
     virtual void AddToErrorSet(AEMObject_c* object) = 0;
     virtual void RemoveFromErrorSet(AEMObject_c* object) = 0;
     virtual int IsInErrorSet(const AEMObject_c* object) const = 0;
+    // The members now, in the order they were added: a state that an edit which changed nothing
+    // goes back to.
+    virtual std::vector<AEMObject_c*> ErrorSetMembers() const = 0;
     // Removes the object without drawing anything: for a destructor whose kind is gone
     // already, so that the object can no longer say where it lies.
     virtual void DropFromErrorSet(const AEMObject_c* object) = 0;

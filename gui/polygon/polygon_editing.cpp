@@ -1,6 +1,7 @@
 // Polygon node editing: adding the clicked nodes of a polygon being drawn, inserting, joining
 // and moving nodes, and the checks every edit runs. A refused edit leaves the polygon exactly as
 // it was: node positions, count, flags and storage lists.
+#include <complex>
 #include <cstdio>
 #include <string>
 
@@ -176,6 +177,22 @@ int PolygonBase_c::AddNode(std::complex<double> z, double tolerance) {
     m_nodes[n].SetPosition(z);
     m_numNodes = n + 1;
     return 1;
+}
+
+void PolygonBase_c::TurnCounterClockwise() {
+    const int n = m_numNodes;
+    double twiceArea = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const std::complex<double> a = m_nodes[i];
+        const std::complex<double> b = m_nodes[(i + 1) % n];
+        twiceArea += a.real() * b.imag() - b.real() * a.imag();
+    }
+    if (twiceArea >= 0.0) return;
+    for (int i = 1, j = n - 1; i < j; ++i, --j) {
+        const std::complex<double> z = m_nodes[i];
+        m_nodes[i].SetPosition(m_nodes[j]);
+        m_nodes[j].SetPosition(z);
+    }
 }
 
 int PolygonBase_c::Insert(std::complex<double> z, int side, bool keep) {

@@ -160,6 +160,10 @@ class PolygonBase_c : public Geometry_c {
     int CheckArelConcavity(std::complex<double>* z, int showMessage);
     int CheckElementsInside(int showMessage = 0);
     int AddNode(std::complex<double> z, double tolerance);
+    // The nodes after the first in reverse order when they run clockwise, as the engine keeps a
+    // polygon: one drawn either way is saved as it reads back. For a polygon without attached
+    // elements (their sides are numbered from the first node).
+    void TurnCounterClockwise();
     int InsertNode(std::complex<double> z, int side);
     int TryInsertNode(std::complex<double> z, int side);
     int JoinNode(double tolerance, int* node, std::complex<double>* z);

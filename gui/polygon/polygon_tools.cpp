@@ -41,6 +41,7 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {
+        m_polygon->TurnCounterClockwise();
         m_polygons.CountSparePolygon();
         m_drawing = false;
         m_polygon->SetKeyAndFinish(m_polygons.MakeUniquePolygonKey().c_str());

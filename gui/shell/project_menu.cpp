@@ -279,10 +279,18 @@ void ProjectMenu::OpenModelFile(const fs::path& path) {
 // The writer puts a new file in the old one's place only once it is completely written, so a
 // failed save leaves the old file, the model's name and the title as they were.
 void ProjectMenu::SaveModelFile(const fs::path& path) {
+    if (RefuseSaveWhileHeld(path)) return;
     WriteModelFileAsking(path, false, false);
 }
 
+// A menu the engine cannot leave holds what the model lacks at the main menu (a layer's block in
+// the aquifer menu): the file would be written without it.
+bool ProjectMenu::RefuseSaveWhileHeld(const fs::path& path) {
+    return m_host.Console()->RefuseWhileHeld("Cannot save '" + path.filename().string() + "'");
+}
+
 void ProjectMenu::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
+    if (RefuseSaveWhileHeld(path)) return;
     if (std::ifstream(path).is_open() && !ENGNlfluoverwrite()) {
         const std::string question =
             m_host.IsTesting()

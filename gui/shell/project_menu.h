@@ -66,6 +66,8 @@ class ProjectMenu {
     void ShowFileBrowser();
     void TakeOverwriteAnswer();
     void TakeDiscardAnswer();
+    // True, with the reason shown, while the engine holds a menu it cannot leave.
+    bool RefuseSaveWhileHeld(const std::filesystem::path& path);
     void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
     // Writes the script, after asking when the engine holds what no script can; named: the
     // model takes the file's name.

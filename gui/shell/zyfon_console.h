@@ -49,6 +49,9 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     bool LeaveHeldMenu();
     // The engine's model was reset: nothing holds the engine in the menu any more.
     void ForgetHeldMenu() { m_heldMenu.reset(); }
+    // What cannot be done while the engine holds a menu ("Cannot save 'a.dat'"): true, with the
+    // message that says why, when the menu still cannot be left.
+    bool RefuseWhileHeld(const std::string& what);
 
     // The TRACE module: entered with "start" (its cursor menu then waits for typed lines), left
     // with "return" (true when the engine was in it), one command run in it (deferred to the next
@@ -106,9 +109,6 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     // the run lasts, and what the engine does to model objects meanwhile is not the user's edit.
     // A run that the engine's refused RETURN ends (see returnPathExhausted) ends here too.
     void RunInsideEngine(const std::function<void()>& run);
-    // What cannot run while the engine holds a menu: false, with the message that says why, when
-    // the menu still cannot be left.
-    bool RefuseWhileHeld(const std::string& what);
     void AfterEngineRun();
     // Characters that reach the console while its input line does not take them (it regains
     // the keyboard focus after a line, or a running command's popup has it) go to the line; the

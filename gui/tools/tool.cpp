@@ -2,9 +2,13 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/error_set.h"
+#include "gui/model/family_host.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"
@@ -81,27 +85,68 @@ bool DragTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
 bool DragTool_c::MouseUp(float x, float y) {
     const bool dragging = !m_held.empty();
     const std::complex<double> point{x, y};
-    if (dragging && (m_dragged || point != m_pressPoint)) Drop(point);
+    if (dragging && (m_dragged || point != m_pressPoint)) {
+        m_dragged = true;
+        Drop(point);
+    }
     EndDrag();
     return Released(dragging);
 }
 
 void DragTool_c::Hold(AEMObject_c* object) {
+    if (m_held.empty()) {
+        const ErrorSet* errors = object->Host();
+        m_errorsBefore =
+            errors != nullptr ? errors->ErrorSetMembers() : std::vector<AEMObject_c*>{};
+    }
     object->MarkError();
     m_held.push_back(object);
 }
 
+void DragTool_c::RestoreErrorSet() const {
+    if (m_held.empty()) return;
+    ErrorSet* errors = m_held.front()->Host();
+    if (errors == nullptr) return;
+    for (AEMObject_c* member : errors->ErrorSetMembers()) {
+        if (std::find(m_errorsBefore.begin(), m_errorsBefore.end(), member) ==
+            m_errorsBefore.end()) {
+            errors->RemoveFromErrorSet(member);
+        }
+    }
+}
+
 void DragTool_c::LetGo() {
-    for (AEMObject_c* object : std::exchange(m_held, {})) object->ClearError();
+    RestoreErrorSet();
+    m_held.clear();
+    m_errorsBefore.clear();
 }
 
 void DragTool_c::EndDrag() {
     if (m_held.empty()) return;
+    if (!m_dragged) {
+        // A click: nothing moved, so nothing changed, the error state included.
+        RestoreErrorSet();
+        const std::vector<AEMObject_c*> held = std::exchange(m_held, {});
+        m_errorsBefore.clear();
+        DragEnded(held);
+        return;
+    }
     const std::vector<AEMObject_c*> held = std::exchange(m_held, {});
+    ErrorSet* errors = held.front()->Host();
     for (AEMObject_c* object : held) {
         object->NotifyIfChanged();
         object->ClearError();
     }
+    // An object taken out of the error set by the drag is only in error no more once the engine
+    // takes it: the push that follows asks the engine.
+    const bool clearedEarlier =
+        errors != nullptr &&
+        std::any_of(m_errorsBefore.begin(), m_errorsBefore.end(),
+                    [&](const AEMObject_c* member) { return errors->IsInErrorSet(member) == 0; });
+    if (clearedEarlier) {
+        for (AEMObject_c* object : held) object->SetChanged();
+    }
+    m_errorsBefore.clear();
     DragEnded(held);
 }
 

@@ -100,8 +100,11 @@ class AddTool_c : public Tool_c {
 // Moves with the left button held away from the press drag them (Drag); the release drops them
 // (Drop, by default one more move) and ends the drag, and so does the loss of the focus. A click,
 // released where it was pressed with no move away between, moves nothing: the objects stay where
-// they are, not at the point under the pointer. At the end of a drag each held object reports its
-// change and leaves the error set.
+// they are, not at the point under the pointer, and the error set goes back to what it held before
+// the press, so that an object the engine refused stays refused. At the end of a drag that moved
+// them each held object reports its change and leaves the error set; when that took an object out
+// that was in it before the press, the held objects count as changed, so that the engine is asked
+// again and its answer decides whether the object is in error.
 class DragTool_c : public Tool_c {
   public:
     using Tool_c::Tool_c;
@@ -129,13 +132,18 @@ class DragTool_c : public Tool_c {
     T* Held() const {
         return m_held.empty() ? nullptr : static_cast<T*>(m_held.front());
     }
-    // Ends the drag at once: the held objects leave the error set and report nothing.
+    // Ends the drag at once: the error set goes back to what it held before the press, and the
+    // held objects report nothing.
     void LetGo();
 
   private:
     void EndDrag();
+    // Takes out of the error set what the holds put into it, and nothing else.
+    void RestoreErrorSet() const;
 
     std::vector<AEMObject_c*> m_held;  // not owned
+    // The error set's members before the first hold of the press.
+    std::vector<AEMObject_c*> m_errorsBefore;
     std::complex<double> m_pressPoint;
     bool m_dragged = false;  // a move with the button held left the press point
 };

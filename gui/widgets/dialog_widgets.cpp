@@ -19,6 +19,10 @@ namespace aem {
 
 namespace {
 constexpr float kFieldCharacters = 13.2f;
+// A coordinate in the fewest digits, up to 15, that give its value back (-2800, not
+// -2.800000000000000e+03); a value that needs more shows in the fewest that do.
+constexpr const char* kCoordinateFormat = "%.15g";
+constexpr const char* kLongestCoordinate = "-1.2345678901234567e-308";
 
 // A number field under edit: the value it had when the edit began, and whether the text typed
 // last was refused.
@@ -210,11 +214,15 @@ float InputCoordinates(std::complex<double>* point, const char* label) {
     ImGui::TextUnformatted(shown);
     double x = point->real();
     double y = point->imag();
-    const float fieldWidth = InputFieldWidth() * 1.6f;
+    // Wide enough for the longest number a field shows: 17 digits, a sign, a point and a
+    // three-digit exponent.
+    const float longest =
+        ImGui::CalcTextSize(kLongestCoordinate).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    const float fieldWidth = std::max(InputFieldWidth() * 1.6f, longest);
     ImGui::SetNextItemWidth(fieldWidth);
-    InputDoubleField("x", &x, "%22.15le");
+    InputDoubleField("x", &x, kCoordinateFormat);
     ImGui::SetNextItemWidth(fieldWidth);
-    InputDoubleField("y", &y, "%22.15le");
+    InputDoubleField("y", &y, kCoordinateFormat);
     *point = {x, y};
     return fieldWidth + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize("x").x;
 }

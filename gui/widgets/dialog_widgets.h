@@ -25,8 +25,9 @@ float CenteredLabelWithInt(const char* text, int value);
 void FocusFirstFieldOnAppear();
 // One of n buttons filling a row of the width (the available width for 0).
 ImVec2 ImGuiButtonSize(int buttonsAcross, float width = 0.0f);
-// The label centred ("Coordinates:" when empty) and two fields "x" and "y" in "%22.15le" editing
-// the point; the width the block takes.
+// The label centred ("Coordinates:" when empty) and two fields "x" and "y" editing the point,
+// each showing its whole number in the fewest digits that give it back; the width the block
+// takes.
 float InputCoordinates(std::complex<double>* point, const char* label);
 // The standard width of an input field: 13.2 character widths.
 float InputFieldWidth();

@@ -19,6 +19,7 @@
 #include "tests/gui/view_fixture.h"
 
 #include "gui/bridge/gui.h"
+#include "gui/families/array_container.h"
 
 namespace aem::test {
 namespace {
@@ -363,6 +364,124 @@ TEST_F(ExitTest, CloseWhileACommandRunsAsksOnceItEnds) {
     // The grid's last row of progress: it ran to its end.
     EXPECT_THAT(consoleLines(), ::testing::Contains("  40 ."));
     EXPECT_EQ(gui().view->ExitCode(), 0);
+}
+
+// The close button pressed while a message or a question is on show is kept, as during a running
+// command: once the popup is answered, the exit question comes, and "Yes" ends the program. The
+// popup's own answer is taken first ("No" to "Discard Model?" keeps the model and opens nothing).
+// A session that goes wrong ends after 1000 frames.
+class CloseOverAPopupTest : public ViewTest {
+  protected:
+    // The popup shown first: the first pending message, else the first pending question.
+    static std::string shownPopup() {
+        const std::vector<std::string> messages = gui().view->PendingMessageNames();
+        if (!messages.empty()) return messages.front();
+        const std::vector<std::string> questions = gui().view->PendingQuestionNames();
+        return questions.empty() ? std::string() : questions.front();
+    }
+    // The window of the popup while it shows, settled, else null.
+    ImGuiWindow* settled(const std::string& name) {
+        ImGuiWindow* window = name.empty() ? nullptr : ImGui::FindWindowByName(name.c_str());
+        if (window == nullptr || !window->Active) {
+            shownFrames_ = 0;
+            return nullptr;
+        }
+        return ++shownFrames_ < 4 ? nullptr : window;
+    }
+    // A point inside a button of the popup's last row: its first, or 13 character cells from
+    // the content's left edge (the question's "No").
+    static ImVec2 lastRow(const ImGuiWindow* popup, bool second) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        return ImVec2(
+            popup->Pos.x + style.WindowPadding.x + (second ? CharsToPixelsX(13.0f) : 4.0f),
+            popup->Pos.y + popup->Size.y - style.WindowPadding.y - 0.5f * ImGui::GetFrameHeight());
+    }
+    // Steps after every frame of the frame loop and its nested loops: the close button once the
+    // popup has settled; a click on its answer; a click on "Yes" of the exit question.
+    void closeOverPopupThenYes(const char* popup, bool answerSecond) {
+        sre::SDLRenderer& renderer = gui().view->Renderer();
+        renderer.SetMinimalRendering(false);
+        renderer.renderHandler = [this, popup, answerSecond, render = renderer.renderHandler] {
+            render();
+            if (++frames_ == 1000) gui().view->RequestExit();
+            if (step_ == 0) {
+                if (shownPopup().rfind(popup, 0) != 0 || settled(shownPopup()) == nullptr) return;
+                popupName_ = shownPopup();
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                step_ = 1;
+            } else if (step_ == 1) {
+                ImGuiWindow* window = settled(popupName_);
+                if (window == nullptr) return;
+                // The close waits for the popup's answer.
+                exitRequestedOverPopup_ = gui().view->IsExitRequested();
+                click_ = lastRow(window, answerSecond);
+                clickStep_ = 0;
+                step_ = 2;
+            } else if (step_ == 2 || step_ == 4) {
+                const Uint32 types[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP};
+                pushMouse(types[clickStep_], click_);
+                if (++clickStep_ == 3) ++step_;
+            } else if (step_ == 3) {
+                ImGuiWindow* question = settled("Exit Zyfon");
+                if (question == nullptr) return;
+                const ImGuiWindow* answered = ImGui::FindWindowByName(popupName_.c_str());
+                askedAfterPopup_ = answered == nullptr || !answered->Active;
+                click_ = lastRow(question, false);
+                clickStep_ = 0;
+                step_ = 4;
+            }
+        };
+    }
+
+    int frames_ = 0;
+    int step_ = 0;
+    int shownFrames_ = 0;
+    int clickStep_ = 0;
+    ImVec2 click_;
+    std::string popupName_;
+    bool exitRequestedOverPopup_ = true;
+    bool askedAfterPopup_ = false;
+};
+
+TEST_F(CloseOverAPopupTest, TheCloseButtonOverAnErrorMessageAsksOnceItIsDismissed) {
+    TempDir::write("two.dat", "aquifer\nthic 20\nbase 0\nlayer 2\nbase 10\nreturn\n");
+    start();
+    frames(3);
+    gui().view->Console()->EnterLine("switch two.dat");
+    frames(3);
+    ASSERT_EQ(gui().view->PendingMessageNames(), std::vector<std::string>{"Error"});
+    closeOverPopupThenYes("Error", false);
+    gui().view->Run();
+    EXPECT_LT(frames_, 1000);
+    EXPECT_FALSE(exitRequestedOverPopup_);
+    EXPECT_TRUE(askedAfterPopup_);
+    EXPECT_EQ(step_, 5);
+    EXPECT_TRUE(gui().view->IsStopping());
+    EXPECT_EQ(gui().view->ExitCode(), 0);
+}
+
+TEST_F(CloseOverAPopupTest, TheCloseButtonOverDiscardModelAsksOnceItIsAnswered) {
+    TempDir::write("well.dat", "well\ngiven\n100 200 50 0.3 [W1]\nreturn\nswitch\n  end\n");
+    TempDir::write("other.dat", "aquifer\nthic 20\nbase -5\nreturn\n");
+    start();
+    frames(3);
+    gui().view->Console()->LoadFileIntoZYFON("well.dat");
+    frames(3);
+    openThroughMenu("other.dat");
+    frames(3);
+    ASSERT_TRUE(popupActive("Discard Model?"));
+    closeOverPopupThenYes("Discard Model?", true);
+    gui().view->Run();
+    EXPECT_LT(frames_, 1000);
+    EXPECT_FALSE(exitRequestedOverPopup_);
+    EXPECT_TRUE(askedAfterPopup_);
+    EXPECT_EQ(step_, 5);
+    EXPECT_TRUE(gui().view->IsStopping());
+    EXPECT_EQ(gui().view->ExitCode(), 0);
+    // "No": the model in memory stays, the other file was not read.
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
 }
 
 // The engine's fatal stop ends the program with exit code 1 and writes the events recorded so

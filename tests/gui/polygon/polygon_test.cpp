@@ -152,10 +152,11 @@ class PolygonTest : public ToolCanvasTest {
 };
 
 // "+P": four clicks and a click within 10 pixels of the first node close the polygon; it gets
-// the first default key and its nodes are the clicked points.
+// the first default key and its nodes are the clicked points (drawn anticlockwise, the order the
+// engine keeps).
 TEST_F(PolygonTest, NewPolygonToolClosesOnTheFirstNode) {
     select("+P");
-    const std::pair<int, int> clicks[] = {{200, 150}, {400, 160}, {420, 380}, {210, 400}};
+    const std::pair<int, int> clicks[] = {{200, 150}, {210, 400}, {420, 380}, {400, 160}};
     for (auto at : clicks) clickAt(at);
     auto* tool = dynamic_cast<NewPolygonTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
     ASSERT_NE(tool, nullptr);
@@ -646,6 +647,41 @@ TEST_F(PolygonTest, ThePolygonBlockRoundTrips) {
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     EXPECT_THAT(polygonNodes(*gui().arrays->Polygons().GetPolygon(0)),
                 ElementsAre(nodes[0], nodes[1], nodes[2]));
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(fileText("second.dat"), first);
+}
+
+// A polygon drawn clockwise with "+P" runs counter-clockwise from its first node, as the engine
+// keeps it: the file saved from the drawing, read back in a new run and saved again, is the same
+// file byte for byte.
+TEST_F(PolygonTest, APolygonDrawnClockwiseIsSavedAsItReadsBack) {
+    select("+P");
+    const std::pair<int, int> clicks[] = {{200, 150}, {400, 160}, {420, 380}, {210, 400}};
+    for (auto at : clicks) clickAt(at);
+    clickAt({205, 154});
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
+    const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(0);
+    ASSERT_EQ(polygon->GetNumNodes(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto [x, y] = clicks[(4 - i) % 4];
+        const Point expected = worldAt(x, y);
+        EXPECT_NEAR(polygon->GetNode(i).real(), expected.real(), upp_) << i;
+        EXPECT_NEAR(polygon->GetNode(i).imag(), expected.imag(), upp_) << i;
+    }
+    frames(2);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
+    const std::string first = fileText("first.dat");
+
+    delete gui().view;
+    gui().view = nullptr;
+    ENGNbnclear();
+    Settings settings = testSettings();
+    settings.autoToggleResultsMode = false;
+    start(settings);
+    frames(2);
+    gui().view->OpenModelFile("first.dat");
+    frames(3);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(fileText("second.dat"), first);
 }

@@ -5,11 +5,13 @@
 // and opening another model resets it. The engine's state is read back through typed CHECK lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/bridge/aquifer_routines.h"
+#include "tests/gui/families/model_file_fixture.h"
 #include "tests/gui/played_session.h"
 
 namespace aem::test {
@@ -116,6 +118,71 @@ TEST_F(HeldMenuTest, AnotherModelOpensOverAMenuTheEngineWillNotLeave) {
     EXPECT_FALSE(gui().view->Console()->HoldsMenu());
     EXPECT_EQ(ENGNaqnlayers(), 1);
     EXPECT_EQ(checkedBase(1), "-5.00000E+00");
+}
+
+// Save while the engine holds the aquifer menu (layer 2's base above layer 1's, switched in from
+// a file): the model the engine holds at its main menu lacks what the menu holds, so Project >
+// Save As and Project > Save are refused with the engine's reason and write nothing; once the
+// correction typed in the console leaves the menu, Save As writes both layers, and the headless
+// driver reads the file back with the corrected base.
+TEST_F(HeldMenuTest, SaveIsRefusedWithTheReasonUntilTheMenuIsLeft) {
+    TempDir::write("two.dat", kTwoLayers);
+    TempDir::write("named.dat", "the file Save would overwrite\n");
+    start();
+    frames(3);
+    gui().view->SetModelFileName("named.dat");
+    type("switch two.dat");
+    ASSERT_TRUE(gui().view->Console()->HoldsMenu());
+    dismissMessages();
+
+    saveAsThroughMenu("held.dat");
+    eventFrames(3);
+    EXPECT_EQ(messagesWith("Cannot save 'held.dat' while the engine cannot leave its AQUIFER menu"),
+              1);
+    EXPECT_EQ(messagesWith(kReason), 1);
+    EXPECT_FALSE(std::filesystem::exists("held.dat"));
+    dismissMessages();
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save"}));
+    eventFrames(3);
+    EXPECT_EQ(
+        messagesWith("Cannot save 'named.dat' while the engine cannot leave its AQUIFER menu"), 1);
+    EXPECT_EQ(TempDir::read("named.dat"), "the file Save would overwrite\n");
+    dismissMessages();
+    EXPECT_TRUE(gui().view->Console()->HoldsMenu());
+
+    for (const char* line : {"base -10", "return"}) type(line);
+    ASSERT_FALSE(gui().view->Console()->HoldsMenu());
+    saveAsThroughMenu("held.dat");
+    eventFrames(3);
+    EXPECT_TRUE(gui().view->PendingMessageNames().empty());
+    const DriverRun run = runDriver("held.dat", "check\nlayer 2\nbase 0 0\nreturn\nstop\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(lastBase(run.lines), "-1.00000E+01");
+}
+
+// The superblock menu refuses its RETURN with no boxes: the window then holds the SUPERBLOCK menu,
+// and the lines typed reach that menu, as the message says: the number of boxes typed there is
+// taken and the menu's RETURN leaves it.
+TEST_F(HeldMenuTest, TheLinesTypedAfterARefusedSuperblockReturnReachTheSuperblockMenu) {
+    TempDir::write("boxes.dat", "supe\nxbox 0\nreturn\n");
+    start();
+    frames(3);
+    type("switch boxes.dat");
+    ASSERT_TRUE(gui().view->Console()->HoldsMenu());
+    EXPECT_EQ(messagesWith("The engine cannot leave its SUPERBLOCK menu:"), 1);
+    EXPECT_EQ(messagesWith("+++THE NUMBER OF BOXES MUST BE POSITIVE+++"), 1);
+    dismissMessages();
+
+    const std::size_t before = consoleLines().size();
+    for (const char* line : {"xbox 2", "return"}) type(line);
+    const std::vector<std::string> lines = consoleLines();
+    const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                         lines.end());
+    EXPECT_EQ(countWith(after, "ILLEGAL COMMAND IN MAIN"), 0);
+    EXPECT_EQ(countWith(after, "ILLEGAL COMMAND IN SUPERBLOCK"), 0);
+    EXPECT_FALSE(gui().view->Console()->HoldsMenu());
+    EXPECT_TRUE(gui().view->PendingMessageNames().empty());
 }
 
 // The played sessions: the lines typed, or a file with them switched in, leave the engine

@@ -239,6 +239,52 @@ TEST_F(ElementDialogTest, ADialogShowsAndKeepsTheValueToTheDigitsThatTellItApart
                 ::testing::Contains("   2.0000000000e+03 1.0000000000e+03 -1.00000e-03 [vg]"));
 }
 
+// The coordinate fields of the element dialogs show the whole number in the fewest digits, up to
+// 15, that give the value back (-2800, not -2.800000000000000e+03), within the field's width; a
+// value that needs more digits shows with as many as it needs.
+TEST_F(ElementDialogTest, TheCoordinateFieldsShowTheWholeNumberInItsFewestDigits) {
+    TempDir::write("more.dat",
+                   "well\nhead\n-2800 -1234.125 12 0.5 [hx]\nreturn\n"
+                   "well\ngiven\n-2600 -700.1 5 0.5 [gx]\nreturn\nswitch\n  end\n");
+    gui().view->Console()->LoadFileIntoZYFON("more.dat");
+    frames(3);
+    gui().arrays->Wells().GivenWells().all[1]->Move({-2600.0 + 1.0 / 3.0, -700.1});
+    struct Shown {
+        const char* dialog;
+        std::complex<double> at;
+        const char* x;
+        const char* y;
+    };
+    const Shown cases[] = {
+        {"Head-Specified Well", {-2800.0, -1234.125}, "-2800", "-1234.125"},
+        {"Given-Strength Well", {-2600.0, -700.1}, "-2599.6666666666665", "-700.1"},
+        {"Given-Strength VAREL", {2000.0, 1000.0}, "2000", "1000"},
+        {"Surface Head Aquitard", {10.0, 20.0}, "10", "20"},
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        waitOutDoubleClick();
+        clickAt(pixelOf(c.at));
+        frames(3);
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        const ImGuiWindow* window = shownWindow(c.dialog);
+        ASSERT_NE(window, nullptr);
+        for (const auto& [label, text] : {std::pair{"x", c.x}, std::pair{"y", c.y}}) {
+            const ImGuiID id = itemId(window->ID, label);
+            ASSERT_TRUE(clickItem(c.dialog, label)) << label;
+            const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+            ASSERT_NE(state, nullptr) << label;
+            EXPECT_STREQ(state->InitialTextA.Data, text) << label;
+            // The field, its whole text selected and the cursor at its end, has not scrolled:
+            // the whole number shows.
+            EXPECT_EQ(state->ScrollX, 0.0f) << label << ": the text is wider than its field";
+        }
+        ASSERT_TRUE(clickItem(c.dialog, "OK"));
+        frames(3);
+        ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    }
+}
+
 // A label typed with "_" in a dialog: after "OK" the element's label, which the dialog shows when
 // opened again, has the blank the engine reads for it, as the engine holds it. The saved model
 // writes the blank as "_"; the driver reads the file's label as the same label, and a fresh view
