@@ -1,7 +1,8 @@
 // What the grid and plot dialogs share: the grid quantities with their labels, engine codes and
-// places, and one grid's record.
+// places, one grid's record, and the buttons that end both dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace aem {
@@ -62,5 +63,9 @@ bool IsSameGrid(const GridData& a, const GridData& b);
 // The place text of a grid: "(layer 2)", "(separating bed 1)" or "(layer 2, top)".
 std::string GridPlaceText(const GridData& data);
 void ImGuiShowTypeInformation(const GridData& data);
+
+// The dialog's last row: Apply applies; OK applies and closes the dialog (clears *open) when that
+// went through; Close, or Escape while the dialog has focus, closes it.
+void ShowApplyOkClose(bool* open, const std::function<bool()>& apply);
 
 }  // namespace aem
