@@ -118,6 +118,10 @@ step "Building (build/)" cmake --build build -j"$jobs"
 # The build links each layer of the window on its own against the layers below it (README.md,
 # "Layers of the window"): every link passed, and the symbols still left undefined.
 step "Checking the window's layer links" python3 scripts/check_window_links.py build
+# Every function a header of gui/ declares is defined in a source of the header's folder, read from
+# the built objects (README.md, "Layers of the window").
+step "Checking where the window's functions are defined" \
+    python3 scripts/check_window_definitions.py build
 # The fuzz programs are built with clang only, which refuses some constructs g++ accepts: clang
 # checks the syntax of the sources they link (the engine, the front ends' callbacks, the headless
 # front end, the fuzz targets) and of their entry points, with build/'s flags.

@@ -12,6 +12,7 @@
 #include "engine/command/readers.h"
 #include "engine/commands/mainmenu.h"
 #include "engine/model/dispatchers.h"
+#include "fuzz/artifact_paths.h"
 #include "fuzz/fresh_engine.h"
 
 namespace {
@@ -54,6 +55,11 @@ void takeApart(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    zyfon::fuzz::anchoredArtifacts(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zyfon::fuzz::FreshEngine engine;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/artifact_paths.h"
 #include "fuzz/reader_targets.h"
 
 #ifndef ZYFON_FUZZ_READER
@@ -20,6 +21,11 @@ int (*readerOf(std::string_view name))(const std::uint8_t*, std::size_t) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    zyfon::fuzz::anchoredArtifacts(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto run = readerOf(ZYFON_FUZZ_READER);

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build g++ clang clang-format pkg-config lld
     libgtest-dev googletest libbenchmark-dev liblapack-dev
     libsdl2-dev libglew-dev libimgui-dev libstb-dev libglm-dev picojson-dev
-    xvfb xauth libgl1-mesa-dri gdal-bin fonts-dejavu-core
+    xvfb xauth libgl1-mesa-dri gdal-bin fonts-dejavu-core universal-ctags
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -40,7 +40,7 @@
 #include "engine/command/format.h"
 #include "engine/command/modules.h"
 #include "engine/draw/layout_kinds.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 #include "engine/model/registry_hooks.h"
 #include "engine/model/superblock_box.h"
 #include "engine/model/trace_elements.h"
@@ -273,7 +273,7 @@ struct CheckHooks {
 inline constexpr CheckHooks kNoCheckHooks{kNoHook, kNoHook, kNoHook, kNoHook};
 
 // Walls no water crosses, and what the family's elements do in the areas they close in
-// (enclosure.h).
+// (enclosure_geometry.h).
 struct EnclosureHooks {
     Hook<WallsFn> walls;
     Hook<EnclosureContentsFn> contents;

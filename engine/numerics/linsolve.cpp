@@ -42,8 +42,16 @@ std::ptrdiff_t choosePivot(double* reduced, std::ptrdiff_t first, std::ptrdiff_t
 }
 
 // A program built with ThreadSanitizer cannot resolve, while it loads, a function compiled for
-// several processors: there the loop is compiled once.
+// several processors: there the loop is compiled once. GCC says so by __SANITIZE_THREAD__, clang by
+// its feature test (which GCC 12 lacks, hence the nested test).
 #if defined(__SANITIZE_THREAD__)
+#define ZYFON_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZYFON_THREAD_SANITIZER
+#endif
+#endif
+#if defined(ZYFON_THREAD_SANITIZER)
 #define ZYFON_VECTOR_CLONES
 #else
 #define ZYFON_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 #include "engine/solver/equations.h"
 
 namespace zyfon {
@@ -18,7 +18,7 @@ void rfeqknown(int layers, const ControlPointTable& table, std::span<double> kno
 void rfeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void rfeqstore(int layers, std::span<const double> solution, int& counter);
 
-// The reference point fixes the level of the head where it lies (enclosure.h).
+// The reference point fixes the level of the head where it lies (enclosure_geometry.h).
 void rfcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first layer whose constant is not a finite number ("REFERENCE POINT NR    1"); nullopt

@@ -16,7 +16,7 @@
 #include "engine/numerics/linsolve.h"
 #include "engine/numerics/thread_pool.h"
 #include "engine/solver/coincide.h"
-#include "engine/solver/enclosures.h"
+#include "engine/solver/enclosure_check.h"
 #include "engine/solver/reference_equations.h"
 #include "engine/solver/solver_state.h"
 

@@ -12,9 +12,10 @@
 //
 // Outcomes. A solution that could not be obtained leaves its message on the error unit and sets
 // QvSo.lSolutError (a limit, a closed wall around a given discharge that nothing inside balances
-// (enclosures.h), an underspecified block, a failed elimination, a hook that counted wrong) or the
-// error argument (an oversized overspecified block, conflicting coinciding control points); ITERATE
-// stops on either. Except for a store hook that counted wrong, the strengths keep their old values.
+// (enclosure_check.h), an underspecified block, a failed elimination, a hook that counted wrong) or
+// the error argument (an oversized overspecified block, conflicting coinciding control points);
+// ITERATE stops on either. Except for a store hook that counted wrong, the strengths keep their old
+// values.
 #pragma once
 
 #include <span>

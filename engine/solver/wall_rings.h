@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 

@@ -14,8 +14,9 @@
 namespace aem {
 
 namespace {
-// The source a failed check's report names, with the line given at each check: what its reports
-// have always said, so a report matches earlier ones of the same check wherever it sits now.
+// The source a failed check's report names, with the line given at each check: a fixed name for
+// the check, not where its code sits, so that a report of one check reads the same through any
+// move or edit of the code and can be matched with earlier ones.
 constexpr const char* kSource = "gui/ZyfonValues";
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/model/model_values.h"
+#include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -110,6 +111,16 @@ std::string GridPlaceText(const GridData& data) {
 
 void ImGuiShowTypeInformation(const GridData& data) {
     ImGui::TextUnformatted(GridPlaceText(data).c_str());
+}
+
+void ShowApplyOkClose(bool* open, const std::function<bool()>& apply) {
+    const ImVec2 button = ImGuiButtonSize(3);
+    if (ImGui::Button("Apply", button)) apply();
+    ImGui::SameLine();
+    if (ImGui::Button("OK", button) && apply()) *open = false;
+    ImGui::SameLine();
+    if (ImGui::Button("Close", button)) *open = false;
+    CloseOnEscape(open);
 }
 
 }  // namespace aem

@@ -1,13 +1,15 @@
 // What the grid and plot dialogs share: the grid quantities with their labels, engine codes and
-// places, and one grid's record.
+// places, one grid's record, and the buttons that end both dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace aem {
 
-// The source a failed check's report names, with the line given at each check: what its reports
-// have always said, so a report matches earlier ones of the same check wherever it sits now.
+// The source a failed check's report names, with the line given at each check: a fixed name for
+// the check, not where its code sits, so that a report of one check reads the same through any
+// move or edit of the code and can be matched with earlier ones.
 inline constexpr const char* kGridSource = "gui/GridDialog";
 
 // The quantity of a grid; the values index the table of labels and engine codes.
@@ -61,5 +63,9 @@ bool IsSameGrid(const GridData& a, const GridData& b);
 // The place text of a grid: "(layer 2)", "(separating bed 1)" or "(layer 2, top)".
 std::string GridPlaceText(const GridData& data);
 void ImGuiShowTypeInformation(const GridData& data);
+
+// The dialog's last row: Apply applies; OK applies and closes the dialog (clears *open) when that
+// went through; Close, or Escape while the dialog has focus, closes it.
+void ShowApplyOkClose(bool* open, const std::function<bool()>& apply);
 
 }  // namespace aem

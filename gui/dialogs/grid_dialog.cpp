@@ -196,13 +196,7 @@ void GridDialog::Draw(bool* open) {
     if (m_current.m_type != before) LoadDataFromStore("");
 
     ImGui::Separator();
-    const ImVec2 button = ImGuiButtonSize(3);
-    if (ImGui::Button("Apply", button)) Apply();
-    ImGui::SameLine();
-    if (ImGui::Button("OK", button) && Apply()) *open = false;
-    ImGui::SameLine();
-    if (ImGui::Button("Close", button)) *open = false;
-    CloseOnEscape(open);
+    ShowApplyOkClose(open, [this] { return Apply(); });
     ImGui::End();
 }
 

@@ -243,13 +243,7 @@ void PlotDialog::ShowPlotContoursDialog(bool* open) {
     ShowLevelChoices();
 
     ImGui::Separator();
-    const ImVec2 button = ImGuiButtonSize(3);
-    if (ImGui::Button("Apply", button)) Apply();
-    ImGui::SameLine();
-    if (ImGui::Button("OK", button) && Apply()) *open = false;
-    ImGui::SameLine();
-    if (ImGui::Button("Close", button)) *open = false;
-    CloseOnEscape(open);
+    ShowApplyOkClose(open, [this] { return Apply(); });
     ImGui::End();
 }
 

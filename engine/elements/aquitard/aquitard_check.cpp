@@ -14,6 +14,7 @@
 #include "engine/command/readers.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
 #include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
@@ -186,16 +187,7 @@ const Menu& atCheckMenu() {
                      {"LAYE", atLayerCommand},
                      {"LKUP",
                       [] {
-                          if (matchhasword(2)) {
-                              std::int32_t result = 0;
-                              QvAt.latlkup = lfmatchon(result, 2);
-                          }
-                          luwrite(kMessages,
-                                  {isTrue(QvAt.latlkup)
-                                       ? "DATA POINTS FOR LEAKAGE SET TO THE UPPER BOUNDARY OF THE "
-                                         "AQUIFER"
-                                       : "DATA POINTS FOR LEAKAGE SET TO THE LOWER BOUNDARY OF THE "
-                                         "AQUIFER"});
+                          elementleakup(QvAt.latlkup, "DATA POINTS FOR LEAKAGE SET TO THE");
                           atFitRange();
                           return MenuStep::Stay;
                       }},

@@ -334,16 +334,7 @@ const Menu& aquitardMenu() {
                      {"BOTT", [] { return chooseSide(QvAt.lattop, kFalse); }},
                      {"LKUP",
                       [] {
-                          if (matchhasword(2)) {
-                              std::int32_t result = 0;
-                              QvAt.latlkup = lfmatchon(result, 2);
-                          }
-                          luwrite(kMessages,
-                                  {isTrue(QvAt.latlkup)
-                                       ? "LRESISTIVITY DATA WILL BE ENTERED AT THE UPPER BOUNDARY "
-                                         "OF THE AQUIFER"
-                                       : "LRESISTIVITY DATA WILL BE ENTERED AT THE LOWER BOUNDARY "
-                                         "OF THE AQUIFER"});
+                          elementleakup(QvAt.latlkup, "LRESISTIVITY DATA WILL BE ENTERED AT THE");
                           return MenuStep::Stay;
                       }},
                      {"MRES", [] { return atDataEntry(AquitardKind::kMultiResistance); }},

@@ -14,6 +14,7 @@
 #include "engine/command/readers.h"
 #include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
@@ -253,16 +254,7 @@ const Menu& arCheckMenu() {
                      {"LAYE", arLayerCommand},
                      {"LKUP",
                       [] {
-                          if (matchhasword(2)) {
-                              std::int32_t result = 0;
-                              QvAr.arleakup = lfmatchon(result, 2);
-                          }
-                          luwrite(kMessages,
-                                  {isTrue(QvAr.arleakup)
-                                       ? "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY "
-                                         "OF THE AQUIFER"
-                                       : "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY "
-                                         "OF THE AQUIFER"});
+                          elementleakup(QvAr.arleakup, "BOUNDARY FOR LEAKY ELEMENTS SET TO THE");
                           arFitRange();
                           return MenuStep::Stay;
                       }},

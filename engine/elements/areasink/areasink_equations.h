@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -47,10 +47,10 @@ double araccuracy(Logical& converged, double accuracy);
 // The first area sink whose strength is not a finite number; nullopt when there is none.
 std::optional<std::string> arnonfinite();
 
-// What the area sinks do in an enclosure of a layer they act in (enclosure.h): a given one takes
-// out its strength times its area inside (with its sign in the layer: a strength on the layer's
-// bottom is water that leaves the layer below it), one across the wall is not accounted for; the
-// others balance where they lie.
+// What the area sinks do in an enclosure of a layer they act in (enclosure_geometry.h): a given one
+// takes out its strength times its area inside (with its sign in the layer: a strength on the
+// layer's bottom is water that leaves the layer below it), one across the wall is not accounted
+// for; the others balance where they lie.
 void arcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

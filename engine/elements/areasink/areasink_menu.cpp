@@ -222,25 +222,6 @@ void arentry(AreaSinkKind kind, int boundary) {
     }
 }
 
-void arLeakyWarnings() {
-    if (arMenuLayer == 1 && isTrue(QvAr.arleakup)) {
-        if (!arWarnedTop) {
-            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT "
-                              "THE BOTTOM",
-                              "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
-        }
-        arWarnedTop = true;
-    } else if (arMenuLayer == QvArRecord::kLayers && !isTrue(QvAr.arleakup)) {
-        if (!arWarnedBottom) {
-            luwrite(kErrors,
-                    {"+++THE CURRENT LAYER NUMBER IS " + format::integer(QvArRecord::kLayers, 4) +
-                         "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
-                     "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
-        }
-        arWarnedBottom = true;
-    }
-}
-
 MenuStep arInputMode(AreaSinkKind kind) {
     PUSHGUIVARELS();
     mnsetsyncof(FamilyId::kVarel, kTrue);
@@ -252,7 +233,10 @@ MenuStep arInputMode(AreaSinkKind kind) {
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        if (kind == AreaSinkKind::kLeaky) arLeakyWarnings();
+        if (kind == AreaSinkKind::kLeaky) {
+            elementleakywarnings(arMenuLayer, QvArRecord::kLayers, QvAr.arleakup, arWarnedTop,
+                                 arWarnedBottom);
+        }
         arentry(kind, arLeakyBoundary());
     }
 }
@@ -308,13 +292,6 @@ MenuStep arDraw() {
     return MenuStep::Stay;
 }
 
-void arLeakUpReport() {
-    luwrite(kMessages,
-            {isTrue(QvAr.arleakup)
-                 ? "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER"
-                 : "LEAKY ELEMENTS WILL BE ENTERED AT THE LOWER BOUNDARY OF THE AQUIFER"});
-}
-
 // A setting from word 2, when present and a number.
 MenuStep arSetReal(float& target, float factor = 1.0f) {
     if (!matchhasword(2)) return MenuStep::Stay;
@@ -356,11 +333,7 @@ const Menu& arelMenu() {
              {"TOP", [] { return chooseSide(QvAr.artop, kTrue); }},
              {"LKUP",
               [] {
-                  if (matchhasword(2)) {
-                      std::int32_t result = 0;
-                      QvAr.arleakup = lfmatchon(result, 2);
-                  }
-                  arLeakUpReport();
+                  elementleakup(QvAr.arleakup, "LEAKY ELEMENTS WILL BE ENTERED AT THE");
                   return MenuStep::Stay;
               }},
              {"THIC",

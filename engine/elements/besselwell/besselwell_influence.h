@@ -25,7 +25,7 @@
 #pragma once
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -73,10 +73,10 @@ Complex bwdischargelayer(int layer, Complex z);  // W = Qx - i Qy
 // Leakage at boundary m of layer n (m = n top, m = n + 1 bottom), positive out of the aquifer.
 double bwleakage(int layer, int boundary, Complex z, double& value);
 
-// In an enclosure (enclosure.h): an element acts only within its boundary and within R0 lambda of
-// its well (its kernel, the leakage it draws, its side terms, the logarithm at its well inside
-// the boundary). Where that part reaches inside or onto the wall, the leakage is more than the
-// check reckons with and it decides nothing; an element wholly outside changes nothing inside.
+// In an enclosure (enclosure_geometry.h): an element acts only within its boundary and within R0
+// lambda of its well (its kernel, the leakage it draws, its side terms, the logarithm at its well
+// inside the boundary). Where that part reaches inside or onto the wall, the leakage is more than
+// the check reckons with and it decides nothing; an element wholly outside changes nothing inside.
 void bwcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

@@ -1,10 +1,12 @@
 #include "engine/elements/common/element_menu.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/numerics/single_precision.h"
@@ -55,6 +57,34 @@ void elementmenulayer(int& menuLayer) {
     if (matchflagged()) return;
     menuLayer = aqchecklayer(layer);
     mnsetlayer(menuLayer);
+}
+
+void elementleakup(Logical& upper, std::string_view lead) {
+    if (matchhasword(2)) {
+        std::int32_t result = 0;
+        upper = lfmatchon(result, 2);
+    }
+    luwrite(kMessages, {std::string(lead) + (isTrue(upper) ? " UPPER" : " LOWER") +
+                        " BOUNDARY OF THE AQUIFER"});
+}
+
+void elementleakywarnings(int layer, int layers, Logical upper, bool& warnedTop,
+                          bool& warnedBottom) {
+    if (layer == 1 && isTrue(upper)) {
+        if (!warnedTop) {
+            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT "
+                              "THE BOTTOM",
+                              "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
+        }
+        warnedTop = true;
+    } else if (layer == layers && !isTrue(upper)) {
+        if (!warnedBottom) {
+            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS " + format::integer(layers, 4) +
+                                  "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
+                              "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
+        }
+        warnedBottom = true;
+    }
 }
 
 }  // namespace zyfon

@@ -1,4 +1,4 @@
-// What the element menus (WELL, GIVEN, LINE-SINK) share in reading their lines.
+// What the element menus share in reading their lines and settings.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +33,14 @@ void elementsingleprecisionline(ComplexF at);
 // the menu layer and the active layer. A word that is no number is refused and the menu layer
 // stays (the flag message follows at the prompt).
 void elementmenulayer(int& menuLayer);
+// LKUP [ON/OFF] of a menu with leaky data: with a word, ON puts them at the upper boundary of the
+// aquifer and OFF at the lower; then the boundary is reported as lead + " UPPER BOUNDARY OF THE
+// AQUIFER" (or LOWER), as in "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER".
+void elementleakup(Logical& upper, std::string_view lead);
+// Before leaky elements are entered in the menu's layer at the boundary `upper` chooses: the
+// warning that layer 1 has them only at its bottom, or the last of the `layers` only at its top,
+// and that they go there; each warning once, until its flag is cleared again.
+void elementleakywarnings(int layer, int layers, Logical upper, bool& warnedTop,
+                          bool& warnedBottom);
 
 }  // namespace zyfon

@@ -13,10 +13,10 @@
 //
 // A closed impermeable string meets its conditions for any constant jump added all along it (the
 // level inside moves, nothing outside changes). When nothing inside or nothing outside it fixes
-// the level of the head (enclosure.h), its first node's block takes one condition more, of code
-// 5 at the first node: the mean of the jump along the string is zero, the limit of a leaky wall of
-// uniform resistance as the resistance grows. The level inside is then the mean of the level
-// outside along the string.
+// the level of the head (enclosure_geometry.h), its first node's block takes one condition more, of
+// code 5 at the first node: the mean of the jump along the string is zero, the limit of a leaky
+// wall of uniform resistance as the resistance grows. The level inside is then the mean of the
+// level outside along the string.
 //
 // Resistance strings: r = resistance x transmissivity at a control point, c the resistance, hu
 // the head the transmissivity was taken at; the condition reads
@@ -31,7 +31,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -59,8 +59,8 @@ void cueqstore(int layers, std::span<const double> solution, int& counter);
 // leakage|. Returns it (NaN when undefined, 0 without resistance strings).
 double cuaccuracy(Logical& converged, double accuracy);
 
-// The impermeable strings as walls (enclosure.h), and what the strings do in an enclosure: a
-// discharge-specified drain or a given string inside takes out its total discharge, one across
+// The impermeable strings as walls (enclosure_geometry.h), and what the strings do in an enclosure:
+// a discharge-specified drain or a given string inside takes out its total discharge, one across
 // the wall is not accounted for; a head, left-discharge, resistance or multi-resistance string
 // balances where it lies; a drain or a discharge-specified drain across the wall ties the levels
 // of its two sides.

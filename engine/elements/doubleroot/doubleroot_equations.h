@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -35,9 +35,9 @@ void dreqknown(int layers, const ControlPointTable& table, std::span<double> kno
 void dreqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void dreqstore(int layers, std::span<const double> solution, int& counter);
 
-// The impermeable walls as walls (enclosure.h), and what the elements do in an enclosure: a canal
-// balances where it lies, a drain across the wall ties the levels of its two sides; the other
-// kinds take out nothing and fix no level.
+// The impermeable walls as walls (enclosure_geometry.h), and what the elements do in an enclosure:
+// a canal balances where it lies, a drain across the wall ties the levels of its two sides; the
+// other kinds take out nothing and fix no level.
 void drwalls(const WallVisitor& visit);
 void drcontents(const Enclosure& enclosure, EnclosureContents& contents);
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -51,8 +51,8 @@ DoubletSides dbsides(int layer, int i, Complex z);
 // nullopt when there is none.
 std::optional<std::string> dbnonfinite();
 
-// The doublets in an enclosure (enclosure.h): they take out nothing, but their conditions tie
-// the potentials on their two sides to the heads there, so they take part in fixing the level
+// The doublets in an enclosure (enclosure_geometry.h): they take out nothing, but their conditions
+// tie the potentials on their two sides to the heads there, so they take part in fixing the level
 // where they lie.
 void dbcontents(const Enclosure& enclosure, EnclosureContents& contents);
 

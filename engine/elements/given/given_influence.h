@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -24,9 +24,10 @@ ComplexF gvdischarge(int layer, ComplexF z);
 // layer 1 (layer and boundary 1); the passed-through value is not used.
 float gvleakage(int layer, int boundary, ComplexF z, float value);
 
-// What the given flow takes out of an enclosure (enclosure.h): the rain puts N times its area into
-// every enclosure of layer 1 (it infiltrates the whole plane), a pond takes out its rate times the
-// part of its circle inside (a pond across the wall is not accounted for); uniform flow nothing.
+// What the given flow takes out of an enclosure (enclosure_geometry.h): the rain puts N times its
+// area into every enclosure of layer 1 (it infiltrates the whole plane), a pond takes out its rate
+// times the part of its circle inside (a pond across the wall is not accounted for); uniform flow
+// nothing.
 void gvcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 ComplexF gvponds(int layer, ComplexF z);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -38,8 +38,8 @@ double lsaccuracy(Logical& converged, double accuracy);
 // The first line sink whose strength is not a finite number; nullopt when there is none.
 std::optional<std::string> lsnonfinite();
 
-// What the line sinks do in an enclosure (enclosure.h): a given line sink takes out its strength
-// times its length inside; the others balance where they lie.
+// What the line sinks do in an enclosure (enclosure_geometry.h): a given line sink takes out its
+// strength times its length inside; the others balance where they lie.
 void lscontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

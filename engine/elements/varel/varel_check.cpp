@@ -1,4 +1,5 @@
 #include "engine/elements/varel/varel_check.h"
+#include "engine/elements/common/element_menu.h"
 
 #include <array>
 #include <cmath>
@@ -707,15 +708,7 @@ MenuStep qvLayerCommand() {
 }
 
 MenuStep qvLeakyUpCommand() {
-    if (matchhasword(2)) {
-        std::int32_t result = 0;
-        QvQv.lqvleakyup = lfmatchon(result, 2);
-    }
-    luwrite(kMessages,
-            {isTrue(QvQv.lqvleakyup) ? "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY "
-                                       "OF THE AQUIFER"
-                                     : "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY "
-                                       "OF THE AQUIFER"});
+    elementleakup(QvQv.lqvleakyup, "BOUNDARY FOR LEAKY ELEMENTS SET TO THE");
     qvFitRange();
     return MenuStep::Stay;
 }

@@ -31,7 +31,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -47,8 +47,8 @@ void qveqstore(int layers, std::span<const double> solution, int& counter);
 // sum for the next step.
 double qvaccuracy(Logical& converged, double accuracy);
 
-// The varel polygons in an enclosure (enclosure.h): their strengths come from the solution (the
-// given ones from their own fit), so each balances where it lies, in the layers it acts in.
+// The varel polygons in an enclosure (enclosure_geometry.h): their strengths come from the solution
+// (the given ones from their own fit), so each balances where it lies, in the layers it acts in.
 void qvcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first varel point whose given or computed strength, or polygon whose constant strength, is

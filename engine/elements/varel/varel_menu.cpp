@@ -717,24 +717,6 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
     return step == QvStep::kRefusedLeave;
 }
 
-void qvLeakyWarnings() {
-    if (qvMenuLayer == 1 && isTrue(QvQv.lqvleakyup)) {
-        if (!qvWarnedTop) {
-            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT "
-                              "THE BOTTOM",
-                              "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
-        }
-        qvWarnedTop = true;
-    } else if (qvMenuLayer == R::kLayers && !isTrue(QvQv.lqvleakyup)) {
-        if (!qvWarnedBottom) {
-            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS " + format::integer(R::kLayers, 4) +
-                                  "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
-                              "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
-        }
-        qvWarnedBottom = true;
-    }
-}
-
 // The element commands GIVE, RESI, MRES, LEAK and STOR.
 MenuStep qvElementCommand(VarelKind kind) {
     const bool given = kind == VarelKind::kGiven;
@@ -828,7 +810,10 @@ MenuStep qvElementCommand(VarelKind kind) {
             }
             return MenuStep::Rematch;
         }
-        if (kind == VarelKind::kLeaky) qvLeakyWarnings();
+        if (kind == VarelKind::kLeaky) {
+            elementleakywarnings(qvMenuLayer, R::kLayers, QvQv.lqvleakyup, qvWarnedTop,
+                                 qvWarnedBottom);
+        }
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
         if (stored) {
@@ -1019,16 +1004,7 @@ const Menu& qvMenu(MainContext& context) {
              {"TOP", [] { return chooseSide(QvQv.lqvtop, kTrue); }},
              {"LKUP",
               [] {
-                  if (matchhasword(2)) {
-                      std::int32_t result = 0;
-                      QvQv.lqvleakyup = lfmatchon(result, 2);
-                  }
-                  luwrite(kMessages,
-                          {isTrue(QvQv.lqvleakyup)
-                               ? "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE "
-                                 "AQUIFER"
-                               : "LEAKY ELEMENTS WILL BE ENTERED AT THE LOWER BOUNDARY OF THE "
-                                 "AQUIFER"});
+                  elementleakup(QvQv.lqvleakyup, "LEAKY ELEMENTS WILL BE ENTERED AT THE");
                   return MenuStep::Stay;
               }},
              {"THIC",

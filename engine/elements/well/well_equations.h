@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -34,10 +34,10 @@ void wleqstore(int layers, std::span<const double> solution, int& counter);
 // largest error (NaN when a head is undefined, 0 without multi-aquifer wells).
 double wlaccuracy(Logical& converged, double accuracy);
 
-// What the wells do in an enclosure (enclosure.h): a given well inside takes out its discharge,
-// one whose screen reaches the wall is not accounted for; a head well and a multi-aquifer well's
-// part balance where they lie; a transient well inside, or whose screen reaches the wall, is not
-// accounted for (its storage), one outside changes nothing.
+// What the wells do in an enclosure (enclosure_geometry.h): a given well inside takes out its
+// discharge, one whose screen reaches the wall is not accounted for; a head well and a
+// multi-aquifer well's part balance where they lie; a transient well inside, or whose screen
+// reaches the wall, is not accounted for (its storage), one outside changes nothing.
 void wlcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first well whose discharge is not a finite number ("WELL NR    3 [PW1]"); nullopt when

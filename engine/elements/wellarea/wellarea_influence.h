@@ -18,7 +18,7 @@
 #pragma once
 
 #include "engine/base/types.h"
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 
@@ -38,9 +38,9 @@ Complex wapotentiallayer(int layer, Complex z);
 Complex wadischargelayer(int layer, Complex z);  // W = Qx - i Qy
 double waleakage(int layer, int boundary, Complex z, double& value);
 
-// In an enclosure (enclosure.h): a Bessel well of a well area acts only within its polygon and
-// within R0 lambda of its centre (kernel, leakage, the logarithm at its centre, the fitted sides
-// and their end sinks). Where that part reaches inside or onto the wall the check decides
+// In an enclosure (enclosure_geometry.h): a Bessel well of a well area acts only within its polygon
+// and within R0 lambda of its centre (kernel, leakage, the logarithm at its centre, the fitted
+// sides and their end sinks). Where that part reaches inside or onto the wall the check decides
 // nothing; a well wholly outside changes nothing inside.
 void wacontents(const Enclosure& enclosure, EnclosureContents& contents);
 

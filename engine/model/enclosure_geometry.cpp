@@ -1,4 +1,4 @@
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 #include <algorithm>
 #include <cmath>

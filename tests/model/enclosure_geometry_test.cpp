@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon::test {
 namespace {

@@ -1,6 +1,6 @@
 // The closed walls of the model, and the check before a solution that no closed wall holds a net
-// given discharge that nothing inside can balance (engine/model/enclosure.h says why such a
-// model has no steady state).
+// given discharge that nothing inside can balance (engine/model/enclosure_geometry.h says why such
+// a model has no steady state).
 //
 // The walls come from the families of orders::kWalls. The walls of one layer close rings where
 // they meet end to end, cross or end on one another within the coincidence distance
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/enclosure.h"
+#include "engine/model/enclosure_geometry.h"
 
 namespace zyfon {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/model/registry.h"
-#include "engine/solver/enclosures.h"
+#include "engine/solver/enclosure_check.h"
 #include "engine/solver/solver_state.h"
 #include "model/fake_families.h"
 #include "solver_fixture.h"
@@ -70,7 +70,7 @@ Wall piece(const std::string& name, std::vector<Complex> points, int layer = 1) 
     return {.name = name, .layer = layer, .points = std::move(points), .fuzz = 0.0};
 }
 
-class Enclosures : public SolverTest {
+class EnclosureCheck : public SolverTest {
   protected:
     void SetUp() override {
         SolverTest::SetUp();
@@ -89,7 +89,7 @@ class Enclosures : public SolverTest {
     double saved_ = 0.0;
 };
 
-TEST_F(Enclosures, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
+TEST_F(EnclosureCheck, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
     const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
     // Four walls along the sides of the square a b c d, each reaching `past` beyond the corners
     // (less than nothing: stopping short of the next wall's line).
@@ -174,7 +174,7 @@ TEST_F(Enclosures, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
     }
 }
 
-TEST_F(Enclosures, AGivenDischargeInsideThatNothingBalancesIsRefused) {
+TEST_F(EnclosureCheck, AGivenDischargeInsideThatNothingBalancesIsRefused) {
     const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
     testWalls = {piece("CURVILINEAR STRING NR    1 WALL", {a, b, c}),
                  piece("DROOT NR    2", {c, d, a})};
@@ -214,7 +214,7 @@ TEST_F(Enclosures, AGivenDischargeInsideThatNothingBalancesIsRefused) {
     }
 }
 
-TEST_F(Enclosures, ARefusalNamesFiveWallsAndCountsMore) {
+TEST_F(EnclosureCheck, ARefusalNamesFiveWallsAndCountsMore) {
     const auto polygon = [](int n) {
         std::vector<Wall> walls;
         for (int k = 0; k < n; ++k) {

@@ -10,7 +10,7 @@
 // inside whose discharge the solution finds from a head condition (a head well, a head or
 // resistance line sink, a resistance area sink, a head string, ...). With a net given discharge
 // and nothing inside to balance it no steady state exists; the solver refuses the model then
-// (engine/solver/enclosures.h).
+// (engine/solver/enclosure_check.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:
 // the discharge of given strength they take out of it, whether one of them balances it, and

@@ -1,4 +1,4 @@
-#include "engine/solver/enclosures.h"
+#include "engine/solver/enclosure_check.h"
 
 #include <algorithm>
 #include <cmath>
