@@ -199,6 +199,7 @@ bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     } else if (m_sequences == nullptr || !m_sequences->HasWarels(*well)) {
         return false;
     }
+    // Without a well-area part there is no element to toggle.
     if (m_sequences == nullptr) return true;
     const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
     m_sequences->ToggleWarelSelectionAt(*well, layer, top);

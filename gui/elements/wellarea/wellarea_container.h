@@ -66,7 +66,6 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     // an element (or null), which marks the well modified when it changes.
     Warel_c* GetWarelSequence(const GivenWell_c& well) const;
     void SetWarelSequence(GivenWell_c& well, Warel_c* element);
-    bool HasWarels(const GivenWell_c& well) const override;
     // Takes the element into the well's sequence (above the first, else below), or as the first
     // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal says
     // why.
@@ -83,19 +82,22 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     bool AllWarelsSelected(const GivenWell_c& well) const;
     Warel_c* GetWarelAt(const GivenWell_c& well, int layer, int isTop) const;
     Polygon_c* GetWarelPolygonAt(const GivenWell_c& well, int layer, int isTop) const;
-    void MarkErrorWithWell(GivenWell_c& well) override;
-    void ClearErrorWithWell(GivenWell_c& well) override;
-    void DrawWarelAt(GivenWell_c& well, int layer, int isTop) override;
-    void DrawWarelStatusAt(GivenWell_c& well, int layer, int isTop) override;
-    void ToggleWarelSelectionAt(GivenWell_c& well, int layer, int isTop) override;
-    void DrawSelectedWarels(GivenWell_c& well) override;
     void SelectWarels(GivenWell_c& well);
-    void DeselectWarels(GivenWell_c& well) override;
     void DeleteSelectedWarels(GivenWell_c& well);
     void MarkWarelErrors(GivenWell_c& well);
     void ClearWarelErrors(GivenWell_c& well);
     int CountWarelGaps(GivenWell_c& well);
     int CountWarelAquitardFaults(GivenWell_c& well);
+
+    // What the wells need of a given well's sequence (WellSequences).
+    bool HasWarels(const GivenWell_c& well) const override;
+    void DrawWarelAt(GivenWell_c& well, int layer, int isTop) override;
+    void DrawWarelStatusAt(GivenWell_c& well, int layer, int isTop) override;
+    void ToggleWarelSelectionAt(GivenWell_c& well, int layer, int isTop) override;
+    void DrawSelectedWarels(GivenWell_c& well) override;
+    void DeselectWarels(GivenWell_c& well) override;
+    void MarkErrorWithWell(GivenWell_c& well) override;
+    void ClearErrorWithWell(GivenWell_c& well) override;
     void DeleteWarels(GivenWell_c& well) override;
 
     // The family's hooks.
