@@ -11,6 +11,7 @@
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/well_routines.h"
 #include "gui/elements/well/well_container.h"
+#include "gui/elements/well/well_sequences.h"
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/external.h"
@@ -195,13 +196,15 @@ bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     }
     if (onLayer) {
         m_givenWells.ToggleSelection(well);
-    } else if (!well->HasWarels()) {
+    } else if (m_sequences == nullptr || !m_sequences->HasWarels(*well)) {
         return false;
     }
-    const bool top = m_host.GetValues()->LBoundaryTop();
-    well->ToggleWarelSelectionAt(layer, top ? 1 : 0);
+    // Without a well-area part there is no element to toggle.
+    if (m_sequences == nullptr) return true;
+    const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
+    m_sequences->ToggleWarelSelectionAt(*well, layer, top);
     m_host.GetCanvas()->BeginObjectDraw();
-    well->DrawWarelStatusAt(layer, top ? 1 : 0);
+    m_sequences->DrawWarelStatusAt(*well, layer, top);
     m_host.GetCanvas()->EndObjectDraw();
     return true;
 }
@@ -283,16 +286,26 @@ void WellContainer_c::DrawWells() {
     canvas.SetPenColor(kGivenWellPen);
     const int layer = m_host.GetValues()->Layer();
     const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
-    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawWarelAt(layer, top);
+    if (m_sequences == nullptr) return;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        m_sequences->DrawWarelAt(*m_givenWells.all[i], layer, top);
+    }
 }
 
 void WellContainer_c::DrawSelectedWells() {
     Kinds::ForEach(*this, [](const auto& kind) { drawWellShapes(kind.selected); });
-    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
+    if (m_sequences == nullptr) return;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        m_sequences->DrawSelectedWarels(*m_givenWells.all[i]);
+    }
 }
 
 void WellContainer_c::ClearWellSelection() {
-    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
+    if (m_sequences != nullptr) {
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            m_sequences->DeselectWarels(*m_givenWells.all[i]);
+        }
+    }
     Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 

@@ -200,7 +200,7 @@ void Well_c::PutWithValue(int kind, int layers, double value) {
 WellDialog_c GivenWell_c::s_dialog("Given-Strength Well", "Strength", lines::kGivenWell.Field("Q"));
 
 GivenWell_c::~GivenWell_c() {
-    DeleteWarels();
+    DeleteWarelSequence();
     LeaveModel();
 }
 
@@ -224,7 +224,7 @@ void GivenWell_c::ReadWellFromZYFON(int n) {
 }
 
 void GivenWell_c::ResetForRead() {
-    DeleteWarels();
+    DeleteWarelSequence();
     ResetWellForRead();
     m_strength = 0.0;
     m_selected = 0;

@@ -103,8 +103,6 @@ inline constexpr const LineKind* kWellLineKinds[] = {
     &lines::kGivenWell, &lines::kHeadWell,      &lines::kMultiWellLayers,
     &lines::kMultiWell, &lines::kTransientWell, &lines::kTransientWellValues};
 
-class Polygon_c;
-class Warel_c;
 class WellContainer_c;
 class WellSequences;
 
@@ -213,6 +211,7 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void PutInZYFON() override;
     // Reads the n-th given well of the engine (1-based, over the layers).
     virtual void ReadWellFromZYFON(int n);
+    // Also deletes its well-area sequence.
     virtual void ResetForRead();
 
     double GetStrength() const { return m_strength; }
@@ -223,51 +222,20 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
-    // The well-area sequence, which the well-area part keeps by the well (WellSequences, through
-    // the part that made the well): these forward to it. A well without one has no sequence.
-    Warel_c* GetWarelSequence() const;
-    void SetWarelSequence(Warel_c* element);
-    bool HasWarels() const { return GetWarelSequence() != nullptr; }
-    // Takes the element into the sequence (above the first, else below), or as the first
-    // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal
-    // says why.
-    bool AttachWarel(Warel_c* element, int showMessages);
-    // The sequence, unless its first element is in the error set; it ends with the well.
-    void PutWarelsInZYFON();
-    // The well as the well of its well-area system; false when the engine refused it.
-    bool PutWarelWellInZYFON();
-    void WriteWarels(std::FILE* file);
-    bool HasWarelError() const;
-    // The boundaries the sequence spans; 0 for a sequence or well in the error set.
-    int NumWarelsInSequence();
-    bool HasSelectedWarel() const;
-    bool AllWarelsSelected() const;
-    Warel_c* GetWarelAt(int layer, int isTop) const;
-    Polygon_c* GetWarelPolygonAt(int layer, int isTop) const;
-    // The well in error brings its sequence's element on its layer and the current side, and that
-    // element's polygon, into the error set with it; cleared, it takes them out again.
+    // The well in error brings its well-area sequence's element on its layer and the current
+    // side, and that element's polygon, into the error set with it; cleared, it takes them out
+    // again (WellSequences, through the part that made the well).
     void MarkError() override;
     void ClearError() override;
-    void DrawWarelAt(int layer, int isTop);
-    void DrawWarelStatusAt(int layer, int isTop);
-    void ToggleWarelSelectionAt(int layer, int isTop);
-    void DrawSelectedWarels();
-    void SelectWarels();
-    void DeselectWarels();
-    void DeleteSelectedWarels();
-    void MarkWarelErrors();
-    void ClearWarelErrors();
-    int CountWarelGaps();
-    int CountWarelAquitardFaults();
-    // Deletes the sequence, its last element first.
-    void DeleteWarels();
 
   protected:
     double m_strength = 0.0;  // the given discharge
 
   private:
-    // The sequences of the part that made the well; null without either.
+    // The well-area sequences of the part that made the well; null without either.
     WellSequences* Sequences() const;
+    // Deletes the well's sequence, its last element first.
+    void DeleteWarelSequence();
 
     static WellDialog_c s_dialog;
 };

@@ -2,8 +2,8 @@
 // given wells in their order and works on each well's sequence. The read-back builds the
 // sequences from the engine's well-area elements, the check puts sequences with a gap or without
 // the aquitard data they need into the error set, the push hands the others to the engine, and
-// the writers give the "warel" blocks. A given well's operations on its sequence (WellSequences)
-// are the chain operations of its first element.
+// the writers give the "warel" blocks. A given well's operations on its sequence, the wells' own
+// (WellSequences) among them, are the chain operations of its first element.
 #include <algorithm>
 #include <complex>
 #include <cstdio>
@@ -63,6 +63,7 @@ Warel_c* WellAreaContainer_c::NewWarel() {
         return nullptr;
     }
     element->TakeHost(&m_host);
+    element->SetPart(this);
     return element;
 }
 
@@ -101,7 +102,7 @@ void WellAreaContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
     const auto& wells = m_wells.GivenWells();
     // The engine's elements are all there is: sequences it no longer holds go.
-    for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteWarels();
+    for (int i = 0; i < wells.all.count; ++i) DeleteWarels(*wells.all[i]);
     const int elements = ENGNwanelements();
     for (int i = 1; i <= elements; ++i) {
         Warel_c* element = NewWarel();
@@ -146,7 +147,7 @@ bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
     GivenWell_c* well = m_wells.FindGivenWell(wellLayer, position, strength, radius);
     if (well == nullptr) return true;
     // A well that still holds a sequence gives it up for the one the engine holds.
-    well->DeleteWarels();
+    DeleteWarels(*well);
     if (!place(first.get())) return true;
     first->SetWell(well);
     Adopt(first.release());
@@ -154,7 +155,7 @@ bool WellAreaContainer_c::ReadWarelFromZYFON(Warel_c* element, int i) {
         std::unique_ptr<Warel_c> next(NewWarel());
         if (next == nullptr) return false;
         if (!place(next.get())) return true;
-        if (!well->AttachWarel(next.get(), 1)) return true;
+        if (!AttachWarel(*well, next.get(), 1)) return true;
         // The sequence holds it now.
         next.release();
     }
@@ -171,21 +172,21 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
     if (pass.GetStep() == LeftOutPass::Step::Record) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
-            if (!well->HasWarels()) continue;
-            pass.Note(well->GetWarelSequence(),
-                      m_host.IsInErrorSet(well) != 0 || well->HasWarelError());
+            if (!HasWarels(*well)) continue;
+            pass.Note(GetWarelSequence(*well),
+                      m_host.IsInErrorSet(well) != 0 || HasWarelError(*well));
         }
         return;
     }
     if (pass.GetStep() == LeftOutPass::Step::Take) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
-            Warel_c* head = well->GetWarelSequence();
+            Warel_c* head = GetWarelSequence(*well);
             if (head == nullptr || (!m_host.IsLeftOut(head) && !m_host.IsLeftOut(well))) continue;
             pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
             for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
             head->SetWell(nullptr);
-            well->SetWarelSequence(nullptr);
+            SetWarelSequence(*well, nullptr);
         }
         return;
     }
@@ -199,7 +200,7 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
             GivenWell_c* well = wells.all[i];
             if (sameWell(well) && (owner == nullptr || well == carried.owner)) owner = well;
         }
-        bool kept = owner != nullptr && owner->GetWarelSequence() == nullptr;
+        bool kept = owner != nullptr && GetWarelSequence(*owner) == nullptr;
         for (Warel_c* e = head; e != nullptr && kept; e = e->GetBelow()) {
             kept = pass.ReturnToPolygon(e);
         }
@@ -222,7 +223,7 @@ bool WellAreaContainer_c::PutWarels() {
     const auto& wells = m_wells.GivenWells();
     for (int i = 0; i < wells.all.count; ++i) {
         GivenWell_c* well = wells.all[i];
-        if (m_host.IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
+        if (m_host.IsInErrorSet(well) == 0 && HasWarels(*well)) PutWarelsInZYFON(*well);
     }
     ENGNmnwarelwork();
     ENGNmngridreaddefault();
@@ -238,19 +239,19 @@ int WellAreaContainer_c::CheckWarelSequences(int report) {
     int faults = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         GivenWell_c* well = wells.all[i];
-        const int gaps = well->CountWarelGaps();
-        const int missing = well->CountWarelAquitardFaults();
+        const int gaps = CountWarelGaps(*well);
+        const int missing = CountWarelAquitardFaults(*well);
         if (gaps > 0) {
             ++wellsWithGaps;
-            well->MarkWarelErrors();
+            MarkWarelErrors(*well);
         }
         if (missing > 0) {
             faults += missing;
-            well->MarkWarelErrors();
+            MarkWarelErrors(*well);
         }
         // A sequence the engine refused stays in error until an edit takes it out.
-        if (gaps == 0 && missing == 0 && !m_host.IsRefusedByEngine(well->GetWarelSequence())) {
-            well->ClearWarelErrors();
+        if (gaps == 0 && missing == 0 && !m_host.IsRefusedByEngine(GetWarelSequence(*well))) {
+            ClearWarelErrors(*well);
         }
     }
     if (report == 1) {
@@ -273,7 +274,7 @@ int WellAreaContainer_c::CheckWarelSequences(int report) {
 // A given well of the layer whose sequence is written: it has one, its first element is out of
 // the error set and, for the selected objects, the well is selected.
 bool WellAreaContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const {
-    return well->GetLayer() == layer && well->HasWarels() && !well->HasWarelError() &&
+    return well->GetLayer() == layer && HasWarels(*well) && !HasWarelError(*well) &&
            (!selectedOnly || well->IsSelected() != 0);
 }
 
@@ -292,23 +293,23 @@ void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedO
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             if (!WritesWarelsOf(well, layer, selectedOnly)) continue;
-            well->WriteWarels(file);
+            WriteWarels(*well, file);
             m_host.NoteWritten(ReportLine::WarelSequences);
-            m_host.NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
+            m_host.NoteWritten(ReportLine::Warels, NumWarelsInSequence(*well));
         }
         std::fprintf(file, "  return\n");
     }
     if (!selectedOnly) return;
     for (int i = 0; i < wells.all.count; ++i) {
         GivenWell_c* well = wells.all[i];
-        if (well->GetLayer() != layer || !well->HasWarels() || well->HasWarelError()) continue;
-        if (well->IsSelected() == 0 && well->HasSelectedWarel()) {
+        if (well->GetLayer() != layer || !HasWarels(*well) || HasWarelError(*well)) continue;
+        if (well->IsSelected() == 0 && HasSelectedWarel(*well)) {
             UserMessage(
                 "Only the well area-elements associated with selected (highlighted) wells "
                 "have been written.",
                 "Error");
         }
-        if (well->IsSelected() != 0 && !well->AllWarelsSelected()) {
+        if (well->IsSelected() != 0 && !AllWarelsSelected(*well)) {
             UserMessage(
                 "The well area-elements associated with selected (highlighted) wells have "
                 "been written.",
@@ -321,7 +322,7 @@ int WellAreaContainer_c::NumWarels() {
     const auto& wells = m_wells.GivenWells();
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
-        count += wells.all[i]->NumWarelsInSequence();
+        count += NumWarelsInSequence(*wells.all[i]);
     }
     return count;
 }
@@ -331,7 +332,7 @@ int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         const GivenWell_c* well = wells.all[i];
-        if (well->HasWarels() && !well->HasWarelError() &&
+        if (HasWarels(*well) && !HasWarelError(*well) &&
             (!selectedOnly || well->IsSelected() != 0)) {
             ++count;
         }
@@ -341,7 +342,7 @@ int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
 
 void WellAreaContainer_c::DeleteSelectedWarels() {
     const auto& wells = m_wells.GivenWells();
-    for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
+    for (int i = 0; i < wells.all.count; ++i) DeleteSelectedWarels(*wells.all[i]);
 }
 
 bool WellAreaContainer_c::HoldsSelectedWarels() {
@@ -360,6 +361,10 @@ int WellAreaContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
 }
 
 // A given well's sequence: the chain operations of its first element.
+
+bool WellAreaContainer_c::HasWarels(const GivenWell_c& well) const {
+    return GetWarelSequence(well) != nullptr;
+}
 
 Warel_c* WellAreaContainer_c::GetWarelSequence(const GivenWell_c& well) const {
     const auto at = m_sequences.find(&well);
@@ -529,6 +534,17 @@ int WellAreaContainer_c::CountWarelAquitardFaults(GivenWell_c& well) {
 
 void WellAreaContainer_c::DeleteWarels(GivenWell_c& well) {
     DeleteSequence(GetWarelSequence(well));
+}
+
+// An element's links to its well, through the part that made it; an element of no part reaches
+// neither.
+
+void Warel_c::LinkWell(GivenWell_c& well, Warel_c* first) {
+    if (m_part != nullptr) m_part->SetWarelSequence(well, first);
+}
+
+bool Warel_c::PutWellInZYFON(GivenWell_c& well) {
+    return m_part == nullptr || m_part->PutWarelWellInZYFON(well);
 }
 
 constexpr const char* kWellAreaHolders[] = {"Well Area-Element"};

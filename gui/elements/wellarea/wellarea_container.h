@@ -1,10 +1,10 @@
 // The well areas' part of the model container: the well-area sequences of the given wells, kept by
-// the well. The part is built with the wells' part and hands itself to it as the wells' sequences
-// (WellSequences), so that a given well's operations on its sequence come here; it walks the given
-// wells in their order for the read-back, the check, the push, deletion and the "warel" blocks of
-// a model script. It hands itself to the elements it makes. The container holds it
-// (ArrayContainer_c::WellAreas()) and its family table reaches it through
-// kWellAreaContainerFamily.
+// the well in the part's own map. The part is built with the wells' part and hands itself to it as
+// the wells' sequences (WellSequences): what the wells' drawing, selection, error marks and
+// deletion need of a sequence comes here. It walks the given wells in their order for the
+// read-back, the check, the push, deletion and the "warel" blocks of a model script. It hands
+// itself to the elements it makes. The container holds it (ArrayContainer_c::WellAreas()) and its
+// family table reaches it through kWellAreaContainerFamily.
 #pragma once
 
 #include <cstdio>
@@ -62,32 +62,42 @@ class WellAreaContainer_c : public FamilyPart, public WellSequences {
     // The selected elements of the chain from the element down, the last first.
     void DeleteSelectedInChain(Warel_c* element);
 
-    // A given well's sequence (WellSequences).
-    Warel_c* GetWarelSequence(const GivenWell_c& well) const override;
-    void SetWarelSequence(GivenWell_c& well, Warel_c* element) override;
-    bool AttachWarel(GivenWell_c& well, Warel_c* element, int showMessages) override;
-    void PutWarelsInZYFON(GivenWell_c& well) override;
-    bool PutWarelWellInZYFON(GivenWell_c& well) override;
-    void WriteWarels(GivenWell_c& well, std::FILE* file) override;
-    bool HasWarelError(const GivenWell_c& well) const override;
-    int NumWarelsInSequence(GivenWell_c& well) override;
-    bool HasSelectedWarel(const GivenWell_c& well) const override;
-    bool AllWarelsSelected(const GivenWell_c& well) const override;
-    Warel_c* GetWarelAt(const GivenWell_c& well, int layer, int isTop) const override;
-    Polygon_c* GetWarelPolygonAt(const GivenWell_c& well, int layer, int isTop) const override;
-    void MarkErrorWithWell(GivenWell_c& well) override;
-    void ClearErrorWithWell(GivenWell_c& well) override;
+    // A given well's sequence, kept by the well: the first element or null, and the link set to
+    // an element (or null), which marks the well modified when it changes.
+    Warel_c* GetWarelSequence(const GivenWell_c& well) const;
+    void SetWarelSequence(GivenWell_c& well, Warel_c* element);
+    // Takes the element into the well's sequence (above the first, else below), or as the first
+    // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal says
+    // why.
+    bool AttachWarel(GivenWell_c& well, Warel_c* element, int showMessages);
+    // The sequence, unless its first element is in the error set; it ends with the well.
+    void PutWarelsInZYFON(GivenWell_c& well);
+    // The well as the well of its well-area system; false when the engine refused it.
+    bool PutWarelWellInZYFON(GivenWell_c& well);
+    void WriteWarels(GivenWell_c& well, std::FILE* file);
+    bool HasWarelError(const GivenWell_c& well) const;
+    // The boundaries the sequence spans; 0 for a sequence or well in the error set.
+    int NumWarelsInSequence(GivenWell_c& well);
+    bool HasSelectedWarel(const GivenWell_c& well) const;
+    bool AllWarelsSelected(const GivenWell_c& well) const;
+    Warel_c* GetWarelAt(const GivenWell_c& well, int layer, int isTop) const;
+    Polygon_c* GetWarelPolygonAt(const GivenWell_c& well, int layer, int isTop) const;
+    void SelectWarels(GivenWell_c& well);
+    void DeleteSelectedWarels(GivenWell_c& well);
+    void MarkWarelErrors(GivenWell_c& well);
+    void ClearWarelErrors(GivenWell_c& well);
+    int CountWarelGaps(GivenWell_c& well);
+    int CountWarelAquitardFaults(GivenWell_c& well);
+
+    // What the wells need of a given well's sequence (WellSequences).
+    bool HasWarels(const GivenWell_c& well) const override;
     void DrawWarelAt(GivenWell_c& well, int layer, int isTop) override;
     void DrawWarelStatusAt(GivenWell_c& well, int layer, int isTop) override;
     void ToggleWarelSelectionAt(GivenWell_c& well, int layer, int isTop) override;
     void DrawSelectedWarels(GivenWell_c& well) override;
-    void SelectWarels(GivenWell_c& well) override;
     void DeselectWarels(GivenWell_c& well) override;
-    void DeleteSelectedWarels(GivenWell_c& well) override;
-    void MarkWarelErrors(GivenWell_c& well) override;
-    void ClearWarelErrors(GivenWell_c& well) override;
-    int CountWarelGaps(GivenWell_c& well) override;
-    int CountWarelAquitardFaults(GivenWell_c& well) override;
+    void MarkErrorWithWell(GivenWell_c& well) override;
+    void ClearErrorWithWell(GivenWell_c& well) override;
     void DeleteWarels(GivenWell_c& well) override;
 
     // The family's hooks.

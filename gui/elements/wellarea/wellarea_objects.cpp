@@ -69,7 +69,7 @@ Warel_c::~Warel_c() {
             m_below->SetWell(well);
         }
     } else if (m_above == nullptr && well != nullptr) {
-        well->SetWarelSequence(nullptr);
+        LinkWell(*well, nullptr);
     }
     m_above = nullptr;
     m_below = nullptr;
@@ -158,7 +158,7 @@ void Warel_c::PutInZYFON() {
         stored = element->PutBoundaryInZYFON();
     }
     if (stored) {
-        if (GivenWell_c* well = GetWell()) stored = well->PutWarelWellInZYFON();
+        if (GivenWell_c* well = GetWell()) stored = PutWellInZYFON(*well);
     }
     answer.Take(this, stored);
     if (!stored) {
@@ -233,7 +233,7 @@ void Warel_c::SetWell(GivenWell_c* well) {
     Warel_c* first = GetTop();
     if (well == first->m_well) return;
     first->m_well = well;
-    if (well != nullptr) well->SetWarelSequence(first);
+    if (well != nullptr) LinkWell(*well, first);
     first->SetChanged();
 }
 

@@ -90,6 +90,9 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     GivenWell_c* GetWell();
     // The first element of the sequence takes the well, and the well's link points to it.
     void SetWell(GivenWell_c* well);
+    // The well areas' part hands itself to the elements it makes: it keeps the wells' links to
+    // their sequences and hands a sequence's well to the engine.
+    void SetPart(WellAreaContainer_c* part) { m_part = part; }
 
     // The element (or its polygon) on the pair's boundary, from this element down; null when
     // none.
@@ -137,10 +140,16 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     int m_top = 0;  // 1: on the top boundary of its layer
     // This element's boundary of the system; false when the engine refused it.
     bool PutBoundaryInZYFON();
+    // The well's link to its sequence set to the first element (or null), through the part.
+    void LinkWell(GivenWell_c& well, Warel_c* first);
+    // The sequence's well as the well of its well-area system, through the part; false when the
+    // engine refused it.
+    bool PutWellInZYFON(GivenWell_c& well);
 
-    Warel_c* m_above = nullptr;     // next element up; null for the first
-    Warel_c* m_below = nullptr;     // next element down; null for the last
-    GivenWell_c* m_well = nullptr;  // the sequence's well, held by the first element only
+    Warel_c* m_above = nullptr;             // next element up; null for the first
+    Warel_c* m_below = nullptr;             // next element down; null for the last
+    GivenWell_c* m_well = nullptr;          // the sequence's well, held by the first element only
+    WellAreaContainer_c* m_part = nullptr;  // the part that made the element
 };
 
 }  // namespace aem

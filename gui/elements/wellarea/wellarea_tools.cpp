@@ -19,9 +19,11 @@ bool ShowWarelsOfGivenWellsAt(WellAreaContainer_c& wellAreas, const EditPress& p
     const auto& wells = wellAreas.Wells().GivenWells().all;
     for (int i = 0; i < wells.count; ++i) {
         GivenWell_c* well = wells[i];
-        if (well->IsNear(press.point, press.tolerance) == 0 || !well->HasWarels()) continue;
+        if (well->IsNear(press.point, press.tolerance) == 0 || !wellAreas.HasWarels(*well)) {
+            continue;
+        }
         found = true;
-        Warel_c* element = well->GetWarelAt(press.layer, top);
+        Warel_c* element = wellAreas.GetWarelAt(*well, press.layer, top);
         AEMObject_c* polygon = element != nullptr ? element->GetPolygon() : nullptr;
         for (AEMObject_c* object : {static_cast<AEMObject_c*>(element), polygon}) {
             if (object == nullptr || host.IsInErrorSet(object) != 0) continue;

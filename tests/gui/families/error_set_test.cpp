@@ -31,6 +31,7 @@
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/well/well_objects.h"
+#include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -240,35 +241,36 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
-    Warel_c* first = gui().arrays->WellAreas().NewWarel();
+    WellAreaContainer_c& wellAreas = gui().arrays->WellAreas();
+    Warel_c* first = wellAreas.NewWarel();
     first->SetLayer(1);
     first->SetTop(1);
     first->PutPolygon(polygon);
-    ASSERT_TRUE(well->AttachWarel(first, 1));
+    ASSERT_TRUE(wellAreas.AttachWarel(*well, first, 1));
     gui().view->Values()->SetChanged(kind::kWellArea);
     frames(2);
-    ASSERT_TRUE(well->HasWarelError());
+    ASSERT_TRUE(wellAreas.HasWarelError(*well));
     ASSERT_EQ(ENGNwanelements(), 0);
 
     type({"well", "given", "300 400 6 0.25 [W2]", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
     ASSERT_TRUE(holds(gui().arrays->Wells().GivenWells(), well));
-    EXPECT_EQ(well->GetWarelSequence(), first);
+    EXPECT_EQ(wellAreas.GetWarelSequence(*well), first);
     EXPECT_EQ(first->GetWell(), well);
     EXPECT_EQ(first->GetPolygon(), polygon);
-    EXPECT_TRUE(well->HasWarelError());
+    EXPECT_TRUE(wellAreas.HasWarelError(*well));
     EXPECT_EQ(first->IsModified(), 1);
 
     // Every polygon object is made anew: the element joins the new polygon of its key.
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
-    EXPECT_EQ(well->GetWarelSequence(), first);
+    EXPECT_EQ(wellAreas.GetWarelSequence(*well), first);
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
     EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(first->GetPolygon()), 0);
-    EXPECT_TRUE(well->HasWarelError());
+    EXPECT_TRUE(wellAreas.HasWarelError(*well));
 
     // The aquitard data it needs, typed: the next push hands the sequence to the engine.
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "50 50 100 [R]",
@@ -277,9 +279,9 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     gui().view->Values()->SetChanged(kind::kWellArea);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 1);
-    ASSERT_TRUE(well->HasWarels());
-    EXPECT_FALSE(well->HasWarelError());
-    EXPECT_EQ(well->GetWarelSequence()->GetBoundary(), 1);
+    ASSERT_TRUE(wellAreas.HasWarels(*well));
+    EXPECT_FALSE(wellAreas.HasWarelError(*well));
+    EXPECT_EQ(wellAreas.GetWarelSequence(*well)->GetBoundary(), 1);
 }
 
 // A VAREL whose aquitard settings cannot be met is left out of the push. A VAREL typed afterwards,

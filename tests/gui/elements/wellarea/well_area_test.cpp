@@ -22,6 +22,7 @@
 #include "gui/bridge/well_routines.h"
 #include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_objects.h"
+#include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -102,6 +103,11 @@ EngineWarel engineWarel(int element) {
     return e;
 }
 
+// The well areas' part, which keeps each given well's sequence.
+WellAreaContainer_c& wellAreas() {
+    return gui().arrays->WellAreas();
+}
+
 class WellAreaTest : public ViewTest {
   protected:
     void SetUp() override {
@@ -151,7 +157,8 @@ class WellAreaTest : public ViewTest {
     // The boundaries of the well's sequence, first to last.
     std::vector<int> boundaries() const {
         std::vector<int> found;
-        for (const Warel_c* e = m_well->GetWarelSequence(); e != nullptr; e = e->GetBelow()) {
+        for (const Warel_c* e = wellAreas().GetWarelSequence(*m_well); e != nullptr;
+             e = e->GetBelow()) {
             found.push_back(e->GetBoundary());
         }
         return found;
@@ -169,27 +176,27 @@ class WellAreaTest : public ViewTest {
 // holds already, each with its message (only when asked to show it).
 TEST_F(WellAreaTest, AConfinedSequenceTakesThreeElementsWithoutGaps) {
     std::unique_ptr<Warel_c> far(element(3, 1));
-    EXPECT_FALSE(m_well->AttachWarel(far.get(), 0));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, far.get(), 0));
     EXPECT_TRUE(pending().empty());
-    EXPECT_FALSE(m_well->AttachWarel(far.get(), 1));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, far.get(), 1));
     EXPECT_THAT(pending(), ElementsAre(kWarelRefusedNextToLayer));
-    EXPECT_FALSE(m_well->HasWarels());
+    EXPECT_FALSE(wellAreas().HasWarels(*m_well));
 
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    EXPECT_EQ(m_well->GetWarelSequence(), first);
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well), first);
     EXPECT_EQ(first->GetWell(), m_well);
     EXPECT_EQ(first->IsConfined(), 1);
     std::unique_ptr<Warel_c> gap(element(3, 1));
-    EXPECT_FALSE(m_well->AttachWarel(gap.get(), 1));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, gap.get(), 1));
     EXPECT_THAT(pending(), Contains(kWarelRefusedGap));
-    ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(2, 1), 1));
     std::unique_ptr<Warel_c> twice(element(2, 1));
-    EXPECT_FALSE(m_well->AttachWarel(twice.get(), 0));
-    ASSERT_TRUE(m_well->AttachWarel(element(3, 1), 1));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, twice.get(), 0));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(3, 1), 1));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
     std::unique_ptr<Warel_c> fourth(element(4, 1));
-    EXPECT_FALSE(m_well->AttachWarel(fourth.get(), 1));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, fourth.get(), 1));
     EXPECT_THAT(pending(),
                 Contains("Each confined system of well-area elements may have only 3 warels."));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
@@ -200,24 +207,24 @@ TEST_F(WellAreaTest, AConfinedSequenceTakesThreeElementsWithoutGaps) {
     EXPECT_EQ(second->IsOnLayer(2, 1), 1);
     EXPECT_EQ(second->IsOnLayer(1, 0), 1);
     EXPECT_EQ(second->IsOnLayer(2, 0), 0);
-    EXPECT_EQ(m_well->GetWarelAt(1, 0), second);
-    EXPECT_EQ(m_well->GetWarelPolygonAt(2, 1), m_polygon);
+    EXPECT_EQ(wellAreas().GetWarelAt(*m_well, 1, 0), second);
+    EXPECT_EQ(wellAreas().GetWarelPolygonAt(*m_well, 2, 1), m_polygon);
 }
 
 // A new first element above the sequence needs leaky aquitard data on the separating bed of the
 // element that stops being first; with it the well's link moves to the new element.
 TEST_F(WellAreaTest, AnElementAboveNeedsLeakyDataBelowIt) {
     Warel_c* lower = element(1, 0);
-    ASSERT_TRUE(m_well->AttachWarel(lower, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, lower, 1));
     std::unique_ptr<Warel_c> upper(element(1, 1));
-    EXPECT_FALSE(m_well->AttachWarel(upper.get(), 1));
+    EXPECT_FALSE(wellAreas().AttachWarel(*m_well, upper.get(), 1));
     EXPECT_THAT(pending(), Contains(kWarelRefusedLeaky));
-    EXPECT_EQ(m_well->GetWarelSequence(), lower);
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well), lower);
 
     addAquitard<LeakyAT>(1, 0);
-    ASSERT_TRUE(m_well->AttachWarel(upper.get(), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, upper.get(), 1));
     Warel_c* first = upper.release();
-    EXPECT_EQ(m_well->GetWarelSequence(), first);
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well), first);
     EXPECT_EQ(first->GetWell(), m_well);
     EXPECT_EQ(lower->GetWell(), m_well);
     EXPECT_EQ(first->GetBelow(), lower);
@@ -230,8 +237,8 @@ TEST_F(WellAreaTest, AnElementAboveNeedsLeakyDataBelowIt) {
 // many elements lack their data, and takes it out once the data are there.
 TEST_F(WellAreaTest, TheCheckWantsTheAquitardDataOfEachElement) {
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(2, 1), 1));
     Warel_c* second = first->GetBelow();
     EXPECT_EQ(first->HasAquitardData(), 0);
     EXPECT_EQ(second->HasAquitardData(), 0);
@@ -268,7 +275,7 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     addAquitard<LeakyAT>(1, 0);
     addAquitard<LeakyAT>(2, 0);
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
     first->SetBelow(element(3, 1));
     EXPECT_EQ(first->CountSequenceGaps(), 1);
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 1);
@@ -280,7 +287,7 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     ASSERT_TRUE(gui().arrays->WriteModelFile("gap.dat").ok);
     EXPECT_TRUE(warelBlock(fileLines("gap.dat")).empty());
 
-    ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 0));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(2, 1), 0));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 0);
     EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 3);
@@ -299,34 +306,34 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
 // its sequence.
 TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(2, 1), 1));
     Warel_c* second = first->GetBelow();
     first->ToggleSelected();
-    EXPECT_TRUE(m_well->HasSelectedWarel());
-    EXPECT_FALSE(m_well->AllWarelsSelected());
+    EXPECT_TRUE(wellAreas().HasSelectedWarel(*m_well));
+    EXPECT_FALSE(wellAreas().AllWarelsSelected(*m_well));
     gui().arrays->WellAreas().DeleteSelectedWarels();
-    EXPECT_EQ(m_well->GetWarelSequence(), second);
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well), second);
     EXPECT_EQ(second->GetAbove(), nullptr);
     EXPECT_EQ(second->GetWell(), m_well);
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 1);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    m_well->WriteWarels(file);
+    wellAreas().WriteWarels(*m_well, file);
     std::rewind(file);
     char line[100];
     ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
     EXPECT_STREQ(line, "  layer 1\n");
     std::fclose(file);
 
-    m_well->SelectWarels();
-    EXPECT_TRUE(m_well->AllWarelsSelected());
+    wellAreas().SelectWarels(*m_well);
+    EXPECT_TRUE(wellAreas().AllWarelsSelected(*m_well));
     gui().arrays->WellAreas().DeleteSelectedWarels();
-    EXPECT_FALSE(m_well->HasWarels());
+    EXPECT_FALSE(wellAreas().HasWarels(*m_well));
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 0);
 
-    ASSERT_TRUE(m_well->AttachWarel(element(1, 1), 1));
-    ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(1, 1), 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, element(2, 1), 1));
     gui().arrays->Wells().DeleteGivenWell(m_well);
     m_well = nullptr;
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 1, 1), 0);
@@ -345,8 +352,8 @@ TEST_F(WellAreaTest, ASequenceTypedInTheConsoleIsReadBack) {
           "10 20 100 0.5 [W1]", "resistance 100", "polygon P1", "boundary 1", "return", "return"});
     frames(2);
     ASSERT_GE(ENGNwanelements(), 1);
-    ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
-    Warel_c* first = m_well->GetWarelSequence();
+    ASSERT_TRUE(wellAreas().HasWarels(*m_well)) << ::testing::PrintToString(consoleLines());
+    Warel_c* first = wellAreas().GetWarelSequence(*m_well);
     EXPECT_EQ(first->GetBoundary(), 1);
     EXPECT_EQ(first->GetPolygon(), m_polygon);
     EXPECT_EQ(first->GetWell(), m_well);
@@ -366,14 +373,14 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
           "polygon P1", "boundary 1", "return", "return"});
     frames(2);
     ASSERT_EQ(ENGNwanelements(), 1);
-    ASSERT_TRUE(m_well->HasWarels());
-    EXPECT_EQ(m_well->GetWarelSequence()->GetBoundary(), 1);
+    ASSERT_TRUE(wellAreas().HasWarels(*m_well));
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well)->GetBoundary(), 1);
     EXPECT_EQ(gui().arrays->WellAreas().NumWarelSequences(), 1);
 
     type({"warel", "reset", "yes", "return"});
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 0);
-    EXPECT_FALSE(m_well->HasWarels());
+    EXPECT_FALSE(wellAreas().HasWarels(*m_well));
     m_well->SetStrength(120.0);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 0);
@@ -395,8 +402,8 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "polygon P1",
           "boundary 1", "return", "return"});
     frames(2);
-    ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
-    EXPECT_EQ(m_well->GetWarelSequence()->IsConfined(), 0);
+    ASSERT_TRUE(wellAreas().HasWarels(*m_well)) << ::testing::PrintToString(consoleLines());
+    EXPECT_EQ(wellAreas().GetWarelSequence(*m_well)->IsConfined(), 0);
     ASSERT_EQ(ENGNwanelements(), 1);
     const EngineWarel saved = engineWarel(1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
@@ -423,7 +430,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     m_polygon = gui().arrays->Polygons().GetPolygon(0);
     m_well = gui().arrays->Wells().GivenWells().all[0];
-    ASSERT_TRUE(m_well->HasWarels());
+    ASSERT_TRUE(wellAreas().HasWarels(*m_well));
     EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
@@ -442,7 +449,7 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
           "return"});
     frames(2);
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     ASSERT_TRUE(pending().empty()) << pending().front();
@@ -470,7 +477,7 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     addAquitard<ResistanceAT>(2, 1);
     addAquitard<HeadAT>(2, 1);
     Warel_c* second = element(2, 1);
-    ASSERT_TRUE(m_well->AttachWarel(second, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, second, 1));
     ASSERT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 0);
@@ -483,7 +490,7 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     frames(2);
     ASSERT_EQ(gui().view->Values()->Layer(), 2);
     ASSERT_TRUE(gui().view->Values()->LBoundaryTop());
-    ASSERT_EQ(m_well->GetWarelAt(2, 1), second);
+    ASSERT_EQ(wellAreas().GetWarelAt(*m_well, 2, 1), second);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
     Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     frames(1);
@@ -517,7 +524,7 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
     addAquitard<ResistanceAT>(1, 1);
     addAquitard<HeadAT>(1, 1);
     Warel_c* first = element(1, 1);
-    ASSERT_TRUE(m_well->AttachWarel(first, 1));
+    ASSERT_TRUE(wellAreas().AttachWarel(*m_well, first, 1));
     ASSERT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     ASSERT_TRUE(gui().view->Values()->LBoundaryTop());
@@ -596,8 +603,8 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     const std::complex<double> moved = well->GetPosition();
     EXPECT_NEAR(std::abs(moved - movedTo), 0.0, upp_);
-    ASSERT_TRUE(well->HasWarels());
-    const Warel_c* first = well->GetWarelSequence();
+    ASSERT_TRUE(wellAreas().HasWarels(*well));
+    const Warel_c* first = wellAreas().GetWarelSequence(*well);
     EXPECT_EQ(first->GetBoundary(), 1);
     EXPECT_EQ(first->GetBelow(), nullptr);
     ASSERT_NE(first->GetPolygon(), nullptr);
@@ -643,7 +650,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     same.position = element.position;
     EXPECT_EQ(same, element);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
-    EXPECT_TRUE(gui().arrays->Wells().GivenWells().all[0]->HasWarels());
+    EXPECT_TRUE(wellAreas().HasWarels(*gui().arrays->Wells().GivenWells().all[0]));
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(fileLines("second.dat"), script);
 }
