@@ -399,7 +399,7 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&strings, 1, unit, mode, error);
     if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
     lfcustputnstr(strings);
-    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
         transferItem(
             layers, unit, mode, error, [kind](std::int32_t l) { return custgetnstrlk(l, kind); },
             [kind](std::int32_t l, std::int32_t v) { lfcustputnstrlk(l, kind, v); });
@@ -431,7 +431,7 @@ void cuio(int mode, int unit, int& error) {
         lfcustputstrtypeflags(s, 1, flags[0]);
         lfcustputstrtypeflags(s, 2, flags[1]);
     }
-    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
         for (int layer = 1; layer <= layers; ++layer) {
             transferItem(
                 custgetnstrlk(layer, kind), unit, mode, error,
