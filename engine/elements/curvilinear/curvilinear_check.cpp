@@ -175,8 +175,9 @@ std::vector<std::string> cucValueHeader(CurvilinearKind kind, std::string_view s
     // A crack's columns start two places earlier.
     if (kind == CurvilinearKind::kCrack) first.resize(first.size() - 2);
     std::vector<std::string> lines{first + std::string(kColumns[cucKindAt(cukindnumber(kind))])};
-    if (kind == CurvilinearKind::kMultiResistance)
+    if (kind == CurvilinearKind::kMultiResistance) {
         lines.push_back(blanks(44) + "   HEAD     THICKNESS");
+    }
     return lines;
 }
 
