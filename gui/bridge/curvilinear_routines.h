@@ -4,6 +4,10 @@
 
 #include <complex>
 
+// The kinds of curvilinear string (CurvilinearKind), which are the kinds of the window's String
+// Data points.
+#include "engine/elements/curvilinear/curvilinear_record.h"
+
 extern "C" {
 
 void ENGNstsendnumstr(int* count);

@@ -29,7 +29,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr int kCuCheckKinds = 10;
+constexpr int kCuCheckKinds = QvCuStorRecord::kKinds;
 constexpr std::string_view kCuCheckKindList = "LEAK IMPE CRAC DRAI QDRA HEAD GIVE LDIS RESI MRES $";
 constexpr std::array<std::string_view, kCuCheckKinds> kCuCheckKindNames{
     "LEAKY           ", "IMPERMEABLE     ", "CRACK           ", "DRAIN           ",
@@ -51,7 +51,7 @@ struct CuCheckState {
 CuCheckState cuCheck;
 
 std::size_t cucKindAt(int kind) {
-    return static_cast<std::size_t>(kind - 1);
+    return static_cast<std::size_t>(kind - kCuFirstKind);
 }
 
 std::string cuKey(std::int32_t s) {
@@ -158,8 +158,8 @@ constexpr CucPointValues kCucControlPoints{
     custgetcpel,       custgetcpz,     custgetcparclength, custgetcpres,  custgetcpwidth,
     custgetcpporosity, custgetcptrans, custgetcpdischarge, custgetcphead, custgetcpsephead};
 
-// The column header of a kind (one line, two for kind 10) after its start.
-std::vector<std::string> cucValueHeader(int kind, std::string_view start) {
+// The column header of a kind (one line, two for a multi-resistance string) after its start.
+std::vector<std::string> cucValueHeader(CurvilinearKind kind, std::string_view start) {
     static constexpr std::array<std::string_view, kCuCheckKinds> kColumns{
         "RESISTANCE  THICKNESS    POROSITY",
         "THICKNESS",
@@ -173,35 +173,38 @@ std::vector<std::string> cucValueHeader(int kind, std::string_view start) {
         "RESISTANCE1 RESISTANCE2  SEP.HEAD"};
     std::string first(start);
     // A crack's columns start two places earlier.
-    if (kind == 3) first.resize(first.size() - 2);
-    std::vector<std::string> lines{first + std::string(kColumns[cucKindAt(kind)])};
-    if (kind == 10) lines.push_back(blanks(44) + "   HEAD     THICKNESS");
+    if (kind == CurvilinearKind::kCrack) first.resize(first.size() - 2);
+    std::vector<std::string> lines{first + std::string(kColumns[cucKindAt(cukindnumber(kind))])};
+    if (kind == CurvilinearKind::kMultiResistance) {
+        lines.push_back(blanks(44) + "   HEAD     THICKNESS");
+    }
     return lines;
 }
 
-// The line (two for kind 10) of point i on the string whose first element is e0.
-std::vector<std::string> cucValueLines(int kind, const CucPointValues& v, std::int32_t i,
-                                       std::int32_t e0) {
+// The line (two for a multi-resistance string) of point i on the string whose first element is
+// e0.
+std::vector<std::string> cucValueLines(CurvilinearKind kind, const CucPointValues& v,
+                                       std::int32_t i, std::int32_t e0) {
     std::string line = fieldI(v.element(i) - e0 + 1, 4) + " " + cucE12(v.z(i).real()) +
                        cucE12(v.z(i).imag()) + " " + cucE12(v.arcLength(i));
     switch (kind) {
-        case 1:
+        case CurvilinearKind::kLeaky:
             line += cucE12(v.resistance(i, 1)) + cucE12(v.width(i)) + cucE12(v.porosity(i));
             break;
-        case 3:
+        case CurvilinearKind::kCrack:
             line += cucE12(v.transmissivity(i)) + cucE12(v.width(i)) + cucE12(v.porosity(i));
             break;
-        case 6:
+        case CurvilinearKind::kHead:
             line += cucE12(v.head(i)) + cucE12(v.width(i));
             break;
-        case 7:
-        case 8:
+        case CurvilinearKind::kGiven:
+        case CurvilinearKind::kLeftDischarge:
             line += cucE12(v.discharge(i)) + cucE12(v.width(i));
             break;
-        case 9:
+        case CurvilinearKind::kResistance:
             line += cucE12(v.resistance(i, 1)) + cucE12(v.head(i)) + cucE12(v.width(i));
             break;
-        case 10:
+        case CurvilinearKind::kMultiResistance:
             line += cucE12(v.resistance(i, 1)) + cucE12(v.resistance(i, 2)) +
                     cucE12(v.separatingHead(i));
             return {line, blanks(42) + cucE12(v.head(i)) + cucE12(v.width(i))};
@@ -214,7 +217,7 @@ std::vector<std::string> cucValueLines(int kind, const CucPointValues& v, std::i
 
 MenuStep cucBoundaryValuesCommand() {
     if (!cucListable()) return MenuStep::Stay;
-    const int kind = QvCu.checkKind;
+    const CurvilinearKind kind = cukindof(QvCu.checkKind);
     cucForEachInRange([kind](int p, std::int32_t s) {
         const std::int32_t e0 = custgetstrelptr(s);
         cucStringHeader(p, s);
@@ -572,7 +575,7 @@ constexpr std::array<CucControlKind, kCuCheckKinds> kCucControlKinds{{
 }};
 
 // The report line of control point c of string s (kind, layer) on the element e0 + j - 1.
-std::string cucControlLine(int layer, int kind, std::int32_t s, std::int32_t c) {
+std::string cucControlLine(int layer, CurvilinearKind kind, std::int32_t s, std::int32_t c) {
     const std::int32_t e = custgetcpel(c);
     const Complex zc = custgetcpz(c);
     const Complex t = cuztolocal(zc, e);
@@ -581,17 +584,17 @@ std::string cucControlLine(int layer, int kind, std::int32_t s, std::int32_t c) 
     const Complex zRight = zc - side;
     const double head = custgetcphead(c);
     double resistance = custgetcpres(c, 1);
-    if (kind == 10 && !(mnhead(layer, zc) <= custgetcpsephead(c))) {
+    if (kind == CurvilinearKind::kMultiResistance && !(mnhead(layer, zc) <= custgetcpsephead(c))) {
         resistance = custgetcpres(c, 2);
     }
     const std::string start = fieldI(e - custgetstrelptr(s) + 1, 4) + "  ";
     const auto normal = [&t](Complex w) { return (t * w).imag(); };
-    if (kind == 9 || kind == 10) {
+    if (kind == CurvilinearKind::kResistance || kind == CurvilinearKind::kMultiResistance) {
         const double phi = mnphi(layer, zc);
         const double h = aqheadfromphi(layer, phi, zc);
         const double used = custgetcpheadused(c);
         const double phiUsed = aqphifromhead(layer, used, zc);
-        const double rho = curesrhs(zc, layer, kind, c, 1);
+        const double rho = curesrhs(zc, layer, cukindnumber(kind), c, 1);
         double top = mnsurface(layer, zc);
         const double leakage = curessum(zc, e, layer, c) + mnleakagesum(layer, layer, zc, top);
         return start + cucE12(zc.real()) + cucE12(zc.imag()) + " " +
@@ -601,28 +604,28 @@ std::string cucControlLine(int layer, int kind, std::int32_t s, std::int32_t c) 
     double first = 0.0;
     double second = 0.0;
     switch (kind) {
-        case 1:
+        case CurvilinearKind::kLeaky:
             first = mnpotential(layer, zLeft).real() - mnpotential(layer, zRight).real();
             second = aqpermeability(layer, zc) * resistance * normal(mndischarge(layer, zc));
             break;
-        case 2:
+        case CurvilinearKind::kImpermeable:
             return start + fieldE(zc.real()) + fieldE(zc.imag()) + "  " +
                    fieldE(normal(mndischarge(layer, zc)));
-        case 3:
+        case CurvilinearKind::kCrack:
             first = mnpotential(layer, zLeft).imag() - mnpotential(layer, zRight).imag();
             second = -(custgetcptrans(c) / aqpermeability(layer, zc)) *
                      (t * mndischarge(layer, zc)).real();
             break;
-        case 4:
-        case 5:
+        case CurvilinearKind::kDrain:
+        case CurvilinearKind::kQuickDrain:
             first = mnpotential(layer, custgetcpz(custgetstrcpptr(s))).real();
             second = mnpotential(layer, zc).real();
             break;
-        case 6:
+        case CurvilinearKind::kHead:
             first = head;
             second = mnhead(layer, zc);
             break;
-        case 7:
+        case CurvilinearKind::kGiven:
             first = custgetcpdischarge(c);
             second = normal(mndischarge(layer, zLeft)) - normal(mndischarge(layer, zRight));
             break;
@@ -636,15 +639,15 @@ std::string cucControlLine(int layer, int kind, std::int32_t s, std::int32_t c) 
 
 void cucControlString(int layer, int kind, int p, std::int32_t s) {
     const CucControlKind& texts = kCucControlKinds[cucKindAt(kind)];
+    const CurvilinearKind of = cukindof(kind);
     luwrite(kOutput, {texts.title,
                       "LAYER" + fieldI(layer, 3) + " STRING #" + fieldI(p, 4) + " KEY " + cuKey(s),
                       texts.columns});
     std::int32_t first = custgetstrcpptr(s);
     const std::int32_t end = first + custgetstrncp(s);
     // A drain's first control point is the reference of the others.
-    if (kind == 4 || kind == 5) ++first;
-    for (std::int32_t c = first; c < end; ++c)
-        luwrite(kOutput, {cucControlLine(layer, kind, s, c)});
+    if (of == CurvilinearKind::kDrain || of == CurvilinearKind::kQuickDrain) ++first;
+    for (std::int32_t c = first; c < end; ++c) luwrite(kOutput, {cucControlLine(layer, of, s, c)});
 }
 
 }  // namespace
@@ -661,7 +664,7 @@ void cucheckcontrol(int mode) {
     if (mode == 0) cuCheck.windowed = false;
     if (mode == 2) cuCheck.windowed = true;
     for (int layer = 1; layer <= QvCuStorRecord::kLayers; ++layer) {
-        for (int kind = 1; kind <= kCuCheckKinds; ++kind) {
+        for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
             for (int p = 1; p <= custgetnstrlk(layer, kind); ++p) {
                 if (cuCheck.windowed && (layer != QvCu.checkLayer || kind != QvCu.checkKind ||
                                          p < QvCu.checkFirst || p > QvCu.checkLast)) {
@@ -678,18 +681,24 @@ void cuchecksummary() {
             {"TOTAL NUMBER OF CURVILINEAR ELEMENT STRINGS   : " + fieldI(custgetnstr(), 3)});
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         if (custgetnstr() > 0) {
-            const auto count = [layer](int kind) { return fieldI(custgetnstrlk(layer, kind), 3); };
-            luwrite(kOutput, {"CURVILINEAR ELEMENT SUMMARY - AQUIFER NR " + fieldI(layer, 4),
-                              "   TYPE LEAKY                                 : " + count(1),
-                              "   TYPE IMPERMEABLE                           : " + count(2),
-                              "   TYPE CRACK                                 : " + count(3),
-                              "   TYPE DRAIN                                 : " + count(4),
-                              "   TYPE DISCHARGE SPECIFIED DRAIN             : " + count(5)});
-            luwrite(kOutput, {"   TYPE HEAD SPECIFIED SINK                   : " + count(6),
-                              "   TYPE GIVEN DISCHARGE SINK                  : " + count(7),
-                              "   TYPE LEFT DISCHARGE SPECIFIED SINK         : " + count(8),
-                              "   TYPE RESISTANCE SINK                       : " + count(9)});
-            luwrite(kOutput, {"   TYPE MULTI-RESISTANCE SINK                 : " + count(10)});
+            const auto count = [layer](CurvilinearKind kind) {
+                return fieldI(custgetnstrlk(layer, cukindnumber(kind)), 3);
+            };
+            using K = CurvilinearKind;
+            luwrite(kOutput,
+                    {"CURVILINEAR ELEMENT SUMMARY - AQUIFER NR " + fieldI(layer, 4),
+                     "   TYPE LEAKY                                 : " + count(K::kLeaky),
+                     "   TYPE IMPERMEABLE                           : " + count(K::kImpermeable),
+                     "   TYPE CRACK                                 : " + count(K::kCrack),
+                     "   TYPE DRAIN                                 : " + count(K::kDrain),
+                     "   TYPE DISCHARGE SPECIFIED DRAIN             : " + count(K::kQuickDrain)});
+            luwrite(kOutput,
+                    {"   TYPE HEAD SPECIFIED SINK                   : " + count(K::kHead),
+                     "   TYPE GIVEN DISCHARGE SINK                  : " + count(K::kGiven),
+                     "   TYPE LEFT DISCHARGE SPECIFIED SINK         : " + count(K::kLeftDischarge),
+                     "   TYPE RESISTANCE SINK                       : " + count(K::kResistance)});
+            luwrite(kOutput, {"   TYPE MULTI-RESISTANCE SINK                 : " +
+                              count(K::kMultiResistance)});
         }
         if (layer % 2 == 0) lupagewait();
     }

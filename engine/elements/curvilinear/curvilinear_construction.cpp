@@ -224,19 +224,19 @@ void solveGivenStrengths(std::int32_t n) {
 
 std::vector<CuValueSlot> cuvalueslots(std::int32_t kind) {
     using B = CuBoundaryValues;
-    switch (kind) {
-        case 1:
+    switch (cukindof(kind)) {
+        case CurvilinearKind::kLeaky:
             return {&B::resistance1, &B::width, &B::porosity};
-        case 3:
+        case CurvilinearKind::kCrack:
             return {&B::transmissivity, &B::width, &B::porosity};
-        case 6:
+        case CurvilinearKind::kHead:
             return {&B::head, &B::width};
-        case 7:
-        case 8:
+        case CurvilinearKind::kGiven:
+        case CurvilinearKind::kLeftDischarge:
             return {&B::discharge, &B::width};
-        case 9:
+        case CurvilinearKind::kResistance:
             return {&B::resistance1, &B::head, &B::width};
-        case 10:
+        case CurvilinearKind::kMultiResistance:
             return {&B::resistance1, &B::resistance2, &B::sepHead, &B::head, &B::width};
         default:
             return {&B::width};
@@ -275,8 +275,10 @@ Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer,
     StringKey key;
     ststgetkey(geometry, key);
     lfcustputstrkey(n, key);
-    lfcustputstrtypeflags(n, 1, toLogical(kind == 1 || kind == 2));
-    lfcustputstrtypeflags(n, 2, toLogical(kind >= 5));
+    const CurvilinearKind of = cukindof(kind);
+    lfcustputstrtypeflags(
+        n, 1, toLogical(of == CurvilinearKind::kLeaky || of == CurvilinearKind::kImpermeable));
+    lfcustputstrtypeflags(n, 2, toLogical(of >= CurvilinearKind::kQuickDrain));
     lfcustputstrnnode(n, 0);
     lfcustputstrnel(n, 0);
     lfcustputstrndp(n, 0);
@@ -379,9 +381,11 @@ Logical LFCUSETSTRENGTHFLAGS() {
             lfcusetdof(e, dof);
         }
     }
-    const int kind = custgetstrkind(n);
+    using K = CurvilinearKind;
+    const CurvilinearKind kind = cukindof(custgetstrkind(n));
     const bool open = isTrue(custgetstropen(n));
-    const bool tipAtEnds = kind == 8 || kind == 9 || kind == 10;
+    const bool tipAtEnds =
+        kind == K::kLeftDischarge || kind == K::kResistance || kind == K::kMultiResistance;
     const bool firstTip = elements > 0 && isTrue(custgeteltip(first));
     const bool lastTip = elements > 0 && isTrue(custgeteltip(first + elements - 1));
     const std::int32_t nodes = custgetstrnnode(n);
@@ -389,10 +393,11 @@ Logical LFCUSETSTRENGTHFLAGS() {
         const std::int32_t i = first + j - 1;
         bool value = true;
         bool slope = true;
-        if (kind == 7) {
+        if (kind == K::kGiven) {
             value = slope = false;
         } else if (j == 1) {
-            value = !open && !(kind == 4 || kind == 5 || kind == 6 || tipAtEnds);
+            value = !open &&
+                    !(kind == K::kDrain || kind == K::kQuickDrain || kind == K::kHead || tipAtEnds);
             slope = !open || !(firstTip && tipAtEnds);
         } else if (j == nodes) {
             value = false;
@@ -404,7 +409,8 @@ Logical LFCUSETSTRENGTHFLAGS() {
         lfcustputnodestrength(2, i, 0.0);
         for (int r = 1; r <= kCuMaxDof; ++r) lfcustputelcoef(r, i, 0.0);
     }
-    lfcustputstrqunknown(n, toLogical(isTrue(custgetstrtypeflags(n, 2)) && kind != 5 && kind != 7));
+    lfcustputstrqunknown(n, toLogical(isTrue(custgetstrtypeflags(n, 2)) && kind != K::kQuickDrain &&
+                                      kind != K::kGiven));
     lfcustputstrstartnode(n, firstTip ? first + 1 : first);
     return kTrue;
 }
@@ -507,11 +513,14 @@ void cuinterpolatebc(std::int32_t n, std::int32_t c) {
 
 std::optional<CuValueSlot> cuunusablevalue(std::int32_t kind, const CuBoundaryValues& v) {
     using B = CuBoundaryValues;
-    const auto divisor = [kind](CuValueSlot slot) {
-        if (slot == &B::width) return kind == 9 || kind == 10;
-        if (slot == &B::resistance1) return kind == 1 || kind == 9 || kind == 10;
-        if (slot == &B::resistance2) return kind == 10;
-        return slot == &B::transmissivity && kind == 3;
+    using K = CurvilinearKind;
+    const CurvilinearKind of = cukindof(kind);
+    const bool resistance = of == K::kResistance || of == K::kMultiResistance;
+    const auto divisor = [of, resistance](CuValueSlot slot) {
+        if (slot == &B::width) return resistance;
+        if (slot == &B::resistance1) return of == K::kLeaky || resistance;
+        if (slot == &B::resistance2) return of == K::kMultiResistance;
+        return slot == &B::transmissivity && of == K::kCrack;
     };
     for (const CuValueSlot slot : cuvalueslots(kind)) {
         if (divisor(slot) && !(v.*slot > 0.0)) return slot;
@@ -575,7 +584,7 @@ Logical LFCUGENERATECON() {
 
 void lfcusetgivenstrength() {
     const std::int32_t n = lastString();
-    if (custgetstrkind(n) != 7) return;
+    if (cukindof(custgetstrkind(n)) != CurvilinearKind::kGiven) return;
     lfcustputnreal(custgetstrrealptr(n) - 1);
     lfcustputncomplex(custgetstrcomplexptr(n) - 1);
     const std::int32_t first = custgetstrelptr(n);

@@ -41,9 +41,10 @@ Logical LFCUSETELEMENT(std::int32_t dof, double factor);
 Logical lfcusetelementdof(std::int32_t j, std::int32_t dof, double factor);
 Logical LFCUSETSTRENGTHFLAGS();
 // The first value of a data point of the string kind, in the order of cuvalueslots, that the rows
-// and the accuracy report divide by and that is not above 0: the width of resistance strings
-// (kinds 9 and 10), the resistance of leaky and resistance strings (1, 9, 10), the second one of
-// multi-resistance strings (10) and the transmissivity of cracks (3); nullopt when there is none.
+// and the accuracy report divide by and that is not above 0: the width of resistance and
+// multi-resistance strings, the (first) resistance of leaky, resistance and multi-resistance
+// strings, the second one of multi-resistance strings and the transmissivity of cracks; nullopt
+// when there is none.
 // The menu refuses a point with one, and names it.
 std::optional<CuValueSlot> cuunusablevalue(std::int32_t kind, const CuBoundaryValues& values);
 Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& values);

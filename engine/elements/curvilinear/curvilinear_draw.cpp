@@ -20,19 +20,23 @@ namespace {
 constexpr int kCuArcPoints = 201;
 constexpr int kCuMarkerType = 5;
 
-// Tracing kind of each curvilinear string kind (leaky, impermeable, crack, drain, quick drain,
-// head, given, left discharge, resistance, multi-resistance).
-constexpr std::array<int, 11> kCurveTraceKind{0,
-                                              kTracePermeable,
-                                              kTraceImpermeable,
-                                              kTraceCrack,
-                                              kTraceDrain,
-                                              kTraceCrack,
-                                              kTraceExtracting,
-                                              kTraceExtracting,
-                                              kTraceExtracting,
-                                              kTraceExtracting,
-                                              kTraceExtracting};
+// The tracing kind of a string of the kind: the head, given, left-discharge and resistance sinks,
+// and a number of no kind, extract.
+int cuTraceKind(std::int32_t kind) {
+    switch (cukindof(kind)) {
+        case CurvilinearKind::kLeaky:
+            return kTracePermeable;
+        case CurvilinearKind::kImpermeable:
+            return kTraceImpermeable;
+        case CurvilinearKind::kCrack:
+        case CurvilinearKind::kQuickDrain:
+            return kTraceCrack;
+        case CurvilinearKind::kDrain:
+            return kTraceDrain;
+        default:
+            return kTraceExtracting;
+    }
+}
 
 float directionOf(Complex d) {
     return static_cast<float>(std::atan2(d.imag(), d.real()));
@@ -117,7 +121,7 @@ void culayout(int layer, int unit) {
 
 void cuzerostrengths() {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
-        if (custgetstrkind(s) == 7) continue;
+        if (cukindof(custgetstrkind(s)) == CurvilinearKind::kGiven) continue;
         const std::int32_t first = custgetstrelptr(s);
         for (std::int32_t i = first; i < first + custgetstrnnode(s); ++i) {
             lfcustputnodestrength(1, i, 0.0);
@@ -146,8 +150,7 @@ void cutrsend(int& n, const TraceCurveArrays& c) {
             c.y1[i] = static_cast<float>(za.imag());
             c.x2[i] = static_cast<float>(zb.real());
             c.y2[i] = static_cast<float>(zb.imag());
-            c.kind[i] = kind >= 1 && kind <= 10 ? kCurveTraceKind[static_cast<std::size_t>(kind)]
-                                                : kTraceExtracting;
+            c.kind[i] = cuTraceKind(kind);
             c.layer[i] = custgetstrlayer(s);
             c.bigg[i] = ComplexF(custgetelbigg(e));
             c.maxy[i] = static_cast<float>(custgeteldymima(e));

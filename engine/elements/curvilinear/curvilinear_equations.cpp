@@ -31,17 +31,6 @@ namespace zyfon {
 
 namespace {
 
-constexpr int kCuLeaky = 1;
-constexpr int kCuImpermeable = 2;
-constexpr int kCuCrack = 3;
-constexpr int kCuDrain = 4;
-constexpr int kCuQDrain = 5;
-constexpr int kCuHead = 6;
-constexpr int kCuGiven = 7;
-constexpr int kCuLeftDischarge = 8;
-constexpr int kCuResistance = 9;
-constexpr int kCuMultiResistance = 10;
-
 // The family's control points of the current pass.
 int cuFirstCp = 0;
 int cuLastCp = 0;
@@ -55,11 +44,16 @@ std::size_t cuAt(int i) {
 }
 
 bool cuIsResistance(int kind) {
-    return kind == kCuResistance || kind == kCuMultiResistance;
+    const CurvilinearKind of = cukindof(kind);
+    return of == CurvilinearKind::kResistance || of == CurvilinearKind::kMultiResistance;
+}
+
+bool cuIsGiven(std::int32_t s) {
+    return cukindof(custgetstrkind(s)) == CurvilinearKind::kGiven;
 }
 
 bool cuTakesPart(std::int32_t s, int layers) {
-    return custgetstrlayer(s) <= layers && custgetstrkind(s) != kCuGiven;
+    return custgetstrlayer(s) <= layers && !cuIsGiven(s);
 }
 
 bool cuIsPinned(std::int32_t s) {
@@ -107,9 +101,12 @@ void cuForBlocks(std::int32_t s, Point point, Close close) {
 
 // Drains take their first control point as the reference of their conditions.
 bool cuRegisters(std::int32_t s, std::int32_t c) {
-    const int kind = custgetstrkind(s);
-    if (kind == kCuDrain || kind == kCuQDrain) return c != custgetstrcpptr(s);
-    return kind >= 1 && kind <= 10 && kind != kCuGiven;
+    const std::int32_t number = custgetstrkind(s);
+    const CurvilinearKind kind = cukindof(number);
+    if (kind == CurvilinearKind::kDrain || kind == CurvilinearKind::kQuickDrain) {
+        return c != custgetstrcpptr(s);
+    }
+    return iscukind(number) && kind != CurvilinearKind::kGiven;
 }
 
 // The row of the condition that pins string s's level: a condition of the family's own at its
@@ -132,7 +129,7 @@ void cueqregister(std::int32_t s, std::int32_t c, ControlPointTable& t) {
         return;
     }
     if (!cuRegisters(s, c)) return;
-    const int kind = custgetstrkind(s);
+    const CurvilinearKind kind = cukindof(custgetstrkind(s));
     const int layer = custgetstrlayer(s);
     const Complex z = custgetcpz(c);
     const int i = t.add();
@@ -143,19 +140,20 @@ void cueqregister(std::int32_t s, std::int32_t c, ControlPointTable& t) {
     t.rCpFactor2[cuAt(i)] = 1.0;
     t.iCpAux[cuAt(i)] = c;
     switch (kind) {
-        case kCuDrain:
-        case kCuQDrain:
+        case CurvilinearKind::kDrain:
+        case CurvilinearKind::kQuickDrain:
             t.zCp2[cuAt(i)] = custgetcpz(custgetstrcpptr(s));
             t.iCpKind[cuAt(i)] = -kCodePotential;
             break;
-        case kCuHead:
-        case kCuResistance:
-        case kCuMultiResistance:
+        case CurvilinearKind::kHead:
+        case CurvilinearKind::kResistance:
+        case CurvilinearKind::kMultiResistance:
             t.iCpKind[cuAt(i)] = kCodePotential;
             break;
         default:
             t.zCp2[cuAt(i)] = cuztolocal(z, custgetcpel(c));
-            t.iCpKind[cuAt(i)] = kind == kCuCrack ? kCodeDischargeRe : kCodeDischargeIm;
+            t.iCpKind[cuAt(i)] =
+                kind == CurvilinearKind::kCrack ? kCodeDischargeRe : kCodeDischargeIm;
     }
 }
 
@@ -171,23 +169,24 @@ double cuLeakageAt(int layer, Complex z) {
 }
 
 double cueqknownpoint(std::int32_t s, std::int32_t c) {
-    const int kind = custgetstrkind(s);
+    const std::int32_t number = custgetstrkind(s);
+    const CurvilinearKind kind = cukindof(number);
     const int layer = custgetstrlayer(s);
     const Complex z = custgetcpz(c);
     const double phiKnown = mnpotentiallayer(layer, z).real();
     switch (kind) {
-        case kCuDrain:
-        case kCuQDrain:
+        case CurvilinearKind::kDrain:
+        case CurvilinearKind::kQuickDrain:
             return mnpotentiallayer(layer, custgetcpz(custgetstrcpptr(s))).real() - phiKnown;
-        case kCuHead:
+        case CurvilinearKind::kHead:
             return aqphifromhead(layer, custgetcphead(c), z) - phiKnown;
-        case kCuResistance:
-        case kCuMultiResistance: {
-            const double r = curesrhs(z, layer, kind, c, 1);
+        case CurvilinearKind::kResistance:
+        case CurvilinearKind::kMultiResistance: {
+            const double r = curesrhs(z, layer, number, c, 1);
             const double used = custgetcpheadused(c);
             const double head = custgetcphead(c);
             double resistance = custgetcpres(c, 1);
-            if (kind == kCuMultiResistance) {
+            if (kind == CurvilinearKind::kMultiResistance) {
                 resistance = cuMultiResistance(c, isTrue(QvCu.solved) ? mnhead(layer, z) : head);
             }
             return aqphifromhead(layer, used, z) - phiKnown + r * (head - used) / resistance +
@@ -195,9 +194,9 @@ double cueqknownpoint(std::int32_t s, std::int32_t c) {
         }
         default: {
             const Complex dw = cuztolocal(z, custgetcpel(c)) * mndischargelayer(layer, z);
-            if (kind == kCuCrack) return -dw.real();
+            if (kind == CurvilinearKind::kCrack) return -dw.real();
             // A left-discharge string's condition: the discharge towards its left is q.
-            if (kind == kCuLeftDischarge) return -custgetcpdischarge(c) - dw.imag();
+            if (kind == CurvilinearKind::kLeftDischarge) return -custgetcpdischarge(c) - dw.imag();
             return -dw.imag();
         }
     }
@@ -274,8 +273,8 @@ void cuSetPins(int firstLayer, int lastLayer) {
     cuPinned.assign(cuAt(custgetnstr() + 1), 0);
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
-        if (custgetstrkind(s) != kCuImpermeable || isTrue(custgetstropen(s)) ||
-            layer < firstLayer || layer > lastLayer) {
+        if (cukindof(custgetstrkind(s)) != CurvilinearKind::kImpermeable ||
+            isTrue(custgetstropen(s)) || layer < firstLayer || layer > lastLayer) {
             continue;
         }
         const std::optional<Enclosure> enclosure = soclosedwall(cuWall(s));
@@ -366,11 +365,11 @@ double cuRowEntry(std::int32_t owner, const CuColumn& u, int i, const ControlPoi
         if (total) f = curesfactortotal(z, el, u.n, 1, cp);
         if (u.kind == CuColumn::Kind::kOrder) f = curesfactororder(z, el, u.n, u.index, cp);
         entry -= f * curesrhs(z, layer, kind, cp, 0);
-    } else if (code == kCodeDischargeIm && kind == kCuLeaky && !total) {
+    } else if (code == kCodeDischargeIm && cukindof(kind) == CurvilinearKind::kLeaky && !total) {
         entry -= jump() / (custgetcpres(cp, 1) * aqpermeability(layer, custgetcpz(cp)));
-    } else if (code == kCodeDischargeRe && kind == kCuCrack && !total) {
+    } else if (code == kCodeDischargeRe && cukindof(kind) == CurvilinearKind::kCrack && !total) {
         entry += jump() * aqpermeability(layer, custgetcpz(cp)) / custgetcptrans(cp);
-    } else if (code == kCodeDischargeIm && kind == kCuLeftDischarge) {
+    } else if (code == kCodeDischargeIm && cukindof(kind) == CurvilinearKind::kLeftDischarge) {
         bool nearSide = false;
         double left = 0.0;
         if (u.kind == CuColumn::Kind::kNode) left = cucoefnode(z, el, u.n, u.index, nearSide);
@@ -462,8 +461,8 @@ double curesfactororder(Complex z, std::int32_t e, std::int32_t j, int r, std::i
 double curesrhs(Complex z, int layer, int kind, std::int32_t c, int mode) {
     const double specified = custgetcphead(c);
     double rho = 0.0;
-    if (kind == kCuResistance) rho = custgetcpres(c, 1);
-    if (kind == kCuMultiResistance) {
+    if (cukindof(kind) == CurvilinearKind::kResistance) rho = custgetcpres(c, 1);
+    if (cukindof(kind) == CurvilinearKind::kMultiResistance) {
         const double h = isTrue(QvCu.solved) ? mnhead(layer, z) : specified;
         rho = h > custgetcpsephead(c) ? custgetcpres(c, 2) : custgetcpres(c, 1);
     }
@@ -514,7 +513,7 @@ void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     cuSetPins(firstLayer, lastLayer);
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
-        if (layer < firstLayer || layer > lastLayer || custgetstrkind(s) == kCuGiven) continue;
+        if (layer < firstLayer || layer > lastLayer || cuIsGiven(s)) continue;
         if (cuIsResistance(custgetstrkind(s))) {
             for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s);
                  ++c) {
@@ -621,8 +620,9 @@ double cuaccuracy(Logical& converged, double accuracy) {
             const Complex z = custgetcpz(c);
             const double leakage = curessum(z, custgetcpel(c), layer, c) + cuLeakageAt(layer, z);
             const double h = aqheadfromphi(layer, mnphi(layer, z), z);
-            const double resistance =
-                kind == kCuMultiResistance ? cuMultiResistance(c, h) : custgetcpres(c, 1);
+            const double resistance = cukindof(kind) == CurvilinearKind::kMultiResistance
+                                          ? cuMultiResistance(c, h)
+                                          : custgetcpres(c, 1);
             const double head = custgetcphead(c);
             mismatch.add(std::abs((h - head) / resistance - leakage), leakage, resistance, h, head);
         }
@@ -642,20 +642,20 @@ double cuaccuracy(Logical& converged, double accuracy) {
 
 void cuwalls(const WallVisitor& visit) {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
-        if (custgetstrkind(s) == kCuImpermeable) visit(cuWall(s));
+        if (cukindof(custgetstrkind(s)) == CurvilinearKind::kImpermeable) visit(cuWall(s));
     }
 }
 
 void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         if (custgetstrlayer(s) != enclosure.layer()) continue;
-        const int kind = custgetstrkind(s);
-        const bool given = kind == kCuQDrain || kind == kCuGiven;
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        const bool given = kind == CurvilinearKind::kQuickDrain || kind == CurvilinearKind::kGiven;
         const bool sink = isTrue(custgetstrtypeflags(s, 2));
-        if (!given && !sink && kind != kCuDrain) continue;
+        if (!given && !sink && kind != CurvilinearKind::kDrain) continue;
         double fuzz = 0.0;
         const Place place = enclosure.polyline(cuWallLine(s, fuzz));
-        if (kind == kCuDrain) {
+        if (kind == CurvilinearKind::kDrain) {
             if (place == Place::kAcross) contents.level(place);
         } else if (!given) {
             contents.balancing(place);
@@ -664,7 +664,7 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
         } else if (place != Place::kOutside) {
             contents.unknown();
             // A quick drain's one head ties the levels of the two sides.
-            if (kind == kCuQDrain) contents.level(place);
+            if (kind == CurvilinearKind::kQuickDrain) contents.level(place);
         }
     }
 }

@@ -16,10 +16,6 @@ namespace zyfon {
 namespace {
 
 constexpr double kCuInfluencePi = std::numbers::pi;
-constexpr int kCuKindLeaky = 1;
-constexpr int kCuKindCrack = 3;
-constexpr int kCuKindGiven = 7;
-constexpr int kCuKindQuickDrain = 5;
 
 // The series of one unit strength: near polynomial, correction and far series.
 template <class Far>
@@ -99,8 +95,8 @@ Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
 // discharge along it with J k/T (J the jump): their elements need the series' error, a part of
 // J/L, k c/L (T/(k L)) times smaller than other elements do.
 bool jumpTiedToDischarge(std::int32_t e) {
-    const int kind = custgetstrkind(custgetelistring(e));
-    return kind == kCuKindLeaky || kind == kCuKindCrack;
+    const CurvilinearKind kind = cukindof(custgetstrkind(custgetelistring(e)));
+    return kind == CurvilinearKind::kLeaky || kind == CurvilinearKind::kCrack;
 }
 
 // sum |a_k| x^k and sum k |a_k| x^(k-1): the sizes of the terms a polynomial's value and slope at
@@ -245,8 +241,9 @@ double nodeRadius(std::int32_t n) {
     return kCuNodeTolerance * lengths;
 }
 
-bool sinkWithUnknownTotal(int kind) {
-    return kind == 6 || kind == 8 || kind == 9 || kind == 10;
+bool sinkWithUnknownTotal(CurvilinearKind kind) {
+    return kind == CurvilinearKind::kHead || kind == CurvilinearKind::kLeftDischarge ||
+           kind == CurvilinearKind::kResistance || kind == CurvilinearKind::kMultiResistance;
 }
 
 // Sums over the strings of a layer.
@@ -384,8 +381,8 @@ Complex cudisnode(Complex z, std::int32_t n, int imu) {
 Complex cupotential(int layer, Complex z) {
     return sumStrings(layer, [&](std::int32_t s) {
         Complex part{};
-        const int kind = custgetstrkind(s);
-        if (kind != kCuKindGiven) {
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind != CurvilinearKind::kGiven) {
             part += sumElements(
                 s, [&](std::int32_t e) { return cupotsolvedtip(z, e); },
                 [&](std::int32_t e) { return cupotsolved(z, e); });
@@ -400,8 +397,8 @@ Complex cupotential(int layer, Complex z) {
 Complex cudischarge(int layer, Complex z) {
     return sumStrings(layer, [&](std::int32_t s) {
         Complex part{};
-        const int kind = custgetstrkind(s);
-        if (kind != kCuKindGiven) {
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind != CurvilinearKind::kGiven) {
             part += sumElements(
                 s, [&](std::int32_t e) { return cudissolvedtip(z, e); },
                 [&](std::int32_t e) { return cudissolved(z, e); });
@@ -416,13 +413,13 @@ Complex cudischarge(int layer, Complex z) {
 Complex cupotgiven(int layer, Complex z) {
     return sumStrings(layer, [&](std::int32_t s) {
         Complex part{};
-        const int kind = custgetstrkind(s);
-        if (kind == kCuKindGiven) {
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind == CurvilinearKind::kGiven) {
             part += sumElements(
                 s, [&](std::int32_t e) { return cupotsolvedtip(z, e); },
                 [&](std::int32_t e) { return cupotsolved(z, e); });
         }
-        if (kind == kCuKindGiven || kind == kCuKindQuickDrain) {
+        if (kind == CurvilinearKind::kGiven || kind == CurvilinearKind::kQuickDrain) {
             part += custgetstrtotaldischarge(s) * cupotnode(z, custgetstrstartnode(s), 1);
         }
         return part;
@@ -432,13 +429,13 @@ Complex cupotgiven(int layer, Complex z) {
 Complex cudisgiven(int layer, Complex z) {
     return sumStrings(layer, [&](std::int32_t s) {
         Complex part{};
-        const int kind = custgetstrkind(s);
-        if (kind == kCuKindGiven) {
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind == CurvilinearKind::kGiven) {
             part += sumElements(
                 s, [&](std::int32_t e) { return cudissolvedtip(z, e); },
                 [&](std::int32_t e) { return cudissolved(z, e); });
         }
-        if (kind == kCuKindGiven || kind == kCuKindQuickDrain) {
+        if (kind == CurvilinearKind::kGiven || kind == CurvilinearKind::kQuickDrain) {
             part += custgetstrtotaldischarge(s) * cudisnode(z, custgetstrstartnode(s), 1);
         }
         return part;

@@ -408,7 +408,7 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&strings, 1, unit, mode, error);
     if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
     lfcustputnstr(strings);
-    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
         const auto counts = moveItem(layers, unit, mode, error,
                                      [kind](std::int32_t l) { return custgetnstrlk(l, kind); });
         for (int layer = 1; layer <= layers; ++layer) {
@@ -441,7 +441,7 @@ void cuio(int mode, int unit, int& error) {
         lfcustputstrtypeflags(s, 1, flags[0]);
         lfcustputstrtypeflags(s, 2, flags[1]);
     }
-    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto listed =
                 moveItem(custgetnstrlk(layer, kind), unit, mode, error,

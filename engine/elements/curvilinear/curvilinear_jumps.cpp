@@ -104,8 +104,8 @@ std::int32_t cuelementunknowns(std::int32_t s, std::int32_t j) {
     if (isTrue(custgetstropen(s)) && j == custgetstrnel(s)) n += flagCount(i + 1);
     if (j == 1) {
         if (isTrue(custgetstrqunknown(s))) ++n;
-        const int kind = custgetstrkind(s);
-        if (kind == 4 || kind == 5) ++n;
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind == CurvilinearKind::kDrain || kind == CurvilinearKind::kQuickDrain) ++n;
     }
     return n;
 }

@@ -1,4 +1,4 @@
-// Left-side discharge coefficients of the left-discharge strings (kind 8).
+// Left-side discharge coefficients of the left-discharge strings (CurvilinearKind::kLeftDischarge).
 //
 // On its own element a unit strength's discharge is not defined: the potential jumps across the
 // element. A left-discharge string prescribes the discharge towards the left of the string (the

@@ -16,6 +16,7 @@
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
+#include "engine/elements/curvilinear/string_menu.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/mainstate.h"
 
@@ -49,7 +50,8 @@ struct KindText {
     std::string_view prompt;
     std::string_view values;
 };
-constexpr std::array<KindText, 11> kCuKindTexts{{
+// By kind number; no kind has the number 0.
+constexpr std::array<KindText, QvCuStorRecord::kKinds + 1> kCuKindTexts{{
     {},
     {" FOR LEAKY STRING", "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>"},
     {" FOR IMPERMEABLE STRING", "(X,Y)(WIDTH)<RETURN>"},
@@ -248,7 +250,7 @@ bool readElementLines() {
 }
 
 void completeString(std::int32_t kind) {
-    if (kind == 7) {
+    if (cukindof(kind) == CurvilinearKind::kGiven) {
         lfcusetgivenstrength();
         return;
     }
@@ -317,14 +319,7 @@ void cuHeader() {
 MenuStep selectString() {
     matchstring(2);
     if (cuFlagsSet()) return MenuStep::Stay;
-    std::string_view word = Match.AFILE.trimmed();
-    if (word.size() > QvStStorRecord::kKeyLength) {
-        luwrite(kErrors,
-                {"+++MAXIMUM LENGTH OF KEY IS " + format::integer(QvStStorRecord::kKeyLength, 5) +
-                 " CHARACTERS; ENTRY TRUNCATED+++"});
-        word = word.substr(0, QvStStorRecord::kKeyLength);
-    }
-    const StringKey key(word);
+    const StringKey key(stkeyword());
     cuStringSelected = isTrue(lfstfindkey(key, cuSelectedGeometry));
     if (!cuStringSelected) {
         luwrite(kErrors, {"+++STRING WITH KEY " + std::string(key.view()) + " IS NOT FOUND+++"});
@@ -332,7 +327,7 @@ MenuStep selectString() {
     return MenuStep::Stay;
 }
 
-MenuStep kindCommand(std::int32_t kind) {
+MenuStep kindCommand(CurvilinearKind kind) {
     PUSHGUICURVES();
     cusetsync(kTrue);
     // A refused kind command passes over the lines of its entry up to their RETURN, so that they
@@ -343,7 +338,7 @@ MenuStep kindCommand(std::int32_t kind) {
         return MenuStep::Stay;
     }
     double value = 0.0;
-    if (kind == 5) {
+    if (kind == CurvilinearKind::kQuickDrain) {
         value = matchhasword(2) ? matchdouble(2) : 0.0;
         if (!matchhasword(2) || cuFlagsSet()) {
             luwrite(kErrors, {"+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"});
@@ -352,12 +347,12 @@ MenuStep kindCommand(std::int32_t kind) {
             return MenuStep::Stay;
         }
     }
-    if (kind == 8 && !isTrue(ststgetopen(cuSelectedGeometry))) {
+    if (kind == CurvilinearKind::kLeftDischarge && !isTrue(ststgetopen(cuSelectedGeometry))) {
         luwrite(kErrors, {"+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"});
         skipToReturn();
         return MenuStep::Stay;
     }
-    cuinputstring(cuSelectedGeometry, kind, cuMenuLayer, value, QvCu.dofDefault,
+    cuinputstring(cuSelectedGeometry, cukindnumber(kind), cuMenuLayer, value, QvCu.dofDefault,
                   QvCu.overspecDefault);
     cuClearFlags();
     return MenuStep::Stay;
@@ -408,7 +403,8 @@ MenuStep superblockTr() {
 }
 
 const Menu& curvilinearMenu() {
-    const auto kind = [](std::int32_t k) { return [k] { return kindCommand(k); }; };
+    const auto kind = [](CurvilinearKind k) { return [k] { return kindCommand(k); }; };
+    using K = CurvilinearKind;
     static const Menu menu({
         .messages = MenuMessages::tight("SD/CUREL"),
         .entryPath = "curel#",
@@ -436,16 +432,16 @@ const Menu& curvilinearMenu() {
                       }},
                      {"SBFA", superblockFar},
                      {"SBTR", superblockTr},
-                     {"LEAK", kind(1)},
-                     {"IMPE", kind(2)},
-                     {"CRAC", kind(3)},
-                     {"DRAI", kind(4)},
-                     {"QDRA", kind(5)},
-                     {"HEAD", kind(6)},
-                     {"GIVE", kind(7)},
-                     {"LDIS", kind(8)},
-                     {"RESI", kind(9)},
-                     {"MRES", kind(10)}},
+                     {"LEAK", kind(K::kLeaky)},
+                     {"IMPE", kind(K::kImpermeable)},
+                     {"CRAC", kind(K::kCrack)},
+                     {"DRAI", kind(K::kDrain)},
+                     {"QDRA", kind(K::kQuickDrain)},
+                     {"HEAD", kind(K::kHead)},
+                     {"GIVE", kind(K::kGiven)},
+                     {"LDIS", kind(K::kLeftDischarge)},
+                     {"RESI", kind(K::kResistance)},
+                     {"MRES", kind(K::kMultiResistance)}},
     });
     return menu;
 }

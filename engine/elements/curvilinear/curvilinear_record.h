@@ -21,6 +21,35 @@
 
 namespace zyfon {
 
+// The element kinds of a curvilinear string (`strkind`), numbered as the record, the solution file
+// and the front end carry them.
+enum class CurvilinearKind : std::int32_t {
+    kLeaky = 1,
+    kImpermeable = 2,
+    kCrack = 3,
+    kDrain = 4,
+    kQuickDrain = 5,  // a drain with a given total discharge
+    kHead = 6,
+    kGiven = 7,
+    kLeftDischarge = 8,
+    kResistance = 9,
+    kMultiResistance = 10,
+};
+
+// A kind's number, and the kind a number stands for (a number outside 1 .. 10 stands for none).
+constexpr std::int32_t cukindnumber(CurvilinearKind kind) {
+    return static_cast<std::int32_t>(kind);
+}
+constexpr CurvilinearKind cukindof(std::int32_t number) {
+    return static_cast<CurvilinearKind>(number);
+}
+// The first and the last kind number: the kinds are numbered 1 .. 10 without a gap.
+inline constexpr std::int32_t kCuFirstKind = cukindnumber(CurvilinearKind::kLeaky);
+inline constexpr std::int32_t kCuLastKind = cukindnumber(CurvilinearKind::kMultiResistance);
+constexpr bool iscukind(std::int32_t number) {
+    return number >= kCuFirstKind && number <= kCuLastKind;
+}
+
 // The one record is constant-initialised (constinit): its load image is its fresh state, written by
 // no program start, which a reset copies back block by block (freshRecordFrom).
 struct QvCuStorRecord {
@@ -32,7 +61,7 @@ struct QvCuStorRecord {
     static constexpr int kMaxReal = 500000;
     static constexpr int kMaxComplex = 1000000;
     static constexpr int kLayers = 6;
-    static constexpr int kKinds = 10;
+    static constexpr int kKinds = kCuLastKind;
     static constexpr int kKeyLength = 32;
     static constexpr int kBoxSlots = 101;  // the superblock boxes and the outside pseudo-box
     static constexpr int kBoxList = 10;    // element numbers per box list
@@ -120,7 +149,7 @@ struct QvCuRecord {
     float sbTr = 15.0f;            // the SBTR value
     // The range of the SD/CUREL-CHECK menu, shared with its control report: kind 1..10, first and
     // last position in the layer's list of strings of that kind, the layer.
-    std::int32_t checkKind = 1;
+    std::int32_t checkKind = kCuFirstKind;
     std::int32_t checkFirst = 1;
     std::int32_t checkLast = 0;
     std::int32_t checkLayer = 1;

@@ -188,13 +188,7 @@ MenuStep inputString() {
         passRestOfString();
         return MenuStep::Stay;
     }
-    std::string_view word = Match.AFILE.trimmed();
-    if (word.size() > QvStStorRecord::kKeyLength) {
-        luwrite(kErrors,
-                {"+++MAXIMUM LENGTH OF KEY IS " + format::integer(QvStStorRecord::kKeyLength, 5) +
-                 " CHARACTERS; ENTRY TRUNCATED+++"});
-        word = word.substr(0, QvStStorRecord::kKeyLength);
-    }
+    const std::string_view word = stkeyword();
     if (std::string_view("-+.0123456789").find(word.front()) != std::string_view::npos) {
         luwrite(kErrors, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, "
                           "PLEASE RE-ENTER+++"});
@@ -287,6 +281,17 @@ const Menu& stringMenu() {
 }
 
 }  // namespace
+
+std::string_view stkeyword() {
+    std::string_view word = Match.AFILE.trimmed();
+    if (word.size() > QvStStorRecord::kKeyLength) {
+        luwrite(kErrors,
+                {"+++MAXIMUM LENGTH OF KEY IS " + format::integer(QvStStorRecord::kKeyLength, 5) +
+                 " CHARACTERS; ENTRY TRUNCATED+++"});
+        word = word.substr(0, QvStStorRecord::kKeyLength);
+    }
+    return word;
+}
 
 std::vector<std::string> stsettings() {
     // The default is taken up as its magnitude when the first string needs it.

@@ -302,40 +302,22 @@ int CurviElement_c::TryMoveNodeSmooth(Point from, Point to, Point neighbourAncho
     return 1;
 }
 
-int CurviElement_c::CanMoveNode1Smooth(Point from, Point to, Point neighbourAnchor,
-                                       int keepOnTangent, double tol) {
-    const Point oldNode = m_node1, oldAnchor = m_anchor;
+int CurviElement_c::CanMoveNodeSmooth(Point from, Point to, Point neighbourAnchor,
+                                      int keepOnTangent, double tol, int which) {
+    Point& node = which == 1 ? m_node1 : m_node2;
+    const Point oldNode = node, oldAnchor = m_anchor;
     const int oldCount = m_pointCount;
-    const int tried = TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 1);
+    const int tried = TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, which);
     const int valid = tried == 1 ? IsShapeValid(tol) : 0;
-    m_node1 = oldNode;
+    node = oldNode;
     m_anchor = oldAnchor;
     m_pointCount = oldCount;
     return valid;
 }
 
-void CurviElement_c::MoveNode1Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                                     double tol) {
-    if (TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 1) != 1) return;
-    CentreStraightAnchor();
-    UpdateArc(tol);
-}
-
-int CurviElement_c::CanMoveNode2Smooth(Point from, Point to, Point neighbourAnchor,
-                                       int keepOnTangent, double tol) {
-    const Point oldNode = m_node2, oldAnchor = m_anchor;
-    const int oldCount = m_pointCount;
-    const int tried = TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 2);
-    const int valid = tried == 1 ? IsShapeValid(tol) : 0;
-    m_node2 = oldNode;
-    m_anchor = oldAnchor;
-    m_pointCount = oldCount;
-    return valid;
-}
-
-void CurviElement_c::MoveNode2Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                                     double tol) {
-    if (TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 2) != 1) return;
+void CurviElement_c::MoveNodeSmooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
+                                    double tol, int which) {
+    if (TryMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, which) != 1) return;
     CentreStraightAnchor();
     UpdateArc(tol);
 }

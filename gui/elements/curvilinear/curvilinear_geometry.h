@@ -126,13 +126,21 @@ class CurviElement_c : public Geometry_c {
     // Editing.
     void ConstrainAnchor(Point& p, Point previousAnchor, double tol);
     int CanMoveNode1Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                           double tol);
+                           double tol) {
+        return CanMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 1);
+    }
     void MoveNode1Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                         double tol);
+                         double tol) {
+        MoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 1);
+    }
     int CanMoveNode2Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                           double tol);
+                           double tol) {
+        return CanMoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 2);
+    }
     void MoveNode2Smooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
-                         double tol);
+                         double tol) {
+        MoveNodeSmooth(from, to, neighbourAnchor, keepOnTangent, tol, 2);
+    }
     int CanMoveNode1KeepAnchor(Point& p, double tol);
     void MoveNode1KeepAnchor(Point& p, double tol);
     int CanMoveNode2KeepAnchor(Point& p, double tol);
@@ -195,6 +203,12 @@ class CurviElement_c : public Geometry_c {
     int TryMoveNodeKeepAnchor(Point& p, double tol, int which);
     int TryMoveNodeSmooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
                           double tol, int which);
+    // Moves node 1 (which 1) or node 2 that joins two elements, the element's neighbour's anchor
+    // given: whether the element may (it is left as it was), and the move.
+    int CanMoveNodeSmooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent,
+                          double tol, int which);
+    void MoveNodeSmooth(Point from, Point to, Point neighbourAnchor, int keepOnTangent, double tol,
+                        int which);
     void PenByStatus();
     // The half-arc samples from the arc point at the parameter of P towards node 1 or node 2.
     std::vector<Point> HalfArcSamples(Point p, int towardsNode2, double unit);

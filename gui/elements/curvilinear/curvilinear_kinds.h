@@ -2,6 +2,7 @@
 // of all three answer their slots from.
 #pragma once
 
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
 #include "gui/model/line_kind.h"
@@ -11,78 +12,83 @@ namespace aem {
 // The layers a string's values and its elements' orders are kept for, by layer number.
 inline constexpr int kMaxCurviLayers = 50;
 
-// The kind rows of the curvilinear elements' kinds, their strings and their elements.
+// The kind rows of the curvilinear elements' kinds, their strings and their elements. A String
+// Data point's kind is the engine's kind of the string it makes.
 namespace kinds {
 inline constexpr KindInfo kCuLeaky{.className = "CULeaky_c",
                                    .name = "Leaky CU",
-                                   .kind = 1,
+                                   .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kLeaky),
                                    .groupName = "CU",
                                    .zyfonType = 0,
                                    .family = FamilyId::Curvilinear,
                                    .baseName = "CU_c"};
-inline constexpr KindInfo kCuImperm{.className = "CUImperm_c",
-                                    .name = "imperm CU",
-                                    .kind = 2,
-                                    .groupName = "CU",
-                                    .zyfonType = 0,
-                                    .family = FamilyId::Curvilinear,
-                                    .baseName = "CU_c"};
+inline constexpr KindInfo kCuImperm{
+    .className = "CUImperm_c",
+    .name = "imperm CU",
+    .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kImpermeable),
+    .groupName = "CU",
+    .zyfonType = 0,
+    .family = FamilyId::Curvilinear,
+    .baseName = "CU_c"};
 inline constexpr KindInfo kCuCrack{.className = "CUCrack_c",
                                    .name = "crack CU",
-                                   .kind = 3,
+                                   .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kCrack),
                                    .groupName = "CU",
                                    .zyfonType = 0,
                                    .family = FamilyId::Curvilinear,
                                    .baseName = "CU_c"};
 inline constexpr KindInfo kCuDrain{.className = "CUDrain_c",
                                    .name = "drain CU",
-                                   .kind = 4,
+                                   .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kDrain),
                                    .groupName = "CU",
                                    .zyfonType = 0,
                                    .family = FamilyId::Curvilinear,
                                    .baseName = "CU_c"};
-inline constexpr KindInfo kCuQDrain{.className = "CUQDrain_c",
-                                    .name = "qdrain CU",
-                                    .kind = 5,
-                                    .groupName = "CU",
-                                    .zyfonType = 0,
-                                    .family = FamilyId::Curvilinear,
-                                    .baseName = "CU_c"};
+inline constexpr KindInfo kCuQDrain{
+    .className = "CUQDrain_c",
+    .name = "qdrain CU",
+    .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kQuickDrain),
+    .groupName = "CU",
+    .zyfonType = 0,
+    .family = FamilyId::Curvilinear,
+    .baseName = "CU_c"};
 inline constexpr KindInfo kCuHead{.className = "CUHead_c",
                                   .name = "Head CU",
-                                  .kind = 6,
+                                  .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kHead),
                                   .groupName = "CU",
                                   .zyfonType = 0,
                                   .family = FamilyId::Curvilinear,
                                   .baseName = "CU_c"};
 inline constexpr KindInfo kCuGiven{.className = "CUGiven_c",
                                    .name = "given CU",
-                                   .kind = 7,
+                                   .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kGiven),
                                    .groupName = "CU",
                                    .zyfonType = 0,
                                    .family = FamilyId::Curvilinear,
                                    .baseName = "CU_c"};
-inline constexpr KindInfo kCuLDis{.className = "CULDis_c",
-                                  .name = "ldis CU",
-                                  .kind = 8,
-                                  .groupName = "CU",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Curvilinear,
-                                  .baseName = "CU_c"};
+inline constexpr KindInfo kCuLDis{
+    .className = "CULDis_c",
+    .name = "ldis CU",
+    .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kLeftDischarge),
+    .groupName = "CU",
+    .zyfonType = 0,
+    .family = FamilyId::Curvilinear,
+    .baseName = "CU_c"};
 inline constexpr KindInfo kCuRes{.className = "CURes_c",
                                  .name = "res CU",
-                                 .kind = 9,
+                                 .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kResistance),
                                  .groupName = "CU",
                                  .zyfonType = 0,
                                  .family = FamilyId::Curvilinear,
                                  .baseName = "CU_c"};
-inline constexpr KindInfo kCuMRes{.className = "CUMRes_c",
-                                  .name = "mres CU",
-                                  .kind = 10,
-                                  .groupName = "CU",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Curvilinear,
-                                  .baseName = "CU_c"};
+inline constexpr KindInfo kCuMRes{
+    .className = "CUMRes_c",
+    .name = "mres CU",
+    .kind = zyfon::cukindnumber(zyfon::CurvilinearKind::kMultiResistance),
+    .groupName = "CU",
+    .zyfonType = 0,
+    .family = FamilyId::Curvilinear,
+    .baseName = "CU_c"};
 inline constexpr KindInfo kCurviString{.className = "CurviString_c",
                                        .name = "string",
                                        .kind = 28,

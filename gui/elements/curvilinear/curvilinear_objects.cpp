@@ -94,21 +94,21 @@ double widened(float value) {
 std::array<double, kMaxCuValues> defaultValues(int kind) {
     const StringDataDefaults& d = g_stringDataDefaults;
     switch (kind) {
-        case 1:
+        case kinds::kCuLeaky.kind:
             return {widened(d.leakyPorosity), widened(d.leakyResistance)};
-        case 3:
+        case kinds::kCuCrack.kind:
             return {widened(d.crackPorosity), widened(d.crackTransmissivity)};
-        case 5:
+        case kinds::kCuQDrain.kind:
             return {widened(d.qdrainTotalDischarge)};
-        case 6:
+        case kinds::kCuHead.kind:
             return {widened(d.head)};
-        case 7:
+        case kinds::kCuGiven.kind:
             return {widened(d.givenStrength)};
-        case 8:
+        case kinds::kCuLDis.kind:
             return {widened(d.leftDischarge)};
-        case 9:
+        case kinds::kCuRes.kind:
             return {widened(d.resResistance), widened(d.resHead)};
-        case 10:
+        case kinds::kCuMRes.kind:
             return {widened(d.mresResistance1), widened(d.mresResistance2),
                     widened(d.mresSeparatingHead), widened(d.mresHead)};
         default:
@@ -117,10 +117,11 @@ std::array<double, kMaxCuValues> defaultValues(int kind) {
 }
 
 const CuKindTable* kindTable(int kind) {
-    static const std::array<const CuKindTable*, 10> tables{
+    static const std::array<const CuKindTable*, zyfon::QvCuStorRecord::kKinds> tables{
         &cukinds::kLeaky, &cukinds::kImperm, &cukinds::kCrack, &cukinds::kDrain, &cukinds::kQDrain,
         &cukinds::kHead,  &cukinds::kGiven,  &cukinds::kLDis,  &cukinds::kRes,   &cukinds::kMRes};
-    return kind >= 1 && kind <= 10 ? tables[static_cast<std::size_t>(kind - 1)] : nullptr;
+    return zyfon::iscukind(kind) ? tables[static_cast<std::size_t>(kind - zyfon::kCuFirstKind)]
+                                 : nullptr;
 }
 
 // The engine's places of a point's width and values.
@@ -144,13 +145,13 @@ std::string valuesRefusal(const CuKindTable& table, double width,
     const int kind = table.info->kind;
     if (ENGNlfcuusablevalues(kind, engineSlots(table, width, values).data())) return {};
     switch (kind) {
-        case 1:
+        case kinds::kCuLeaky.kind:
             return "The resistance of a leaky wall must be greater than 0.";
-        case 3:
+        case kinds::kCuCrack.kind:
             return "The transmissivity of a crack must be greater than 0.";
-        case 9:
+        case kinds::kCuRes.kind:
             return "The resistance and the width of a resistance string must be greater than 0.";
-        case 10:
+        case kinds::kCuMRes.kind:
             return "The resistances and the width of a multi-resistance string must be greater "
                    "than 0.";
         default:
@@ -213,34 +214,34 @@ CU_c::~CU_c() {
 CU_c* CU_c::Create(int kind) {
     CU_c* cu = nullptr;
     switch (kind) {
-        case 1:
+        case kinds::kCuLeaky.kind:
             cu = new (std::nothrow) CULeaky_c();
             break;
-        case 2:
+        case kinds::kCuImperm.kind:
             cu = new (std::nothrow) CUImperm_c();
             break;
-        case 3:
+        case kinds::kCuCrack.kind:
             cu = new (std::nothrow) CUCrack_c();
             break;
-        case 4:
+        case kinds::kCuDrain.kind:
             cu = new (std::nothrow) CUDrain_c();
             break;
-        case 5:
+        case kinds::kCuQDrain.kind:
             cu = new (std::nothrow) CUQDrain_c();
             break;
-        case 6:
+        case kinds::kCuHead.kind:
             cu = new (std::nothrow) CUHead_c();
             break;
-        case 7:
+        case kinds::kCuGiven.kind:
             cu = new (std::nothrow) CUGiven_c();
             break;
-        case 8:
+        case kinds::kCuLDis.kind:
             cu = new (std::nothrow) CULDis_c();
             break;
-        case 9:
+        case kinds::kCuRes.kind:
             cu = new (std::nothrow) CURes_c();
             break;
-        case 10:
+        case kinds::kCuMRes.kind:
             cu = new (std::nothrow) CUMRes_c();
             break;
         default:

@@ -1,7 +1,8 @@
 // String Data points: the boundary conditions of a curvilinear string, placed on its elements.
 // CU_c is one point with a position, a width and the values of its kind; the ten kinds are the
-// engine's kinds of curvilinear string (codes 1 to 10). A point belongs to one element, its owner,
-// and lies on one layer; the kind of a string's points on a layer is the string's type there.
+// engine's kinds of curvilinear string (CurvilinearKind). A point belongs to one element, its
+// owner, and lies on one layer; the kind of a string's points on a layer is the string's type
+// there.
 //
 // The kinds differ only in their values: each kind's table (CuKindTable) says which values it has,
 // the engine place each is pushed to and read from, its dialog labels and the order of its
@@ -80,7 +81,7 @@ class CU_c : public Element_c {
     // Leaves the error set; every kind but the leaky wall reports the change first.
     ~CU_c() override;
 
-    // A new point of kind 1 to 10 with the defaults; null for any other kind.
+    // A new point of one of the ten kinds with the defaults; null for any other kind number.
     static CU_c* Create(int kind);
 
     // Slots 1-31.

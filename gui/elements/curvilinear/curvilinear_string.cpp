@@ -494,7 +494,7 @@ const char* CurviString_c::GetTypeKeyword(int type) {
     static constexpr const char* kKeywords[] = {"none",       "leaky",      "impermeable", "crack",
                                                 "drain",      "qdrain",     "head",        "given",
                                                 "ldischarge", "resistance", "mresistance"};
-    return type >= 0 && type <= 10 ? kKeywords[type] : "none";
+    return type >= 0 && type <= zyfon::kCuLastKind ? kKeywords[type] : "none";
 }
 
 int CurviString_c::IsTypeCompatible(int kind, int layer) const {

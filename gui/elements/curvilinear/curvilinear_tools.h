@@ -116,7 +116,7 @@ class AddCUTool_c : public AddTool_c {
   private:
     bool Add(std::complex<double> point) override;
     CurvilinearContainer_c& m_curvi;
-    int m_stringDataType = 6;
+    int m_stringDataType = kinds::kCuHead.kind;
     CU_c* m_lastStringData = nullptr;  // not owned
     StringDataDefaults m_acceptedDefaults = g_stringDataDefaults;
     // Where the "General" tab ends: the other tabs keep the window at its height.
