@@ -244,17 +244,17 @@ void arLeakyWarnings() {
 MenuStep arInputMode(AreaSinkKind kind) {
     PUSHGUIVARELS();
     mnsetsyncof(FamilyId::kVarel, kTrue);
-    for (;;) {
-        PUSHGUIVARELS();
-        arKindHeader(kind);
-        lureadcommand();
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        if (kind == AreaSinkKind::kLeaky) arLeakyWarnings();
-        arentry(kind, arLeakyBoundary());
-    }
+    return dataLineLoop(
+        [kind] {
+            PUSHGUIVARELS();
+            arKindHeader(kind);
+            lureadcommand();
+            matchsplit();
+        },
+        [kind] {
+            if (kind == AreaSinkKind::kLeaky) arLeakyWarnings();
+            arentry(kind, arLeakyBoundary());
+        });
 }
 
 void arDrawReport() {
