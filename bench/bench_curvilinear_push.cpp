@@ -15,7 +15,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/curvilinear_routines.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"

@@ -16,10 +16,10 @@
 
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/bridge/well_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"

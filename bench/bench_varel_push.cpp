@@ -16,8 +16,8 @@
 
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"

@@ -19,8 +19,6 @@ listed with --report and not refused.
 The engine includes nothing of the front ends, the render kit or the tests, nor the window's
 libraries (SDL, Dear ImGui, OpenGL). Of the engine, gui/bridge/ includes any header, the rest of
 gui/ engine/bridge/numbers.h alone; gui/ includes nothing of the headless front end or the tests.
-The window's global of the view's parts (gui/bridge/gui.h) is included by the application, the
-shell and the dialogs alone: the code below them is handed what it uses.
 ./test.sh runs both checks. With --report the faults are listed and the exit status stays 0.
 Run from anywhere; exit status 1 with one line per fault (file:line: ...).
 """
@@ -39,9 +37,6 @@ WINDOW_LIBRARIES = ("SDL", "imgui", "GL")
 # include.
 WINDOW_ENGINE_FOLDER = "bridge"
 WINDOW_ENGINE_HEADER = "engine/bridge/numbers.h"
-# The view's parts as one global, and the folders that may include it.
-WINDOW_GLOBAL_HEADER = "gui/bridge/gui.h"
-WINDOW_GLOBAL_FOLDERS = {"bridge", "app", "shell", "dialogs"}
 
 
 @dataclass
@@ -138,10 +133,6 @@ def check_include(tree: Tree, own: tuple, target, name: str) -> str:
     if target is None or target.parts[0] != tree.top:
         return tree.outside(own, target, name)
     inner = target.parts[1:]
-    if (tree.top == "gui" and str(target) == WINDOW_GLOBAL_HEADER
-            and own[0] not in WINDOW_GLOBAL_FOLDERS):
-        return (f"{own[0]}/ includes {WINDOW_GLOBAL_HEADER}, which only the application, the "
-                "shell and the dialogs use: hand the part in instead")
     levels = tree.levels
     if len(inner) < 2 or inner[0] not in levels:
         return f"includes {target}, a folder not in the layer table"

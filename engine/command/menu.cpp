@@ -1,5 +1,6 @@
 #include "engine/command/menu.h"
 
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/help.h"
 #include "engine/command/linegate.h"
@@ -141,6 +142,12 @@ void passOwedLinesTo(std::string_view keywords, std::int32_t closing) {
         matchreadwhole();
         if (closingLine(keywords, closing)) return;
     }
+}
+
+LineStart dataLineStart() {
+    const char first = matchchar(1);
+    if (isTrue(Match.LERROR)) return LineStart::Refused;
+    return isTrue(lfmatchletter(first)) ? LineStart::Command : LineStart::Data;
 }
 
 bool dataLineAside(std::string_view helpFile) {

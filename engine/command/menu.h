@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -119,6 +120,54 @@ MenuStep commentCommand();
 // and the prompt reads its line again. Any other line is the prompt's (the flags stay as they
 // were). Where every line of a prompt is a whole element, a command line ends the prompt instead.
 bool dataLineAside(std::string_view helpFile);
+
+// How the line split last begins, at a prompt that takes data lines up to a command: a line
+// whose first word did not read (LERROR set), a command (a letter) or a data line.
+enum class LineStart { Refused, Command, Data };
+LineStart dataLineStart();
+
+// What a part of a data-line loop may end the loop with; nothing reads the next line.
+using LoopEnd = std::optional<MenuStep>;
+
+namespace detail {
+template <class Part>
+LoopEnd runLoopPart(Part& part) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Part&>>) {
+        part();
+        return std::nullopt;
+    } else {
+        return part();
+    }
+}
+}  // namespace detail
+
+// The loop of a menu whose command reads data lines (elements, points, table rows) until a
+// command: each round `read` writes the prompt, reads a line and splits it; a line whose first
+// word did not read ends the loop in the menu (Stay); a command goes to `command`, which ends the
+// loop with the step it returns, and any other line to `data`. A part that returns nothing, or no
+// step, lets the loop read the next line. The reading stays the menu's own code, so that each
+// call of a reader stays in the function engine/command/reader_sites.md lists it under.
+template <class Read, class Data, class Command>
+MenuStep dataLineLoop(Read read, Data data, Command command) {
+    for (;;) {
+        if (LoopEnd end = detail::runLoopPart(read)) return *end;
+        switch (dataLineStart()) {
+            case LineStart::Refused:
+                return MenuStep::Stay;
+            case LineStart::Command:
+                if (LoopEnd end = detail::runLoopPart(command)) return *end;
+                break;
+            case LineStart::Data:
+                if (LoopEnd end = detail::runLoopPart(data)) return *end;
+                break;
+        }
+    }
+}
+// The loop whose commands are all handed back to the menu.
+template <class Read, class Data>
+MenuStep dataLineLoop(Read read, Data data) {
+    return dataLineLoop(read, data, [] { return MenuStep::Rematch; });
+}
 
 // Whether the line split last closes a block of lines: its first word matches keyword number
 // closing of the list (a string's RETURN among its records). The parser flags stay as they were.

@@ -1,5 +1,6 @@
 #include "engine/model/aquifer_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/bridge/stubs.h"
@@ -192,28 +193,29 @@ MenuStep measuredHeadCommand() {
     ++QvAqMh.setCount;
     aquiferMenuState.pointsSinceMhead = 0;
     const std::string& keywords = aquiferMenu().keywords();
-    for (;;) {
-        measuredHeadHeader();
-        lureadcommand();
-        matchsplit();
-        const char c = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(c))) {
+    return dataLineLoop(
+        [] {
+            measuredHeadHeader();
+            lureadcommand();
+            matchsplit();
+        },
+        [] {
+            aqmhinput(aquiferMenuState.layer, aquiferMenuState.delta, QvAq.currentPolygon,
+                      aquiferMenuState.pointsSinceMhead);
+        },
+        [&keywords]() -> LoopEnd {
             std::int32_t result = 0;
             matchkey(keywords, 1, result);
             if (!isTrue(Match.LERROR) && result == kDeltaKeyword) {
                 deltaCommand();
-                continue;
+                return std::nullopt;
             }
             if (aquiferMenuState.pointsSinceMhead == 0) {
                 luwrite(kErrors, {"+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"});
                 --QvAqMh.setCount;
             }
             return MenuStep::Rematch;
-        }
-        aqmhinput(aquiferMenuState.layer, aquiferMenuState.delta, QvAq.currentPolygon,
-                  aquiferMenuState.pointsSinceMhead);
-    }
+        });
 }
 
 MenuStep returnCommand() {

@@ -111,22 +111,23 @@ void vqinputpoint() {
 }
 
 MenuStep vqinputloop() {
-    for (;;) {
-        PUSHGUIDENSITY();
-        vqsetsync(kTrue);
-        luwrite(kMessages, {"\\\\\\  MODULE=VARDENS; LAYER=" + format::integer(vqMenu.layer, 4) +
-                                "  LEVEL=1  ROUTINE=MEAS" + "URED DATA INPUT   ///",
-                            vqMenu.defaultGiven ? "(X,Y,Z)[DENSITY]" : "(X,Y,Z,DENSITY)"});
-        lureadcommand();
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        if (isTrue(Match.LEMPTY)) continue;
-        vqinputpoint();
-        Match.LERROR = kFalse;
-        Match.LMISSING = kFalse;
-    }
+    return dataLineLoop(
+        [] {
+            PUSHGUIDENSITY();
+            vqsetsync(kTrue);
+            luwrite(kMessages,
+                    {"\\\\\\  MODULE=VARDENS; LAYER=" + format::integer(vqMenu.layer, 4) +
+                         "  LEVEL=1  ROUTINE=MEAS" + "URED DATA INPUT   ///",
+                     vqMenu.defaultGiven ? "(X,Y,Z)[DENSITY]" : "(X,Y,Z,DENSITY)"});
+            lureadcommand();
+            matchsplit();
+        },
+        [] {
+            if (isTrue(Match.LEMPTY)) return;
+            vqinputpoint();
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+        });
 }
 
 // HSCA and DELT: the value and its square; a layer with points must be solved again.

@@ -3,8 +3,8 @@
 // arguments are accepted and ignored. Exit code 0 after a normal exit, 1 after a fatal error or
 // bad settings.
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/dialogs/gui.h"
 
 int main(int argc, char** argv) {
     aem::gui().view = new aem::ZyfonView();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/families/edit_tool.h"
@@ -28,10 +28,8 @@ const char* kResultsModeTitle = "ZYFON (Results Mode)";
 }  // namespace
 
 void ZyfonView::CreateToolPalettes() {
-    const ToolParts toolParts{
-        .canvas = g_graphicsWindow, .console = zyfon.get(), .viewPort = this, .host = this};
     // The families' tools in their button order, then the zoom and edit tools.
-    m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input", toolParts);
+    m_modes.m_inputToolkit = std::make_unique<Toolkit_c>("Input", gui());
     Toolkit_c* input = m_modes.m_inputToolkit.get();
     ArrayContainer_c& container = *gui().arrays;
     for (FamilyId id : orders::kPalette) {
@@ -42,7 +40,7 @@ void ZyfonView::CreateToolPalettes() {
     m_modes.m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_modes.m_tools.push_back(std::make_unique<EditTool_c>(input, container));
 
-    m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result", toolParts);
+    m_modes.m_resultsToolkit = std::make_unique<Toolkit_c>("Result", gui());
     Toolkit_c* results = m_modes.m_resultsToolkit.get();
     m_modes.m_tools.push_back(std::make_unique<CrossTool_c>(results));
     m_modes.m_tools.push_back(std::make_unique<BlankTool_c>("##8", results));

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/container_families.h"
 #include "gui/shell/shell_host.h"
 #include "gui/shell/zyfon_console.h"

@@ -18,9 +18,9 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/grid_dialog.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
@@ -59,6 +59,7 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() {
     ExitOnAbort();
     gui().viewPort = this;
+    gui().dialogs = &m_modalDialogs;
     InstallMessageView(this);
     gui().shell = this;
     gui().toolHost = this;
@@ -94,6 +95,7 @@ ZyfonView::~ZyfonView() {
     gui().dialogHost = nullptr;
     gui().toolHost = nullptr;
     gui().shell = nullptr;
+    gui().dialogs = nullptr;
     gui().viewPort = nullptr;
     InstallMessageView(nullptr);
 }
@@ -201,8 +203,7 @@ void ZyfonView::Init(const Settings& settings) {
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;
     gui().arrays = new ArrayContainer_c();
-    gui().arrays->AttachWindow(
-        {m_values.get(), g_graphicsWindow, this, zyfon.get(), &m_modalDialogs});
+    gui().arrays->AttachWindow(gui());
     // The varel store, which the engine's varels keep their arrays in, exists before the engine.
     zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();

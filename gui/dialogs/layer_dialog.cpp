@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/dialogs/dialog_host.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/console_port.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gui/bridge/draw_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
+#include "gui/dialogs/gui.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"

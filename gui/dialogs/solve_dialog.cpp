@@ -5,10 +5,10 @@
 #include <cfloat>
 #include <sstream>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/grid_dialog.h"
+#include "gui/dialogs/gui.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 #include "gui/widgets/view_port.h"

@@ -45,6 +45,7 @@
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 #include "gui/model/left_out_pass.h"
+#include "gui/model/window_parts.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/reference/reference_container.h"
 

@@ -26,17 +26,6 @@ class Polygon_c;
 class PolygonLookup;
 class ViewPort;
 
-// The window's parts the model container hands on to its families: none while there is no window
-// (a container of the model objects' own tests). The view attaches them to the container it makes
-// and takes them back before it closes.
-struct WindowParts {
-    ModelValues* values = nullptr;
-    Canvas* canvas = nullptr;
-    ViewPort* viewPort = nullptr;
-    ConsolePort* console = nullptr;
-    std::deque<AEMObject_c*>* dialogs = nullptr;  // a ModalDialogQueue (element_classes.h)
-};
-
 class FamilyHost : public ErrorSet {
   public:
     // The window's model values, canvas and view port; null while there is no window (a

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/shell_host.h"
 #include "gui/widgets/console_port.h"

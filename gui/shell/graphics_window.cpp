@@ -7,7 +7,7 @@
 
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/shell_host.h"
 #include "gui/widgets/console_port.h"

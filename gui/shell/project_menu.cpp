@@ -9,8 +9,8 @@
 
 #include "frontend/console_protocol.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/model/model_values.h"
 #include "gui/shell/basemap.h"

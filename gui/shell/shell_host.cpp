@@ -1,6 +1,6 @@
 #include "gui/shell/shell_host.h"
 
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 
 namespace aem {
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "gui/bridge/external.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <utility>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"

@@ -55,7 +55,7 @@ bool ZoomTool::MouseDown(float, float) {
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) Parts().host->PanCamera({x, y});
+    if (leftButtonDown) Parts().toolHost->PanCamera({x, y});
     return true;
 }
 
@@ -67,7 +67,7 @@ bool ZoomTool::MouseUp(float, float) {
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        Parts().host->ZoomCamera(std::trunc(s_zoomAccumulator));
+        Parts().toolHost->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -96,7 +96,7 @@ bool PointTool_c::Checks() {
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        Parts().host->GetToolkit()->ClearCurrentTool();
+        Parts().toolHost->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;

@@ -41,7 +41,7 @@ double PixelsToUnits(const Canvas& canvas, int pixels) {
     return pixels * canvas.GetUnitsPerPixel();
 }
 
-const ToolParts& Tool_c::Parts() const {
+const WindowParts& Tool_c::Parts() const {
     return m_toolkit->Parts();
 }
 
@@ -150,7 +150,7 @@ void DragTool_c::EndDrag() {
     DragEnded(held);
 }
 
-Toolkit_c::Toolkit_c(const char* name, const ToolParts& parts)
+Toolkit_c::Toolkit_c(const char* name, const WindowParts& parts)
     : m_name(cutToolName(name)), m_parts(parts) {}
 
 void Toolkit_c::SetCurrentTool(Tool_c* tool) {

@@ -10,26 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "gui/model/window_parts.h"
+
 namespace aem {
 
 class AEMObject_c;
 class Canvas;
-class ConsolePort;
 class Toolkit_c;
-class ToolHost;
-class ViewPort;
 
 // n screen pixels in world units at the canvas's zoom: a pick tolerance of n pixels keeps its
 // size on screen.
 double PixelsToUnits(const Canvas& canvas, int pixels);
-
-// What a palette's tools reach of the window; the view gives them when it makes the palette.
-struct ToolParts {
-    Canvas* canvas = nullptr;        // the map the tools draw their marks on
-    ConsolePort* console = nullptr;  // the engine's console: its focus and the TRACE state
-    ViewPort* viewPort = nullptr;    // the menu bar's height and the Escape key
-    ToolHost* host = nullptr;        // the camera and the palette of the current mode
-};
 
 class Tool_c {
   public:
@@ -63,8 +54,9 @@ class Tool_c {
     const std::string& Label() const { return m_label; }
     const std::string& Tooltip() const { return m_tooltip; }
     Toolkit_c* Toolkit() const { return m_toolkit; }
-    // What the tool's palette was given of the window.
-    const ToolParts& Parts() const;
+    // What the tool's palette was given of the window: the canvas, the console, the view port
+    // and the tool host.
+    const WindowParts& Parts() const;
     bool& ShowOptions() { return m_showOptions; }
     void MarkRecenterOptions() { m_recenterOptions = true; }
 
@@ -151,13 +143,13 @@ class DragTool_c : public Tool_c {
 class Toolkit_c {
   public:
     // The name is cut to 64 characters; it is the palette window's title.
-    Toolkit_c(const char* name, const ToolParts& parts);
+    Toolkit_c(const char* name, const WindowParts& parts);
     virtual ~Toolkit_c() = default;
     Toolkit_c(const Toolkit_c&) = delete;
     Toolkit_c& operator=(const Toolkit_c&) = delete;
 
     const std::string& Name() const { return m_name; }
-    const ToolParts& Parts() const { return m_parts; }
+    const WindowParts& Parts() const { return m_parts; }
     Tool_c* GetCurrentTool() const { return m_currentTool; }
     bool HasCurrentTool() const { return m_currentTool != nullptr; }
     const std::vector<Tool_c*>& Tools() const { return m_tools; }
@@ -194,7 +186,7 @@ class Toolkit_c {
     Tool_c* m_currentTool = nullptr;
     std::vector<Tool_c*> m_tools;
     std::string m_name;
-    ToolParts m_parts;
+    WindowParts m_parts;
     bool m_resetPosition = false;
 };
 

@@ -1,6 +1,6 @@
 // What the tools need of the view beyond the view port: the camera they pan and zoom and the
 // palette whose tool is current. The view implements it and gives it to each palette it makes
-// (ToolParts); the tools reach it through their palette.
+// (WindowParts::toolHost); the tools reach it through their palette.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -30,7 +30,7 @@
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"

@@ -1,6 +1,7 @@
 #include "engine/elements/aquitard/aquitard_menu.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -273,18 +274,21 @@ MenuStep atDraw() {
 const Menu& aquitardMenu();
 
 MenuStep atDataEntry(AquitardKind kind) {
-    for (;;) {
-        PUSHGUIATARDS();
-        atsetsync(kTrue);
-        if (QvAt.natpoly == 0) {
-            luwrite(kErrors, {"+++PLEASE ENTER A POLYGON FIRST, THEN RE-ISSUE THIS COMMAND+++"});
-            return MenuStep::Stay;
-        }
-        atEntryHeader(kind);
-        atNextLine();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) {
+    return dataLineLoop(
+        [kind]() -> LoopEnd {
+            PUSHGUIATARDS();
+            atsetsync(kTrue);
+            if (QvAt.natpoly == 0) {
+                luwrite(kErrors,
+                        {"+++PLEASE ENTER A POLYGON FIRST, THEN RE-ISSUE THIS COMMAND+++"});
+                return MenuStep::Stay;
+            }
+            atEntryHeader(kind);
+            atNextLine();
+            return std::nullopt;
+        },
+        [kind] { atpointinput(kind); },
+        []() -> LoopEnd {
             std::int32_t result = 0;
             matchkey("DELT $", 1, result);
             if (isTrue(Match.LERROR)) {
@@ -294,10 +298,8 @@ MenuStep atDataEntry(AquitardKind kind) {
             }
             atDelta();
             reportMenuFlags(atMessages());
-            continue;
-        }
-        atpointinput(kind);
-    }
+            return std::nullopt;
+        });
 }
 
 const Menu& aquitardMenu() {

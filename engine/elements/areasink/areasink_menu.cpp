@@ -225,20 +225,20 @@ void arentry(AreaSinkKind kind, int boundary) {
 MenuStep arInputMode(AreaSinkKind kind) {
     PUSHGUIVARELS();
     mnsetsyncof(FamilyId::kVarel, kTrue);
-    for (;;) {
-        PUSHGUIVARELS();
-        arKindHeader(kind);
-        lureadcommand();
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        if (kind == AreaSinkKind::kLeaky) {
-            elementleakywarnings(arMenuLayer, QvArRecord::kLayers, QvAr.arleakup, arWarnedTop,
-                                 arWarnedBottom);
-        }
-        arentry(kind, arLeakyBoundary());
-    }
+    return dataLineLoop(
+        [kind] {
+            PUSHGUIVARELS();
+            arKindHeader(kind);
+            lureadcommand();
+            matchsplit();
+        },
+        [kind] {
+            if (kind == AreaSinkKind::kLeaky) {
+                elementleakywarnings(arMenuLayer, QvArRecord::kLayers, QvAr.arleakup, arWarnedTop,
+                                     arWarnedBottom);
+            }
+            arentry(kind, arLeakyBoundary());
+        });
 }
 
 void arDrawReport() {

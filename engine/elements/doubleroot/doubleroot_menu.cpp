@@ -134,16 +134,16 @@ MenuStep poleCommand() {
 }
 
 MenuStep drElementCommand(int kind) {
-    for (;;) {
-        kindHeader(kind);
-        lureadcommand();
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        const DoubleRootControl& c = drcontrol();
-        drstore(drMenuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
-    }
+    return dataLineLoop(
+        [kind] {
+            kindHeader(kind);
+            lureadcommand();
+            matchsplit();
+        },
+        [kind] {
+            const DoubleRootControl& c = drcontrol();
+            drstore(drMenuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
+        });
 }
 
 template <DoubleRootKind Kind>

@@ -227,13 +227,7 @@ void dbinput() {
 }
 
 MenuStep elementCommand() {
-    for (;;) {
-        nextDoubletLine("(x1,y1)", "");
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        dbinput();
-    }
+    return dataLineLoop([] { nextDoubletLine("(x1,y1)", ""); }, dbinput);
 }
 
 const Menu& doubletMenu() {

@@ -1,6 +1,7 @@
 #include "engine/elements/given/given_menu.h"
 
 #include <complex>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -100,19 +101,20 @@ void gvpondinput() {
 }
 
 MenuStep ponds() {
-    for (;;) {
-        luwrite(kMessages,
-                {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
-                 "(XC,YC,RAD,EXTRACTION RATE)"});
-        lureadcommand();
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        if (isTrue(Match.LEMPTY)) continue;
-        gvpondinput();
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    }
+    return dataLineLoop(
+        [] {
+            luwrite(kMessages,
+                    {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
+                     "(XC,YC,RAD,EXTRACTION RATE)"});
+            lureadcommand();
+            matchsplit();
+        },
+        []() -> LoopEnd {
+            if (isTrue(Match.LEMPTY)) return std::nullopt;
+            gvpondinput();
+            if (isTrue(Match.LERROR)) return MenuStep::Stay;
+            return std::nullopt;
+        });
 }
 
 const Menu& givenMenu() {

@@ -220,14 +220,12 @@ void lsreadelement(int layer, LineSinkKind kind) {
 }
 
 MenuStep inputMode(LineSinkKind kind) {
-    for (;;) {
-        modeHeader(kind);
-        nextLine();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        lsreadelement(lsMenuLayer, kind);
-    }
+    return dataLineLoop(
+        [kind] {
+            modeHeader(kind);
+            nextLine();
+        },
+        [kind] { lsreadelement(lsMenuLayer, kind); });
 }
 
 // FCHANGE refused before its line was read: a command file's line of end points and head is its

@@ -158,16 +158,15 @@ void wlelementinput(EntryKind kind) {
 // carries out. In the transient mode a line with "/" in its first column places the well at the
 // previous slot.
 MenuStep elementMode(EntryKind kind) {
-    for (;;) {
-        subHeader(kind);
-        lureadcommand();
-        const bool previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
-        matchsplit();
-        const char first = matchchar(1);
-        if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        wlelementinput(previous ? EntryKind::kTransientPrevious : kind);
-    }
+    bool previous = false;
+    return dataLineLoop(
+        [kind, &previous] {
+            subHeader(kind);
+            lureadcommand();
+            previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
+            matchsplit();
+        },
+        [kind, &previous] { wlelementinput(previous ? EntryKind::kTransientPrevious : kind); });
 }
 
 MenuStep multiAquifer() {

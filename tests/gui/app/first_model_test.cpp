@@ -12,10 +12,10 @@
 
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/bridge/well_routines.h"
 #include "gui/dialogs/file_dialog.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/families/array_container.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/tool.h"
 #include "gui/widgets/misc.h"

@@ -18,7 +18,7 @@
 #include "tests/batch/terminal.h"
 #include "tests/gui/view_fixture.h"
 
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 
 namespace aem::test {

@@ -9,7 +9,7 @@
 #include "engine/bridge/callbacks.h"
 #include "gui/app/gui_front_end.h"
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "tests/gui/view_fixture.h"
 
 namespace aem::test {

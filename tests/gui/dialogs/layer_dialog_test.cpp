@@ -10,7 +10,7 @@
 #include "engine/model/aquifer.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"

@@ -17,8 +17,8 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/given_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"

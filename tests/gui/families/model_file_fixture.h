@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/model_script.h"
 #include "tests/gui/view_fixture.h"
 

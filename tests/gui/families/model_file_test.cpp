@@ -18,11 +18,11 @@
 
 #include <imgui_internal.h>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/bridge/well_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"

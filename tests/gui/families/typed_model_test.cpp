@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/bridge/well_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/model/geometry.h"

@@ -17,8 +17,8 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"

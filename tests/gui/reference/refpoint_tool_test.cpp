@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/reference/reference_objects.h"
 #include "tests/gui/view_fixture.h"

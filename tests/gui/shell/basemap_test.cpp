@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/bridge/callbacks.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
 #include "sre/Mesh.h"

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/well_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/families/array_container.h"

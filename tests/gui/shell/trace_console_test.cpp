@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/draw/grid.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/reference_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/families/array_container.h"
 #include "gui/reference/reference_objects.h"

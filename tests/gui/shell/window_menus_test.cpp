@@ -4,8 +4,8 @@
 // places.
 #include <gtest/gtest.h>
 
-#include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/families/array_container.h"

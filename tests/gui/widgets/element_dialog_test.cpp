@@ -14,7 +14,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/families/array_container.h"
 #include "gui/model/element_classes.h"
 #include "gui/shell/zyfon_console.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <numbers>
 
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/families/array_container.h"

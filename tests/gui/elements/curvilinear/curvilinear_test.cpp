@@ -17,7 +17,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/curvilinear_routines.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"

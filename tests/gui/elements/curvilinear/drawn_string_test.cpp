@@ -22,7 +22,7 @@
 
 #include "engine/bridge/callbacks.h"
 #include "gui/bridge/curvilinear_routines.h"
-#include "gui/bridge/gui.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"

@@ -15,9 +15,9 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/areasink_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/varel_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/varel/varel_tools.h"

@@ -17,10 +17,10 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/gui.h"
 #include "gui/bridge/polygon_routines.h"
 #include "gui/bridge/well_routines.h"
 #include "gui/bridge/wellarea_routines.h"
+#include "gui/dialogs/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
