@@ -39,8 +39,10 @@ enum class ScriptBlock {
     Doublets,
     DensityPoints,
     WellAreas,
+    // The number of blocks, no block: a new block goes before it.
+    Count,
 };
-inline constexpr int kNumScriptBlocks = 15;
+inline constexpr int kNumScriptBlocks = static_cast<int>(ScriptBlock::Count);
 
 // The lines of the console report after a script was written, in their order.
 enum class ReportLine {
@@ -73,8 +75,10 @@ enum class ReportLine {
     Doublets,
     DensityPoints,
     WarelSequences,
+    // The number of lines, no line: a new line goes before it.
+    Count,
 };
-inline constexpr int kNumReportLines = 29;
+inline constexpr int kNumReportLines = static_cast<int>(ReportLine::Count);
 
 // The explicit "nothing to do" of a family's slot.
 struct NoHook {

@@ -19,8 +19,10 @@ enum class SnapPass {
     DoubletEnds,
     Nodes,
     Sides,
+    // The number of passes, no pass: a new pass goes before it.
+    Count,
 };
-inline constexpr int kNumSnapPasses = 6;
+inline constexpr int kNumSnapPasses = static_cast<int>(SnapPass::Count);
 
 // A pass of IsNearGeometry that a family runs, and whether it runs after an earlier pass caught the
 // point.
