@@ -2,14 +2,13 @@
 // families. Every family (FamilyId) has one entry, kept with its part of the container: what each
 // of the container's operations does for it (kNoHook where it has nothing to do), the engine's
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
-// blocks of the model script, its lines of the console report and the display names of the objects
-// it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
-// walk's order is derived here, its kind rows, from whose ranks the list of every row
-// (kinds::kAll) is derived here, and its tools, their buttons, Settings items and parts in the
-// edit tool's press (FamilyTools), from which those orders are derived. The family list
-// (familyOf) names each family once; the compiler warns of a family left out of it. The
-// container's own sources, the view's change flags, palette and Settings menu and the edit tool
-// include this header.
+// blocks of the model script and its lines of the console report; beside it, the family's ranks in
+// the container's walks (FamilyWalks), from which each walk's order is derived here, its kind rows,
+// from whose ranks the list of every row (kinds::kAll) is derived here, and its tools, their
+// buttons, Settings items and parts in the edit tool's press (FamilyTools), from which those orders
+// are derived. The family list (familyOf) names each family once; the compiler warns of a family
+// left out of it. The container's own sources, the view's change flags, palette and Settings menu
+// and the edit tool include this header.
 //
 // Adding a window family
 //   1. Its number in FamilyId (gui/model/family_id.h), before Limit: the change kind its objects
@@ -277,6 +276,12 @@ inline constexpr auto kReadBack = walk<walkRank<&FamilyWalks::readBack>>();
 // The checks run again after another family's edit: the varels' aquitard defaults, the orphaned
 // doublets, then the well-area sequences, the order in which an edit shows their messages.
 inline constexpr auto kRecheck = walk<walkRank<&FamilyWalks::recheck>>();
+// The silent checks before a command typed in the console: the orphaned doublets, then the
+// well-area sequences.
+inline constexpr auto kCommandCheck = walk<walkRank<&FamilyWalks::commandCheck>>();
+// The tests of the polygons' nodes after a node was added: the varels', then the aquitard
+// points'.
+inline constexpr auto kPolygonNodes = walk<walkRank<&FamilyWalks::polygonNodes>>();
 
 // A family that asks for rechecks has a place in their walk, and the other way round.
 consteval bool rechecksPlaced() {

@@ -531,8 +531,6 @@ void WellAreaContainer_c::DeleteWarels(GivenWell_c& well) {
     DeleteSequence(GetWarelSequence(well));
 }
 
-constexpr const char* kWellAreaHolders[] = {"Well Area-Element"};
-
 constexpr ScriptRow kWellAreaScript[] = {
     {.block = ScriptBlock::WellAreas, .perLayer = true, .inSelected = true},
 };
@@ -552,7 +550,6 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .alsoMarks = {},
     .script = kWellAreaScript,
     .report = kWellAreaReport,
-    .holders = kWellAreaHolders,
     .check = hook<&Wa::CheckWarelSequences>,
     .put = hook<&Wa::PutWarels>,
     .pull = hook<&Wa::WarelsFromZYFON>,
@@ -571,6 +568,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&Wa::LeftOutWarels>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem
