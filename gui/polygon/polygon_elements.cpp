@@ -139,6 +139,19 @@ int PolygonBase_c::CanAddAreaElement(const char* kind, int layer, int isTop) con
     return 1;
 }
 
+bool PolygonBase_c::HasSingleGivenVA(int layer, int isTop) const {
+    int given = 0;
+    for (int i = 0; i < m_numAreaElements; ++i) {
+        // Known by its class, not by its kind: a given element's kind depends on this answer.
+        const PolyElement_c* e = m_areaElements[i];
+        if (e->IsGivenVarel() && e->GetLayer() == layer && e->IsTop() == isTop) {
+            ++given;
+        }
+    }
+    if (IsAREL() && m_numElements == 1 && m_numNodes == 4) return false;
+    return given == 1;
+}
+
 bool PolygonBase_c::IsUnfinishedArel() const {
     return IsAREL() && m_numAreaElements == 0;
 }

@@ -178,6 +178,7 @@ class PolygonBase_c : public Geometry_c {
     int CountElementsOfKind(const char* kind) const;
     int CountElements(const char* kind, int layer, int isTop) const;
     int CanAddAreaElement(const char* kind, int layer, int isTop) const;
+    bool HasSingleGivenVA(int layer, int isTop) const;
     bool IsUnfinishedArel() const;
     void SelectAttachedElements();
     bool CanConvertToAREL(std::string* reason) const;

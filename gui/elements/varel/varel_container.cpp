@@ -416,7 +416,7 @@ void VarelContainer_c::CountConstVarelPolygons(int* polygons, int* nodes) const 
             const PolyElement_c* element = polygon->GetAreaElement(e);
             const std::string_view kind = element->GetName();
             if (kind != kinds::kQvGiven.name && kind != kinds::kQvGivenConst.name) continue;
-            if (!HasSingleGivenVA(*polygon, element->GetLayer(), element->IsTop())) continue;
+            if (!polygon->HasSingleGivenVA(element->GetLayer(), element->IsTop())) continue;
             ++*polygons;
             *nodes += polygon->GetNumNodes();
         }

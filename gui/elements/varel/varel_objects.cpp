@@ -642,23 +642,7 @@ QVGiven_c::~QVGiven_c() {
 }
 
 bool QVGiven_c::IsConstant() const {
-    return m_polygon != nullptr && HasSingleGivenVA(*m_polygon, m_layer, m_topOrBoundary);
-}
-
-bool HasSingleGivenVA(const Polygon_c& polygon, int layer, int isTop) {
-    int given = 0;
-    for (int i = 0; i < polygon.GetNumAreaElements(); ++i) {
-        // Known by its class, not by its kind: a given element's kind depends on this answer.
-        const PolyElement_c* e = polygon.GetAreaElement(i);
-        if (dynamic_cast<const QVGiven_c*>(e) != nullptr && e->GetLayer() == layer &&
-            e->IsTop() == isTop) {
-            ++given;
-        }
-    }
-    if (polygon.IsAREL() && polygon.GetNumElements() == 1 && polygon.GetNumNodes() == 4) {
-        return false;
-    }
-    return given == 1;
+    return m_polygon != nullptr && m_polygon->HasSingleGivenVA(m_layer, m_topOrBoundary);
 }
 
 const char* QVGiven_c::GetName() const {

@@ -327,6 +327,7 @@ class QVGiven_c : public Kind<QV_c, kinds::kQvGiven> {
   public:
     QVGiven_c() = default;
     ~QVGiven_c() override;
+    bool IsGivenVarel() const override { return true; }
 
     const char* GetName() const override;
     int GetKind() const override;
@@ -354,10 +355,6 @@ class QVGiven_c : public Kind<QV_c, kinds::kQvGiven> {
   private:
     double m_strength = 0.0;
 };
-
-// Whether the polygon's level (layer and side) carries exactly one given varel, which is then a
-// constant one; never on an AREL polygon of one element and four nodes.
-bool HasSingleGivenVA(const Polygon_c& polygon, int layer, int isTop);
 
 // Two resistivities, a separating head, two heads and a thickness; a VAREL of this kind takes
 // its values from the multi-resistance and multi-head aquitard points. It has no dialog.
