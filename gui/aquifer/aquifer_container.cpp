@@ -381,8 +381,6 @@ constexpr ReportRow kAquiferReport[] = {
      .selected = "Wrote %d poly-aquifers the file '%s'"},
 };
 
-constexpr const char* kAquiferHolders[] = {"AQ Inhomogeneity"};
-
 constinit const ContainerFamily kAquiferContainerFamily{
     .id = FamilyId::Aquifers,
     .markers = {kMarker<ENGNaqgetsync, ENGNaqsetsync>},
@@ -390,7 +388,6 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .alsoMarks = {FamilyId::Doublets},
     .script = kAquiferScript,
     .report = kAquiferReport,
-    .holders = kAquiferHolders,
     .check = kNoHook,
     .put = hook<&AquiferContainer_c::PutAquifersHook>,
     .pull = hook<&AquiferContainer_c::AquifersFromZYFON>,
@@ -409,6 +406,7 @@ constinit const ContainerFamily kAquiferContainerFamily{
     .resetDialogs = hook<&AquiferContainer_c::ResetAquiferDialogs>,
     .leftOut = hook<&AquiferContainer_c::LeftOutPolyAquifers>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

@@ -192,8 +192,6 @@ constexpr ReportRow kDensityReport[] = {
      .selected = "Wrote %d density points the file '%s'"},
 };
 
-constexpr const char* kDensityHolders[] = {"Density"};
-
 constinit const ContainerFamily kDensityContainerFamily{
     .id = FamilyId::Density,
     .markers = {kMarker<ENGNvqgetsync, ENGNvqsetsync>},
@@ -201,7 +199,6 @@ constinit const ContainerFamily kDensityContainerFamily{
     .alsoMarks = {},
     .script = kDensityScript,
     .report = kDensityReport,
-    .holders = kDensityHolders,
     .check = kNoHook,
     .put = hook<&DensityContainer_c::PutDensityPoints>,
     .pull = hook<&DensityContainer_c::DensityPointsFromZYFON>,
@@ -220,6 +217,7 @@ constinit const ContainerFamily kDensityContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&DensityContainer_c::LeftOutDensityPoints>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

@@ -211,6 +211,22 @@ void ArrayContainer_c::RecheckAfterEdit(FamilyId edited) {
     }
 }
 
+void ArrayContainer_c::CheckBeforeCommand() {
+    for (FamilyId id : orders::kCommandCheck) {
+        FamilyTable::call(*this, id, &ContainerFamily::check, 0);
+    }
+}
+
+bool ArrayContainer_c::PolygonNodesFit(const Polygon_c* polygon) {
+    for (FamilyId id : orders::kPolygonNodes) {
+        if (entryOf(id)->polygonNodes.present() &&
+            !FamilyTable::call(*this, id, &ContainerFamily::polygonNodes, polygon)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ArrayContainer_c::CanAdd(const char* kind, Polygon_c* polygon, int adding) {
     const KindInfo* info = kinds::FindByName(kind);
     if (info == nullptr || !entryOf(info->family)->canAdd.present()) return true;

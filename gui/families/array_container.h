@@ -6,7 +6,7 @@
 //
 // Families: every family (FamilyId) has one entry in the family table (container_families.h): its
 // push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where the
-// family has nothing to do), its engine markers, its script, report and holder rows. Each
+// family has nothing to do), its engine markers, its script and report rows. Each
 // operation walks the families in its own order (namespace orders there) and calls the slots that
 // are present on the family's part. A family keeps its part of the container (its lists and what
 // the operations do with them) and its entry in its own folder, as the wells do
@@ -176,7 +176,11 @@ class ArrayContainer_c : public FamilyHost {
     std::deque<AEMObject_c*>* GetDialogQueue() const override { return m_window.dialogs; }
     int SnapTo(SnapPass pass, std::complex<double>* point, double tolerance) override;
     void RecheckAfterEdit(FamilyId edited) override;
+    // The families' checks run silently before a command typed in the console
+    // (FamilyWalks::commandCheck).
+    void CheckBeforeCommand();
     bool CanAdd(const char* kind, Polygon_c* polygon, int adding) override;
+    bool PolygonNodesFit(const Polygon_c* polygon) override;
     // The part of the family, which the family's slots take.
     FamilyPart& PartOf(FamilyId id) { return *m_parts[static_cast<std::size_t>(id)]; }
 
@@ -228,20 +232,6 @@ class ArrayContainer_c : public FamilyHost {
 
     // Line sinks (linesink_container.h): they live in the engine only.
     LineSinkContainer_c& LineSinks() { return m_lineSinks; }
-
-    // The checks and limits of the doublets, well areas and varels under the container's names;
-    // the families reach them through their entries (RecheckAfterEdit, SnapTo, CanAdd).
-    int CheckOrphanDoublets(int report) { return m_doublets.CheckOrphanDoublets(report); }
-    int SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
-        return m_doublets.SnapToDoubletEnds(point, tolerance);
-    }
-    int CheckWarelSequences(int report) { return m_wellAreas.CheckWarelSequences(report); }
-    int CheckVarelAquitardDefaults(int report) {
-        return m_varels.CheckVarelAquitardDefaults(report);
-    }
-    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
-        return m_varels.CanAddVarel(kind, polygon, adding);
-    }
 
   private:
     // The table of parts from (family, part) pairs.

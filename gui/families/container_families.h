@@ -2,14 +2,38 @@
 // families. Every family (FamilyId) has one entry, kept with its part of the container: what each
 // of the container's operations does for it (kNoHook where it has nothing to do), the engine's
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
-// blocks of the model script, its lines of the console report and the display names of the objects
-// it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
-// walk's order is derived here, its kind rows, from whose ranks the list of every row
-// (kinds::kAll) is derived here, and its tools, their buttons, Settings items and parts in the
-// edit tool's press (FamilyTools), from which those orders are derived. The family list
-// (familyOf) names each family once; the compiler warns of a family left out of it. The
-// container's own sources, the view's change flags, palette and Settings menu and the edit tool
-// include this header.
+// blocks of the model script and its lines of the console report; beside it, the family's ranks in
+// the container's walks (FamilyWalks), from which each walk's order is derived here, its kind rows,
+// from whose ranks the list of every row (kinds::kAll) is derived here, and its tools, their
+// buttons, Settings items and parts in the edit tool's press (FamilyTools), from which those orders
+// are derived. The family list (familyOf) names each family once; the compiler warns of a family
+// left out of it. The container's own sources, the view's change flags, palette and Settings menu
+// and the edit tool include this header.
+//
+// Adding a window family
+//   1. Its number in FamilyId (gui/model/family_id.h), before Limit: the change kind its objects
+//      report. Blocks of the model script or lines of the console report of its own take their
+//      places in ScriptBlock and ReportLine (gui/model/family_entry.h), before their Count.
+//   2. Its folder gui/elements/<family>/, named as the engine names the family, one file pair per
+//      role:
+//        <family>_objects    its classes, their kind rows (KindInfo, and the family's KindRow list
+//                            with their ranks) and the LineKind of every line they write
+//        <family>_container  its part of the container (a FamilyPart, built with its host and the
+//                            lower parts it needs), its entry k<Family>ContainerFamily naming
+//                            every slot (kNoHook where it has nothing to do) with its markers,
+//                            script and report rows, and its places in the walks, its rechecks
+//                            and its snap passes (k<Family>Walks)
+//        <family>_tools      its tools and their row (k<Family>Tools), where it has tools
+//      Its road to the engine is gui/bridge/<family>_routines; its tests go to
+//      tests/gui/elements/<family>/. A family beside the elements (as aquifer/ and polygon/ are)
+//      takes its row in the window's layer table in README.md first.
+//   3. One case in familyOf below, naming its entry, walks, kind rows, tools and line kinds.
+//   4. Its part in the model container (gui/families/array_container.h): a member, declared after
+//      the parts it is built with, and its row in the table of parts (m_parts).
+//   Every walk, the palette, the Settings menu, the edit tool's passes, the lists of every kind
+//   row and of every line kind, the script's blocks and the report's lines are derived from
+//   these. A slot left out, two families at one rank of a walk or two kind rows at one rank does
+//   not compile; a family left out of familyOf draws a warning (-Wswitch).
 #pragma once
 
 #include <array>
@@ -115,6 +139,8 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::ReferencePoints:
             return {&kReferenceContainerFamily, &kReferenceWalks, kReferenceKinds, &kReferenceTools,
                     kReferenceLineKinds};
+        case FamilyId::Limit:
+            break;
     }
     // A number that names no family (a change kind of no group).
     return {};
@@ -250,6 +276,12 @@ inline constexpr auto kReadBack = walk<walkRank<&FamilyWalks::readBack>>();
 // The checks run again after another family's edit: the varels' aquitard defaults, the orphaned
 // doublets, then the well-area sequences, the order in which an edit shows their messages.
 inline constexpr auto kRecheck = walk<walkRank<&FamilyWalks::recheck>>();
+// The silent checks before a command typed in the console: the orphaned doublets, then the
+// well-area sequences.
+inline constexpr auto kCommandCheck = walk<walkRank<&FamilyWalks::commandCheck>>();
+// The tests of the polygons' nodes after a node was added: the varels', then the aquitard
+// points'.
+inline constexpr auto kPolygonNodes = walk<walkRank<&FamilyWalks::polygonNodes>>();
 
 // A family that asks for rechecks has a place in their walk, and the other way round.
 consteval bool rechecksPlaced() {

@@ -1,11 +1,12 @@
 // The model container's selection: extending it to what selected objects carry, deleting and
-// clearing it, drawing it, and deleting or selecting one object by its display name. Each family
+// clearing it, drawing it, and deleting or selecting one object by its family. Each family
 // keeps its own selection; these walk the families in their orders.
 #include <optional>
-#include <string_view>
 
 #include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
+#include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/view_port.h"
 
@@ -13,17 +14,14 @@ namespace aem {
 
 namespace {
 
-// The family holding objects of the object's display name.
+// The family of the object: the one its change kind names.
 std::optional<FamilyId> holderOf(const AEMObject_c* object) {
     if (object == nullptr) return std::nullopt;
-    const std::string_view name = object->GetName();
-    std::optional<FamilyId> holder;
-    FamilyTable::forEach([&](const ContainerFamily& family) {
-        for (const char* held : family.holders) {
-            if (name == held) holder = family.id;
-        }
-    });
-    return holder;
+    const int kind = object->GetChangeKind();
+    if (kind < 0 || kind >= kFamilyIdLimit) return std::nullopt;
+    const auto family = static_cast<FamilyId>(kind);
+    if (entryOf(family) == nullptr) return std::nullopt;
+    return family;
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ enum class ScriptBlock {
     Doublets,
     DensityPoints,
     WellAreas,
+    // The number of blocks, no block: a new block goes before it.
+    Count,
 };
-inline constexpr int kNumScriptBlocks = 15;
+inline constexpr int kNumScriptBlocks = static_cast<int>(ScriptBlock::Count);
 
 // The lines of the console report after a script was written, in their order.
 enum class ReportLine {
@@ -73,8 +75,10 @@ enum class ReportLine {
     Doublets,
     DensityPoints,
     WarelSequences,
+    // The number of lines, no line: a new line goes before it.
+    Count,
 };
-inline constexpr int kNumReportLines = 29;
+inline constexpr int kNumReportLines = static_cast<int>(ReportLine::Count);
 
 // The explicit "nothing to do" of a family's slot.
 struct NoHook {
@@ -188,8 +192,6 @@ struct ContainerFamily {
     FamilySet alsoMarks;
     std::span<const ScriptRow> script;
     std::span<const ReportRow> report;
-    // The display names of the objects the family deletes or selects one by one.
-    std::span<const char* const> holders;
     // Before the push: puts the offenders in the error set; the count in error.
     Slot<int (*)(FamilyPart&, int report)> check;
     // Pushes the family when its change flag is set, and lowers the flag; whether it pushed.
@@ -204,7 +206,8 @@ struct ContainerFamily {
     // Whether the family holds a selected object that deleteSelected deletes.
     Slot<bool (*)(FamilyPart&)> holdsSelected;
     Slot<void (*)(FamilyPart&)> selectContents;
-    // 1 when the family held the object.
+    // An object of the family's kinds (the family its change kind names) deleted or selected one
+    // by one; 1 when the family held the object.
     Slot<int (*)(FamilyPart&, AEMObject_c* object)> deleteElement;
     Slot<void (*)(FamilyPart&, AEMObject_c* object)> selectElement;
     Slot<void (*)(FamilyPart&, std::FILE* file, ScriptBlock block, int layer, bool selectedOnly)>
@@ -221,5 +224,10 @@ struct ContainerFamily {
     // family holds. A refusal is shown to the user. A family without limits to test names
     // kNoHook: everything fits.
     Slot<bool (*)(FamilyPart&, const char* kind, Polygon_c* polygon, int adding)> canAdd;
+    // After a node was added to a polygon, for a family whose elements lie in polygons: given a
+    // polygon, whether it has few enough nodes for the family's elements it carries; given none
+    // (once every polygon passed), whether what the family holds still fits the family's and the
+    // engine's limits. A refusal is shown to the user.
+    Slot<bool (*)(FamilyPart&, const Polygon_c* polygon)> polygonNodes;
 };
 }  // namespace aem

@@ -2,10 +2,10 @@
 // values, canvas, view port, console and queue of the objects' dialogs, the polygons as the ground
 // asks after them, the console report of a script being written, and the operations that walk
 // every family (deleting, selecting, drawing, snapping, the rechecks another family's edit calls
-// for and the limits of a kind). It names no family: each walk takes the families' entries
-// (gui/model/family_entry.h). The model container implements it and hands it to each part it
-// holds; the parts hand it on to their tools and to the model objects they make or adopt
-// (AEMObject_c::Host).
+// for, the limits of a kind and of the polygons' nodes). It names no family: each walk takes the
+// families' entries (gui/model/family_entry.h). The model container implements it and hands it to
+// each part it holds; the parts hand it on to their tools and to the model objects they make or
+// adopt (AEMObject_c::Host).
 #pragma once
 
 #include <complex>
@@ -58,6 +58,10 @@ class FamilyHost : public ErrorSet {
     // Whether one more object of the kind (a display name) fits, asked of the kind's family
     // (ContainerFamily::canAdd).
     virtual bool CanAdd(const char* kind, Polygon_c* polygon, int adding) = 0;
+    // After a node was added to a polygon: the test of the families whose elements lie in
+    // polygons (ContainerFamily::polygonNodes), in their walk's order, until one refuses; whether
+    // none refused.
+    virtual bool PolygonNodesFit(const Polygon_c* polygon) = 0;
 };
 
 }  // namespace aem

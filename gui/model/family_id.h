@@ -19,9 +19,11 @@ enum class FamilyId {
     Density = 9,
     WellAreas = 10,
     ReferencePoints = 12,
+    // One past the highest number, no family: a new family takes its number before it.
+    Limit,
 };
-// One past the highest number: the size of a table indexed by family.
-inline constexpr int kFamilyIdLimit = 13;
+// The size of a table indexed by family.
+inline constexpr int kFamilyIdLimit = static_cast<int>(FamilyId::Limit);
 
 // The change kind the family's objects report.
 constexpr int ChangeKind(FamilyId id) {

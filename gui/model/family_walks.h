@@ -15,12 +15,16 @@ namespace aem {
 enum class SnapPass {
     HighlightedNodes,
     HighlightedSides,
-    SelectedDoubletEnds,
-    DoubletEnds,
+    // The ends of the selected elements of the current layer that have two ends, then of every
+    // such element of the current layer.
+    SelectedElementEnds,
+    ElementEnds,
     Nodes,
     Sides,
+    // The number of passes, no pass: a new pass goes before it.
+    Count,
 };
-inline constexpr int kNumSnapPasses = 6;
+inline constexpr int kNumSnapPasses = static_cast<int>(SnapPass::Count);
 
 // A pass of IsNearGeometry that a family runs, and whether it runs after an earlier pass caught the
 // point.
@@ -59,6 +63,12 @@ struct FamilyWalks {
     // The family's check (ContainerFamily::check) run again after the edits of other families.
     int recheck = 0;
     std::span<const RecheckRow> recheckAfter = {};
+    // The family's check run silently (report 0) before each command typed in the console, so
+    // that what the command may act on is in the error set.
+    int commandCheck = 0;
+    // The family's test of the polygons' nodes (ContainerFamily::polygonNodes) after a node was
+    // added to a polygon.
+    int polygonNodes = 0;
     // The passes of IsNearGeometry the family runs.
     std::span<const SnapRow> snap = {};
 };

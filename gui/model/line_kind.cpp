@@ -1,7 +1,8 @@
 #include "gui/model/line_kind.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "gui/widgets/misc.h"
 
 namespace aem {
 
@@ -27,8 +28,7 @@ std::string fieldText(const LineField& field, double value, bool shortest) {
 std::string lineText(const LineKind& kind, std::span<const double> values, std::string_view label,
                      bool shortest) {
     std::string line(kind.lead);
-    const std::size_t count = std::min(values.size(), kind.FieldCount());
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) line.push_back(' ');
         line += fieldText(kind.fields[i], values[i], shortest);
     }
@@ -41,6 +41,10 @@ std::string lineText(const LineKind& kind, std::span<const double> values, std::
 }  // namespace
 
 std::string LineText(const LineKind& kind, std::span<const double> values, std::string_view label) {
+    // A writer gives a value for each field its kind lists, no more and no fewer: a field added to
+    // a kind and not to its writer would otherwise be left out of every line without a word.
+    Check(values.size() == kind.FieldCount(), "values.size() == kind.FieldCount()", "LineText",
+          __FILE__, __LINE__);
     const std::string line = lineText(kind, values, label, false);
     // The engine ignores a line's characters past its line length, so the numbers there would
     // not read back: such a line gives every number in its fewest digits.

@@ -79,7 +79,8 @@ inline constexpr zyfon::KeptAs kDouble = zyfon::KeptAs::kDouble;
 }  // namespace lines
 
 // The line's text with the values in the order of the kind's fields (a whole number where the
-// field's conversion is "%d") and the label, where the kind takes one, ended by "\n".
+// field's conversion is "%d") and the label, where the kind takes one, ended by "\n". There is
+// one value for each field (FieldCount); any other number fails the front end's internal check.
 std::string LineText(const LineKind& kind, std::span<const double> values,
                      std::string_view label = {});
 // Writes that line to the file.

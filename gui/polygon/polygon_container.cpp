@@ -16,10 +16,8 @@
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 
-#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/bridge/polygon_routines.h"
-#include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
 #include "gui/model/segment.h"
@@ -58,11 +56,6 @@ std::string polygonKeyUpperCased(const char* key) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
-
-// The display names of the families whose elements the engine keeps per polygon.
-const char* const kVarelPolygonKinds[] = {"Resistance VA", "Leaky VA", "Given VA",
-                                          "M-Resistance VA"};
-const char* const kAtardPolygonKinds[] = {"Resistance AT", "Leaky AT", "Head AT"};
 
 }  // namespace
 
@@ -704,9 +697,9 @@ int PolygonContainer_c::SnapToPolygonGeometry(std::complex<double>* point, doubl
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    // The ends of the doublets, of the selected ones first.
-    if (m_host.SnapTo(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
-    return m_host.SnapTo(SnapPass::DoubletEnds, point, tolerance);
+    // The ends of the elements of the current layer, of the selected ones first.
+    if (m_host.SnapTo(SnapPass::SelectedElementEnds, point, tolerance) != 0) return 1;
+    return m_host.SnapTo(SnapPass::ElementEnds, point, tolerance);
 }
 
 void PolygonContainer_c::ResetPolygonDialog() {
@@ -726,88 +719,29 @@ int PolygonContainer_c::HasElementOfKindAt(const char* kindName, std::complex<do
     return 0;
 }
 
-void PolygonContainer_c::CountPolygonsForKind(const char* family, int* polygons, int* nodes,
-                                              int* sides) {
-    *polygons = 0;
-    *nodes = 0;
-    *sides = 0;
-    // The levels, level sides and all sides of the kinds, summed over every polygon.
-    auto sumLevels = [this](const auto& kinds, int* levels, int* levelSides, int* allSides) {
-        for (int i = 0; i < m_numPolygons; ++i) {
-            for (const char* kind : kinds) {
-                int l = 0;
-                int ls = 0;
-                int as = 0;
-                m_polygons[i]->CountLevelsForKind(kind, &l, &ls, &as);
-                *levels += l;
-                *levelSides += ls;
-                *allSides += as;
-            }
+void PolygonContainer_c::CountLevelsOfKinds(std::span<const char* const> kinds, int* levels,
+                                            int* levelSides, int* allSides) const {
+    *levels = 0;
+    *levelSides = 0;
+    *allSides = 0;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        for (const char* kind : kinds) {
+            int l = 0;
+            int ls = 0;
+            int as = 0;
+            m_polygons[i]->CountLevelsForKind(kind, &l, &ls, &as);
+            *levels += l;
+            *levelSides += ls;
+            *allSides += as;
         }
-    };
-    const std::string_view name = family;
-    if (name == "QV" || name == "Given Const VA") {
-        int constant = 0;
-        int constantNodes = 0;
-        for (int i = 0; i < m_numPolygons; ++i) {
-            const Polygon_c* polygon = m_polygons[i].get();
-            for (int e = 0; e < polygon->GetNumAreaElements(); ++e) {
-                const PolyElement_c* element = polygon->GetAreaElement(e);
-                const std::string_view kind = element->GetName();
-                if (kind != "Given VA" && kind != "Given Const VA") continue;
-                if (!polygon->HasSingleGivenVA(element->GetLayer(), element->IsTop())) continue;
-                ++constant;
-                constantNodes += polygon->GetNumNodes();
-            }
-        }
-        if (name == "Given Const VA") {
-            *polygons = constant;
-            *nodes = constantNodes;
-            *sides = constantNodes;
-            return;
-        }
-        sumLevels(kVarelPolygonKinds, polygons, nodes, sides);
-        *sides -= constantNodes;
-    } else if (name == "AT") {
-        int levelSides = 0;
-        int allSides = 0;
-        sumLevels(kAtardPolygonKinds, polygons, &levelSides, &allSides);
     }
 }
 
 int PolygonContainer_c::CheckAreaElementPolygonNodes() {
-    const int varelMax = ENGNqvmaxnodes();
-    const int atardMax = ENGNatmaxnodes();
-    auto carries = [](const Polygon_c* polygon, const auto& kinds) {
-        for (const char* kind : kinds) {
-            if (polygon->CountElementsOfKind(kind) > 0) return true;
-        }
-        return false;
-    };
     for (int i = 0; i < m_numPolygons; ++i) {
-        const Polygon_c* polygon = m_polygons[i].get();
-        const int n = polygon->GetNumNodes();
-        char text[120];
-        if (n > varelMax && carries(polygon, kVarelPolygonKinds)) {
-            std::snprintf(text, sizeof text,
-                          "The maximum number of nodes for polygons associated with varels is %d.",
-                          varelMax);
-            polygonMessage(text);
-            return 0;
-        }
-        if (n > atardMax && carries(polygon, kAtardPolygonKinds)) {
-            std::snprintf(
-                text, sizeof text,
-                "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
-                atardMax);
-            polygonMessage(text);
-            return 0;
-        }
+        if (!m_host.PolygonNodesFit(m_polygons[i].get())) return 0;
     }
-    for (const char* kind : kVarelPolygonKinds) {
-        if (!m_host.CanAdd(kind, nullptr, 0)) return 0;
-    }
-    return 1;
+    return m_host.PolygonNodesFit(nullptr) ? 1 : 0;
 }
 
 // What the ground asks of the polygons.
@@ -895,8 +829,6 @@ constexpr ReportRow kPolygonReport[] = {
      .selected = "Wrote %d polygons to the file '%s'"},
 };
 
-constexpr const char* kPolygonHolders[] = {"polygon"};
-
 constinit const ContainerFamily kPolygonContainerFamily{
     .id = FamilyId::Polygons,
     .markers = {kMarker<ENGNbngetsync, ENGNbnsetsync>},
@@ -905,7 +837,6 @@ constinit const ContainerFamily kPolygonContainerFamily{
                   FamilyId::WellAreas},
     .script = kPolygonScript,
     .report = kPolygonReport,
-    .holders = kPolygonHolders,
     .check = kNoHook,
     .put = hook<&PolygonContainer_c::PutPolygons>,
     .pull = hook<&PolygonContainer_c::PolygonsFromZYFON>,
@@ -924,6 +855,7 @@ constinit const ContainerFamily kPolygonContainerFamily{
     .resetDialogs = hook<&PolygonContainer_c::ResetPolygonDialog>,
     .leftOut = kNoHook,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 constexpr ScriptRow kBoundingPolygonScript[] = {
@@ -937,7 +869,6 @@ constinit const ContainerFamily kBoundingPolygonContainerFamily{
     .alsoMarks = {},
     .script = kBoundingPolygonScript,
     .report = {},
-    .holders = {},
     .check = kNoHook,
     .put = kNoHook,
     .pull = kNoHook,
@@ -956,6 +887,7 @@ constinit const ContainerFamily kBoundingPolygonContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = kNoHook,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

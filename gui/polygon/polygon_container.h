@@ -12,6 +12,7 @@
 #include <complex>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,8 +104,8 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
                             std::string* message);
     bool FixDuplicatePolygonKey(Polygon_c* polygon);
     // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
-    // polygon, else a side, else an end of a doublet of the current layer (of a selected one
-    // first); 1 when it snapped.
+    // polygon, else a side, else an end of an element of the current layer (of a selected one
+    // first: SnapPass::SelectedElementEnds, ElementEnds); 1 when it snapped.
     int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
     // Highlight and attachment.
     void HighlightPolygonAt(std::complex<double> point);
@@ -115,10 +116,14 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
     // Whether a polygon containing z carries an element of that display name, layer and side.
     int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer,
                            int isTop) override;
-    // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
-    void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
-    // After a node was added to a polygon: 1 when the area-element families stay in the
-    // engine's limits.
+    // The area elements of the kinds (display names) as the engine keeps them, summed over every
+    // polygon (PolygonBase_c::CountLevelsForKind): the levels that carry them, one engine polygon
+    // each, the sides of those levels and the sides of all the polygons' levels.
+    void CountLevelsOfKinds(std::span<const char* const> kinds, int* levels, int* levelSides,
+                            int* allSides) const;
+    // After a node was added to a polygon: 1 when the families whose elements lie in polygons
+    // stay in their and the engine's limits (FamilyHost::PolygonNodesFit, every polygon, then
+    // what the families hold).
     int CheckAreaElementPolygonNodes();
 
     // What the ground asks of the polygons (PolygonLookup).
@@ -173,7 +178,7 @@ class PolygonContainer_c : public FamilyPart, public PolygonLookup {
 // The polygons' and the bounding polygon's entries in the container's family table.
 extern const ContainerFamily kPolygonContainerFamily;
 // The passes that catch a point on the polygons: the highlighted ones' nodes and sides first,
-// the nodes and sides of all after the doublets' ends.
+// the nodes and sides of all after the elements' ends.
 inline constexpr SnapRow kPolygonSnap[] = {{SnapPass::HighlightedNodes, false},
                                            {SnapPass::HighlightedSides, false},
                                            {SnapPass::Nodes, false},

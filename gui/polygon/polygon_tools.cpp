@@ -303,7 +303,7 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
     }
 }
 
-// The doublets and the well-area sequences that the changed polygons carry are tested again.
+// The families that check their elements again after an edit of polygons do so.
 void PolygonJointTool_c::CheckAttachedFamilies() {
     m_polygons.Host().RecheckAfterEdit(FamilyId::Polygons);
 }
@@ -356,8 +356,8 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     if (found) return true;
     std::complex<double> end = point;
     FamilyHost& host = m_polygons.Host();
-    if (host.SnapTo(SnapPass::SelectedDoubletEnds, &end, m_hitTolerance) == 0 &&
-        host.SnapTo(SnapPass::DoubletEnds, &end, m_hitTolerance) == 0) {
+    if (host.SnapTo(SnapPass::SelectedElementEnds, &end, m_hitTolerance) == 0 &&
+        host.SnapTo(SnapPass::ElementEnds, &end, m_hitTolerance) == 0) {
         return false;
     }
     *target = end;

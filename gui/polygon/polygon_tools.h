@@ -72,11 +72,10 @@ class PolygonJointTool_c : public Tool_c {
     void EndDrag();
     // The node hit of a container slot, -1 when none.
     int HitOf(int slot) const;
-    // After an edit of polygons: the checks the families ask for then (the orphaned doublets
-    // silently, the well-area sequences with their messages).
+    // After an edit of polygons: the checks the families ask for then (FamilyWalks::recheckAfter).
     void CheckAttachedFamilies();
     // Where released nodes snap: a node of a highlighted polygon, of any polygon, then a side of
-    // a polygon not being edited, then an end of a doublet of the current layer; editedSnap: the
+    // a polygon not being edited, then an end of an element of the current layer; editedSnap: the
     // node found belongs to an edited polygon.
     bool FindSnapTarget(std::complex<double> point, std::complex<double>* target,
                         bool* editedSnap) const;

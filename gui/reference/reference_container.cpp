@@ -123,8 +123,6 @@ constexpr ReportRow kReferenceReport[] = {
      .selected = "Wrote %d reference points to the file '%s'"},
 };
 
-constexpr const char* kReferenceHolders[] = {"Reference Point"};
-
 constinit const ContainerFamily kReferenceContainerFamily{
     .id = FamilyId::ReferencePoints,
     .markers = {kMarker<ENGNrfgetsync, ENGNrfsetsync>},
@@ -132,7 +130,6 @@ constinit const ContainerFamily kReferenceContainerFamily{
     .alsoMarks = {},
     .script = kReferenceScript,
     .report = kReferenceReport,
-    .holders = kReferenceHolders,
     .check = kNoHook,
     .put = hook<&ReferenceContainer_c::PutReferencePoints>,
     .pull = hook<&ReferenceContainer_c::ReferencePointsFromZYFON>,
@@ -151,6 +148,7 @@ constinit const ContainerFamily kReferenceContainerFamily{
     .resetDialogs = hook<&ReferenceContainer_c::ResetReferencePointDialog>,
     .leftOut = kNoHook,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

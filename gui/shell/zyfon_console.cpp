@@ -242,10 +242,7 @@ void ZyfonConsole::Update() {
     gui().shell->PushModelChanges();
     if (wasInTrace && !InTrace()) EnterTrace();
     // The silent checks of the objects the command may act on.
-    if (!gui().viewPort->IsResultsMode()) {
-        gui().arrays->Doublets().CheckOrphanDoublets(0);
-        gui().arrays->WellAreas().CheckWarelSequences(0);
-    }
+    if (!gui().viewPort->IsResultsMode()) gui().arrays->CheckBeforeCommand();
     m_typedTraceLine = InTrace() ? command : std::string();
     setCommand(std::move(command));
     RunInsideEngine([this] {

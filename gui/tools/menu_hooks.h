@@ -1,7 +1,7 @@
 // What the menus reach of windows and tools that register themselves when they are created: the
-// solve, grid and plot dialogs' open flags, the curvilinear tools' options choices, the aquifer
-// inhomogeneity settings window (the aquifers' Settings item and the Testing menu open it) and the
-// shortcuts window's re-centring. A menu item whose hook is unset is drawn disabled.
+// solve, grid and plot dialogs' open flags, the aquifer inhomogeneity settings window (the
+// aquifers' Settings item and the Testing menu open it) and the shortcuts window's re-centring. A
+// menu item whose hook is unset is drawn disabled.
 #pragma once
 
 #include <functional>
@@ -12,11 +12,6 @@ struct MenuHooks {
     bool* solveDialogOpen = nullptr;
     bool* gridDialogOpen = nullptr;
     bool* plotDialogOpen = nullptr;
-    // "Show '+S' Tool Dialog", "Show 'S' Tool Dialog", "Show '+SD' Tool Dialog": whether the
-    // curvilinear tools open their options when they become current.
-    bool* showNewCurviToolDialog = nullptr;
-    bool* showMoveCurviToolDialog = nullptr;
-    bool* showAddCUToolDialog = nullptr;
     // Opens the "Aquifer Inhomogeneity Settings" window.
     std::function<void()> openAquiferSettings;
     // The shortcuts window centres itself again on its next draw.

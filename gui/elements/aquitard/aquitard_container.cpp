@@ -40,6 +40,10 @@ void atardLimitMessage(const char* format, int limit) {
     UserMessage(text, "Error");
 }
 
+// The aquitard kinds the engine keeps per polygon.
+constexpr const char* kAtardPolygonKinds[] = {kinds::kAtRes.name, kinds::kAtLeaky.name,
+                                              kinds::kAtHead.name};
+
 template <typename T>
 int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double tolerance) {
     T* found = kind.layer.FirstNear(point, tolerance);
@@ -157,15 +161,32 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
         return false;
     }
     if (polygon != nullptr && polygon->IsAREL()) return true;
-    int polygons = 0;
-    int polygonNodes = 0;
-    int sides = 0;
-    m_polygons.CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
-    if (ENGNatmaxpolygons() < polygons + extra) {
+    if (ENGNatmaxpolygons() < CountAtardPolygons() + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
             ENGNatmaxpolygons());
         return false;
+    }
+    return true;
+}
+
+int AquitardContainer_c::CountAtardPolygons() const {
+    int levels = 0;
+    int levelSides = 0;
+    int allSides = 0;
+    m_polygons.CountLevelsOfKinds(kAtardPolygonKinds, &levels, &levelSides, &allSides);
+    return levels;
+}
+
+bool AquitardContainer_c::AtardPolygonNodesFit(const Polygon_c* polygon) {
+    if (polygon == nullptr || polygon->GetNumNodes() <= ENGNatmaxnodes()) return true;
+    for (const char* kind : kAtardPolygonKinds) {
+        if (polygon->CountElementsOfKind(kind) > 0) {
+            atardLimitMessage(
+                "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
+                ENGNatmaxnodes());
+            return false;
+        }
     }
     return true;
 }
@@ -401,9 +422,6 @@ constexpr ReportRow kAquitardReport[] = {
      .selected = "Wrote %d Multi-Head atards to the file '%s'"},
 };
 
-constexpr const char* kAquitardHolders[] = {"Resistance AT", "Head AT", "Leaky AT",
-                                            "Multi-Resistance AT", "Multi-Head AT"};
-
 using At = AquitardContainer_c;
 constinit const ContainerFamily kAquitardContainerFamily{
     .id = FamilyId::Aquitards,
@@ -412,7 +430,6 @@ constinit const ContainerFamily kAquitardContainerFamily{
     .alsoMarks = {FamilyId::Varels, FamilyId::WellAreas},
     .script = kAquitardScript,
     .report = kAquitardReport,
-    .holders = kAquitardHolders,
     .check = kNoHook,
     .put = hook<&At::PutAtards>,
     .pull = hook<&At::AtardsFromZYFON>,
@@ -431,6 +448,7 @@ constinit const ContainerFamily kAquitardContainerFamily{
     .resetDialogs = hook<&At::ResetAtardDialogs>,
     .leftOut = hook<&At::LeftOutAtards>,
     .canAdd = kNoHook,
+    .polygonNodes = hook<&At::AtardPolygonNodesFit>,
 };
 
 }  // namespace aem

@@ -48,6 +48,13 @@ class AquitardContainer_c : public FamilyPart {
     // Whether one more point (adding 1) of the kind in the polygon stays within the container's
     // and the engine's limits; a refusal says which in an "Error" message.
     bool CanAddAtard(const char* kindName, Polygon_c* polygon, int adding);
+    // The levels of the polygons that carry resistance, leaky or head points, one engine polygon
+    // each.
+    int CountAtardPolygons() const;
+    // After a node was added to a polygon (ContainerFamily::polygonNodes): whether the polygon
+    // has few enough nodes for the aquitard points it carries; false after the refusal's message.
+    // Given none, true.
+    bool AtardPolygonNodesFit(const Polygon_c* polygon);
     void DeleteResistanceAT(ATRes_c* point);
     void DeleteHeadAT(ATHead_c* point);
     void DeleteLeakyAT(ATLeaky_c* point);
@@ -113,6 +120,7 @@ inline constexpr FamilyWalks kAquitardWalks{.push = 30,
                                             .clearSelection = 40,
                                             .deleteSelected = 40,
                                             .resetDialogs = 60,
-                                            .readBack = 30};
+                                            .readBack = 30,
+                                            .polygonNodes = 20};
 
 }  // namespace aem

@@ -523,8 +523,6 @@ constexpr ReportRow kCurvilinearReport[] = {
      .selected = "Wrote %d curvilinear strings the file '%s'"},
 };
 
-constexpr const char* kCurvilinearHolders[] = {"string"};
-
 constinit const ContainerFamily kCurvilinearContainerFamily{
     .id = FamilyId::Curvilinear,
     .markers = {kMarker<ENGNcugetsync, ENGNcusetsync>, kMarker<ENGNstgetsync, ENGNstsetsync>},
@@ -532,7 +530,6 @@ constinit const ContainerFamily kCurvilinearContainerFamily{
     .alsoMarks = {},
     .script = kCurvilinearScript,
     .report = kCurvilinearReport,
-    .holders = kCurvilinearHolders,
     .check = hook<&CurvilinearContainer_c::CheckCurviLimitsHook>,
     .put = hook<&CurvilinearContainer_c::PutCurviStrings>,
     .pull = hook<&CurvilinearContainer_c::CurviStringsFromZYFON>,
@@ -551,6 +548,7 @@ constinit const ContainerFamily kCurvilinearContainerFamily{
     .resetDialogs = hook<&CurvilinearContainer_c::ResetCurviDialogs>,
     .leftOut = hook<&CurvilinearContainer_c::LeftOutCurviStrings>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

@@ -17,7 +17,6 @@
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
-#include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 
@@ -77,7 +76,7 @@ bool NewCurviTool_c::s_showNewCurviToolDialog = true;
 NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
     : Tool_c("+S", "circle", toolkit), m_curvi(curvi) {
     m_tooltip = "Create a String of curvilinear elements\n - Right-click when active for dialog";
-    GetMenuHooks().showNewCurviToolDialog = &s_showNewCurviToolDialog;
+    GetCurviToolChoices().showNewCurviToolDialog = &s_showNewCurviToolDialog;
 }
 
 NewCurviTool_c::~NewCurviTool_c() = default;
@@ -241,7 +240,7 @@ bool MoveCurviTool_c::s_showMoveCurviToolDialog = true;
 MoveCurviTool_c::MoveCurviTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
     : DragTool_c("S", "circle", toolkit), m_curvi(curvi) {
     m_tooltip = "Edit a String of curvilinear elements\n - Right-click when active for dialog";
-    GetMenuHooks().showMoveCurviToolDialog = &s_showMoveCurviToolDialog;
+    GetCurviToolChoices().showMoveCurviToolDialog = &s_showMoveCurviToolDialog;
 }
 
 bool MoveCurviTool_c::GainCurToolFocus() {
@@ -479,7 +478,7 @@ bool AddCUTool_c::s_showAddCUToolDialog = true;
 AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit, CurvilinearContainer_c& curvi)
     : AddTool_c("+SD", "addcu", toolkit), m_curvi(curvi) {
     m_tooltip = "Add a curvilinear String Data (SD) point\n - Right-click when active for dialog";
-    GetMenuHooks().showAddCUToolDialog = &s_showAddCUToolDialog;
+    GetCurviToolChoices().showAddCUToolDialog = &s_showAddCUToolDialog;
 }
 
 bool AddCUTool_c::GainCurToolFocus() {
@@ -694,13 +693,18 @@ void MoveCUTool_c::Drop(Point released) {
     e->SortStringData();
 }
 
+CurviToolChoices& GetCurviToolChoices() {
+    static CurviToolChoices choices;
+    return choices;
+}
+
 void ShowCurvilinearToolSettings() {
     if (!ImGui::BeginMenu("Curvilinear Strings")) return;
-    const MenuHooks& hooks = GetMenuHooks();
+    const CurviToolChoices& choices = GetCurviToolChoices();
     const std::pair<const char*, bool*> items[] = {
-        {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
-        {"Show 'S' Tool Dialog", hooks.showMoveCurviToolDialog},
-        {"Show '+SD' Tool Dialog", hooks.showAddCUToolDialog}};
+        {"Show '+S' Tool Dialog", choices.showNewCurviToolDialog},
+        {"Show 'S' Tool Dialog", choices.showMoveCurviToolDialog},
+        {"Show '+SD' Tool Dialog", choices.showAddCUToolDialog}};
     for (const auto& [label, show] : items) {
         if (show == nullptr) {
             ImGui::MenuItem(label, nullptr, false, false);

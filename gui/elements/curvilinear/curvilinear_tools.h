@@ -138,8 +138,19 @@ class MoveCUTool_c : public DragTool_c {
     void Drop(std::complex<double> point) override;
 };
 
-// The "Curvilinear Strings" menu of Settings: whether "+S", "S" and "+SD" open their options
-// windows, each disabled until its tool exists.
+// The choices of the "Curvilinear Strings" menu of Settings, "Show '+S' Tool Dialog", "Show 'S'
+// Tool Dialog" and "Show '+SD' Tool Dialog": whether "+S", "S" and "+SD" open their options when
+// they become current. Each tool registers its choice when it is made; until then the choice is
+// null and its item disabled.
+struct CurviToolChoices {
+    bool* showNewCurviToolDialog = nullptr;
+    bool* showMoveCurviToolDialog = nullptr;
+    bool* showAddCUToolDialog = nullptr;
+};
+CurviToolChoices& GetCurviToolChoices();
+
+// The "Curvilinear Strings" menu of Settings: the choices above, each disabled until its tool
+// exists.
 void ShowCurvilinearToolSettings();
 
 // The edit tool's press on the curvilinear elements. The selected String Data and strings first:

@@ -228,8 +228,8 @@ bool DoubletContainer_c::HoldsSelectedDoublets() {
 }
 
 int DoubletContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
-    if (SnapDoubletEnds(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
-    return SnapDoubletEnds(SnapPass::DoubletEnds, point, tolerance);
+    if (SnapDoubletEnds(SnapPass::SelectedElementEnds, point, tolerance) != 0) return 1;
+    return SnapDoubletEnds(SnapPass::ElementEnds, point, tolerance);
 }
 
 // Every doublet of the current layer (the selected ones only in their pass) is tried with the
@@ -241,7 +241,7 @@ int DoubletContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* poi
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         const Doublet_c* doublet = m_doublets[i];
         if (doublet->GetLayer() != layer) continue;
-        if (pass == SnapPass::SelectedDoubletEnds && doublet->IsSelected() == 0) continue;
+        if (pass == SnapPass::SelectedElementEnds && doublet->IsSelected() == 0) continue;
         caught |= doublet->SnapToEnd(point, tolerance);
     }
     return caught;
@@ -280,8 +280,6 @@ constexpr ReportRow kDoubletReport[] = {
      .selected = "Wrote %d doublets the file '%s'"},
 };
 
-constexpr const char* kDoubletHolders[] = {"doublet"};
-
 constinit const ContainerFamily kDoubletContainerFamily{
     .id = FamilyId::Doublets,
     .markers = {kMarker<ENGNdbgetsync, ENGNdbsetsync>},
@@ -289,7 +287,6 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .alsoMarks = {},
     .script = kDoubletScript,
     .report = kDoubletReport,
-    .holders = kDoubletHolders,
     .check = hook<&DoubletContainer_c::CheckOrphanDoublets>,
     .put = hook<&DoubletContainer_c::PutDoublets>,
     .pull = hook<&DoubletContainer_c::DoubletsFromZYFON>,
@@ -308,6 +305,7 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&DoubletContainer_c::LeftOutDoublets>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 // A doublet inside a polygon, by the part's test of its segment.

@@ -76,8 +76,8 @@ class DoubletContainer_c : public FamilyPart {
 extern const ContainerFamily kDoubletContainerFamily;
 // The passes that catch a point on a doublet's ends: the selected doublets' even after an earlier
 // catch.
-inline constexpr SnapRow kDoubletSnap[] = {{SnapPass::SelectedDoubletEnds, true},
-                                           {SnapPass::DoubletEnds, false}};
+inline constexpr SnapRow kDoubletSnap[] = {{SnapPass::SelectedElementEnds, true},
+                                           {SnapPass::ElementEnds, false}};
 // The edits after which the orphans are checked again (silently): a polygon's node moved, an
 // inhomogeneity added.
 inline constexpr RecheckRow kDoubletRechecks[] = {{FamilyId::Polygons, 0}, {FamilyId::Aquifers, 0}};
@@ -90,6 +90,7 @@ inline constexpr FamilyWalks kDoubletWalks{.push = 80,
                                            .readBack = 40,
                                            .recheck = 20,
                                            .recheckAfter = kDoubletRechecks,
+                                           .commandCheck = 10,
                                            .snap = kDoubletSnap};
 
 }  // namespace aem

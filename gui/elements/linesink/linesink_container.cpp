@@ -39,7 +39,6 @@ constinit const ContainerFamily kLineSinkContainerFamily{
     .alsoMarks = {},
     .script = kLineSinkScript,
     .report = kLineSinkReport,
-    .holders = {},
     .check = kNoHook,
     .put = kNoHook,
     .pull = kNoHook,
@@ -58,6 +57,7 @@ constinit const ContainerFamily kLineSinkContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = kNoHook,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

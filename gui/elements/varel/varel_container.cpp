@@ -107,6 +107,18 @@ int checkVarelKindDefaults(ErrorSet& errorSet, VarelKindOf<T>& kind) {
     return wrong;
 }
 
+// The varel kinds the engine keeps per polygon.
+constexpr const char* kVarelPolygonKinds[] = {kinds::kQvRes.name, kinds::kQvLeaky.name,
+                                              kinds::kQvGiven.name, kinds::kQvMRes.name};
+
+// Whether the polygon carries an element of one of the kinds.
+bool carriesVarels(const Polygon_c& polygon) {
+    for (const char* kind : kVarelPolygonKinds) {
+        if (polygon.CountElementsOfKind(kind) > 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int VarelContainer_c::NumVarels() const {
@@ -361,8 +373,7 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     }
     int constContours = 0;
     int constNodes = 0;
-    int constSides = 0;
-    m_polygons.CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
+    CountConstVarelPolygons(&constContours, &constNodes);
     const int points = NumVarels() - arels.NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
@@ -374,7 +385,7 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_polygons.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    CountVarelPolygons(&contours, &totalSides, &contourSides);
     contours += constContours;
     const int side = name == "Leaky VA" ? 0 : (m_host.GetValues()->LBoundaryTop() ? 1 : 0);
     const bool newPolygon = polygon == nullptr || polygon->CanAddAreaElement(
@@ -396,6 +407,47 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     return true;
 }
 
+void VarelContainer_c::CountConstVarelPolygons(int* polygons, int* nodes) const {
+    *polygons = 0;
+    *nodes = 0;
+    for (int i = 0; i < m_polygons.NumPolygons(); ++i) {
+        const Polygon_c* polygon = m_polygons.GetPolygon(i);
+        for (int e = 0; e < polygon->GetNumAreaElements(); ++e) {
+            const PolyElement_c* element = polygon->GetAreaElement(e);
+            const std::string_view kind = element->GetName();
+            if (kind != kinds::kQvGiven.name && kind != kinds::kQvGivenConst.name) continue;
+            if (!polygon->HasSingleGivenVA(element->GetLayer(), element->IsTop())) continue;
+            ++*polygons;
+            *nodes += polygon->GetNumNodes();
+        }
+    }
+}
+
+void VarelContainer_c::CountVarelPolygons(int* polygons, int* nodes, int* sides) const {
+    int constant = 0;
+    int constantNodes = 0;
+    CountConstVarelPolygons(&constant, &constantNodes);
+    m_polygons.CountLevelsOfKinds(kVarelPolygonKinds, polygons, nodes, sides);
+    *sides -= constantNodes;
+}
+
+bool VarelContainer_c::VarelPolygonNodesFit(const Polygon_c* polygon) {
+    if (polygon == nullptr) {
+        for (const char* kind : kVarelPolygonKinds) {
+            if (!m_host.CanAdd(kind, nullptr, 0)) return false;
+        }
+        return true;
+    }
+    const int varelMax = ENGNqvmaxnodes();
+    if (polygon->GetNumNodes() <= varelMax || !carriesVarels(*polygon)) return true;
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "The maximum number of nodes for polygons associated with varels is %d.",
+                  varelMax);
+    UserMessage(text, "Error");
+    return false;
+}
+
 bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     const int add = adding != 0 ? 1 : 0;
     char text[200];
@@ -410,7 +462,7 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_polygons.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    CountVarelPolygons(&contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
         const int top = m_host.GetValues()->LBoundaryTop() ? 1 : 0;
         if (polygon->CanAddAreaElement("Given VA", m_host.GetValues()->Layer(), top) != 0 &&
@@ -527,9 +579,6 @@ constexpr ReportRow kVarelReport[] = {
      .selected = "Wrote %d Multi-Resistance arels to the file '%s'"},
 };
 
-constexpr const char* kVarelHolders[] = {"Resistance VA", "Leaky VA", "M-Resistance VA",
-                                         "Phreatic VA",   "Given VA", "Given Const VA"};
-
 using Va = VarelContainer_c;
 constinit const ContainerFamily kVarelContainerFamily{
     .id = FamilyId::Varels,
@@ -538,7 +587,6 @@ constinit const ContainerFamily kVarelContainerFamily{
     .alsoMarks = {},
     .script = kVarelScript,
     .report = kVarelReport,
-    .holders = kVarelHolders,
     .check = hook<&Va::CheckVarelAquitardDefaults>,
     .put = hook<&Va::PutVarels>,
     .pull = hook<&Va::VarelsFromZYFON>,
@@ -557,6 +605,7 @@ constinit const ContainerFamily kVarelContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&Va::LeftOutVarels>,
     .canAdd = hook<&Va::CanAddVarel>,
+    .polygonNodes = hook<&Va::VarelPolygonNodesFit>,
 };
 
 }  // namespace aem

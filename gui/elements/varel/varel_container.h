@@ -102,6 +102,17 @@ class VarelContainer_c : public FamilyPart {
     // present model does (no polygon, adding 0); a refusal shows the limit's message.
     bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding);
     bool CanAddVarelToPolygon(Polygon_c* polygon, int adding);
+    // The varels as the engine keeps them per polygon: the levels of the polygons that carry
+    // resistance, leaky, given or multi-resistance varels, one engine polygon each, the sides of
+    // those levels and the sides of all their polygons' levels less the constant given varels'.
+    void CountVarelPolygons(int* polygons, int* nodes, int* sides) const;
+    // The constant given varels (a given varel alone on its polygon's level): their number, one
+    // engine polygon each, and the nodes of their polygons.
+    void CountConstVarelPolygons(int* polygons, int* nodes) const;
+    // After a node was added to a polygon (ContainerFamily::polygonNodes): the polygon has few
+    // enough nodes for varels, or, given none, every varel kind still fits (CanAddVarel); false
+    // after the refusal's message.
+    bool VarelPolygonNodesFit(const Polygon_c* polygon);
     // Puts the elements whose aquitard settings cannot be met into the error set and takes the
     // others out; the number in error (report 1: a message when there are any).
     int CheckVarelAquitardDefaults(int report);
@@ -169,6 +180,7 @@ inline constexpr FamilyWalks kVarelWalks{.push = 50,
                                          .deleteSelected = 30,
                                          .readBack = 10,
                                          .recheck = 10,
-                                         .recheckAfter = kVarelRechecks};
+                                         .recheckAfter = kVarelRechecks,
+                                         .polygonNodes = 10};
 
 }  // namespace aem

@@ -415,9 +415,6 @@ constexpr ReportRow kWellReport[] = {
      .selected = "Wrote %d Multi-Aquifer Wells to the file '%s'"},
 };
 
-constexpr const char* kWellHolders[] = {"Head Well", "Given Well", "Theiss Well",
-                                        "Multi Aquifer Well"};
-
 using W = WellContainer_c;
 constinit const ContainerFamily kWellContainerFamily{
     .id = FamilyId::Wells,
@@ -426,7 +423,6 @@ constinit const ContainerFamily kWellContainerFamily{
     .alsoMarks = {FamilyId::WellAreas},
     .script = kWellScript,
     .report = kWellReport,
-    .holders = kWellHolders,
     .check = kNoHook,
     .put = hook<&W::PutWells>,
     .pull = hook<&W::WellsFromZYFON>,
@@ -445,6 +441,7 @@ constinit const ContainerFamily kWellContainerFamily{
     .resetDialogs = hook<&W::ResetWellDialogs>,
     .leftOut = hook<&W::LeftOutWells>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

@@ -547,8 +547,6 @@ bool Warel_c::PutWellInZYFON(GivenWell_c& well) {
     return m_part == nullptr || m_part->PutWarelWellInZYFON(well);
 }
 
-constexpr const char* kWellAreaHolders[] = {"Well Area-Element"};
-
 constexpr ScriptRow kWellAreaScript[] = {
     {.block = ScriptBlock::WellAreas, .perLayer = true, .inSelected = true},
 };
@@ -568,7 +566,6 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .alsoMarks = {},
     .script = kWellAreaScript,
     .report = kWellAreaReport,
-    .holders = kWellAreaHolders,
     .check = hook<&Wa::CheckWarelSequences>,
     .put = hook<&Wa::PutWarels>,
     .pull = hook<&Wa::WarelsFromZYFON>,
@@ -587,6 +584,7 @@ constinit const ContainerFamily kWellAreaContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&Wa::LeftOutWarels>,
     .canAdd = kNoHook,
+    .polygonNodes = kNoHook,
 };
 
 }  // namespace aem

@@ -134,6 +134,7 @@ inline constexpr FamilyWalks kWellAreaWalks{.push = 40,
                                             .deleteSelected = 20,
                                             .readBack = 20,
                                             .recheck = 30,
-                                            .recheckAfter = kWellAreaRechecks};
+                                            .recheckAfter = kWellAreaRechecks,
+                                            .commandCheck = 20};
 
 }  // namespace aem

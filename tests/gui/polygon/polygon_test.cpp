@@ -714,12 +714,11 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     EXPECT_EQ(levelSides, 12);
     EXPECT_EQ(allSides, 16);
     int polygons = 0, nodes = 0, sides = 0;
-    gui().arrays->Polygons().CountPolygonsForKind("QV", &polygons, &nodes, &sides);
+    gui().arrays->Varels().CountVarelPolygons(&polygons, &nodes, &sides);
     EXPECT_EQ(polygons, 3) << "one engine polygon per level";
     EXPECT_EQ(nodes, 12);
     EXPECT_EQ(sides, 16);
-    gui().arrays->Polygons().CountPolygonsForKind("AT", &polygons, &nodes, &sides);
-    EXPECT_EQ(polygons, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().CountAtardPolygons(), 0);
     EXPECT_EQ(polygon->CountElements("Resistance VA", 1, 1), 2);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 1, 1), 0);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 3, 1), 1);

@@ -25,7 +25,6 @@
 #include "gui/elements/curvilinear/curvilinear_tools.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"
-#include "gui/tools/menu_hooks.h"
 #include "gui/tools/tool.h"
 #include "tests/gui/view_fixture.h"
 
@@ -914,16 +913,16 @@ TEST_F(CurviToolTest, MoveStringDataToolKeepsThePointOnItsElement) {
 
 // The Settings items decide whether the tools open their options windows when chosen.
 TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
-    ASSERT_NE(GetMenuHooks().showNewCurviToolDialog, nullptr);
-    ASSERT_NE(GetMenuHooks().showMoveCurviToolDialog, nullptr);
-    ASSERT_NE(GetMenuHooks().showAddCUToolDialog, nullptr);
+    ASSERT_NE(GetCurviToolChoices().showNewCurviToolDialog, nullptr);
+    ASSERT_NE(GetCurviToolChoices().showMoveCurviToolDialog, nullptr);
+    ASSERT_NE(GetCurviToolChoices().showAddCUToolDialog, nullptr);
     struct Case {
         const char* label;
         bool* flag;
     };
-    for (const Case& c : {Case{"+S", GetMenuHooks().showNewCurviToolDialog},
-                          Case{"S", GetMenuHooks().showMoveCurviToolDialog},
-                          Case{"+SD", GetMenuHooks().showAddCUToolDialog}}) {
+    for (const Case& c : {Case{"+S", GetCurviToolChoices().showNewCurviToolDialog},
+                          Case{"S", GetCurviToolChoices().showMoveCurviToolDialog},
+                          Case{"+SD", GetCurviToolChoices().showAddCUToolDialog}}) {
         SCOPED_TRACE(c.label);
         EXPECT_TRUE(*c.flag);
         ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(c.label));
