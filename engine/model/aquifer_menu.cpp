@@ -7,6 +7,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/input_bounds.h"
@@ -194,7 +195,7 @@ MenuStep measuredHeadCommand() {
     const std::string& keywords = aquiferMenu().keywords();
     for (;;) {
         measuredHeadHeader();
-        lureadcommand();
+        lureadcommand(kSiteMeasuredHeads);
         matchsplit();
         const char c = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
@@ -225,7 +226,7 @@ MenuStep returnCommand() {
 }
 
 MenuStep resetCommand() {
-    if (isTrue(lfmatchyes())) {
+    if (isTrue(lfmatchyes(kSiteAquiferReset))) {
         aqreset();
         aqmenureset();
         aquiferMenuState.savedContours = QvAq.contourCount;

@@ -11,6 +11,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
@@ -41,7 +42,7 @@ void cuClearFlags() {
 }
 
 void readCurvilinearLine() {
-    lureadcommand();
+    lureadcommand(kSiteCurvilinearLines);
     matchsplit();
 }
 
@@ -431,7 +432,7 @@ const Menu& curvilinearMenu() {
                      {"OVER", defaultOverspec},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) cureset();
+                          if (isTrue(lfmatchyes(kSiteCurvilinearReset))) cureset();
                           return MenuStep::Stay;
                       }},
                      {"SBFA", superblockFar},
