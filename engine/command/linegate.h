@@ -57,10 +57,9 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 //   - a retry after a refused line (lureadretry, or luasksagain where the retry is a whole prompt
 //     again): in a file nothing is read, the command ends, its refusal has counted as an error and
 //     the file's next line runs as a command.
-// Each reader takes the site that calls it, typed by its role (reader_sites.h, whose table lists
-// every call of these readers, and of the readers built on them (readers.h), in engine/: the file,
-// what it reads and whether a command file reaches it). The site says where the read is written;
-// the reader does the same wherever it is called from.
+// Each reader takes, first, the site that calls it, typed by its role. reader_sites.h lists every
+// call of these readers, and of the readers built on them (readers.h), in engine/: the file, what
+// it reads and whether a command file reaches it. A reader does the same at every site.
 
 // A menu's prompt: the next command (or data line) of the menu.
 void lureadcommand(const PromptSite& site);

@@ -16,12 +16,14 @@
 //   2. list the site in kReaderSites;
 //   3. pass the site to the reader at the one call it stands for (a second call of the same
 //      reader, even in the same function, is a site of its own, or goes through one helper);
-//   4. when a command file reaches it and its role is a question, a go-ahead, a retry or an owed
-//      line, give it its cases in tests/batch/reader_sites_test.cpp (the test refuses a site
-//      without one).
-// scripts/check_readers.py, run by ./test.sh, refuses a site that is not listed, or that is not
-// used exactly once, in the file its entry names; a site made anywhere but here; and a read past
-// the readers (lulineio's mode 1, or the front end's console line outside the line gate).
+//   4. when a command file reaches it, give it its cases in tests/batch/reader_sites_test.cpp,
+//      which runs them through the driver and refuses a site without them: a question, go-ahead
+//      or retry with a command after it, which runs; an owed line with its command refused before
+//      it reads the line (or the reason none can be) and with a called file that ends there.
+// scripts/check_readers.py, run by ./test.sh, refuses a site that is not listed, or not used
+// exactly once, in the file its entry names; a reader called without a site; a site made anywhere
+// but here; and a read past the readers (lulineio's mode 1, or the front end's console line
+// outside the line gate).
 #pragma once
 
 #include <array>
