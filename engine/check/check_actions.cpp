@@ -1,6 +1,7 @@
 #include "engine/check/check_actions.h"
 
 #include "engine/command/linegate.h"
+#include "engine/command/reader_sites.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/pens.h"
 
@@ -11,7 +12,7 @@ MenuStep checklayout(FamilyId id, int layer, bool anyElement) {
     DRAWIN();
     const FamilyEntry* entry = family(id);
     if (entry != nullptr && entry->model.draw.present()) entry->model.draw(layer);
-    lureadline();
+    lureadline(kSiteCheckLayoutGoAhead);
     dwresetpens();
     return MenuStep::Stay;
 }

@@ -12,6 +12,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
@@ -70,12 +71,12 @@ enum class NameReply {
 NameReply askForName(std::string_view routine, std::string_view prompt, std::string_view due,
                      bool again) {
     reportRefusedName(routine);
-    if (again && !luasksagain()) return NameReply::kEnded;
+    if (again && !luasksagain(kSiteFileNameAskedAgain)) return NameReply::kEnded;
     luwrite(kMessages, {prompt});
     if (again) {
-        lureadretry(due);
+        lureadretry(kSiteFileNameAgain, due);
     } else {
-        lureaddue(due);
+        lureaddue(kSiteFileName, due);
     }
     matchsplit();
     matchstring(1);
@@ -132,8 +133,9 @@ DeleteAnswer confirmDelete() {
     luwrite(kMessages, lines);
     Logical blankLine = kFalse;
     bool answered = true;
-    const bool yes = isTrue(lfmatchreadletter(
-        'Y', blankLine, "THE ANSWER WHETHER TO REPLACE THE FILE", lukeptfilereport, answered));
+    const bool yes = isTrue(lfmatchreadletter(kSiteReplaceFile, 'Y', blankLine,
+                                              "THE ANSWER WHETHER TO REPLACE THE FILE",
+                                              lukeptfilereport, answered));
     if (!answered) return DeleteAnswer::kKept;
     return yes ? DeleteAnswer::kYes : DeleteAnswer::kNo;
 }
@@ -379,7 +381,7 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
         }
         constexpr std::string_view kMissing = "DOES NOT EXIST; PLEASE ENTER NEW NAME";
         std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", kMissing);
-        again = luasksagain();
+        again = luasksagain(kSiteMissingFileAskedAgain);
         // A short name is reported on the ERROR stream, a long one on the MESSAGES stream, which
         // is silent while a command file is read: there it goes to the ERROR stream too.
         if (lines.size() == 1) {

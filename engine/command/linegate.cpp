@@ -235,15 +235,15 @@ std::int64_t luerrorcount() {
     return errorsReported;
 }
 
-void lureadcommand() {
+void lureadcommand(const PromptSite& /*site*/) {
     readLine("");
 }
 
-void lureaddue(std::string_view due) {
+void lureaddue(const OwedSite& /*site*/, std::string_view due) {
     readLine(due);
 }
 
-bool lureadanswer(std::string_view due,
+bool lureadanswer(const QuestionSite& /*site*/, std::string_view due,
                   const std::function<std::vector<std::string>(std::string_view)>& unanswered) {
     for (;;) {
         readLine(due);
@@ -265,23 +265,23 @@ bool lureadanswer(std::string_view due,
     return false;
 }
 
-void lureadline() {
+void lureadline(const GoAheadSite& /*site*/) {
     // The line the next read gives: one left to be read again, else the input unit's next.
     const bool fromFile = lastLine.again ? lastLine.fromFile : nextLineFromFile();
     if (!fromFile) readLine("");
 }
 
-bool luasksagain() {
+bool luasksagain(const RetrySite& /*site*/) {
     return !lastLine.fromFile;
 }
 
-bool lureadretry(std::string_view due) {
-    if (!luasksagain()) return false;
+bool lureadretry(const RetrySite& site, std::string_view due) {
+    if (!luasksagain(site)) return false;
     readLine(due);
     return true;
 }
 
-std::int32_t lupassowed(std::int32_t count, OwedLines owed) {
+std::int32_t lupassowed(const OwedSite& /*site*/, std::int32_t count, OwedLines owed) {
     std::int32_t passed = 0;
     while (passed < count && !lastLine.again && !leaving() && nextLineFromFile()) {
         readLine("");

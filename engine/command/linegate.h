@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/command/reader_sites.h"
 
 namespace zyfon {
 
@@ -56,18 +57,18 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 //   - a retry after a refused line (lureadretry, or luasksagain where the retry is a whole prompt
 //     again): in a file nothing is read, the command ends, its refusal has counted as an error and
 //     the file's next line runs as a command.
-// engine/command/reader_sites.md lists every call of these readers, and of the readers built on
-// them (readers.h), in engine/: the function it is made from, its role and what it reads;
-// scripts/check_readers.py, run by ./test.sh, refuses a call the table does not list.
+// Each reader takes, first, the site that calls it, typed by its role. reader_sites.h lists every
+// call of these readers, and of the readers built on them (readers.h), in engine/: the file, what
+// it reads and whether a command file reaches it. A reader does the same at every site.
 
 // A menu's prompt: the next command (or data line) of the menu.
-void lureadcommand();
+void lureadcommand(const PromptSite& site);
 
 // A line owed to the reader rather than a menu's next command: one of a fixed count of lines, a
 // value line, a file name, a choice. A command file that ends here instead leaves that input cut
 // short: the reader gets "RET" as at any end of a file, and the ERROR stream says what was still
 // due (an error; due fits 41 characters there).
-void lureaddue(std::string_view due);
+void lureaddue(const OwedSite& site, std::string_view due);
 
 // The answer to a question, read and split: true when ALINE holds the line the question is to
 // judge. At the console that is every line. In a command file comment lines are passed over and
@@ -76,23 +77,23 @@ void lureaddue(std::string_view due);
 // gives are written on the ERROR stream as an error and the line is read again as the next
 // command. The file's end is no answer either (the gate has said what was due); its "RET" is read
 // again, which leaves the menu that asked as at its prompt.
-bool lureadanswer(std::string_view due,
+bool lureadanswer(const QuestionSite& site, std::string_view due,
                   const std::function<std::vector<std::string>(std::string_view)>& unanswered);
 
 // The go-ahead after a drawing, or the pause before a page: one line, not looked at, read only at
 // the console. A command file's next line is a command its author wrote after this one: it is
 // left to the menu.
-void lureadline();
+void lureadline(const GoAheadSite& site);
 
 // Whether a prompt that refused the reply it read asks again: only at the console. A command
 // file's lines are the commands its author wrote, in order: one taken as the next name, value or
 // choice would be lost and, as a name, could write or read a file nobody meant. So there a refused
 // reply ends the command, as R does (the refusal is an error), and the file's next line runs as a
 // command.
-bool luasksagain();
+bool luasksagain(const RetrySite& site);
 // The line after a refused one, when the prompt asks again (luasksagain): read as lureaddue reads
 // a line owed (due names it), and true; from a command file nothing is read, and false.
-bool lureadretry(std::string_view due);
+bool lureadretry(const RetrySite& site, std::string_view due);
 
 // A command refused before it read the lines it owns (PLOT's levels when there is no grid, ITER's
 // accuracy when a layer is not ready, the further lines of an element refused at its first): in a
@@ -108,7 +109,8 @@ bool lureadretry(std::string_view due);
 // owes lines only up to a command (kUpToACommand): such a line is given back, to be read again as
 // the menu's next command, and ends the passing.
 enum class OwedLines { kAll, kUpToACommand };
-std::int32_t lupassowed(std::int32_t count = 1, OwedLines owed = OwedLines::kAll);
+std::int32_t lupassowed(const OwedSite& site, std::int32_t count = 1,
+                        OwedLines owed = OwedLines::kAll);
 
 // The menus being run, and the end of a file.
 //

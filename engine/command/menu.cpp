@@ -91,7 +91,7 @@ void Menu::run() const {
         lureportunread();
         reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
-        lureadcommand();
+        lureadcommand(kSiteMenuCommand);
         // The end of a file, met at this prompt or given again while the menus it opened are left.
         const bool endAtPrompt = lulastreadendedfile();
         if (definition_.afterRead && definition_.afterRead()) return;
@@ -136,8 +136,8 @@ bool closingLine(std::string_view keywords, std::int32_t closing) {
     return closes;
 }
 
-void passOwedLinesTo(std::string_view keywords, std::int32_t closing) {
-    while (lupassowed() == 1) {
+void passOwedLinesTo(const OwedSite& site, std::string_view keywords, std::int32_t closing) {
+    while (lupassowed(site) == 1) {
         matchsplit();
         matchreadwhole();
         if (closingLine(keywords, closing)) return;

@@ -45,6 +45,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/command/reader_sites.h"
+
 namespace zyfon {
 
 enum class MenuStep {
@@ -175,7 +177,7 @@ bool closingLine(std::string_view keywords, std::int32_t closing);
 // A command refused before it read a block of lines it owns up to a closing line (a string's
 // records up to its RETURN, a table's rows up to their RETU): in a command file they are passed
 // over up to and including the closing line (lupassowed); typed, nothing is read.
-void passOwedLinesTo(std::string_view keywords, std::int32_t closing);
+void passOwedLinesTo(const OwedSite& site, std::string_view keywords, std::int32_t closing);
 inline MenuStep leaveMenu() {
     return MenuStep::Leave;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 
 namespace zyfon {
@@ -12,7 +13,7 @@ namespace {
 
 // The next line of the input a missing module would have read: a line of its menu, skipped whole.
 void readLine() {
-    lureadcommand();
+    lureadcommand(kSiteMissingModuleLine);
     matchsplit();
     matchreadwhole();
 }
@@ -28,7 +29,7 @@ std::int32_t firstWord(std::string_view keywords) {
 
 // The one line a missing module's command would have been owed.
 void skipOwedLine() {
-    lureaddue("THE SKIPPED MODULE'S LINE");
+    lureaddue(kSiteMissingModuleOwed, "THE SKIPPED MODULE'S LINE");
     matchsplit();
 }
 
@@ -54,9 +55,10 @@ MenuStep skipHandBack() {
 
 void skipAnswer() {
     char answer = ' ';
-    matchreadfirstchar(answer, "THE SKIPPED MODULE'S ANSWER");
+    matchreadfirstchar(kSiteMissingModuleChoice, kSiteMissingModuleChoiceAgain, answer,
+                       "THE SKIPPED MODULE'S ANSWER");
     if (answer == 'R' || answer == 'r') return;
-    lureaddue("THE SKIPPED MODULE'S FILE NAME");
+    lureaddue(kSiteMissingModuleFileName, "THE SKIPPED MODULE'S FILE NAME");
     matchsplit();
 }
 
@@ -80,7 +82,7 @@ MenuStep moduleNotAvailable(std::string_view name, ModuleInput input) {
             skipOwedLine();
             break;
         case ModuleInput::GoAhead:
-            lureadline();
+            lureadline(kSiteMissingLayoutGoAhead);
             break;
         case ModuleInput::LineUnlessWord2:
             if (!word2) skipOwedLine();

@@ -18,8 +18,8 @@ void storeUnlessMissing(T& variable, T value) {
 }
 
 // The next of the lines of values a caller is owed.
-void readAndSplit() {
-    lureaddue("A LINE OF VALUES");
+void readAndSplit(const OwedSite& site) {
+    lureaddue(site, "A LINE OF VALUES");
     matchsplit();
 }
 
@@ -93,14 +93,14 @@ void matchnextdpoint(Complex& value, std::int32_t& n) {
     n += 2;
 }
 
-void matchlinepoint(ComplexF& value, std::int32_t& counter) {
-    readAndSplit();
+void matchlinepoint(const OwedSite& site, ComplexF& value, std::int32_t& counter) {
+    readAndSplit(site);
     value = matchpoint(1);
     counter += 2;
 }
 
-float matchlinereal(std::int32_t& counter) {
-    readAndSplit();
+float matchlinereal(const OwedSite& site, std::int32_t& counter) {
+    readAndSplit(site);
     ++counter;
     return matchreal(1);
 }
@@ -142,12 +142,12 @@ Logical lfmatchon(std::int32_t& result, std::int32_t n) {
     return toLogical(result == 1 && !isTrue(Match.LERROR));
 }
 
-Logical lfmatchyes() {
+Logical lfmatchyes(const QuestionSite& site) {
     for (;;) {
         Match.LERROR = kFalse;
         Match.LMISSING = kFalse;
         luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
-        if (!lureadanswer("THE ANSWER TO ARE YOU SURE?", [](std::string_view line) {
+        if (!lureadanswer(site, "THE ANSWER TO ARE YOU SURE?", [](std::string_view line) {
                 return std::vector<std::string>{
                     "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT "
                     "LINE:",
@@ -175,13 +175,13 @@ Logical lfmatchyes() {
 }
 
 Logical lfmatchreadletter(
-    char letter, Logical& blankLine, std::string_view due,
+    const QuestionSite& site, char letter, Logical& blankLine, std::string_view due,
     const std::function<std::vector<std::string>(std::string_view)>& unanswered, bool& answered) {
     blankLine = kFalse;
     char upper = matchupchar(letter);
     char lower = matchlowchar(letter);
     Match.LMISSING = kFalse;
-    answered = lureadanswer(due, unanswered);
+    answered = lureadanswer(site, due, unanswered);
     if (!answered) return kFalse;
     if (lulastline().empty()) {
         blankLine = kTrue;
@@ -191,15 +191,16 @@ Logical lfmatchreadletter(
     return toLogical(c == upper || c == lower);
 }
 
-Logical lfmatchreadyes(std::string_view due,
+Logical lfmatchreadyes(const QuestionSite& site, std::string_view due,
                        const std::function<std::vector<std::string>(std::string_view)>& unanswered,
                        bool& answered) {
     Logical blankLine = kFalse;
-    return lfmatchreadletter('Y', blankLine, due, unanswered, answered);
+    return lfmatchreadletter(site, 'Y', blankLine, due, unanswered, answered);
 }
 
-void matchreadfirstchar(char& c, std::string_view due) {
-    lureaddue(due);
+void matchreadfirstchar(const OwedSite& site, const RetrySite& again, char& c,
+                        std::string_view due) {
+    lureaddue(site, due);
     for (;;) {
         matchsplit();
         if (iword(2) >= 2) {
@@ -207,7 +208,7 @@ void matchreadfirstchar(char& c, std::string_view due) {
             return;
         }
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS+++"});
-        if (!lureadretry(due)) {
+        if (!lureadretry(again, due)) {
             c = 'R';
             return;
         }

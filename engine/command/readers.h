@@ -20,6 +20,7 @@
 
 #include "engine/base/text.h"
 #include "engine/base/types.h"
+#include "engine/command/reader_sites.h"
 
 namespace zyfon {
 
@@ -44,8 +45,8 @@ void matchnextpoint(ComplexF& value, std::int32_t& n);
 void matchnextdpoint(Complex& value, std::int32_t& n);
 
 // Read a fresh line first, then word 1 (and 2); the counter advances by 2 (or 1).
-void matchlinepoint(ComplexF& value, std::int32_t& counter);
-float matchlinereal(std::int32_t& counter);
+void matchlinepoint(const OwedSite& site, ComplexF& value, std::int32_t& counter);
+float matchlinereal(const OwedSite& site, std::int32_t& counter);
 
 // First character of word n: "*" on a line already found empty (LEMPTY), a blank with LMISSING
 // set when the word is absent, else the character as typed.
@@ -63,31 +64,33 @@ void matchfindkey(std::string_view keywords, std::int32_t& wordNumber, std::int3
 Logical lfmatchon(std::int32_t& result, std::int32_t n);
 
 // The readers below read lines of their own, each through the line gate's reader of its role
-// (linegate.h): lfmatchyes, lfmatchreadletter and lfmatchreadyes a question's answer
-// (lureadanswer), matchreadfirstchar, matchlinepoint and matchlinereal a line owed (lureaddue).
+// (linegate.h), with the site that calls them: lfmatchyes, lfmatchreadletter and lfmatchreadyes
+// a question's answer (lureadanswer), matchreadfirstchar, matchlinepoint and matchlinereal a line
+// owed (lureaddue).
 
 // Asks "ARE YOU SURE? PLEASE ANSWER YES OR NO" until the first letter of an answer is Y or N and
 // confirms with "ACTION TAKEN" or "NO ACTION TAKEN". A line the front end feeds from its menu
 // path cannot answer and counts as no, so the question cannot wait forever. In a command file the
 // next line answers only as lureadanswer says: YES or Y is yes, NO, N or an empty line no, and
 // any other line is no answer (no action, reported, run as the next command).
-Logical lfmatchyes();
+Logical lfmatchyes(const QuestionSite& site);
 // Reads the answer to a question the caller has asked (lureadanswer: due names it for a file that
 // ends there, unanswered gives the report of a command file's line that is no answer): true when
 // its first word begins with the letter (either case); a blank line gives false with blankLine
 // set. answered is false when a command file's line was no answer (the result is then false).
 // Nothing else is written.
 Logical lfmatchreadletter(
-    char letter, Logical& blankLine, std::string_view due,
+    const QuestionSite& site, char letter, Logical& blankLine, std::string_view due,
     const std::function<std::vector<std::string>(std::string_view)>& unanswered, bool& answered);
 // lfmatchreadletter with "Y": Enter, or any answer not beginning with Y or y, is no.
-Logical lfmatchreadyes(std::string_view due,
+Logical lfmatchreadyes(const QuestionSite& site, std::string_view due,
                        const std::function<std::vector<std::string>(std::string_view)>& unanswered,
                        bool& answered);
 // First character of the first word of the next line that has one (a line owed to the reader:
 // due names it); an empty line writes "+++ILLEGAL OR MISSING PARAMETERS+++" and reads again
-// (lureadretry), or, when the line came from a command file, gives "R".
-void matchreadfirstchar(char& c, std::string_view due);
+// (lureadretry, at the site again), or, when the line came from a command file, gives "R".
+void matchreadfirstchar(const OwedSite& site, const RetrySite& again, char& c,
+                        std::string_view due);
 
 // The label written in square brackets on the line (the last "[" wins; "_" stands for a blank;
 // at most 14 characters), as text and packed.

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
@@ -192,7 +193,8 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
                     // In a command file a next line that is no answer keeps the file and the
                     // stream where it was, and runs as the next SWITCH command.
                     bool answered = true;
-                    if (!isTrue(lfmatchreadyes("THE ANSWER WHETHER TO DELETE THE FILE",
+                    if (!isTrue(lfmatchreadyes(kSiteSwitchDeleteFile,
+                                               "THE ANSWER WHETHER TO DELETE THE FILE",
                                                lukeptfilereport, answered))) {
                         return kFalse;
                     }

@@ -11,6 +11,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
@@ -77,7 +78,7 @@ MenuStep writeGrid(TextWriter writer, Logical (*mayWrite)() = lfgrwritable) {
 MenuStep title() {
     luask({"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
            "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
-    lureaddue("THE GRID TITLE");
+    lureaddue(kSiteGridTitle, "THE GRID TITLE");
     // A command file that ends here gives no title (its "RET" is none).
     if (lulastreadendedfile()) return MenuStep::Stay;
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());

@@ -11,6 +11,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/redirect.h"
 #include "engine/command/switch.h"
@@ -38,7 +39,7 @@ MenuStep run(ModuleId id) {
 MenuStep mainTitleCommand() {
     luwrite(kMessages, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
                         "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
-    lureaddue("THE TITLE");
+    lureaddue(kSiteTitle, "THE TITLE");
     // A command file that ends here gives no title (its "RET" is none).
     if (lulastreadendedfile()) return MenuStep::Stay;
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
@@ -64,7 +65,7 @@ MenuStep pause() {
 }
 
 MenuStep reset() {
-    if (!isTrue(lfmatchyes())) return MenuStep::Stay;
+    if (!isTrue(lfmatchyes(kSiteMainReset))) return MenuStep::Stay;
     SETGUICANVASFLAG(0);
     run(ModuleId::Reset);
     SETGUICANVASFLAG(-1);

@@ -6,6 +6,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/main_context.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/command/workspace.h"
@@ -76,7 +77,7 @@ MenuStep grlayoutcommand(MainContext&) {
     DRAWIN();
     mapdraw();
     mndrawall(mngetlayer());
-    lureadline();
+    lureadline(kSiteLayoutGoAhead);
     dwresetpens();
     return MenuStep::Stay;
 }

@@ -6,6 +6,7 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/reader_sites.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/fiplot.h"
 
@@ -133,7 +134,7 @@ void dwpenprompt(std::int32_t colour) {
     if (colour == Pens.lastPrompted) return;
     luwrite(kMessages,
             {"CHANGE PEN (COLOR TYPE= " + format::integer(colour, 2) + "), THEN PRESS ENTER"});
-    lureadline();
+    lureadline(kSitePenChange);
     Pens.lastPrompted = colour;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
@@ -81,7 +82,7 @@ void grwindow() {
         }
         zeroExtentMessages(zeroBase, zeroHeight);
         // Only the console is asked again: a command file's next line is its next command.
-        if (!lureadretry("THE WINDOW ASKED FOR AGAIN")) return;
+        if (!lureadretry(kSiteWindowAgain, "THE WINDOW ASKED FOR AGAIN")) return;
         matchsplit();
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/draw/grid.h"
@@ -119,6 +120,12 @@ void gridReplaced(bool clearContours) {
     GUIGRIDCHANGED();
 }
 
+// After a refused choice or a failed transfer: whether the selection is asked again (only at
+// the console; a command file's next line is its next command).
+bool choiceAskedAgain() {
+    return luasksagain(kSiteSaveOrReadAskedAgain);
+}
+
 }  // namespace
 
 void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
@@ -127,22 +134,23 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
     CommandFile file;
     for (;;) {
         // After a refused choice or a failed transfer the selection is asked again, at the
-        // console; a command file's next line is its next command (luasksagain).
+        // console; a command file's next line is its next command (choiceAskedAgain).
         if (error != 0) {
             luwrite(kErrors, {"+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"});
             file.close();
             error = 0;
-            if (!luasksagain()) return;
+            if (!choiceAskedAgain()) return;
         }
         luwrite(kMessages, {write ? "<SOLUTION><GRID><BOTH><RETURN>"
                                   : "<SOLUTION><GRID><BOTH><DIFGRID><RETURN>"});
         char answer = ' ';
-        matchreadfirstchar(answer, "THE SAVE OR READ SELECTION");
+        matchreadfirstchar(kSiteSaveOrReadChoice, kSiteSaveOrReadChoiceAgain, answer,
+                           "THE SAVE OR READ SELECTION");
         if (matchupchar(answer) == 'R') return;
         Selection selection = selectionOf(answer);
         if (selection == Selection::None) {
             luwrite(kErrors, {"+++ ILLEGAL COMMAND IN IO +++"});
-            if (!luasksagain()) return;
+            if (!choiceAskedAgain()) return;
             continue;
         }
         if (selection == Selection::Difference && write) {
@@ -163,7 +171,7 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
         if (layout && !write) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
             file.close();
-            if (!luasksagain()) return;
+            if (!choiceAskedAgain()) return;
             continue;
         }
         if (selection == Selection::Difference) {

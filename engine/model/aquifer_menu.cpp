@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/input_bounds.h"
@@ -196,7 +197,7 @@ MenuStep measuredHeadCommand() {
     return dataLineLoop(
         [] {
             measuredHeadHeader();
-            lureadcommand();
+            lureadcommand(kSiteMeasuredHeads);
             matchsplit();
         },
         [] {
@@ -227,7 +228,7 @@ MenuStep returnCommand() {
 }
 
 MenuStep resetCommand() {
-    if (isTrue(lfmatchyes())) {
+    if (isTrue(lfmatchyes(kSiteAquiferReset))) {
         aqreset();
         aqmenureset();
         aquiferMenuState.savedContours = QvAq.contourCount;

@@ -16,6 +16,7 @@
 #include "engine/command/main_context.h"
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/unitio.h"
 #include "engine/command/workspace.h"
@@ -119,7 +120,7 @@ MenuStep vqinputloop() {
                     {"\\\\\\  MODULE=VARDENS; LAYER=" + format::integer(vqMenu.layer, 4) +
                          "  LEVEL=1  ROUTINE=MEAS" + "URED DATA INPUT   ///",
                      vqMenu.defaultGiven ? "(X,Y,Z)[DENSITY]" : "(X,Y,Z,DENSITY)"});
-            lureadcommand();
+            lureadcommand(kSiteDensityPoints);
             matchsplit();
         },
         [] {
@@ -290,7 +291,7 @@ const Menu& vqmenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) vqreset();
+                          if (isTrue(lfmatchyes(kSiteDensityReset))) vqreset();
                           return MenuStep::Stay;
                       }},
                      {"DENS",

@@ -6,6 +6,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/layer_check.h"
@@ -34,7 +35,7 @@ void mnputlayer(std::int32_t& layer, Logical engageUser, Logical updateGui) {
         if (isTrue(engageUser)) {
             luwrite(kMessages, {"YOU ARE ATTEMPTING TO ADD A NEW LAYER (NUMBER " +
                                 format::integer(layer, 2) + ") TO THE MODEL..."});
-            if (isTrue(lfmatchyes())) {
+            if (isTrue(lfmatchyes(kSiteNewLayer))) {
                 luwrite(kMessages, {"LAYER CHANGED TO " + format::integer(layer, 2) +
                                         "; PLEASE SPECIFY PROPERTIES FOR THIS NEW LAYER IN THE ",
                                     "AQUIFER AND REFERENCE MODULES"});

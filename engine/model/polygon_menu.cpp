@@ -9,6 +9,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
@@ -84,7 +85,7 @@ class PolygonMenu {
         for (;;) {
             reportMenuFlags(messages_);
             luwrite(kMessages, {kNodePrompt});
-            lureadcommand();
+            lureadcommand(kSitePolygonNodes);
             matchsplit();
             const char first = matchchar(1);
             if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {
@@ -320,7 +321,7 @@ class PolygonMenu {
     }
 
     static MenuStep reset() {
-        if (isTrue(lfmatchyes())) bnreset();
+        if (isTrue(lfmatchyes(kSitePolygonReset))) bnreset();
         return MenuStep::Stay;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
@@ -235,7 +236,7 @@ Confirmation confirmLevels() {
     luwrite(kMessages, {"IF YOU WANT THESE PLOTTED, ENTER YES; OTHERWISE PRESS ENTER"});
     bool answered = true;
     const bool yes = isTrue(lfmatchreadyes(
-        "THE ANSWER WHETHER TO PLOT THE LEVELS",
+        kSitePlotManyLevels, "THE ANSWER WHETHER TO PLOT THE LEVELS",
         [](std::string_view line) {
             return std::vector<std::string>{
                 "+++IF YOU WANT THESE PLOTTED (YES OR NO) IS NOT ANSWERED",
@@ -251,8 +252,8 @@ Confirmation confirmLevels() {
 // console asks for again; false when a command file's refused reply ends the request.
 bool readLevels(bool retry) {
     constexpr std::string_view kDue = "THE PLOT LEVELS";
-    if (retry) return lureadretry(kDue);
-    lureaddue(kDue);
+    if (retry) return lureadretry(kSitePlotLevelsAgain, kDue);
+    lureaddue(kSitePlotLevels, kDue);
     return true;
 }
 
@@ -281,7 +282,7 @@ void grplotinput(std::span<const float> values) {
     clearFlags();
     if (nothingToPlot(values)) {
         // Refused before the levels were asked for: a command file's line of levels is its.
-        lupassowed();
+        lupassowed(kSitePlotRefusedLevels);
         plot.abandoned = kTrue;
         return;
     }
@@ -307,7 +308,7 @@ void grplotinput(std::span<const float> values) {
             matchsplit();
             if (matchhasword(1)) {
                 reply = levelReply();
-            } else if (luasksagain()) {
+            } else if (luasksagain(kSitePlotAskedAgain)) {
                 reply = Reply::Prompt;
             } else {
                 // A command file's empty reply is a missing one, refused as a bad one is.

@@ -11,6 +11,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/command/switch.h"
@@ -62,7 +63,7 @@ MenuStep pointLoop(bool curve) {
         luwrite(kMessages,
                 {curve ? header("INPUT CURVE", "       ///") : header("INPUT POINT", "S      ///"),
                  "(X,Y)"});
-        lureadcommand();
+        lureadcommand(kSiteMapLines);
         matchsplit();
         Match.LMISSING = kFalse;
         // HELP and COMMENT do not end the curve being entered.

@@ -11,6 +11,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
@@ -189,7 +190,7 @@ std::optional<IterationParameters> soreaditerateparameters() {
     if (!matchhasword(2)) {
         luwrite(kMessages, {"ITERATION ACCURACY: TYPE 0 FOR DEFAULT OF .05",
                             "[OPTIONAL: MAXIMUM NUMBER OF ITERATIONS]"});
-        lureaddue("THE ITERATION ACCURACY");
+        lureaddue(kSiteIterationAccuracy, "THE ITERATION ACCURACY");
         matchsplit();
         word = 1;
     }
@@ -232,7 +233,7 @@ bool soiterateparameters(Logical solveOnce) {
 }
 
 void sopassparameters() {
-    if (!matchhasword(2)) lupassowed();
+    if (!matchhasword(2)) lupassowed(kSiteIterationRefusedAccuracy);
 }
 
 IterationEnd soiterate(Workspace& workspace) {

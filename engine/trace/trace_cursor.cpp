@@ -10,6 +10,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
@@ -144,7 +145,7 @@ ComplexF viewPoint(ComplexF p) {
 // and the call goes back to the front end).
 bool readCursorLine() {
     const bool before = isTrue(GUIFOLLOWSPATH());
-    lureadcommand();
+    lureadcommand(kSiteCursorLine);
     const bool continued = isTrue(trSession.sectioncontinue);
     trSession.sectioncontinue = kFalse;
     const bool now = isTrue(GUIFOLLOWSPATH());

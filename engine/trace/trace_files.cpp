@@ -7,6 +7,7 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/drawset.h"
@@ -371,7 +372,7 @@ void drawSection(std::span<const float> s, std::int32_t lastTriple, Logical flip
         Grid.Y2 *= r;
     }
     if (isTrue(DwMn.pagePause)) {
-        lureadline();
+        lureadline(kSiteSectionPage);
         dwnewpagekeep();
     }
     grsetwindow();

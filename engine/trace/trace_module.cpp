@@ -12,6 +12,7 @@
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
 #include "engine/command/pool.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/command/switch.h"
@@ -223,7 +224,7 @@ void displaySectionFile() {
         Match.AFILE.assign("QVDFLT.GRD");
         griofile(griogrid, traceGridStorage(), kGridSide, kIoRead, error, kPrefixSave);
     }
-    lureadline();
+    lureadline(kSiteSectionDisplay);
     grrestorewindow();
     dwresetpens();
 }
@@ -374,7 +375,7 @@ MenuStep sectionReadCommand() {
         vfac = matchreal(2);
         if (trwordsfailed()) {
             // Refused before its file's name was asked for: a command file's name line is its.
-            lupassowed();
+            lupassowed(kSiteSectionRefusedFileName);
             return MenuStep::Stay;
         }
     }
@@ -466,7 +467,7 @@ const Menu& traceMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) trreset();
+                          if (isTrue(lfmatchyes(kSiteTraceReset))) trreset();
                           return MenuStep::Stay;
                       }},
                      {"LKUP",

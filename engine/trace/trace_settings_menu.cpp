@@ -13,6 +13,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/window.h"
@@ -281,7 +282,7 @@ MenuStep settingsReturnCommand() {
     luwrite(kErrors, {"+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
                       "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
                       "MAXSTEP=" + trfieldE146(s.maxstep) + ", MINSTEP=" + trfieldE146(s.minstep)});
-    return luasksagain() ? MenuStep::Stay : MenuStep::Leave;
+    return luasksagain(kSiteTraceSettingsStay) ? MenuStep::Stay : MenuStep::Leave;
 }
 
 const Menu& setFactorsMenu() {

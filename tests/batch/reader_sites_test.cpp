@@ -1,21 +1,20 @@
 // The one rule of the lines a command file gives, run through the driver: every question, go-ahead
-// and retry a command file can reach (the sites of engine/command/reader_sites.md) with a command
-// after it, which runs where its author wrote it: a question takes only an answer, a go-ahead reads
-// nothing and a refused line is not asked for again. Then the places where the engine took a
-// file's next command for something else, each with its outcome.
+// and retry a command file can reach (the sites of kReaderSites, engine/command/reader_sites.h)
+// with a command after it, which runs where its author wrote it: a question takes only an answer, a
+// go-ahead reads nothing and a refused line is not asked for again. Then the places where the
+// engine took a file's next command for something else, each with its outcome.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/command/reader_sites.h"
 #include "tests/batch/batch_process.h"
 #include "tests/batch/well_model.h"
 
@@ -31,28 +30,20 @@ const std::string kIncomplete = "+++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/O
 
 using ReaderSites = CommandFileTest;
 
-// The sites of the table whose role is one of the roles and that a command file reaches, as
-// "file function".
-std::set<std::string> reachableSites(const std::set<std::string>& roles) {
-    std::ifstream in(std::string(ZYFON_SOURCE_DIR) + "/engine/command/reader_sites.md");
-    std::set<std::string> sites;
-    bool inSites = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("## Sites")) inSites = true;
-        if (!inSites || !line.starts_with("| engine/")) continue;
-        std::vector<std::string> cells;
-        std::istringstream row(line.substr(1));
-        for (std::string cell; std::getline(row, cell, '|');) {
-            cell.erase(0, cell.find_first_not_of(' '));
-            cell.erase(cell.find_last_not_of(' ') + 1);
-            cells.push_back(cell);
-        }
-        if (cells.size() < 6) continue;
-        if (roles.contains(cells[3]) && cells[5] == "yes") {
-            sites.insert(cells[0] + " " + cells[1]);
-        }
+using Site = const ReaderSite*;
+
+// The sites a command file reaches whose role is one of the roles.
+std::set<Site> reachableSites(const std::set<ReaderRole>& roles) {
+    std::set<Site> sites;
+    for (Site site : kReaderSites) {
+        if (roles.contains(site->role) && site->fromFile()) sites.insert(site);
     }
     return sites;
+}
+
+// A site as a message names it: its file and what it reads.
+std::string named(Site site) {
+    return std::string(site->file) + " (" + std::string(site->reads) + ")";
 }
 
 // The solved one-well model with a grid over a window: PLOT has levels to ask for.
@@ -69,7 +60,7 @@ std::string sectionFile() {
 }
 
 struct Case {
-    std::string site;     // "file function" of the table
+    Site site;            // the site of the table
     std::string model;    // the lines before
     std::string reach;    // the lines up to the one that asks, draws or is refused
     std::string back;     // the lines after it that lead back to the main menu
@@ -84,44 +75,40 @@ TEST_F(ReaderSites, ACommandAfterEveryQuestionGoAheadAndRetryRuns) {
     const std::string every = everyFamilyModel();
     const std::string notAnswered = "IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:";
     const std::string kept = "ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT";
-    const auto reset = [&](const std::string& site, const std::string& menu) {
+    const auto reset = [&](Site site, const std::string& menu) {
         return Case{site, every, menu + "reset\n", "return\n", 3, notAnswered};
     };
-    const auto layout = [&](const std::string& site, const std::string& check) {
+    const auto layout = [&](Site site, const std::string& check) {
         return Case{site, every, "check\n" + check + "layout\n", "return\nreturn\n", 0, ""};
     };
-    const std::string familyCheck = "engine/check/check_actions.cpp checklayout";
+    const Site familyCheck = &kSiteCheckLayoutGoAhead;
     const std::vector<Case> cases{
         // Questions: the line after is no answer.
-        {"engine/commands/mainmenu.cpp reset", kOneWellModel, "reset\n", "", 3, notAnswered},
-        {"engine/model/mainstate.cpp mnputlayer", kOneWellModel, "layer 3\n", "", 3, notAnswered},
-        reset("engine/model/aquifer_menu.cpp resetCommand", "aquifer\n"),
-        reset("engine/model/density_menu.cpp vqmenu", "vden\n"),
-        reset("engine/model/polygon_menu.cpp PolygonMenu::reset", "polygon\n"),
-        reset("engine/elements/given/given_menu.cpp givenMenu", "given\n"),
-        reset("engine/elements/well/well_menu.cpp wellMenu", "well\n"),
-        reset("engine/elements/linesink/linesink_menu.cpp lineSinkMenu", "linesink\n"),
-        reset("engine/elements/doublet/doublet_menu.cpp doubletMenu", "doublet\n"),
-        reset("engine/elements/doubleroot/doubleroot_menu.cpp doubleRootMenu", "droo\n"),
-        reset("engine/elements/areasink/areasink_menu.cpp arelMenu", "arel\n"),
-        reset("engine/elements/aquitard/aquitard_menu.cpp aquitardMenu", "atar\n"),
-        reset("engine/elements/varel/varel_menu.cpp qvMenu", "qvar\n"),
-        reset("engine/elements/curvilinear/string_menu.cpp resetStrings", "string\n"),
-        reset("engine/elements/curvilinear/curvilinear_menu.cpp curvilinearMenu", "sd\n"),
-        reset("engine/elements/wellarea/wellarea_menu.cpp wellAreaMenu", "ware\n"),
-        {"engine/elements/besselwell/besselwell_menu.cpp manualMenu", every, "ware\nmanu\nreset\n",
-         "return\nreturn\n", 3, notAnswered},
-        reset("engine/trace/trace_module.cpp traceMenu", "trace\n"),
-        {"engine/command/files.cpp confirmDelete", kOneWellModel, "save\ns\nold.sol\n", "", 3,
-         kept},
-        {"engine/command/redirect.cpp luswitchopen", kOneWellModel, "switch\noutput old.txt\n",
-         "return\n", 3, kept},
-        {"engine/output/contour.cpp confirmLevels", gridModel(), "plot\n0 0.01\n", "", 3,
+        {&kSiteMainReset, kOneWellModel, "reset\n", "", 3, notAnswered},
+        {&kSiteNewLayer, kOneWellModel, "layer 3\n", "", 3, notAnswered},
+        reset(&kSiteAquiferReset, "aquifer\n"),
+        reset(&kSiteDensityReset, "vden\n"),
+        reset(&kSitePolygonReset, "polygon\n"),
+        reset(&kSiteGivenReset, "given\n"),
+        reset(&kSiteWellReset, "well\n"),
+        reset(&kSiteLineSinkReset, "linesink\n"),
+        reset(&kSiteDoubletReset, "doublet\n"),
+        reset(&kSiteDoubleRootReset, "droo\n"),
+        reset(&kSiteAreaSinkReset, "arel\n"),
+        reset(&kSiteAquitardReset, "atar\n"),
+        reset(&kSiteVarelReset, "qvar\n"),
+        reset(&kSiteStringReset, "string\n"),
+        reset(&kSiteCurvilinearReset, "sd\n"),
+        reset(&kSiteWellAreaReset, "ware\n"),
+        {&kSiteManualReset, every, "ware\nmanu\nreset\n", "return\nreturn\n", 3, notAnswered},
+        reset(&kSiteTraceReset, "trace\n"),
+        {&kSiteReplaceFile, kOneWellModel, "save\ns\nold.sol\n", "", 3, kept},
+        {&kSiteSwitchDeleteFile, kOneWellModel, "switch\noutput old.txt\n", "return\n", 3, kept},
+        {&kSitePlotManyLevels, gridModel(), "plot\n0 0.01\n", "", 3,
          "+++IF YOU WANT THESE PLOTTED (YES OR NO) IS NOT ANSWERED\nBY THE COMMAND FILE'S NEXT "
          "LINE:\nnste 7\nTHE LEVELS ARE NOT PLOTTED; THE LINE RUNS AS THE NEXT COMMAND+++\n"},
         // Go-aheads: nothing is read.
-        {"engine/commands/output_commands.cpp grlayoutcommand", kOneWellModel, "layout\n", "", 0,
-         ""},
+        {&kSiteLayoutGoAhead, kOneWellModel, "layout\n", "", 0, ""},
         layout(familyCheck, "well\n"),
         layout(familyCheck, "line\n"),
         layout(familyCheck, "arel\n"),
@@ -130,50 +117,47 @@ TEST_F(ReaderSites, ACommandAfterEveryQuestionGoAheadAndRetryRuns) {
         layout(familyCheck, "cure\n"),
         layout(familyCheck, "qvar\n"),
         {familyCheck, every, "check\nware\nexac\nlayout\n", "return\nreturn\nreturn\n", 0, ""},
-        layout("engine/elements/curvilinear/string_check.cpp layoutCommand", "string\n"),
-        {"engine/draw/pens.cpp dwpenprompt", gridModel(), "pset\nmanc on\nreturn\nplot\nd\n", "", 0,
-         ""},
-        {"engine/trace/trace_files.cpp drawSection", sectionFile(),
+        layout(&kSiteStringCheckLayoutGoAhead, "string\n"),
+        {&kSitePenChange, gridModel(), "pset\nmanc on\nreturn\nplot\nd\n", "", 0, ""},
+        {&kSiteSectionPage, sectionFile(),
          "trace\nsread 2\nview.str\n"
          "start\n",
          "return\n", 0, ""},
-        {"engine/trace/trace_module.cpp displaySectionFile", sectionFile(),
-         "trace\nsread\nview.str\nstart\n", "return\n", 0, ""},
+        {&kSiteSectionDisplay, sectionFile(), "trace\nsread\nview.str\nstart\n", "return\n", 0, ""},
         // Retries: the refused line ends the command.
-        {"engine/draw/window.cpp grwindow", kOneWellModel, "window 0 0 0 100\n", "", 3,
+        {&kSiteWindowAgain, kOneWellModel, "window 0 0 0 100\n", "", 3,
          "+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++"},
-        {"engine/output/contour.cpp readLevels", gridModel(), "plot\nabc\n", "", 3,
+        {&kSitePlotLevelsAgain, gridModel(), "plot\nabc\n", "", 3,
          "+++ ILLEGAL OR MISSING PARAMETERS IN PLOT +++"},
-        {"engine/output/contour.cpp grplotinput", gridModel(), "plot\n\n", "", 3,
+        {&kSitePlotAskedAgain, gridModel(), "plot\n\n", "", 3,
          "+++ ILLEGAL OR MISSING PARAMETERS IN PLOT +++"},
-        {"engine/command/files.cpp askForName", kOneWellModel, "save\ns\nmy dir/x.sol\n", "", 3,
+        {&kSiteFileNameAskedAgain, kOneWellModel, "save\ns\nmy dir/x.sol\n", "", 3,
          "+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"},
-        {"engine/command/files.cpp askForName", kOneWellModel, "read\ns\n\n", "", 3,
+        {&kSiteFileNameAskedAgain, kOneWellModel, "read\ns\n\n", "", 3,
          "+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"},
-        {"engine/command/files.cpp luopenold", kOneWellModel, "read\ns\nnosuch.sol\n", "", 3,
+        {&kSiteMissingFileAskedAgain, kOneWellModel, "read\ns\nnosuch.sol\n", "", 3,
          "FILE nosuch.sol\nDOES NOT EXIST; PLEASE ENTER NEW NAME"},
-        {"engine/files/io.cpp IO", kOneWellModel, "read\nx\n", "", 3,
+        {&kSiteSaveOrReadAskedAgain, kOneWellModel, "read\nx\n", "", 3,
          "+++ ILLEGAL COMMAND IN IO +++"},
-        {"engine/files/io.cpp IO", kOneWellModel, "read\n\n", "", 3,
+        {&kSiteSaveOrReadChoiceAgain, kOneWellModel, "read\n\n", "", 3,
          "+++ILLEGAL OR MISSING PARAMETERS+++"},
-        {"engine/trace/trace_settings_menu.cpp settingsReturnCommand",
-         kOneWellModel + "window -1000 -1000 1000 1000\n", "trace\nset\nmins 500\nreturn\n",
-         "return\n", 3, "+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET"},
+        {&kSiteTraceSettingsStay, kOneWellModel + "window -1000 -1000 1000 1000\n",
+         "trace\nset\nmins 500\nreturn\n", "return\n", 3,
+         "+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET"},
     };
 
-    const std::set<std::string> sites = reachableSites({"question", "go-ahead", "retry"});
+    const std::set<Site> sites =
+        reachableSites({ReaderRole::kQuestion, ReaderRole::kGoAhead, ReaderRole::kRetry});
     ASSERT_GE(sites.size(), 30u);
-    std::set<std::string> covered;
+    std::set<Site> covered;
     for (const Case& c : cases) covered.insert(c.site);
-    for (const std::string& site : sites) {
-        EXPECT_TRUE(covered.contains(site)) << site << " has no case";
-    }
-    for (const std::string& site : covered) {
-        EXPECT_TRUE(sites.contains(site)) << site << " is no reachable site of the table";
+    for (Site site : sites) EXPECT_TRUE(covered.contains(site)) << named(site) << " has no case";
+    for (Site site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << named(site) << " is no reachable site of the table";
     }
 
     for (const Case& c : cases) {
-        const std::string what = c.site + ": " + c.reach;
+        const std::string what = named(c.site) + ": " + c.reach;
         // Each case in a directory of its own making.
         for (const auto& entry : std::filesystem::directory_iterator(dir())) {
             std::filesystem::remove_all(entry.path());
@@ -201,14 +185,14 @@ const std::string kUnsolvedWell =
     "0 0 800 0.3\nreturn\n";
 
 // The owed lines that nothing refuses before they are read, with the reason.
-const std::map<std::string, std::string>& neverRefusedFirst() {
-    static const std::map<std::string, std::string> kSites = {
-        {"engine/commands/mainmenu.cpp mainTitleCommand", "TITLE reads its line at once"},
-        {"engine/commands/gridmenu.cpp title", "GRID's TITLE reads its line at once"},
-        {"engine/elements/well/well_menu.cpp wlelementinput",
+const std::map<Site, std::string>& neverRefusedFirst() {
+    static const std::map<Site, std::string> kSites = {
+        {&kSiteTitle, "TITLE reads its line at once"},
+        {&kSiteGridTitle, "GRID's TITLE reads its line at once"},
+        {&kSiteTransientWellDischarge,
          "a transient well reads its discharge line before it judges its point line"},
-        {"engine/files/io.cpp IO", "SAVE and READ read their choice first"},
-        {"engine/command/files.cpp askForName",
+        {&kSiteSaveOrReadChoice, "SAVE and READ read their choice first"},
+        {&kSiteFileName,
          "a file's name is asked for before anything can refuse the command (of the five file "
          "units, four at most are ever held when a name is asked for, so one is free)"},
     };
@@ -216,13 +200,13 @@ const std::map<std::string, std::string>& neverRefusedFirst() {
 }
 
 struct OwedCase {
-    std::vector<std::string> sites;  // "file function" of the owed rows it refuses first
-    std::string model;               // the lines before
-    std::string refused;             // up to the line refused before it read what it owns
-    std::string owed;                // the lines it owns; run as commands, each would be refused
-    std::string back;                // the lines after them that lead back to the main menu
-    std::string message;             // the refusal
-    std::string absent = {};         // what the lines it owns would show, run as commands
+    std::vector<Site> sites;  // the owed sites whose lines it refuses first
+    std::string model;        // the lines before
+    std::string refused;      // up to the line refused before it read what it owns
+    std::string owed;         // the lines it owns; run as commands, each would be refused
+    std::string back;         // the lines after them that lead back to the main menu
+    std::string message;      // the refusal
+    std::string absent = {};  // what the lines it owns would show, run as commands
 };
 
 // Every owed line a command file reaches, with the command refused before it reads the line: the
@@ -234,68 +218,82 @@ TEST_F(ReaderSites, ACommandRefusedBeforeItsOwedLinesPassesThemOver) {
     // Layer 2 has neither aquifer properties nor a reference point.
     const std::string layerNotReady = kUnsolvedWell + "layer 2\nyes\n";
     const std::string notReady = "HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++";
-    const std::string iterate = "engine/solver/iterate.cpp soreaditerateparameters";
-    const std::string passParameters = "engine/solver/iterate.cpp sopassparameters";
-    const std::string lineSink = "engine/elements/linesink/linesink_menu.cpp ";
-    const std::string string = "engine/elements/curvilinear/string_menu.cpp ";
     const std::string stringRefused = "+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++";
     const std::string square = "polygon\ninput SQ\n300 300\n400 300\n400 400\n300 400\nreturn\n";
     const std::vector<OwedCase> cases{
-        {{"engine/output/contour.cpp readLevels", "engine/output/contour.cpp grplotinput"},
+        {{&kSitePlotLevels, &kSitePlotRefusedLevels},
          noGrid,
          "plot\n",
          "d\n",
          "",
          "+++ MISSING GRID PARAMETERS +++"},
-        {{"engine/output/contour.cpp grplotinput"},
+        {{&kSitePlotRefusedLevels},
          noGrid,
          "trace\nplot\n",
          "d\n",
          "return\n",
          "+++ MISSING GRID PARAMETERS +++"},
-        {{iterate, passParameters}, layerNotReady, "iterate\n", "0.01 5\n", "", notReady},
-        {{iterate, passParameters}, layerNotReady, "reit\n", "0.01 5\n", "", notReady},
-        {{iterate, passParameters}, layerNotReady, "zsol\n", "0.01 5\n", "", notReady},
-        {{iterate, passParameters}, layerNotReady, "tsol\n", "0.01 5\n", "", notReady},
-        {{passParameters},
+        {{&kSiteIterationAccuracy, &kSiteIterationRefusedAccuracy},
+         layerNotReady,
+         "iterate\n",
+         "0.01 5\n",
+         "",
+         notReady},
+        {{&kSiteIterationAccuracy, &kSiteIterationRefusedAccuracy},
+         layerNotReady,
+         "reit\n",
+         "0.01 5\n",
+         "",
+         notReady},
+        {{&kSiteIterationAccuracy, &kSiteIterationRefusedAccuracy},
+         layerNotReady,
+         "zsol\n",
+         "0.01 5\n",
+         "",
+         notReady},
+        {{&kSiteIterationAccuracy, &kSiteIterationRefusedAccuracy},
+         layerNotReady,
+         "tsol\n",
+         "0.01 5\n",
+         "",
+         notReady},
+        {{&kSiteIterationRefusedAccuracy},
          kUnsolvedWell + "nste 0\n",
          "tsol\n",
          "0.01 5\n",
          "",
          "+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"},
-        {{lineSink + "nextOwedLine", lineSink + "lsreadelement"},
+        {{&kSiteLineSinkFurtherLines, &kSiteLineSinkRefusedLines},
          kUnsolvedWell,
          "linesink\nhead\n800 x\n",
          "800 200\n32\n",
          "return\n",
          "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++"},
-        {{lineSink + "lsreadelement"},
+        {{&kSiteLineSinkRefusedLines},
          kUnsolvedWell,
          "linesink\nresistance\n800 -200\n800 x\n",
          "10 32\n5\n",
          "return\n",
          "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++"},
-        {{lineSink + "nextOwedLine", lineSink + "passChangedLine"},
+        {{&kSiteLineSinkFurtherLines, &kSiteLineSinkRefusedChange},
          kUnsolvedWell,
          "linesink\nfchange 3\n",
          "800 -200 800 200 32\n",
          "return\n",
          "+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"},
-        {{"engine/elements/doublet/doublet_menu.cpp nextDoubletLine",
-          "engine/elements/doublet/doublet_menu.cpp dbinput"},
+        {{&kSiteDoubletSecondEnd, &kSiteDoubletRefusedSecondEnd},
          kUnsolvedWell,
          "doublet\nelement\n1000 x\n",
          "1100 600\n",
          "return\n",
          "+++illegal or missing parameters in dbinput+++"},
-        {{"engine/elements/areasink/areasink_menu.cpp arNextLine",
-          "engine/elements/areasink/areasink_menu.cpp arPassRest"},
+        {{&kSiteAreaSinkFurtherLines, &kSiteAreaSinkRefusedLines},
          kUnsolvedWell,
          "arel\ngiven\n100 -500\n200 x\n",
          "200 -400\n100 -400\n0.0005\n",
          "return\n",
          "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++"},
-        {{"engine/elements/aquitard/aquitard_menu.cpp atpointinput"},
+        {{&kSiteAquitardRefusedTable},
          kUnsolvedWell + square,
          "atar\npoly SQ\nmres\n350 x\n",
          "100 10\n200 20\nreturn\n",
@@ -303,38 +301,37 @@ TEST_F(ReaderSites, ACommandRefusedBeforeItsOwedLinesPassesThemOver) {
          "+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD+++",
          // The first row as a point at (100, 10) with a table of the second.
          "solving for mresistivity data points"},
-        {{"engine/elements/varel/varel_menu.cpp qvReadStorageSeries",
-          "engine/elements/varel/varel_menu.cpp qvPointLine"},
+        {{&kSiteStorageSeries, &kSiteStorageRefusedSeries},
          kUnsolvedWell + square + "nste 2\n",
          "qvar\npoly SQ\nstor\n1000 1000\n",
          "0.1 5\n0.1 5\n0.1 5\n",
          "return\n",
          "+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY"},
-        {{"engine/trace/trace_module.cpp sectionReadCommand"},
+        {{&kSiteSectionRefusedFileName},
          kOneWellModel,
          "trace\nsread x\n",
          "sect.str\n",
          "return\n",
          "+++ ILLEGAL COMMAND IN TRACE +++"},
-        {{string + "readRecordLine", string + "passRestOfString"},
+        {{&kSiteStringPoints, &kSiteStringRefusedLines},
          kUnsolvedWell,
          "string\ninput R\ncu\n0 0\nx y\n",
          "10 0\ncu\n20 10\n30 0\nreturn\n",
          "return\n",
          stringRefused},
-        {{string + "passRestOfString"},
+        {{&kSiteStringRefusedLines},
          kUnsolvedWell,
          "string\ninput 1R\n",
          "tip\n0 0\n10 0\nreturn\n",
          "return\n",
          "+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, PLEASE RE-ENTER+++"},
-        {{string + "passRestOfString"},
+        {{&kSiteStringRefusedLines},
          kUnsolvedWell,
          "string\ninput R\ntip\n0 0\n10 0\nreturn\ninput R\n",
          "tip\n0 0\n10 0\nreturn\n",
          "return\n",
          "IS A DUPLICATE;"},
-        {{string + "passRestOfString"},
+        {{&kSiteStringRefusedLines},
          kUnsolvedWell,
          "string\ninput\n",
          "tip\n0 0\n10 0\nreturn\n",
@@ -342,24 +339,24 @@ TEST_F(ReaderSites, ACommandRefusedBeforeItsOwedLinesPassesThemOver) {
          "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++"},
     };
 
-    const std::set<std::string> sites = reachableSites({"owed"});
+    const std::set<Site> sites = reachableSites({ReaderRole::kOwed});
     ASSERT_GE(sites.size(), 15u);
-    std::set<std::string> covered;
+    std::set<Site> covered;
     for (const OwedCase& c : cases) covered.insert(c.sites.begin(), c.sites.end());
-    for (const std::string& site : sites) {
+    for (Site site : sites) {
         EXPECT_TRUE(covered.contains(site) || neverRefusedFirst().contains(site))
-            << site << " has no case with its command refused first";
+            << named(site) << " has no case with its command refused first";
     }
-    for (const std::string& site : covered) {
-        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
+    for (Site site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << named(site) << " is no owed site of the table";
     }
     for (const auto& [site, reason] : neverRefusedFirst()) {
-        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
-        EXPECT_FALSE(covered.contains(site)) << site << " has a case after all";
+        EXPECT_TRUE(sites.contains(site)) << named(site) << " is no owed site of the table";
+        EXPECT_FALSE(covered.contains(site)) << named(site) << " has a case after all";
     }
 
     for (const OwedCase& c : cases) {
-        const std::string what = c.sites.front() + ": " + c.refused;
+        const std::string what = named(c.sites.front()) + ": " + c.refused;
         const BatchRun r = runFile(c.model + c.refused + c.owed + c.back + kSentinel);
         EXPECT_EQ(r.exitCode, 3) << what << r.out;
         EXPECT_THAT(r.out, HasSubstr(c.message)) << what << r.out;
@@ -393,9 +390,9 @@ const std::string kCallerModel =
     "string\nopen\ninput RIVER\ncu\n0 800\n50 820\n100 800\nreturn\nreturn\nnste 2\n";
 
 struct EndCase {
-    std::vector<std::string> sites;  // "file function" of the owed rows it ends at, if any
-    std::string called;              // the called file, which ends there
-    int exitCode;                    // 3 where a line was due or a line was refused, else 0
+    std::vector<Site> sites;  // the owed sites it ends at, if any
+    std::string called;       // the called file, which ends there
+    int exitCode;             // 3 where a line was due or a line was refused, else 0
     std::string model = kCallerModel;
 };
 
@@ -405,45 +402,36 @@ struct EndCase {
 // menu (the sentinel NSTE) or TRACE (TOL and RETURN are TRACE's, and NSTE runs after them only
 // when they did). Where a line was due, the file's end says so and is an error.
 TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
-    const std::string lineSink = "engine/elements/linesink/linesink_menu.cpp ";
-    const std::string string = "engine/elements/curvilinear/string_menu.cpp ";
-    const std::string iterate = "engine/solver/iterate.cpp ";
-    const std::string areaSink = "engine/elements/areasink/areasink_menu.cpp ";
-    const std::string doublet = "engine/elements/doublet/doublet_menu.cpp ";
-    const std::string varel = "engine/elements/varel/varel_menu.cpp ";
-    const std::string contour = "engine/output/contour.cpp ";
     const std::string layerNotReady = kCallerModel + "layer 2\nyes\n";
     const std::vector<EndCase> cases{
         // Owed lines.
-        {{"engine/commands/mainmenu.cpp mainTitleCommand"}, "title\n", 3},
-        {{"engine/commands/gridmenu.cpp title"}, "grid\ntitle\n", 3},
-        {{"engine/elements/well/well_menu.cpp wlelementinput"}, "well\ntwell\n100 100\n", 3},
-        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200\n", 3},
-        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200\n800 200\n", 3},
-        {{lineSink + "nextOwedLine"}, "linesink\nhead\n800 -200 800 200 32\nfchange 1\n", 3},
-        {{lineSink + "lsreadelement"}, "linesink\nhead\n800 x\n", 3},
-        {{lineSink + "passChangedLine"}, "linesink\nfchange 3\n", 3},
-        {{doublet + "nextDoubletLine"}, "doublet\nelement\n1000 500\n", 3},
-        {{doublet + "dbinput"}, "doublet\nelement\n1000 x\n", 3},
-        {{areaSink + "arNextLine"}, "arel\ngiven\n100 -500\n", 3},
-        {{areaSink + "arNextLine"}, "arel\ngiven\n100 -500\n200 -500\n200 -400\n100 -400\n", 3},
-        {{areaSink + "arPassRest"}, "arel\ngiven\n100 -500\n200 x\n", 3},
-        {{"engine/elements/aquitard/aquitard_menu.cpp atpointinput"},
-         "atar\npoly SQ\nmres\n350 x\n",
-         3},
-        {{varel + "qvReadStorageSeries"}, "qvar\npoly SQ\nstor\n350 350\n", 3},
-        {{varel + "qvReadStorageSeries"}, "qvar\npoly SQ\nstor\n350 350\n0.1 5\n", 3},
-        {{varel + "qvPointLine"}, "qvar\npoly SQ\nstor\n1000 1000\n", 3},
-        {{"engine/trace/trace_module.cpp sectionReadCommand"}, "trace\nsread x\n", 3},
-        {{string + "readRecordLine"}, "string\ninput R\ncu\n0 0\n", 3},
-        {{string + "passRestOfString"}, "string\ninput 1R\ntip\n0 0\n", 3},
-        {{"engine/command/files.cpp askForName"}, "save\ns\n", 3},
-        {{"engine/files/io.cpp IO"}, "save\n", 3},
-        {{contour + "readLevels"}, "window -1000 -1000 1000 1000\ngrid 4\nplot\n", 3},
-        {{contour + "grplotinput"}, "window -1000 -1000 1000 1000\nplot\n", 3},
-        {{contour + "grplotinput"}, "window -1000 -1000 1000 1000\ntrace\nplot\n", 3},
-        {{iterate + "soreaditerateparameters"}, "iterate\n", 3},
-        {{iterate + "sopassparameters"}, "iterate\n", 3, layerNotReady},
+        {{&kSiteTitle}, "title\n", 3},
+        {{&kSiteGridTitle}, "grid\ntitle\n", 3},
+        {{&kSiteTransientWellDischarge}, "well\ntwell\n100 100\n", 3},
+        {{&kSiteLineSinkFurtherLines}, "linesink\nhead\n800 -200\n", 3},
+        {{&kSiteLineSinkFurtherLines}, "linesink\nhead\n800 -200\n800 200\n", 3},
+        {{&kSiteLineSinkFurtherLines}, "linesink\nhead\n800 -200 800 200 32\nfchange 1\n", 3},
+        {{&kSiteLineSinkRefusedLines}, "linesink\nhead\n800 x\n", 3},
+        {{&kSiteLineSinkRefusedChange}, "linesink\nfchange 3\n", 3},
+        {{&kSiteDoubletSecondEnd}, "doublet\nelement\n1000 500\n", 3},
+        {{&kSiteDoubletRefusedSecondEnd}, "doublet\nelement\n1000 x\n", 3},
+        {{&kSiteAreaSinkFurtherLines}, "arel\ngiven\n100 -500\n", 3},
+        {{&kSiteAreaSinkFurtherLines}, "arel\ngiven\n100 -500\n200 -500\n200 -400\n100 -400\n", 3},
+        {{&kSiteAreaSinkRefusedLines}, "arel\ngiven\n100 -500\n200 x\n", 3},
+        {{&kSiteAquitardRefusedTable}, "atar\npoly SQ\nmres\n350 x\n", 3},
+        {{&kSiteStorageSeries}, "qvar\npoly SQ\nstor\n350 350\n", 3},
+        {{&kSiteStorageSeries}, "qvar\npoly SQ\nstor\n350 350\n0.1 5\n", 3},
+        {{&kSiteStorageRefusedSeries}, "qvar\npoly SQ\nstor\n1000 1000\n", 3},
+        {{&kSiteSectionRefusedFileName}, "trace\nsread x\n", 3},
+        {{&kSiteStringPoints}, "string\ninput R\ncu\n0 0\n", 3},
+        {{&kSiteStringRefusedLines}, "string\ninput 1R\ntip\n0 0\n", 3},
+        {{&kSiteFileName}, "save\ns\n", 3},
+        {{&kSiteSaveOrReadChoice}, "save\n", 3},
+        {{&kSitePlotLevels}, "window -1000 -1000 1000 1000\ngrid 4\nplot\n", 3},
+        {{&kSitePlotRefusedLevels}, "window -1000 -1000 1000 1000\nplot\n", 3},
+        {{&kSitePlotRefusedLevels}, "window -1000 -1000 1000 1000\ntrace\nplot\n", 3},
+        {{&kSiteIterationAccuracy}, "iterate\n", 3},
+        {{&kSiteIterationRefusedAccuracy}, "iterate\n", 3, layerNotReady},
         // Among the lines of an element, one or more menus deep.
         {{}, "well\ngive\n1 1 10 0.3\n", 0},
         {{}, "given\npond\n500 500 50 0.001\n", 0},
@@ -471,14 +459,15 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
         {{}, "supe\n", 0},
     };
 
-    const std::set<std::string> sites = reachableSites({"owed"});
-    std::set<std::string> covered;
+    const std::set<Site> sites = reachableSites({ReaderRole::kOwed});
+    std::set<Site> covered;
     for (const EndCase& c : cases) covered.insert(c.sites.begin(), c.sites.end());
-    for (const std::string& site : sites) {
-        EXPECT_TRUE(covered.contains(site)) << site << " has no case of a called file ending there";
+    for (Site site : sites) {
+        EXPECT_TRUE(covered.contains(site))
+            << named(site) << " has no case of a called file ending there";
     }
-    for (const std::string& site : covered) {
-        EXPECT_TRUE(sites.contains(site)) << site << " is no owed site of the table";
+    for (Site site : covered) {
+        EXPECT_TRUE(sites.contains(site)) << named(site) << " is no owed site of the table";
     }
 
     const std::string due = "WAS DUE+++";

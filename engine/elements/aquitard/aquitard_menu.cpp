@@ -10,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/aquitard/aquitard_equations.h"
 #include "engine/elements/aquitard/aquitard_exchange.h"
@@ -89,7 +90,7 @@ void atEntryHeader(AquitardKind kind) {
 }
 
 void atNextLine() {
-    lureadcommand();
+    lureadcommand(kSiteAquitardLines);
     matchsplit();
 }
 
@@ -131,6 +132,12 @@ std::vector<std::array<double, 2>> atTableInput(AquitardKind kind, int side) {
     }
 }
 
+// A multi point refused before its table was read owns the table's rows all the same, up to
+// their RETURN: in a command file they are passed over.
+void passRefusedTable() {
+    passOwedLinesTo(kSiteAquitardRefusedTable, kTableEnd, 1);
+}
+
 // One data point from the current line (a table follows for the multi kinds). A multi point
 // refused before its table was read owns the table's rows all the same, up to their RETURN.
 void atpointinput(AquitardKind kind) {
@@ -139,7 +146,7 @@ void atpointinput(AquitardKind kind) {
     if (QvAt.nat >= QvAtRecord::kMaxPoints) {
         luwrite(kErrors, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" +
                           format::integer(QvAtRecord::kMaxPoints, 4) + "); LAST ENTRY VOID +++"});
-        if (table) passOwedLinesTo(kTableEnd, 1);
+        if (table) passRefusedTable();
         return;
     }
     AquitardPointInput in;
@@ -153,7 +160,7 @@ void atpointinput(AquitardKind kind) {
     // A value that is no number is no data: the point is refused.
     if (matchflagged()) {
         elementrefuseline(kAtParameterMessage);
-        if (table) passOwedLinesTo(kTableEnd, 1);
+        if (table) passRefusedTable();
         return;
     }
     LabelText label;
@@ -321,7 +328,7 @@ const Menu& aquitardMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) atreset();
+                          if (isTrue(lfmatchyes(kSiteAquitardReset))) atreset();
                           return MenuStep::Stay;
                       }},
                      {"LAYE",

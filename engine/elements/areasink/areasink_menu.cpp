@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
@@ -76,7 +77,7 @@ constexpr std::string_view kArHelpFile = "QvArIn.hlp";
 // The next line an element is owed (due names it), asides passed over.
 void arNextLine(std::string_view due) {
     do {
-        lureaddue(due);
+        lureaddue(kSiteAreaSinkFurtherLines, due);
         matchsplit();
     } while (dataLineAside(kArHelpFile));
 }
@@ -146,7 +147,7 @@ constexpr int kLinesAfterFirstCorner = 4;
 // The further lines of an element of the several-line form refused after it read `read` of them:
 // its own all the same (lupassowed).
 void arPassRest(int read) {
-    lupassowed(kLinesAfterFirstCorner - read);
+    lupassowed(kSiteAreaSinkRefusedLines, kLinesAfterFirstCorner - read);
 }
 
 // One element from the current line (and, in the several-line form, the lines after it).
@@ -229,7 +230,7 @@ MenuStep arInputMode(AreaSinkKind kind) {
         [kind] {
             PUSHGUIVARELS();
             arKindHeader(kind);
-            lureadcommand();
+            lureadcommand(kSiteAreaSinkLines);
             matchsplit();
         },
         [kind] {
@@ -322,7 +323,7 @@ const Menu& arelMenu() {
               }},
              {"RESE",
               [] {
-                  if (isTrue(lfmatchyes())) {
+                  if (isTrue(lfmatchyes(kSiteAreaSinkReset))) {
                       arreset();
                       arfirstnew = 1;
                   }

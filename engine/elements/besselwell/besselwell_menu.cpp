@@ -10,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/draw/window.h"
 #include "engine/elements/besselwell/besselwell_exchange.h"
@@ -67,7 +68,7 @@ void bwSubHeader(const char* routine, const char* syntax) {
     luwrite(kMessages, {"\\\\\\Module=WELL-AREL   " + bwFaceText() + " Layer= " +
                             format::integer(bwManual.layer, 4) + " Level=1, Rout" + routine,
                         syntax});
-    lureadcommand();
+    lureadcommand(kSiteManualLines);
     matchsplit();
 }
 
@@ -281,7 +282,7 @@ const Menu& manualMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) {
+                          if (isTrue(lfmatchyes(kSiteManualReset))) {
                               bwreset();
                               bwManual.changed = true;
                           }

@@ -11,6 +11,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
@@ -42,7 +43,7 @@ void cuClearFlags() {
 }
 
 void readCurvilinearLine() {
-    lureadcommand();
+    lureadcommand(kSiteCurvilinearLines);
     matchsplit();
 }
 
@@ -427,7 +428,7 @@ const Menu& curvilinearMenu() {
                      {"OVER", defaultOverspec},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) cureset();
+                          if (isTrue(lfmatchyes(kSiteCurvilinearReset))) cureset();
                           return MenuStep::Stay;
                       }},
                      {"SBFA", superblockFar},

@@ -9,6 +9,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/pens.h"
@@ -81,7 +82,7 @@ MenuStep layoutCommand() {
     DRAWIN();
     dwlinecolor(1);
     forEachInRange(stdrawstring);
-    lureadline();
+    lureadline(kSiteStringCheckLayoutGoAhead);
     dwresetpens();
     return MenuStep::Stay;
 }

@@ -10,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
@@ -37,9 +38,9 @@ void readRecordLine(std::string_view prompt, std::string_view due = {}) {
     do {
         luwrite(kMessages, {prompt});
         if (due.empty()) {
-            lureadcommand();
+            lureadcommand(kSiteStringRecords);
         } else {
-            lureaddue(due);
+            lureaddue(kSiteStringPoints, due);
         }
         matchsplit();
     } while (!matchhasword(1) || dataLineAside(kStringHelpFile));
@@ -53,7 +54,8 @@ constexpr std::int32_t kReturnRecord = 3;
 // its RETURN leave it; typed, nothing is read. Nothing is passed when the line the string was
 // refused at is its RETURN.
 void passRestOfString() {
-    if (!closingLine(kRecords, kReturnRecord)) passOwedLinesTo(kRecords, kReturnRecord);
+    if (!closingLine(kRecords, kReturnRecord))
+        passOwedLinesTo(kSiteStringRefusedLines, kRecords, kReturnRecord);
 }
 
 Logical lfstreadpoint(Complex& z) {
@@ -242,7 +244,7 @@ MenuStep drawing() {
 }
 
 MenuStep resetStrings() {
-    if (isTrue(lfmatchyes())) {
+    if (isTrue(lfmatchyes(kSiteStringReset))) {
         streset();
         cureset();
         stgettol();

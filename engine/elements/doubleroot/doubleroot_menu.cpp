@@ -8,6 +8,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/warnings.h"
 #include "engine/elements/common/element_menu.h"
@@ -137,7 +138,7 @@ MenuStep drElementCommand(int kind) {
     return dataLineLoop(
         [kind] {
             kindHeader(kind);
-            lureadcommand();
+            lureadcommand(kSiteDoubleRootLines);
             matchsplit();
         },
         [kind] {
@@ -188,7 +189,7 @@ const Menu& doubleRootMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) drreset();
+                          if (isTrue(lfmatchyes(kSiteDoubleRootReset))) drreset();
                           return MenuStep::Stay;
                       }},
                      {"COMM", commentCommand},

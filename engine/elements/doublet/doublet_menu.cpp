@@ -10,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doublet/doublet_exchange.h"
@@ -80,12 +81,12 @@ void doubletMainHeader() {
 void nextDoubletLine(std::string_view prompt, std::string_view due) {
     luwrite(kMessages, {headerLine(), prompt});
     if (due.empty()) {
-        lureadcommand();
+        lureadcommand(kSiteDoubletLines);
         matchsplit();
         return;
     }
     do {
-        lureaddue(due);
+        lureaddue(kSiteDoubletSecondEnd, due);
         matchsplit();
     } while (dataLineAside(kDoubletHelpFile));
 }
@@ -201,21 +202,27 @@ MenuStep toleranceCommand() {
     return MenuStep::Stay;
 }
 
+// A doublet refused at its first line owns its second all the same: in a command file it is
+// passed over.
+void passSecondEnd() {
+    lupassowed(kSiteDoubletRefusedSecondEnd);
+}
+
 // One doublet: the first end point from the current line, the second from the next. A doublet
-// refused at its first line owns its second all the same (lupassowed).
+// refused at its first line owns its second all the same (passSecondEnd).
 void dbinput() {
     if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
     if (QvDb.count >= QvDbRecord::kMaxSlots) {
         luwrite(kErrors, {"+++max.number of elements, " +
                           format::integer(QvDbRecord::kMaxSlots, 6) + " exceeded+++"});
-        lupassowed();
+        passSecondEnd();
         return;
     }
     const auto refuse = [] { elementrefuseline(kDbLineMessage); };
     const Complex z1 = matchdpoint(1);
     if (matchflagged()) {
         refuse();
-        lupassowed();
+        passSecondEnd();
         return;
     }
     nextDoubletLine("(x2,y2)", "THE SECOND END OF A DOUBLET");
@@ -282,7 +289,7 @@ const Menu& doubletMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) dbreset();
+                          if (isTrue(lfmatchyes(kSiteDoubletReset))) dbreset();
                           return MenuStep::Stay;
                       }}},
     });

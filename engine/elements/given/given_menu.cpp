@@ -7,6 +7,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/given/given_record.h"
@@ -106,7 +107,7 @@ MenuStep ponds() {
             luwrite(kMessages,
                     {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
                      "(XC,YC,RAD,EXTRACTION RATE)"});
-            lureadcommand();
+            lureadcommand(kSitePondLines);
             matchsplit();
         },
         []() -> LoopEnd {
@@ -134,7 +135,7 @@ const Menu& givenMenu() {
                      {"RETU", leaveMenu},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) gvreset();
+                          if (isTrue(lfmatchyes(kSiteGivenReset))) gvreset();
                           return MenuStep::Stay;
                       }}},
     });

@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/linesink/linesink_exchange.h"
@@ -51,7 +52,7 @@ void modeHeader(LineSinkKind kind) {
 
 // The next line at an input mode's prompt: an element, or a command handed back to the menu.
 void nextLine() {
-    lureadcommand();
+    lureadcommand(kSiteLineSinkLines);
     matchsplit();
 }
 
@@ -61,7 +62,7 @@ constexpr std::string_view kHelpFile = "QvLsIn.hlp";
 // FCHANGE's line.
 void nextOwedLine(std::string_view due) {
     do {
-        lureaddue(due);
+        lureaddue(kSiteLineSinkFurtherLines, due);
         matchsplit();
     } while (dataLineAside(kHelpFile));
 }
@@ -171,17 +172,23 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed, in
     return false;
 }
 
+// The count further lines of the several-line form that a line sink refused before it read
+// them owns all the same: in a command file they are passed over.
+void passRefusedLines(std::int32_t count) {
+    lupassowed(kSiteLineSinkRefusedLines, count);
+}
+
 // Reads one line sink of the kind from the current line (and the lines after it in the
 // several-line form) and stores it in the layer.
 void lsreadelement(int layer, LineSinkKind kind) {
     if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
     // The lines of the several-line form that the element has not read when it is refused are
-    // its own all the same (lupassowed).
+    // its own all the same (passRefusedLines).
     const bool several = severalLineForm();
     if (QvLs.nls >= QvLsRecord::kMaxSlots) {
         luwrite(kErrors, {"+++MAXIMUM NUMBER OF LINE-SINKS, " +
                           format::integer(QvLsRecord::kMaxSlots, 4) + " EXCEEDED+++"});
-        if (several) lupassowed(severalLineCount(kind) - 1);
+        if (several) passRefusedLines(severalLineCount(kind) - 1);
         return;
     }
     LineSinkInput in;
@@ -207,7 +214,7 @@ void lsreadelement(int layer, LineSinkKind kind) {
             matchflagged() ? std::nullopt : singleprecisionmerge(typed);
         elementrefuseline(kParameterMessage);
         if (merged) elementsingleprecisionline(*merged);
-        if (several) lupassowed(severalLineCount(kind) - lines);
+        if (several) passRefusedLines(severalLineCount(kind) - lines);
         return;
     }
     LabelText label;
@@ -232,7 +239,7 @@ MenuStep inputMode(LineSinkKind kind) {
 // own and is passed over, unless it is a command (one that begins with a letter), which FCHANGE
 // hands back to the menu when it runs.
 MenuStep passChangedLine() {
-    lupassowed(1, OwedLines::kUpToACommand);
+    lupassowed(kSiteLineSinkRefusedChange, 1, OwedLines::kUpToACommand);
     return MenuStep::Stay;
 }
 
@@ -292,7 +299,7 @@ const Menu& lineSinkMenu() {
                      {"RETU", leaveMenu},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) lsreset();
+                          if (isTrue(lfmatchyes(kSiteLineSinkReset))) lsreset();
                           return MenuStep::Stay;
                       }},
                      {"LAYE",

@@ -10,6 +10,7 @@
 #include "engine/command/main_context.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/common/element_menu.h"
@@ -288,7 +289,8 @@ bool qvReadStorageSeries(std::int32_t entry, QvLine& line) {
         luwrite(kMessages,
                 {"TIME STEP NR " + format::integer(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
         do {
-            lureaddue("TIME STEP " + std::to_string(s) + " OF A STORAGE ELEMENT");
+            lureaddue(kSiteStorageSeries,
+                      "TIME STEP " + std::to_string(s) + " OF A STORAGE ELEMENT");
             matchsplit();
         } while (dataLineAside(kQvHelpFile));
         ++line.seriesLines;
@@ -710,7 +712,7 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         QvQv.qvinputstate = currentBefore;
         // A storage point refused owns the lines of its time series all the same.
         if (cx.kind == VarelKind::kStorage) {
-            lupassowed(tmgetnsteps() + 1 - line.seriesLines);
+            lupassowed(kSiteStorageRefusedSeries, tmgetnsteps() + 1 - line.seriesLines);
         }
     }
     stored = step == QvStep::kStored;
@@ -763,7 +765,7 @@ MenuStep qvElementCommand(VarelKind kind) {
     for (;;) {
         cx.separating = qvSeparating();
         qvPointPrompt(kind, cx.mode);
-        lureadcommand();
+        lureadcommand(kSiteVarelLines);
         matchsplit();
         const char first = matchchar(1);
         if (isTrue(lfmatchletter(first))) {
@@ -993,7 +995,7 @@ const Menu& qvMenu(MainContext& context) {
              {"RETU", [] { return qvReturn(*current); }},
              {"RESE",
               [] {
-                  if (isTrue(lfmatchyes())) {
+                  if (isTrue(lfmatchyes(kSiteVarelReset))) {
                       qvreset();
                       qvSetUpDue = true;
                   }

@@ -7,6 +7,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/well/well_exchange.h"
@@ -109,7 +110,7 @@ void wlelementinput(EntryKind kind) {
     } else if (transient) {
         luwrite(kMessages, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
         do {
-            lureaddue("THE DISCHARGE LINE OF A TRANSIENT WELL");
+            lureaddue(kSiteTransientWellDischarge, "THE DISCHARGE LINE OF A TRANSIENT WELL");
             matchsplit();
         } while (dataLineAside(kWellHelpFile));
         in.value = matchreal(1);
@@ -162,7 +163,7 @@ MenuStep elementMode(EntryKind kind) {
     return dataLineLoop(
         [kind, &previous] {
             subHeader(kind);
-            lureadcommand();
+            lureadcommand(kSiteWellLines);
             previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
             matchsplit();
         },
@@ -250,7 +251,7 @@ const Menu& wellMenu() {
                      {"SBFA", wellSuperblockFactor},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) wlreset();
+                          if (isTrue(lfmatchyes(kSiteWellReset))) wlreset();
                           return MenuStep::Stay;
                       }},
                      {"MULT", multiAquifer},

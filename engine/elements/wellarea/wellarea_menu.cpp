@@ -7,6 +7,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/reader_sites.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -200,7 +201,7 @@ MenuStep waWellsCommand() {
     for (;;) {
         luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
                             "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
-        lureadcommand();
+        lureadcommand(kSiteSystemWellLines);
         matchsplit();
         PUSHGUIWARELS();
         wasetsync(toLogical(entered));
@@ -242,7 +243,7 @@ const Menu& wellAreaMenu() {
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) wareset();
+                          if (isTrue(lfmatchyes(kSiteWellAreaReset))) wareset();
                           state.lwachanged = false;
                           return MenuStep::Stay;
                       }},
