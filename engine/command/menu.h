@@ -147,8 +147,8 @@ LoopEnd runLoopPart(Part& part) {
 // command: each round `read` writes the prompt, reads a line and splits it; a line whose first
 // word did not read ends the loop in the menu (Stay); a command goes to `command`, which ends the
 // loop with the step it returns, and any other line to `data`. A part that returns nothing, or no
-// step, lets the loop read the next line. The reading stays the menu's own code, so that each
-// call of a reader stays in the function engine/command/reader_sites.md lists it under.
+// step, lets the loop read the next line. The reading stays the menu's own code, which names the
+// reader's site (engine/command/reader_sites.h) where the menu's prompt is written.
 template <class Read, class Data, class Command>
 MenuStep dataLineLoop(Read read, Data data, Command command) {
     for (;;) {
