@@ -14,6 +14,7 @@
 
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -22,7 +23,6 @@ namespace aem {
 
 namespace {
 
-constexpr int kPolygonVarelChangeKind = 4;
 constexpr int kPolygonMResVarelKind = 17;
 const char* const kPolygonKeyDialogTitle = "Polygon Key";
 const char* const kPolygonErrorPopupTitle = "Polygon Error";
@@ -169,7 +169,7 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
         refusal = "Polygon does not have 4 sides.";
     } else if (m_numAreaElements == 1) {
         const PolyElement_c* e = m_areaElements[0];
-        if (e->GetChangeKind() != kPolygonVarelChangeKind) {
+        if (e->GetChangeKind() != kind::kVarel) {
             refusal = "Polygon contains an element other than a VAREL point.";
         } else if (e->UsesAquitardData()) {
             refusal = "VAREL point in polygon uses ATARD data.";
