@@ -373,11 +373,16 @@ inline constexpr auto kReaderSites = std::to_array<const ReaderSite*>({
     &kSiteTraceSettingsStay,
 });
 
-// No site is listed twice.
+// No site is listed twice, and no two sites of a file read the same: each is told apart by what
+// it reads. (Compared by their texts, not their addresses: the addresses of two objects are not
+// compared in a constant expression when the build checks addresses.)
 consteval bool eachSiteOnce() {
     for (std::size_t i = 0; i < kReaderSites.size(); ++i) {
         for (std::size_t j = i + 1; j < kReaderSites.size(); ++j) {
-            if (kReaderSites[i] == kReaderSites[j]) return false;
+            if (kReaderSites[i]->file == kReaderSites[j]->file &&
+                kReaderSites[i]->reads == kReaderSites[j]->reads) {
+                return false;
+            }
         }
     }
     return true;
