@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -79,6 +80,10 @@ class InputCopy {
         if (descriptor < 0) return fail();
         ::close(descriptor);
         path_ = name;
+        // Block reads leave the stream without an orientation, and the C runtime releases at the
+        // end only the buffers of streams that have one: oriented as the line reads orient it,
+        // its buffer goes at the end as theirs does.
+        std::fwide(stdin, -1);
         std::ofstream out(path_, std::ios::binary);
         std::vector<char> buffer(1 << 16);
         std::uintmax_t size = 0;
