@@ -392,6 +392,16 @@ class ViewTest : public ::testing::Test {
             gui().view->Renderer().drawFrame();
         }
     }
+    // Every pending message dismissed by a click on its "OK", as a user answers each in turn.
+    static void dismissMessages() {
+        eventFrames(3);
+        for (int i = 0; i < 5 && !gui().view->PendingMessageNames().empty(); ++i) {
+            const std::string name = gui().view->PendingMessageNames().front();
+            ASSERT_TRUE(clickItem(name.c_str(), "OK")) << name;
+            eventFrames(3);
+        }
+        EXPECT_TRUE(gui().view->PendingMessageNames().empty());
+    }
     // One mouse event through SDL's queue and the frames after it.
     static void mouseFrames(Uint32 type, ImVec2 at, int n = 1, Uint8 button = SDL_BUTTON_LEFT,
                             bool leftHeld = false) {

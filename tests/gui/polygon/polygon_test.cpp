@@ -143,6 +143,19 @@ class PolygonTest : public ToolCanvasTest {
         ViewTest::clickAt(
             ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f));
     }
+    // The model file opened by a new view, as in a new run on the same engine, whose polygons are
+    // cleared before the file is read.
+    void reopenInANewRun(const std::string& file) {
+        delete gui().view;
+        gui().view = nullptr;
+        ENGNbnclear();
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        start(settings);
+        frames(2);
+        gui().view->OpenModelFile(file);
+        frames(3);
+    }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
@@ -634,16 +647,7 @@ TEST_F(PolygonTest, ThePolygonBlockRoundTrips) {
     EXPECT_EQ(first.find("AREL"), std::string::npos);
     EXPECT_TRUE(consoleHas("Wrote 1 polygons to the file"));
 
-    delete gui().view;
-    gui().view = nullptr;
-    // A new run on the same engine, whose polygons are cleared before the script is read.
-    ENGNbnclear();
-    Settings settings = testSettings();
-    settings.autoToggleResultsMode = false;
-    start(settings);
-    frames(2);
-    gui().view->OpenModelFile("first.dat");
-    frames(3);
+    reopenInANewRun("first.dat");
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     EXPECT_THAT(polygonNodes(*gui().arrays->Polygons().GetPolygon(0)),
                 ElementsAre(nodes[0], nodes[1], nodes[2]));
@@ -672,15 +676,7 @@ TEST_F(PolygonTest, APolygonDrawnClockwiseIsSavedAsItReadsBack) {
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::string first = fileText("first.dat");
 
-    delete gui().view;
-    gui().view = nullptr;
-    ENGNbnclear();
-    Settings settings = testSettings();
-    settings.autoToggleResultsMode = false;
-    start(settings);
-    frames(2);
-    gui().view->OpenModelFile("first.dat");
-    frames(3);
+    reopenInANewRun("first.dat");
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(fileText("second.dat"), first);

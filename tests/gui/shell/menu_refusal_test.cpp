@@ -38,16 +38,6 @@ class HeldMenuTest : public ViewTest {
         gui().view->Console()->EnterLine(line);
         frames(3);
     }
-    // Every pending message dismissed by a click on its "OK".
-    static void dismissMessages() {
-        eventFrames(3);
-        for (int i = 0; i < 5 && !gui().view->PendingMessageNames().empty(); ++i) {
-            const std::string name = gui().view->PendingMessageNames().front();
-            ASSERT_TRUE(clickItem(name.c_str(), "OK")) << name;
-            eventFrames(3);
-        }
-        EXPECT_TRUE(gui().view->PendingMessageNames().empty());
-    }
     // The base of the layer at (0, 0) as CHECK reports it.
     std::string checkedBase(int layer) {
         for (const std::string& line :

@@ -181,16 +181,6 @@ class RefusedDragTest : public ToolCanvasTest, public ::testing::WithParamInterf
         gui().view->Console()->LoadFileIntoZYFON("typed.dat");
         frames(2);
     }
-    // Every pending message dismissed by a click on its "OK".
-    static void dismissMessages() {
-        eventFrames(3);
-        for (int i = 0; i < 5 && !gui().view->PendingMessageNames().empty(); ++i) {
-            const std::string name = gui().view->PendingMessageNames().front();
-            ASSERT_TRUE(clickItem(name.c_str(), "OK")) << name;
-            eventFrames(3);
-        }
-        ASSERT_TRUE(gui().view->PendingMessageNames().empty());
-    }
     ImVec2 at(Z z) const {
         const auto [x, y] = pixelOf(z);
         return ImVec2(float(x), float(y));
