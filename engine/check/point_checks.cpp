@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/check/check_fields.h"
 #include "engine/check/check_state.h"
@@ -147,14 +148,17 @@ MenuStep ckndischarge() {
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,
                                     QvCk.eps, change, QvCk.nmax);
     if (std::isnan(flux)) return MenuStep::Stay;
-    if (!mnndischargelimited(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd)) {
-        luwrite(kOutput, {kNoDischargeLimitNote});
+    const std::vector<std::string> notes =
+        mnndischargenotes(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset);
+    std::string line = "FLUX= " + fieldE(flux);
+    if (notes.empty()) {
+        // The label promises per cent; the integration hands over a plain fraction.
+        line += " RELATIVE ERROR (IN %) = " + fieldE(100.0f * change);
+    } else {
+        luwrite(kOutput, notes);
     }
-    // The label promises per cent; the integration hands over a plain fraction.
-    const float percent = 100.0f * change;
     luwrite(kOutput,
-            {"FLUX= " + fieldE(flux) + " RELATIVE ERROR (IN %) = " + fieldE(percent),
-             "LINE FROM " + fieldXY(QvCk.segmentStart) + " TO " + fieldXY(QvCk.segmentEnd)});
+            {line, "LINE FROM " + fieldXY(QvCk.segmentStart) + " TO " + fieldXY(QvCk.segmentEnd)});
     return MenuStep::Stay;
 }
 

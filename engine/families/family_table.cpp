@@ -72,6 +72,7 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.model.zeroStrengths.present(), listed(kZeroStrengths, id)) &&
            ok(e.model.precisionSites.present(), listed(kPrecisionSites, id)) &&
            ok(e.model.solveAdvice.present(), listed(kSolveAdvice, id)) &&
+           ok(e.model.wellBores.present(), listed(kWellBores, id)) &&
            ok(e.trace.count.present(), listed(kTraceElements, id)) &&
            ok(e.trace.points.present(), listed(kTraceElements, id)) &&
            ok(e.trace.lines.present(), listed(kTraceElements, id)) &&

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -19,6 +20,7 @@
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
 #include "engine/model/zone_points.h"
+#include "engine/numerics/polygon_shape.h"
 #include "engine/numerics/single_precision.h"
 
 namespace zyfon {
@@ -147,6 +149,22 @@ FlowSample endFlow(int layer, Complex z, Complex d, Complex u) {
     const Complex p = a.from + a.reach * u;
     const std::optional<Complex> limit = mnzonedischarge(layer, p);
     return flowSample(limit ? *limit : mndischarge(layer, p), d);
+}
+
+// Whether the disk of `radius` about c reaches the band between the segment a -> a + d and the
+// segment moved by `shift` (a multiple of i d), on which mnndischarge's interior samples lie.
+bool reachesBand(Complex c, double radius, Complex a, Complex d, Complex shift) {
+    const Complex w = (c - a) / d;
+    const double across = (shift / d).imag();
+    if (w.real() >= 0.0 && w.real() <= 1.0 && w.imag() >= std::min(0.0, across) &&
+        w.imag() <= std::max(0.0, across)) {
+        return true;
+    }
+    const std::array<Complex, 4> corners{a, a + d, a + d + shift, a + shift};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        if (segmentdistance(c, corners[k], corners[(k + 1) % corners.size()]) < radius) return true;
+    }
+    return false;
 }
 
 // The trapezoid sums of mnndischarge: of the normal discharge, of its absolute value and of the
@@ -489,8 +507,25 @@ int mnndischargepasses(int asked, std::string_view name) {
     return kept;
 }
 
-bool mnndischargelimited(int layer, ComplexF z1, ComplexF z2) {
-    return mnzonedischargesp(layer, z1).has_value() && mnzonedischargesp(layer, z2).has_value();
+std::vector<std::string> mnndischargenotes(int layer, ComplexF z1, ComplexF z2, float offset) {
+    std::vector<std::string> notes;
+    if (!mnzonedischargesp(layer, z1).has_value() || !mnzonedischargesp(layer, z2).has_value()) {
+        notes.emplace_back(kNoDischargeLimitNote);
+    }
+    const Complex a(z1);
+    const Complex d = Complex(z2) - a;
+    if (d == Complex(0.0, 0.0)) return notes;
+    const Complex shift = static_cast<double>(offset) * Complex(0.0, 1.0) * d;
+    forEachFamily(orders::kWellBores, [&](const FamilyEntry& f) {
+        if (!f.model.wellBores.present()) return;
+        f.model.wellBores(layer, [&](const WellBore& well) {
+            if (!reachesBand(well.centre, well.radius, a, d, shift)) return;
+            notes.push_back("+++THE LINE PASSES WITHIN THE RADIUS OF " +
+                            elementsite(well.family, well.number, well.label) + ",");
+            notes.emplace_back("   WHERE THE FLUX IS NOT DEFINED+++");
+        });
+    });
+    return notes;
 }
 
 std::int32_t mnevalcount() {

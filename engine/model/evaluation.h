@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/types.h"
 
@@ -124,10 +126,20 @@ int mnndischargepasses(int asked, std::string_view name);
 // are NaN.
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
-// Whether that flow has a value: not when an end of the segment lies on a node of an aquifer zone
-// where the discharge has no single limit (mnzonedischarge empty). The discharge there grows
-// without bound towards the node, and the flow from the node is that of wherever the sum starts.
-bool mnndischargelimited(int layer, ComplexF z1, ComplexF z2);
+// The notes on why the flow across the segment z1 -> z2, as mnndischarge samples it with `offset`,
+// has no value, one per place; none when it has one. The reports write them before the flow and
+// then give no relative error, as there is no value for it to measure against:
+//   - an end of the segment on a node of an aquifer zone where the discharge has no single limit
+//     (mnzonedischarge empty): kNoDischargeLimitNote. The discharge grows without bound towards
+//     the node, and the flow from the node is that of wherever the sum starts;
+//   - a well of the layer (orders::kWellBores) whose radius reaches the band between the segment
+//     and the path its interior samples lie on (the segment moved by offset x its length to the
+//     left): "+++THE LINE PASSES WITHIN THE RADIUS OF" + elementsite + "," then
+//     "   WHERE THE FLUX IS NOT DEFINED+++". Within the radius the flow counts a share of the
+//     well's water that depends on where exactly the line passes; a well between the segment and
+//     its samples is passed on its other side, and its water is counted with the wrong sign.
+// A segment without length has a flow (none) wherever it lies.
+std::vector<std::string> mnndischargenotes(int layer, ComplexF z1, ComplexF z2, float offset);
 
 // Number of mnpotential calls so far.
 std::int32_t mnevalcount();

@@ -173,6 +173,22 @@ using PrecisionSiteVisitor = std::function<void(const PrecisionSite&)>;
 // Hands every element of the family to the visitor.
 using PrecisionSitesFn = void (*)(const PrecisionSiteVisitor& visit);
 
+// A well as a line across the flow meets it: the element takes its water out at its centre, its
+// discharge grows like 1/r towards it and is cut off at the radius (none within it, or the water
+// spread over the bore). A line that passes within the radius cuts the bore, and what the flow
+// across it counts of the well's water is decided by that cut-off and by where exactly the line
+// passes, not by the aquifer.
+struct WellBore {
+    std::string_view family;  // the family's word in reports, as elementsite takes it
+    int number;               // the element's number
+    std::string_view label;   // its label, blank when none
+    Complex centre;
+    double radius;
+};
+using WellBoreVisitor = std::function<void(const WellBore&)>;
+// Hands every well of the family that acts in the layer to the visitor.
+using WellBoresFn = void (*)(int layer, const WellBoreVisitor& visit);
+
 // Quantities of a separating boundary at a point (resistivity, leaky resistivity, fixed head):
 // the double form, and the single form that takes a float passed through.
 using BoundaryValueFn = double (*)(int layer, int boundary, Complex z);
@@ -226,6 +242,9 @@ struct ModelHooks {
     Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
     Hook<PrecisionSitesFn> precisionSites;  // the elements kept in single precision
     Hook<ActionFn> solveAdvice;             // advice on the model before a solve (ERROR stream)
+    // The wells whose bores a line across the flow must not cut; only the families that have such
+    // wells name it.
+    Hook<WellBoresFn> wellBores = kNoHook;
 };
 
 // The solver's passes.
@@ -393,6 +412,13 @@ inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F
                                             F::kDoubleRoot};
 // The families with advice of their own on the model before a solve.
 inline constexpr std::array kSolveAdvice{F::kDoubleRoot};
+// The families whose wells have bores that the flow across a line must not cut (the notes of
+// mnndischargenotes). The Bessel-well elements and the well areas' Bessel wells are not among
+// them: they carry the correction to an ordinary well at their point, whose discharge is bounded
+// there (K0 with the logarithm that cancels its singularity where the well lies inside its
+// polygon; where it lies outside, K0 acts only inside, away from the well). The ordinary well,
+// the WELL module's, has the bore.
+inline constexpr std::array kWellBores{F::kWell};
 
 // Elements handed to the tracer, gathered in this order: the line list holds the line sinks, then
 // the double-root elements, then the sides of the aquifer's polygon entries, and the passage tests

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -214,14 +215,17 @@ void surfaceReport() {
                                : "UNCONFINED: X,Y, PHREATIC SURFACE" + values + trfieldE146(h)});
 }
 
+// The interior points of a discharge segment are moved this fraction of its length to its left.
+constexpr float kDischargeOffset = 1.0e-5f;
+
 // One segment of the discharge line, from ndisstart to ndisend, with its report.
 void dischargeSegment() {
     TrSession& t = trSession;
     dwlinecolor(2);
     dwlinetype(2);
     float accuracy = 0.0f;
-    const float q = mnndischarge(activeLayer(), t.ndisstart, t.ndisend, 1.0e-5f, t.ndisaccuracy,
-                                 accuracy, t.ndismaxpoints);
+    const float q = mnndischarge(activeLayer(), t.ndisstart, t.ndisend, kDischargeOffset,
+                                 t.ndisaccuracy, accuracy, t.ndismaxpoints);
     // A segment with no flow (its message given) adds nothing and leaves the line where it was.
     if (std::isnan(q)) return;
     t.ndistotal += q;
@@ -229,14 +233,16 @@ void dischargeSegment() {
     BEGINGUITRACES(3);
     trline(4, t.ndisstart, t.ndisend);
     ENDGUITRACES();
-    if (!mnndischargelimited(activeLayer(), t.ndisstart, t.ndisend)) {
-        luwrite(kOutput, {kNoDischargeLimitNote});
-    }
+    const std::vector<std::string> notes =
+        mnndischargenotes(activeLayer(), t.ndisstart, t.ndisend, kDischargeOffset);
+    if (!notes.empty()) luwrite(kOutput, notes);
+    // Where the flow has no value, there is no accuracy to give.
+    const std::string accuracyText = notes.empty() ? " ACCURACY= " + format::e13(accuracy) : "";
     luwrite(kOutput, {"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + format::e13(t.ndisstart.real()) +
                           format::e13(t.ndisstart.imag()),
                       "AND                        (X2,Y2)= " + format::e13(t.ndisend.real()) +
                           format::e13(t.ndisend.imag()),
-                      "DISCHARGE= " + format::e13(q) + " ACCURACY= " + format::e13(accuracy),
+                      "DISCHARGE= " + format::e13(q) + accuracyText,
                       "CUMULATIVE DISCHARGE = " + format::e13(t.ndistotal)});
     t.ndisstart = t.ndisend;
 }

@@ -36,6 +36,15 @@ using ::testing::Not;
 const std::string kNoLimit =
     "+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++";
 
+// How often `what` stands in `text`.
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 // Where the values of the zone are taken as its limits: a hundredth of a millimetre into it.
 constexpr double kInto = 1e-5;
 
@@ -437,7 +446,8 @@ TEST_F(ZoneBoundary, HeadsAreTheSameAcrossTheToleranceRange) {
 // grows like 1/r towards the corner, across a segment leaving it (15 at 1.4 cm, 96 at 1.4 mm from
 // the square's lower left corner), so the flow across a segment from or to the corner grows
 // without bound as the sum's first point nears it. DISC writes the note in its place; NDIS of
-// CHECK and of TRACE's cursor menu write it before their result. A segment from beside the
+// CHECK and of TRACE's cursor menu write it before their result, which then gives no relative
+// error or accuracy. A segment from beside the
 // corner, or at a corner of a zone without doublets, writes none.
 TEST_F(ZoneBoundary, FlowFromACornerWithoutADischargeLimitCarriesTheNote) {
     for (const bool doublets : {true, false}) {
@@ -466,12 +476,17 @@ TEST_F(ZoneBoundary, FlowFromACornerWithoutADischargeLimitCarriesTheNote) {
                 run({"check", "ndis " + corner + " " + away, "ndis " + away + " " + corner,
                      "ndis " + beside + " " + away, "return"});
             EXPECT_EQ(notesBefore(check, "FLUX= "), doublets ? 2 : 0) << where;
+            // A flow without a value has no relative error either.
+            EXPECT_EQ(occurrences(check.text, "RELATIVE ERROR"), doublets ? 1 : 3) << where;
             EXPECT_THAT(check.text, Not(HasSubstr("NaN"))) << where;
             // The cursor's segments run on from the end of the one before.
             const auto cursor =
                 run({"trace", "cursor off", "start", beside + " ndis", away + " ndis",
                      corner + " ndis", away + " ndis", "endd", "ret"});
             EXPECT_EQ(notesBefore(cursor, "DISCHARGE COMPUTED BETWEEN"), doublets ? 2 : 0) << where;
+            // Four reports (the last ENDD's, of a segment without length), two without accuracy.
+            EXPECT_EQ(occurrences(cursor.text, "DISCHARGE= "), 4) << where;
+            EXPECT_EQ(occurrences(cursor.text, " ACCURACY= "), doublets ? 2 : 4) << where;
             freshDoubletModule();
             run({"rese", "yes"});
         }

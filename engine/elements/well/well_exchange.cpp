@@ -264,4 +264,15 @@ void wlprecisionsites(const PrecisionSiteVisitor& visit) {
     }
 }
 
+void wlbores(int layer, const WellBoreVisitor& visit) {
+    const QvWlRecord& s = QvWl;
+    for (int slot = 1; slot <= s.nwl; ++slot) {
+        if (s.wllayer[slot] != layer) continue;
+        // A multi-aquifer well keeps its label on its first part.
+        const int labelled = s.iwfirst[slot] > 0 ? s.iwfirst[slot] : slot;
+        visit({"WELL", slot, s.wllabel[labelled].view(), Complex(s.zw[slot]),
+               static_cast<double>(s.rw[slot])});
+    }
+}
+
 }  // namespace zyfon

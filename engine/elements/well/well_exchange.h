@@ -60,6 +60,9 @@ void wllayout(int layer, int unit);
 
 // Each well with its largest coordinate and its radius, for the advice on single precision.
 void wlprecisionsites(const PrecisionSiteVisitor& visit);
+// Each well acting in the layer (every kind; a multi-aquifer well by its part there, with the
+// well's label) with its centre and radius, for the flow across a line.
+void wlbores(int layer, const WellBoreVisitor& visit);
 
 // The wells appended to the tracer's point list (trace_elements.h): for each layer in use and
 // the kinds given, head, transient and multi-aquifer, each well of that layer and kind in list

@@ -488,12 +488,12 @@ void waexactsideadvice(Complex centre, int bfirst, int nb,
              (name.empty() ? "" : " " + name) + " IS" + format::e13(close->side.distance) + " FROM",
          "   " + waSideName(close->side.side, close->polygon) + ";",
          "   APPROXIMATE MODE TAKES IT FROM" + format::e13(close->side.needed) +
-             ": 2/ORDER OF THE SIDE'S PART",
-         "   WITHIN R0 LAMBDA =" + format::e13(radius) +
-             ". THERE THE WELL AREA IS NO WELL BY THE EDGE",
-         "   OF A LEAKY AREA: UP TO A QUARTER OF ITS WATER CROSSES THE SIDE, AND ITS",
-         "   HEADS ARE OFF BY A GOOD PART OF THE DRAWDOWN AND MOVE WITH THE DISTANCE OF",
-         "   THE REFERENCE POINT+++"});
+             ", 2/ORDER OF THE SIDE'S PART",
+         "   WITHIN R0 LAMBDA: ORDER" + format::integer(QvWa.waorder, 4) + ", PART" +
+             format::e13(close->side.cut) + ", R0 LAMBDA" + format::e13(radius) + ".",
+         "   THERE THE WELL AREA IS NO WELL BY THE EDGE OF A LEAKY AREA: UP TO",
+         "   A QUARTER OF ITS WATER CROSSES THE SIDE, AND ITS HEADS ARE OFF BY A GOOD",
+         "   PART OF THE DRAWDOWN AND MOVE WITH THE DISTANCE OF THE REFERENCE POINT+++"});
 }
 
 bool wawellwithinbounds(Complex centre, double discharge, double radius) {

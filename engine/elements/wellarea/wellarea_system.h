@@ -98,9 +98,10 @@ bool waexactsidesclear(Complex centre, int bfirst, int nb);
 // up to a quarter of the well's water crosses the side, about half comes from the far field, and
 // the heads by the well are off by a good part of the drawdown and move with the reference
 // point's distance. Such a well is taken with advice (Warning::kWellNearSide) that names it, the
-// first side it is too near, the distance, the clearance and r0 lambda: the clearance of
-// wasidesclear for the widest circle of influence of the EXACT elements (the Bessel-well
-// record's r0 and the smallest mu of the system).
+// first side it is too near, the distance, the clearance and what it is made of, each number
+// beside its name (the order of the side fits, the side's part within r0 lambda, r0 lambda): the
+// clearance of wasidesclear for the widest circle of influence of the EXACT elements (the
+// Bessel-well record's r0 and the smallest mu of the system).
 void waexactsideadvice(Complex centre, int bfirst, int nb,
                        const std::array<std::int32_t, 4>& label);
 

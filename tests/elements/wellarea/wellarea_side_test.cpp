@@ -165,7 +165,8 @@ std::string e13(double v) {
 }
 
 // EXACT mode takes a well nearer to a side than APPROXIMATE mode does, with advice that names the
-// well, the side, the distance, the distance APPROXIMATE mode needs and r0 lambda; the advice is
+// well, the side, the distance, the distance APPROXIMATE mode needs and what it is made of, each
+// number beside its own name (r0 lambda stood where the side's part was expected); the advice is
 // no error. A well as far as APPROXIMATE mode needs is taken without a word in both modes. The
 // menu and the front end's entry alike.
 TEST_F(WellAreaSide, ExactModeAdvisesWhereApproximateModeRefuses) {
@@ -185,6 +186,8 @@ TEST_F(WellAreaSide, ExactModeAdvisesWhereApproximateModeRefuses) {
                             "resi " + number(kC), "boun 1", "retu", "return"});
         EXPECT_EQ(QvBw.nbw, 1) << r.text;
         EXPECT_EQ(luerrorcount(), errors) << r.text;
+        // The side's part within r0 lambda of the well.
+        const double part = 2.0 * std::sqrt(16.0 * kLambda * kLambda - k.d * k.d);
         const std::string advice =
             "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE OF ITS POLYGON:\n"
             "   THE WELL AT" +
@@ -192,14 +195,14 @@ TEST_F(WellAreaSide, ExactModeAdvisesWhereApproximateModeRefuses) {
             " FROM\n"
             "   SIDE  1 OF POLYGON WA;\n"
             "   APPROXIMATE MODE TAKES IT FROM" +
-            e13(0.2 * 2.0 * std::sqrt(16.0 * kLambda * kLambda - k.d * k.d)) +
-            ": 2/ORDER OF THE SIDE'S PART\n"
-            "   WITHIN R0 LAMBDA =" +
-            e13(4.0 * kLambda) +
-            ". THERE THE WELL AREA IS NO WELL BY THE EDGE\n"
-            "   OF A LEAKY AREA: UP TO A QUARTER OF ITS WATER CROSSES THE SIDE, AND ITS\n"
-            "   HEADS ARE OFF BY A GOOD PART OF THE DRAWDOWN AND MOVE WITH THE DISTANCE OF\n"
-            "   THE REFERENCE POINT+++\n";
+            e13(0.2 * part) +
+            ", 2/ORDER OF THE SIDE'S PART\n"
+            "   WITHIN R0 LAMBDA: ORDER  10, PART" +
+            e13(part) + ", R0 LAMBDA" + e13(4.0 * kLambda) +
+            ".\n"
+            "   THERE THE WELL AREA IS NO WELL BY THE EDGE OF A LEAKY AREA: UP TO\n"
+            "   A QUARTER OF ITS WATER CROSSES THE SIDE, AND ITS HEADS ARE OFF BY A GOOD\n"
+            "   PART OF THE DRAWDOWN AND MOVE WITH THE DISTANCE OF THE REFERENCE POINT+++\n";
         if (k.near) {
             EXPECT_THAT(text(), HasSubstr(advice));
         } else {
