@@ -105,11 +105,15 @@ std::optional<int> ZyfonView::Init(int, char**) {
     if (std::optional<int> exitCode = ReadSettings(kSettingsFile, settings, std::cout, std::cerr)) {
         return exitCode;
     }
-    Init(settings);
+    if (!Init(settings)) {
+        std::cerr << "Zyfon's window cannot start: " << m_renderer.startFailure()
+                  << ". ./run.sh FILE runs command files without a window." << std::endl;
+        return 1;
+    }
     return std::nullopt;
 }
 
-void ZyfonView::Init(const Settings& settings) {
+bool ZyfonView::Init(const Settings& settings) {
     m_options.m_dpiScaling = settings.dpiScaling;
     m_options.m_testing = settings.testing;
     m_recording.m_eventsFile = settings.eventsFile;
@@ -127,6 +131,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowSize({settings.width, settings.height});
     m_renderer.init().withMinimalRendering(true).withSdlWindowFlags(flags).withDpiScaling(
         m_options.m_dpiScaling);
+    if (!m_renderer.startFailure().empty()) return false;
     m_renderer.SetFramePacing(settings.framePacing);
     if (m_options.m_testing) m_settingsMenu.SetSmoothLines(false);
     if (m_options.m_hidden && !m_options.m_testing) m_exit.m_confirmExit = false;
@@ -226,6 +231,7 @@ void ZyfonView::Init(const Settings& settings) {
 
     SetupFonts(settings.displayScale);
     m_start.m_ready = true;
+    return true;
 }
 
 void ZyfonView::SetupFonts(float scale) {

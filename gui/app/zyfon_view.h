@@ -67,10 +67,12 @@ class ZyfonView : public ViewPort,
     ~ZyfonView() override;
 
     // Start-up from "settings.json" in the working directory; the exit code when the settings end
-    // the program before the window opens.
+    // the program before the window opens, or the window cannot start (no display, no OpenGL 3.3:
+    // one line on standard error says what is missing).
     std::optional<int> Init(int argc, char** argv);
-    // Start-up with settings already read (tests).
-    void Init(const Settings& settings);
+    // Start-up with settings already read (tests); false when the window cannot start, and then
+    // the view is not started (the window's start failure says why).
+    bool Init(const Settings& settings);
     void Run() { m_renderer.startEventLoop(); }
     int ExitCode() const { return m_exit.m_exitCode; }
     void SetExitCode(int code) override { m_exit.m_exitCode = code; }

@@ -45,7 +45,15 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
     const int layers = ENGNaqnlayers();
     for (int k = 1; k <= layers; ++k) {
         if (m_referencePoints.GetCount() < k) NewReferencePoint();
-        m_referencePoints[k - 1]->FromZYFON(k);
+        ReferencePoint* point = m_referencePoints[k - 1];
+        // A point the engine refused stays as the user left it until it is mended, unless the
+        // engine has a point of the layer again (typed in the console), which replaces it.
+        if (m_host.IsRefusedByEngine(point)) {
+            int layer = k;
+            if (!ENGNLfRfSet(&layer)) continue;
+            m_host.RemoveFromErrorSet(point);
+        }
+        point->FromZYFON(k);
     }
     while (m_referencePoints.GetCount() > layers) {
         m_referencePoints.RemoveAt(m_referencePoints.GetCount() - 1);

@@ -44,9 +44,15 @@ void ReferencePoint::WriteInput(std::FILE* file) {
     std::fprintf(file, "  return\n");
 }
 
+bool ReferencePoint::IsRefusedByEngine() const {
+    return m_host != nullptr && m_host->IsRefusedByEngine(this);
+}
+
 void ReferencePoint::DrawShape() {
     int layer = m_layer;
-    if (ENGNLfRfSet(&layer)) DrawReferenceMarker(DrawCanvas(), m_position, kReferenceMarkerPixels);
+    if (ENGNLfRfSet(&layer) || IsRefusedByEngine()) {
+        DrawReferenceMarker(DrawCanvas(), m_position, kReferenceMarkerPixels);
+    }
 }
 
 void ReferencePoint::Draw() {
@@ -135,6 +141,7 @@ void ReferencePoint::PressDialogOk() {
 }
 
 bool ReferencePoint::IsReferencePointInitialized() const {
+    if (IsRefusedByEngine()) return m_initialized != 0;
     int layer = m_layer;
     const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
     // Source and line as this check's reports have always named them, wherever it sits now.

@@ -44,7 +44,8 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
 
     // "reference", "  layer", the position and the head, "  return".
     void WriteInput(std::FILE* file) override;
-    // The reference marker, only while the engine holds the layer's point as set.
+    // The reference marker, while the engine holds the layer's point as set, or while the point is
+    // one the engine refused: it stays on the map, in the error colour, until it is mended.
     void DrawShape() override;
     void Draw() override;
     void DrawStatus() override;
@@ -64,7 +65,8 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     void SetInitialized(int initialized);
     // Reads the point of the layer from the engine; the point is then unmodified.
     void FromZYFON(int layer);
-    // The engine's set flag of the point's layer, which must agree with the initialised flag.
+    // The engine's set flag of the point's layer, which must agree with the initialised flag; a
+    // point the engine refused is set on the map while the engine holds none for the layer.
     bool IsReferencePointInitialized() const;
     // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
     // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the
@@ -75,6 +77,7 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     static void RecentreDialog() { s_recentreDialog = true; }
 
   private:
+    bool IsRefusedByEngine() const;
     // What the dialog's coordinate fields edit: the position itself.
     std::complex<double>* DialogPositionField();
 

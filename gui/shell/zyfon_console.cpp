@@ -455,6 +455,18 @@ void ZyfonConsole::showCharacter(char c) {
 }
 
 void ZyfonConsole::waitForUserCommand() {
+    WaitForTypedLine();
+    if (commandPending()) return;
+    // No line came (a press elsewhere or the closed console ended the wait, a line typed meanwhile
+    // waits for a run of its own, or the window cannot wait here): from this read the engine walks
+    // back out to its main menu, and this read takes the return path's first token. An empty line
+    // in its place would be a line nobody typed, which the prompts for element lines (WELL GIVEN,
+    // LINESINK HEAD, VDEN INPUT, ...) refuse as an element with missing parameters.
+    setEntry(zyfon::frontend::Entry::ReturnPath);
+    setCommand(std::string(kReturnPath.substr(0, kReturnPath.find('#'))));
+}
+
+void ZyfonConsole::WaitForTypedLine() {
     // A typed line waits for the end of this run.
     if (!m_readyLines.empty()) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;

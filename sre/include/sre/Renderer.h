@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct RendererCapabilities {
 };
 
 extern RendererCapabilities rendererCapabilities;
+
+// The window cannot be drawn in: what is missing, in words for the user ("OpenGL 3.3 is not
+// available (only OpenGL 2.1 is supported by your system)"). The renderer's constructor throws it
+// with nothing of its own left behind; the window's builder keeps it (SDLRenderer::startFailure).
+class StartFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // The single owner of the OpenGL context: statistics, registries of live kit objects, the
 // global uniform buffer and the UI library's context and back ends.
@@ -60,6 +69,8 @@ class Renderer {
 
   private:
     void initGlobalUniformBuffer();
+    // Gives up the construction: the context, if any, is deleted and no renderer is current.
+    [[noreturn]] void failStart(const std::string& missing);
 
     int maxSceneLights;
     SDL_Window* window;

@@ -64,6 +64,9 @@ class SDLRenderer {
     SDLRenderer& operator=(const SDLRenderer&) = delete;
 
     InitBuilder init();
+    // Why the window built by init() cannot be drawn in, in words for the user ("no display could
+    // be opened (DISPLAY is not set)", "OpenGL 3.3 is not available (...)"); empty when it can.
+    const std::string& startFailure() const { return startFailureText; }
 
     // Handlers the application binds before the loop starts.
     std::function<void(float deltaTimeSec)> updateHandler = [](float) {};
@@ -186,6 +189,7 @@ class SDLRenderer {
 
     bool navKeyboardSuspended = false;
     std::unique_ptr<Renderer> renderer;
+    std::string startFailureText;
     std::string windowTitle;
     float timePerFrame = 1.0f / 60.0f;
     bool running = false;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "sre/ImGuiSdlPlatform.h"
 #include "sre/Log.h"
@@ -22,6 +22,17 @@ __attribute__((visibility("default"))) int AmdPowerXpressRequestHighPerformance 
 }
 
 namespace sre {
+
+namespace {
+
+// What GLEW says of its failure; the error of a context it cannot reach through GLX (one made on
+// no X display) has no text of its own there.
+std::string glewFailure(GLenum error) {
+    if (error == GLEW_ERROR_NO_GLX_DISPLAY) return "GLEW needs an X display with GLX";
+    return std::string("GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(error));
+}
+
+}  // namespace
 
 RendererCapabilities rendererCapabilities;
 Renderer* Renderer::instance = nullptr;
@@ -39,12 +50,10 @@ Renderer::Renderer(SDL_Window* window, bool vsync, int maxSceneLights)
         int major = 0;
         int minor = 0;
         if (probeOpenGLVersion(major, minor)) {
-            std::cout << "OpenGL 3.3 required but only OpenGL " << major << "." << minor
-                      << " supported by your system" << std::endl;
-        } else {
-            std::cout << "OpenGL 3.3 required but OpenGL not supported by your system" << std::endl;
+            failStart("OpenGL 3.3 is not available (only OpenGL " + std::to_string(major) + "." +
+                      std::to_string(minor) + " is supported by your system)");
         }
-        std::exit(1);
+        failStart("OpenGL 3.3 is not available (OpenGL is not supported by your system)");
     }
     rendererCapabilities.glVersionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
 
@@ -62,8 +71,8 @@ Renderer::Renderer(SDL_Window* window, bool vsync, int maxSceneLights)
     glewExperimental = GL_TRUE;
     const GLenum glewError = glewInit();
     if (glewError != GLEW_OK) {
-        SRE_LOG_FATAL("Error initializing OpenGL using GLEW: %s",
-                      reinterpret_cast<const char*>(glewGetErrorString(glewError)));
+        failStart("OpenGL 3.3 is not available (its functions cannot be loaded: " +
+                  glewFailure(glewError) + ")");
     }
     rendererCapabilities.glVendorText = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
 
@@ -110,6 +119,13 @@ Renderer::~Renderer() {
     if (globalUniformBuffer != 0) glDeleteBuffers(1, &globalUniformBuffer);
     SDL_GL_DeleteContext(glContext);
     instance = nullptr;
+}
+
+void Renderer::failStart(const std::string& missing) {
+    if (glContext != nullptr) SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+    if (instance == this) instance = nullptr;
+    throw StartFailure(missing);
 }
 
 void Renderer::initGlobalUniformBuffer() {

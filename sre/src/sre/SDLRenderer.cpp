@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "sre/ImGuiAddOn.h"
 #include "sre/ImGuiSdlPlatform.h"
@@ -46,6 +49,39 @@ bool isArrowKey(SDL_Keycode key) {
 // A window point of an event in pixels of the drawable, as the UI and the handlers get it.
 Sint32 toPixels(Sint32 value, float scale) {
     return static_cast<Sint32>(static_cast<float>(value) * scale);
+}
+
+// A video driver that draws on no display: SDL falls back to one of these when no display can be
+// opened, and OpenGL cannot be loaded through it.
+bool drawsOnNoDisplay(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// SDL's video came up on a display: a driver was started, and it is not one that SDL fell back to
+// without a display (one asked for by SDL_VIDEODRIVER is the user's choice).
+bool displayOpened() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current == nullptr) return false;
+    if (!drawsOnNoDisplay(current)) return true;
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return requested != nullptr && SDL_strcasecmp(requested, current) == 0;
+}
+
+// Why no display could be opened, as the environment tells it (SDL keeps no reason of its own
+// once its video has failed to start).
+std::string noDisplayReason() {
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool x11 =
+        requested == nullptr || *requested == '\0' || SDL_strcasecmp(requested, "x11") == 0;
+    if (!x11) {
+        return std::string("the video driver \"") + requested +
+               "\" that SDL_VIDEODRIVER names cannot be started";
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return "DISPLAY is not set";
+    return std::string("the X display \"") + display +
+           "\" that DISPLAY names refused the connection or does not exist";
 }
 
 }  // namespace
@@ -94,8 +130,14 @@ SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withMinimalRendering(bool en
 void SDLRenderer::InitBuilder::build() {
     SDLRenderer& target = *sdlRenderer;
     if (target.running || target.window != nullptr) return;
+    target.startFailureText.clear();
     if (dpiScaling) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
-    SDL_Init(sdlInitFlag);
+    // A window needs SDL's video, whatever else the flags ask for.
+    SDL_Init(sdlInitFlag | SDL_INIT_VIDEO);
+    if (!displayOpened()) {
+        target.startFailureText = "no display could be opened (" + noDisplayReason() + ")";
+        return;
+    }
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -105,7 +147,19 @@ void SDLRenderer::InitBuilder::build() {
     target.window = SDL_CreateWindow(target.windowTitle.c_str(), target.windowPosition.x,
                                      target.windowPosition.y, target.windowWidth,
                                      target.windowHeight, sdlWindowFlags);
-    target.renderer = std::make_unique<Renderer>(target.window, vsync, maxSceneLights);
+    if (target.window == nullptr) {
+        target.startFailureText =
+            std::string("no window could be opened on the display (") + SDL_GetError() + ")";
+        return;
+    }
+    try {
+        target.renderer = std::make_unique<Renderer>(target.window, vsync, maxSceneLights);
+    } catch (const StartFailure& failure) {
+        target.startFailureText = failure.what();
+        SDL_DestroyWindow(target.window);
+        target.window = nullptr;
+        return;
+    }
     target.SetMinimalRendering(minimalRendering);
     target.windowHidden = (SDL_GetWindowFlags(target.window) & SDL_WINDOW_HIDDEN) != 0;
 }
