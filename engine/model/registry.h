@@ -391,8 +391,9 @@ inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVar
 // The families that keep element positions in single precision, for the advice of a solve.
 inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F::kAreaSink,
                                             F::kDoubleRoot};
-// The families with advice of their own on the model before a solve.
-inline constexpr std::array kSolveAdvice{F::kDoubleRoot};
+// The families with advice of their own on the model before a solve (the solver: on the walls of
+// every family).
+inline constexpr std::array kSolveAdvice{F::kSolver};
 
 // Elements handed to the tracer, gathered in this order: the line list holds the line sinks, then
 // the double-root elements, then the sides of the aquifer's polygon entries, and the passage tests
