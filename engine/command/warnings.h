@@ -28,7 +28,8 @@ enum class Warning {
     kTitleTruncated,      // TITLE, GRID TITLE: the title was cut to 16 characters
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
-    kWallsJoined,         // SOLVE: two double-root walls share an end point
+    kWallsJoined,         // SOLVE: two walls meet, cross or end on one another
+    kWallPassesWater,     // SOLVE: a closed wall left out of its check passes water
     kWellNearSide,        // WARE EXACT: a well nearer to a side than APPROXIMATE mode takes
 };
 
@@ -53,7 +54,10 @@ inline constexpr std::array kWarnings{
                 false},
     WarningText{Warning::kSinglePrecision,
                 "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION", false},
-    WarningText{Warning::kWallsJoined, "+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT", false},
+    WarningText{Warning::kWallsJoined,
+                "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:", false},
+    WarningText{Warning::kWallPassesWater,
+                "+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF", false},
     WarningText{Warning::kWellNearSide, "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE",
                 false},
 };

@@ -1,9 +1,11 @@
-// Registry entry of the solver: its part of the whole-model reset, and the markers of
-// conflicting coinciding control points in the model's drawing.
+// Registry entry of the solver: its part of the whole-model reset, the markers of conflicting
+// coinciding control points in the model's drawing, and its advice on the model's walls before a
+// solve.
 #pragma once
 
 #include "engine/model/registry.h"
 #include "engine/solver/coincide.h"
+#include "engine/solver/enclosure_check.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -20,7 +22,7 @@ inline constexpr FamilyEntry kSolverFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .precisionSites = kNoHook,
-              .solveAdvice = kNoHook},
+              .solveAdvice = soadvisewalls},
     .equations = kNoEquationHooks,
     .files = kNoFileHooks,
     .check = kNoCheckHooks,

@@ -40,6 +40,29 @@ bool enclosureHolds(std::span<const Complex> nodes, Complex z) {
     return inside;
 }
 
+// A point inside the simple polygon: half way from the middle of its first side to the nearest
+// point where the normal into the polygon there meets it again.
+Complex enclosureInteriorPoint(std::span<const Complex> nodes) {
+    const Complex a = nodes[0];
+    const Complex b = nodes[1];
+    const Complex middle = 0.5 * (a + b);
+    // Counter-clockwise the inside lies on the left of every side.
+    const double sense = polygonsignedarea(nodes) > 0.0 ? 1.0 : -1.0;
+    const Complex normal = Complex(0.0, sense) * (b - a) / std::abs(b - a);
+    double nearest = std::numeric_limits<double>::infinity();
+    const std::size_t n = nodes.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const Complex c = nodes[i];
+        const Complex side = nodes[(i + 1) % n] - c;
+        const double across = polygoncross(normal, side);
+        if (across == 0.0) continue;
+        const double s = polygoncross(c - middle, side) / across;
+        const double u = polygoncross(c - middle, normal) / across;
+        if (s > 0.0 && u >= 0.0 && u <= 1.0) nearest = std::min(nearest, s);
+    }
+    return middle + 0.5 * nearest * normal;
+}
+
 }  // namespace
 
 Enclosure::Enclosure(int layer, std::vector<Complex> outline, double fuzz)
@@ -50,21 +73,56 @@ Enclosure::Enclosure(int layer, std::vector<Complex> outline, double fuzz)
     fuzz_ += kEnclosureRounding * extent;
 }
 
+bool Enclosure::within(const Enclosure& other) const {
+    return std::abs(polygonsignedarea(outline_)) < std::abs(polygonsignedarea(other.outline_)) &&
+           enclosureHolds(other.outline_, enclosureInteriorPoint(outline_));
+}
+
+void Enclosure::leaveOut(const Enclosure& inner) {
+    leftOut_.push_back(inner.outline_);
+    area_ -= std::abs(polygonsignedarea(inner.outline_));
+    fuzz_ = std::max(fuzz_, inner.fuzz_);
+}
+
 bool Enclosure::contains(Complex z) const {
-    return enclosureHolds(outline_, z);
+    if (!enclosureHolds(outline_, z)) return false;
+    return std::none_of(leftOut_.begin(), leftOut_.end(), [&](const std::vector<Complex>& inner) {
+        return enclosureHolds(inner, z);
+    });
 }
 
 double Enclosure::distance(Complex a, Complex b) const {
     double d = std::numeric_limits<double>::infinity();
-    const std::size_t n = outline_.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        d = std::min(d, enclosureSegments(a, b, outline_[j], outline_[i]));
-    }
+    const auto along = [&](const std::vector<Complex>& outline) {
+        const std::size_t n = outline.size();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            d = std::min(d, enclosureSegments(a, b, outline[j], outline[i]));
+        }
+    };
+    along(outline_);
+    for (const std::vector<Complex>& inner : leftOut_) along(inner);
     return d;
 }
 
+// Called where no wall comes near the disc or the polygon: an outline left out lies wholly
+// within it or wholly outside it.
+bool Enclosure::holdsLeftOut(Complex centre, double radius) const {
+    return std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::vector<Complex>& inner) {
+        return std::abs(inner.front() - centre) <= radius;
+    });
+}
+
+bool Enclosure::holdsLeftOut(std::span<const Complex> nodes) const {
+    return std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::vector<Complex>& inner) {
+        return enclosureHolds(nodes, inner.front());
+    });
+}
+
 Place Enclosure::point(Complex z, double radius) const {
-    if (distance(z, z) > radius + fuzz_) return contains(z) ? Place::kInside : Place::kOutside;
+    if (distance(z, z) > radius + fuzz_) {
+        if (!contains(z)) return Place::kOutside;
+        return holdsLeftOut(z, radius) ? Place::kAcross : Place::kInside;
+    }
     for (const Complex v : outline_) {
         if (std::abs(v - z) > radius - fuzz_) return Place::kAcross;
     }
@@ -75,6 +133,7 @@ Place Enclosure::polygon(std::span<const Complex> nodes) const {
     if (nodes.empty()) return Place::kOutside;
     if (distance(nodes.back(), nodes.front()) <= fuzz_) return Place::kAcross;
     const Place place = polyline(nodes);
+    if (place == Place::kInside) return holdsLeftOut(nodes) ? Place::kAcross : Place::kInside;
     if (place != Place::kOutside) return place;
     return enclosureHolds(nodes, outline_.front()) ? Place::kAround : Place::kOutside;
 }
@@ -94,12 +153,16 @@ bool Enclosure::reaches(std::span<const Complex> nodes, Complex centre, double r
 
 double Enclosure::lengthInside(Complex z1, Complex z2) const {
     std::vector<double> cuts{0.0, 1.0};
-    const std::size_t n = outline_.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        double s = 0.0;
-        double u = 0.0;
-        if (segmentcrossing(z1, z2, outline_[j], outline_[i], s, u)) cuts.push_back(s);
-    }
+    const auto cut = [&](const std::vector<Complex>& outline) {
+        const std::size_t n = outline.size();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            double s = 0.0;
+            double u = 0.0;
+            if (segmentcrossing(z1, z2, outline[j], outline[i], s, u)) cuts.push_back(s);
+        }
+    };
+    cut(outline_);
+    for (const std::vector<Complex>& inner : leftOut_) cut(inner);
     std::sort(cuts.begin(), cuts.end());
     double inside = 0.0;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
@@ -124,13 +187,18 @@ void EnclosureContents::level(Place place) {
     if (place != Place::kInside) levelOutside = true;
 }
 
-void EnclosureContents::unknown() {
+void EnclosureContents::unknown(std::string_view element) {
     unaccounted = true;
+    if (unreckoned.empty()) unreckoned = element;
 }
 
 bool EnclosureContents::unbalanced() const {
     if (balanced || unaccounted) return false;
     return std::abs(given) > kEnclosureBalanceTolerance * givenSize;
+}
+
+bool EnclosureContents::passesWater() const {
+    return !balanced && !unreckoned.empty();
 }
 
 }  // namespace zyfon

@@ -4,7 +4,8 @@
 // A wall is a line element of a family whose condition lets no water through (an impermeable
 // curvilinear string, an impermeable double-root wall). A wall that closes on itself, or walls
 // that meet, cross or end on one another round an area, close it in: an enclosure (the solver
-// finds them, engine/solver/wall_rings.h). No water enters or leaves an enclosure through its
+// finds them, engine/solver/wall_rings.h; it is meant closed, though water passes where two walls
+// meet). No water enters or leaves an enclosure through its
 // wall, so in a steady state the discharge that the elements of given strength take out of it
 // (wells, line sinks, area sinks, ponds, rain, given strings) must be balanced by an element
 // inside whose discharge the solution finds from a head condition (a head well, a head or
@@ -17,12 +18,15 @@
 // whether conditions inside and outside fix the level of the head there. An element the family
 // cannot account for (one that lies across the wall with a given discharge, a transient well or a
 // Bessel well whose storage or leakage reaches inside) makes the contents unaccounted: the check
-// decides nothing then.
+// decides nothing then. Such an element does not balance the enclosure either: where its water
+// may pass the wall (it is named) and nothing inside balances it, the wall lets it through, and
+// the solve is advised so.
 #pragma once
 
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/types.h"
@@ -30,26 +34,31 @@
 namespace zyfon {
 
 // A piece of wall as a family hands it over: a line through points along it. A piece that closes
-// on itself has its last point where its first is.
+// on itself has its last point where its first is. A leaky wall lets water through under its
+// resistance: it closes no enclosure, but where it meets another wall water passes as it does
+// between impermeable walls.
 struct Wall {
     std::string name;             // the element as a report names it (elementsite)
     int layer = 0;                // the layer it acts in
     std::vector<Complex> points;  // along the wall, first to last; at least two
     double fuzz = 0.0;            // largest distance between the wall and the line through points
+    bool leaky = false;           // a leaky wall, not an impermeable one
 };
 using WallVisitor = std::function<void(const Wall&)>;
-// Hands every wall of the family to the visitor.
+// Hands every wall of the family, impermeable and leaky, to the visitor.
 using WallsFn = void (*)(const WallVisitor& visit);
 
 // Where an element lies with respect to an enclosure.
 enum class Place {
     kOutside,  // wholly outside
     kInside,   // wholly inside
-    kAcross,   // on the wall or on both sides of it
+    kAcross,   // on the wall or on both sides of it (also round an enclosure left out)
     kAround,   // an area element that holds the whole enclosure
 };
 
-// The area a closed wall (or a chain of walls) closes in, in one layer.
+// The area a closed wall (or a chain of walls) closes in, in one layer, less the areas of the
+// enclosures inside it (a ring inside a ring): what lies within those lies outside this one, and
+// their walls bound it as its own do.
 class Enclosure {
   public:
     // The outline runs along the wall (either way round, not repeating its first point); `fuzz`
@@ -57,8 +66,15 @@ class Enclosure {
     Enclosure(int layer, std::vector<Complex> outline, double fuzz);
 
     int layer() const { return layer_; }
-    // The area inside.
+    // The area inside (less the enclosures left out).
     double area() const { return area_; }
+
+    // Whether the area within this outline lies within the other's outline (the enclosures left
+    // out of either not looked at). Two enclosures of one layer whose walls do not cross either
+    // lie one within the other or apart.
+    bool within(const Enclosure& other) const;
+    // Leaves out the area within the outline of an enclosure that lies within this one.
+    void leaveOut(const Enclosure& inner);
 
     // A point, or a disc of the given radius about it (a well's screen, a pond).
     Place point(Complex z, double radius = 0.0) const;
@@ -75,11 +91,17 @@ class Enclosure {
 
   private:
     bool contains(Complex z) const;
-    // The smallest distance of the segment a-b from the outline (0 when they cross).
+    // The smallest distance of the segment a-b from the outline and those left out (0 when they
+    // cross).
     double distance(Complex a, Complex b) const;
+    // Whether the disc or the polygon holds an outline left out: the element lies on both sides
+    // of that wall.
+    bool holdsLeftOut(Complex centre, double radius) const;
+    bool holdsLeftOut(std::span<const Complex> nodes) const;
 
     int layer_;
     std::vector<Complex> outline_;
+    std::vector<std::vector<Complex>> leftOut_;  // the outlines of the enclosures left out
     double fuzz_;
     double area_;
 };
@@ -92,6 +114,9 @@ struct EnclosureContents {
     bool unaccounted = false;   // an element puts in or takes out what no term says
     bool levelInside = false;   // a condition inside fixes the level of the head there
     bool levelOutside = false;  // a condition outside does
+    // The first element named as unknown: its water, which the contents cannot reckon with, may
+    // pass the wall.
+    std::string unreckoned;
 
     // An element of given strength that takes out q.
     void take(double q);
@@ -99,13 +124,17 @@ struct EnclosureContents {
     void balancing(Place place);
     // A condition that fixes the level of the head at its place and takes out nothing.
     void level(Place place);
-    // A discharge of given strength the contents cannot reckon with (an element across the wall,
-    // the storage or leakage of one that reaches inside): no decision on the balance. It fixes no
-    // level; an element that also does says so by level().
-    void unknown();
+    // A discharge of given strength the contents cannot reckon with: no decision on the balance.
+    // Named, the element's water may pass the wall (an element across the wall, the storage or
+    // leakage of one that reaches inside from across it); without a name it acts only inside or
+    // where it acts is not known. It fixes no level; an element that also does says so by level().
+    void unknown(std::string_view element = {});
 
     // A net given discharge that nothing inside balances: the model has no steady state.
     bool unbalanced() const;
+    // Left out of that decision by an element named as unknown, with nothing inside to balance
+    // what passes: the wall lets water through.
+    bool passesWater() const;
 };
 // Adds what the family's elements do in the enclosure.
 using EnclosureContentsFn = void (*)(const Enclosure& enclosure, EnclosureContents& contents);

@@ -410,8 +410,9 @@ inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVar
 // The families that keep element positions in single precision, for the advice of a solve.
 inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F::kAreaSink,
                                             F::kDoubleRoot};
-// The families with advice of their own on the model before a solve.
-inline constexpr std::array kSolveAdvice{F::kDoubleRoot};
+// The families with advice of their own on the model before a solve (the solver: on the walls of
+// every family).
+inline constexpr std::array kSolveAdvice{F::kSolver};
 // The families whose wells have bores that the flow across a line must not cut (the notes of
 // mnndischargenotes). The Bessel-well elements and the well areas' Bessel wells are not among
 // them: they carry the correction to an ordinary well at their point, whose discharge is bounded

@@ -9,6 +9,7 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/registry.h"
 #include "engine/solver/coincide.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Walls a refusal names one by one; the others it counts.
 constexpr std::size_t kNamedWalls = 4;
+// Walls the advice on a ring that passes water names one by one; the others it counts.
+constexpr std::size_t kAdvisedWalls = 2;
 
 // "EXTRACTION" or "INFLOW" and its amount.
 std::string netDischargeText(double given) {
@@ -27,15 +30,83 @@ std::string netDischargeText(double given) {
            format::e13(std::abs(given));
 }
 
-}  // namespace
+// The lines naming the walls: `named` of them one to a line and a line counting the others, or
+// all of them when they take no more lines than that.
+std::vector<std::string> wallLines(const std::vector<std::string>& walls, std::size_t named) {
+    if (walls.size() <= named + 1) named = walls.size();
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < named; ++k) lines.push_back("   " + walls[k]);
+    if (named < walls.size()) {
+        lines.push_back("   AND" + format::integer(static_cast<int>(walls.size() - named), 4) +
+                        " MORE");
+    }
+    return lines;
+}
 
-std::vector<WalledEnclosure> soenclosures() {
+// Every wall of the families, impermeable and leaky.
+std::vector<Wall> modelWalls() {
     std::vector<Wall> walls;
     forEachFamily(orders::kWalls, [&](const FamilyEntry& entry) {
         if (!entry.enclosure.walls.present()) return;
         entry.enclosure.walls([&](const Wall& w) { walls.push_back(w); });
     });
+    return walls;
+}
+
+// The first place where two walls of a layer meet, and how many others there are.
+void adviseJoins(const std::vector<Wall>& walls) {
+    const double distance = socoindistance();
+    std::vector<std::string> lines;
+    int others = 0;
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        std::vector<Wall> inLayer;
+        for (const Wall& w : walls) {
+            if (w.layer == layer) inLayer.push_back(w);
+        }
+        const std::vector<WallJoin> joins = sowalljoins(inLayer, distance);
+        if (joins.empty()) continue;
+        if (!lines.empty()) {
+            others += static_cast<int>(joins.size());
+            continue;
+        }
+        const WallJoin& j = joins.front();
+        others = static_cast<int>(joins.size()) - 1;
+        lines = {std::string(warningtext(Warning::kWallsJoined).start),
+                 "   " + inLayer[j.first].name, "   MEETS " + inLayer[j.second].name,
+                 "   AT" + format::e13(j.at.real()) + format::e13(j.at.imag()) + " IN LAYER" +
+                     format::integer(layer, 2)};
+    }
+    if (lines.empty()) return;
+    if (others > 0) lines.back() += "; WALLS MEET AT" + format::integer(others, 4) + " MORE PLACES";
+    lines.push_back(
+        "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;");
+    lines.push_back(
+        "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++");
+    luwarning(Warning::kWallsJoined, lines);
+}
+
+// Each enclosure that an element leaves out of the check with water that passes its wall.
+void adviseLeftOut() {
+    for (const WalledEnclosure& e : soenclosures()) {
+        const EnclosureContents contents = socontents(e.enclosure);
+        if (!contents.passesWater()) continue;
+        std::vector<std::string> lines{std::string(warningtext(Warning::kWallPassesWater).start)};
+        for (std::string& line : wallLines(e.walls, kAdvisedWalls)) lines.push_back(line);
+        lines.push_back("   IN LAYER" + format::integer(e.enclosure.layer(), 2) +
+                        " IS LEFT OUT OF THE CHECK FOR A STEADY STATE BY");
+        lines.push_back("   " + contents.unreckoned);
+        lines.push_back("   WHOSE WATER THERE IS NOT RECKONED WITH, AND NOTHING INSIDE BALANCES");
+        lines.push_back("   WHAT PASSES: THE HEADS INSIDE ARE NOT THOSE OF A CLOSED WALL+++");
+        luwarning(Warning::kWallPassesWater, lines);
+    }
+}
+
+}  // namespace
+
+std::vector<WalledEnclosure> soenclosures() {
     std::vector<WalledEnclosure> enclosures;
+    std::vector<Wall> walls = modelWalls();
+    std::erase_if(walls, [](const Wall& w) { return w.leaky; });
     if (walls.empty()) return enclosures;
     const double distance = socoindistance();
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
@@ -43,15 +114,21 @@ std::vector<WalledEnclosure> soenclosures() {
         for (const Wall& w : walls) {
             if (w.layer == layer) inLayer.push_back(w);
         }
+        std::vector<std::vector<std::string>> names;
+        std::vector<Enclosure> areas;
         for (WallRing& ring : sowallrings(inLayer, distance)) {
-            std::vector<std::string> names;
+            std::vector<std::string> ringNames;
             double fuzz = 0.0;
             for (const std::size_t w : ring.walls) {
-                names.push_back(inLayer[w].name);
+                ringNames.push_back(inLayer[w].name);
                 fuzz = std::max(fuzz, inLayer[w].fuzz);
             }
-            enclosures.push_back(
-                {std::move(names), Enclosure(layer, std::move(ring.outline), fuzz + distance)});
+            names.push_back(std::move(ringNames));
+            areas.emplace_back(layer, std::move(ring.outline), fuzz + distance);
+        }
+        soleaveoutinner(areas);
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            enclosures.push_back({std::move(names[k]), std::move(areas[k])});
         }
     }
     return enclosures;
@@ -67,6 +144,28 @@ std::optional<Enclosure> soclosedwall(const Wall& wall) {
     return Enclosure(wall.layer, std::move(outline), wall.fuzz + distance);
 }
 
+void soleaveoutinner(std::span<Enclosure> enclosures) {
+    const std::size_t n = enclosures.size();
+    const auto within = [&](std::size_t i, std::size_t j) {
+        return i != j && enclosures[i].layer() == enclosures[j].layer() &&
+               enclosures[i].within(enclosures[j]);
+    };
+    std::vector<std::vector<char>> in(n, std::vector<char>(n, 0));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) in[i][j] = within(i, j) ? 1 : 0;
+    }
+    for (std::size_t outer = 0; outer < n; ++outer) {
+        for (std::size_t inner = 0; inner < n; ++inner) {
+            if (in[inner][outer] == 0) continue;
+            bool between = false;
+            for (std::size_t k = 0; k < n && !between; ++k) {
+                between = in[inner][k] != 0 && in[k][outer] != 0;
+            }
+            if (!between) enclosures[outer].leaveOut(enclosures[inner]);
+        }
+    }
+}
+
 EnclosureContents socontents(const Enclosure& enclosure) {
     EnclosureContents contents;
     forEachFamily(orders::kEnclosureContents, [&](const FamilyEntry& entry) {
@@ -80,13 +179,7 @@ bool socheckenclosures() {
         const EnclosureContents contents = socontents(e.enclosure);
         if (!contents.unbalanced()) continue;
         std::vector<std::string> lines{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
-        // The message has room for kNamedWalls + 1 names.
-        const std::size_t named = e.walls.size() <= kNamedWalls + 1 ? e.walls.size() : kNamedWalls;
-        for (std::size_t k = 0; k < named; ++k) lines.push_back("   " + e.walls[k]);
-        if (named < e.walls.size()) {
-            lines.push_back("   AND" +
-                            format::integer(static_cast<int>(e.walls.size() - named), 4) + " MORE");
-        }
+        for (std::string& line : wallLines(e.walls, kNamedWalls)) lines.push_back(line);
         lines.push_back("   IN LAYER" + format::integer(e.enclosure.layer(), 2) + " ENCLOSES " +
                         netDischargeText(contents.given));
         lines.push_back("   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++");
@@ -94,6 +187,13 @@ bool socheckenclosures() {
         return false;
     }
     return true;
+}
+
+void soadvisewalls() {
+    const std::vector<Wall> walls = modelWalls();
+    if (walls.empty()) return;
+    adviseJoins(walls);
+    adviseLeftOut();
 }
 
 }  // namespace zyfon

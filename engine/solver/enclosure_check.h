@@ -2,10 +2,17 @@
 // given discharge that nothing inside can balance (engine/model/enclosure_geometry.h says why such
 // a model has no steady state).
 //
-// The walls come from the families of orders::kWalls. The walls of one layer close rings where
-// they meet end to end, cross or end on one another within the coincidence distance
-// (socoindistance); each area they close in is an enclosure (wall_rings.h). What lies inside is
-// added up by the families of orders::kEnclosureContents.
+// The walls come from the families of orders::kWalls. The impermeable walls of one layer close
+// rings where they meet end to end, cross or end on one another within the coincidence distance
+// (socoindistance); each area they close in, less the rings inside it, is an enclosure
+// (wall_rings.h): an element inside an inner ring lies outside the outer ring's enclosure, so the
+// outer ring is judged by what lies between the two. What lies inside is added up by the families
+// of orders::kEnclosureContents.
+//
+// Walls that meet leak where they do (each wall's jump is zero at its ends, and has no step where
+// another crosses it): a solve is advised of every place where two walls, impermeable or leaky,
+// meet, cross or end on one another, and of the enclosures left out of the check by an element
+// whose water passes their walls.
 //
 // The check decides by where the elements lie and what they are given, not by the system of
 // equations: the system of such a model is singular in exact arithmetic, but rounding can leave a
@@ -13,6 +20,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,11 +42,20 @@ std::vector<WalledEnclosure> soenclosures();
 // simple polygon; nothing for any other wall.
 std::optional<Enclosure> soclosedwall(const Wall& wall);
 
+// Leaves out of each enclosure those of its layer that lie within it and within no other one
+// that lies within it (a ring inside a ring inside a ring: the outer leaves out the middle one).
+void soleaveoutinner(std::span<Enclosure> enclosures);
+
 // What every family's elements do in the enclosure.
 EnclosureContents socontents(const Enclosure& enclosure);
 
 // True when no enclosure holds a net given discharge that nothing inside balances; otherwise
 // false after the message naming the first such wall and its net discharge (ERROR stream).
 bool socheckenclosures();
+
+// Advice before a solve (ERROR stream, no error): the first place where two walls meet and the
+// number of others; the first enclosure that an element leaves out of the check with water that
+// passes its wall, and the number of others.
+void soadvisewalls();
 
 }  // namespace zyfon

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "engine/numerics/polygon_shape.h"
@@ -25,29 +26,35 @@ struct WallPiece {
     std::vector<std::size_t> points;  // the cut points, in the order of the sorted cuts
 };
 
-// Cuts two pieces where they cross, and each where an end of the other lies within the distance.
-void ringCut(WallPiece& p, WallPiece& q, double distance) {
+// Where two pieces meet: where they cross, and where an end of one lies within the distance of
+// the other; each as the parameter along p (0 at p.a, 1 at p.b) and along q.
+struct PieceMeeting {
+    double t;
+    double u;
+};
+
+std::vector<PieceMeeting> pieceMeetings(const WallPiece& p, const WallPiece& q, double distance) {
+    std::vector<PieceMeeting> meetings;
     double t = 0.0;
     double u = 0.0;
-    if (segmentcrossing(p.a, p.b, q.a, q.b, t, u)) {
-        p.cuts.push_back(t);
-        q.cuts.push_back(u);
-    }
-    for (const Complex end : {q.a, q.b}) {
+    if (segmentcrossing(p.a, p.b, q.a, q.b, t, u)) meetings.push_back({t, u});
+    for (const auto& [end, at] : {std::pair{q.a, 0.0}, std::pair{q.b, 1.0}}) {
         if (segmentdistance(end, p.a, p.b) <= distance) {
-            p.cuts.push_back(segmentparameter(end, p.a, p.b));
+            meetings.push_back({segmentparameter(end, p.a, p.b), at});
         }
     }
-    for (const Complex end : {p.a, p.b}) {
+    for (const auto& [end, at] : {std::pair{p.a, 0.0}, std::pair{p.b, 1.0}}) {
         if (segmentdistance(end, q.a, q.b) <= distance) {
-            q.cuts.push_back(segmentparameter(end, q.a, q.b));
+            meetings.push_back({at, segmentparameter(end, q.a, q.b)});
         }
     }
+    return meetings;
 }
 
-// Cuts every pair of pieces whose boxes (grown by the distance) overlap: the pieces in the order
-// of their left ends, each against those that begin before it ends.
-void ringCutAll(std::vector<WallPiece>& pieces, double distance) {
+// Calls f(p, q) for every pair of pieces whose boxes (grown by the distance) overlap: the pieces
+// in the order of their left ends, each against those that begin before it ends.
+template <class F>
+void forEachNearPair(std::vector<WallPiece>& pieces, double distance, F&& f) {
     const auto left = [&](std::size_t i) {
         return std::min(pieces[i].a.real(), pieces[i].b.real());
     };
@@ -66,9 +73,22 @@ void ringCutAll(std::vector<WallPiece>& pieces, double distance) {
                 std::min(q.a.imag(), q.b.imag()) > top) {
                 continue;
             }
-            ringCut(p, q, distance);
+            f(p, q);
         }
     }
+}
+
+// The straight pieces of the walls between their consecutive points (none of no length).
+std::vector<WallPiece> wallPieces(std::span<const Wall> walls) {
+    std::vector<WallPiece> pieces;
+    for (std::size_t w = 0; w < walls.size(); ++w) {
+        const std::vector<Complex>& points = walls[w].points;
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (points[k] == points[k - 1]) continue;
+            pieces.push_back({points[k - 1], points[k], w, {0.0, 1.0}, {}});
+        }
+    }
+    return pieces;
 }
 
 // The cut points, joined into nodes where they lie within the distance of each other (and of
@@ -267,15 +287,14 @@ bool sosimpleoutline(std::span<const Complex> outline) {
 }
 
 std::vector<WallRing> sowallrings(std::span<const Wall> walls, double distance) {
-    std::vector<WallPiece> pieces;
-    for (std::size_t w = 0; w < walls.size(); ++w) {
-        const std::vector<Complex>& points = walls[w].points;
-        for (std::size_t k = 1; k < points.size(); ++k) {
-            if (points[k] == points[k - 1]) continue;
-            pieces.push_back({points[k - 1], points[k], w, {0.0, 1.0}, {}});
+    std::vector<WallPiece> pieces = wallPieces(walls);
+    // Each piece is cut where another crosses it and where an end of another lies on it.
+    forEachNearPair(pieces, distance, [&](WallPiece& p, WallPiece& q) {
+        for (const PieceMeeting m : pieceMeetings(p, q, distance)) {
+            p.cuts.push_back(m.t);
+            q.cuts.push_back(m.u);
         }
-    }
-    ringCutAll(pieces, distance);
+    });
     RingNodes nodes;
     for (WallPiece& p : pieces) {
         std::sort(p.cuts.begin(), p.cuts.end());
@@ -302,6 +321,34 @@ std::vector<WallRing> sowallrings(std::span<const Wall> walls, double distance) 
     std::stable_sort(rings.begin(), rings.end(),
                      [](const WallRing& a, const WallRing& b) { return a.walls < b.walls; });
     return rings;
+}
+
+std::vector<WallJoin> sowalljoins(std::span<const Wall> walls, double distance) {
+    std::vector<WallPiece> pieces = wallPieces(walls);
+    std::vector<WallJoin> joins;
+    forEachNearPair(pieces, distance, [&](const WallPiece& p, const WallPiece& q) {
+        if (p.wall == q.wall) return;
+        for (const PieceMeeting m : pieceMeetings(p, q, distance)) {
+            joins.push_back(
+                {std::min(p.wall, q.wall), std::max(p.wall, q.wall), p.a + m.t * (p.b - p.a)});
+        }
+    });
+    // One place for the points of a pair within the distance of each other: the first in the
+    // order of the pair and the point's coordinates.
+    std::sort(joins.begin(), joins.end(), [](const WallJoin& j, const WallJoin& k) {
+        return std::tuple(j.first, j.second, j.at.real(), j.at.imag()) <
+               std::tuple(k.first, k.second, k.at.real(), k.at.imag());
+    });
+    std::vector<WallJoin> places;
+    for (const WallJoin& j : joins) {
+        bool known = false;
+        for (auto place = places.rbegin(); place != places.rend() && !known; ++place) {
+            if (place->first != j.first || place->second != j.second) break;
+            known = std::abs(place->at - j.at) <= distance;
+        }
+        if (!known) places.push_back(j);
+    }
+    return places;
 }
 
 }  // namespace zyfon

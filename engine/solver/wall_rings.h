@@ -10,7 +10,8 @@
 // on one another (a T) close a ring alike; walls that cross but close nothing (an X) give none;
 // two rooms that share a wall are two rings; a wall that crosses itself closes one ring for each
 // loop. A face that holds other walls (a ring inside a ring) counts its whole outer boundary: the
-// inner ring is a ring of its own as well.
+// inner ring is a ring of its own as well (the enclosure of the outer ring leaves it out,
+// enclosure_check.h).
 #pragma once
 
 #include <cstddef>
@@ -37,5 +38,18 @@ bool sosimpleoutline(std::span<const Complex> outline);
 // The rings that the walls close (their layers are not looked at), each a simple polygon: in the
 // order of their walls' places in the list.
 std::vector<WallRing> sowallrings(std::span<const Wall> walls, double distance);
+
+// A place where two walls meet: where their ends meet, where they cross, or where an end of one
+// lies on the other, within the distance.
+struct WallJoin {
+    std::size_t first;  // the walls by their place in the list handed over, first < second
+    std::size_t second;
+    Complex at;
+};
+
+// The places where two of the walls meet (their layers are not looked at), once per pair and
+// place (points of a pair within the distance of each other are one place): by the pair, then
+// by the point's coordinates. A wall that meets or crosses itself is not looked at.
+std::vector<WallJoin> sowalljoins(std::span<const Wall> walls, double distance);
 
 }  // namespace zyfon

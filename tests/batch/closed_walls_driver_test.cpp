@@ -1,9 +1,9 @@
 // Closed walls through zyfon-batch: a well inside a closed impermeable string has no steady
 // state, and a command file is told so as the README shows it, with the failed solve's note
 // before its results and exit code 3, whatever lies outside, and also when the walls cross at
-// the corners of a square; the same wall with nothing inside solves, to the closed form of the
-// level inside; double-root walls joined at corners solve with the README's advice and exit code
-// 0.
+// the corners of a square or the well lies between two rings; the same wall with nothing inside
+// solves, to the closed form of the level inside; walls joined at corners, and a ring that an
+// element leaves out of the check, solve with the README's advice and exit code 0.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -87,9 +87,62 @@ TEST_F(ClosedWallsDriver, DoubleRootWallsJoinedAtCornersSolveWithAdvice) {
                                      "100 -100 100 100 1e4 1 0.3", "return", "solve"} +
                                kCheck);
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT:\n"
-                                 "   DROOT NR    1 AND DROOT NR    2\n"));
+    EXPECT_THAT(r.out, HasSubstr("+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY "
+                                 "DO:\n   DROOT NR    1\n   MEETS DROOT NR    2\n"));
     EXPECT_THAT(r.out, Not(HasSubstr(kFailed)));
+}
+
+// The ring inside a ring of the README: a well pumping between two closed strings, the only head
+// element inside the inner one. The command file is refused, naming the outer string, with exit
+// code 3 (it was solved, to a head of 1600 m).
+TEST_F(ClosedWallsDriver, AWellBetweenTwoRingsIsRefusedNamingTheOuterOne) {
+    const Lines rings =
+        Lines{"string"} + model::polylineString("OUT", true, model::squareCorners(200)) +
+        model::polylineString("IN", true, model::squareCorners(50)) + Lines{"return"} +
+        model::impermeable("OUT", 4, "-200 -200 0") + model::impermeable("IN", 4, "-50 -50 0");
+    const BatchRun r =
+        runFile(model::stillModel() + rings +
+                Lines{"well", "give", "100 100 10 0.3", "return", "linesink", "head",
+                      "-10 0 10 0 30", "return", "solve", "check", "head 100 100", "return"});
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(showsBlock(r.out, {"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                   "   CURVILINEAR STRING NR    1 OUT",
+                                   "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                                   "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                                   "CANCELLED+++"}))
+        << r.out;
+    EXPECT_THAT(r.out, HasSubstr("head 100 100\n" + std::string(kFailed) + "\n"));
+}
+
+// The README's advice: four strings along the sides of a square whose ends meet at the corners,
+// round a head line sink; and a closed string round a given well and a transient well. Both solve,
+// exit code 0, with the advice as the README shows it.
+TEST_F(ClosedWallsDriver, WallsThatPassWaterAreAdvisedOfAsTheReadmeShows) {
+    const std::vector<Complex> corners = model::squareCorners(100);
+    Lines sides{"string"};
+    Lines sd;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::string key = "S" + std::to_string(k + 1);
+        sides = sides + model::polylineString(key, false, {corners[k], corners[(k + 1) % 4]});
+        sd = sd + model::impermeable(key, 2, model::shortPoint(corners[k]) + " 0");
+    }
+    const BatchRun meet = runFile(model::stillModel() + sides + Lines{"return"} + sd +
+                                  Lines{"linesink", "head", "-10 0 10 0 30", "return", "solve"});
+    EXPECT_EQ(meet.exitCode, 0) << meet.out;
+    EXPECT_TRUE(showsBlock(
+        meet.out, blockAfter("<!-- walls: the advice on strings that meet at the corners of a "
+                             "square -->")))
+        << meet.out;
+
+    const BatchRun passes =
+        runFile(model::stillModel() + Lines{"string"} + model::polylineString("W", true, corners) +
+                Lines{"return"} + model::impermeable("W", 4, "-100 -100 0") +
+                Lines{"well", "give", "0 0 10 0.3", "return", "time 1", "well", "twell", "20 0",
+                      "10 0.3 0 0.1", "return", "solve"});
+    EXPECT_EQ(passes.exitCode, 0) << passes.out;
+    EXPECT_TRUE(showsBlock(
+        passes.out, blockAfter("<!-- walls: the advice on a ring left out of the check -->")))
+        << passes.out;
 }
 
 }  // namespace

@@ -126,6 +126,60 @@ TEST(Enclosure, AWallsFuzzWidensTheWall) {
     EXPECT_EQ(e.point({5, 5}, 4.6), Place::kAcross);
 }
 
+// A ring inside a ring: the square 0..30 less the square 10..20 (area 800). What lies in the
+// inner square lies outside, the inner wall bounds the area as the outer does, and an element that
+// holds the inner square lies on both sides of its wall.
+TEST(Enclosure, LeavesOutAnEnclosureWithinIt) {
+    Enclosure outer(1, {{0, 0}, {30, 0}, {30, 30}, {0, 30}}, 0.0);
+    // The inner one walked clockwise, and an L whose nodes' centre lies outside it: whether one
+    // lies within the other hangs on neither the sense nor the shape.
+    const Enclosure inner(1, {{10, 10}, {10, 20}, {20, 20}, {20, 10}}, 0.0);
+    const Enclosure apart(1, {{40, 0}, {50, 0}, {50, 10}, {40, 10}}, 0.0);
+    const Enclosure l(1, {{1, 1}, {1, 9}, {3, 9}, {3, 3}, {9, 3}, {9, 1}}, 0.0);
+    EXPECT_TRUE(inner.within(outer));
+    EXPECT_TRUE(l.within(outer));
+    EXPECT_FALSE(outer.within(inner));
+    EXPECT_FALSE(apart.within(outer));
+    EXPECT_FALSE(outer.within(outer));
+    EXPECT_FALSE(lShape().within(l));
+    EXPECT_TRUE(l.within(lShape()));
+
+    outer.leaveOut(inner);
+    EXPECT_DOUBLE_EQ(outer.area(), 800.0);
+    const struct {
+        Complex z;
+        double radius;
+        Place place;
+    } points[] = {
+        {{5, 5}, 0.0, Place::kInside},    {{15, 15}, 0.0, Place::kOutside},  // in the inner one
+        {{10, 15}, 0.0, Place::kAcross},  {{15, 15}, 3.0, Place::kOutside},  // a disc inside it
+        {{15, 15}, 6.0, Place::kAcross},                                     // over its wall
+        {{15, 15}, 7.5, Place::kAcross},  // holding it, clear of both walls: on both sides
+        {{15, 15}, 30.0, Place::kAround}, {{5, 5}, 4.0, Place::kInside},
+    };
+    for (const auto& p : points) {
+        EXPECT_STREQ(name(outer.point(p.z, p.radius)), name(p.place))
+            << p.z << " radius " << p.radius;
+    }
+    const struct {
+        std::vector<Complex> nodes;
+        Place polygon;
+    } shapes[] = {
+        {{{1, 1}, {8, 1}, {8, 8}, {1, 8}}, Place::kInside},
+        {{{12, 12}, {18, 12}, {18, 18}, {12, 18}}, Place::kOutside},  // in the inner one
+        {{{5, 5}, {25, 5}, {25, 25}, {5, 25}}, Place::kAcross},       // round the inner one
+        {{{5, 12}, {25, 12}, {25, 14}, {5, 14}}, Place::kAcross},     // across its wall
+        {{{-1, -1}, {31, -1}, {31, 31}, {-1, 31}}, Place::kAround},
+    };
+    for (const auto& s : shapes) {
+        EXPECT_STREQ(name(outer.polygon(s.nodes)), name(s.polygon)) << s.nodes.front();
+    }
+    EXPECT_NEAR(outer.lengthInside({-5, 15}, {35, 15}), 20.0, 1e-12);
+    EXPECT_NEAR(outer.lengthInside({12, 15}, {18, 15}), 0.0, 1e-12);
+    // Within and around are judged by the outlines: the inner one still lies within it.
+    EXPECT_TRUE(inner.within(outer));
+}
+
 TEST(EnclosureContents, IsUnbalancedByANetGivenDischargeThatNothingBalances) {
     const struct {
         const char* what;
@@ -158,6 +212,38 @@ TEST(EnclosureContents, IsUnbalancedByANetGivenDischargeThatNothingBalances) {
         contents.balancing(c.balancing);
         if (c.unknown) contents.unknown();
         EXPECT_EQ(contents.unbalanced(), c.unbalanced) << c.what;
+    }
+}
+
+// An element whose water the contents cannot reckon with leaves the enclosure out of the check;
+// named, its water may pass the wall, which it then does unless an element inside balances it.
+TEST(EnclosureContents, PassesWaterWhereANamedUnknownIsNotBalanced) {
+    const struct {
+        const char* what;
+        std::vector<std::string> unknowns;  // "" unnamed
+        Place balancing;
+        bool passes;
+        const char* named;
+    } cases[] = {
+        {"nothing unknown", {}, Place::kOutside, false, ""},
+        {"a transient well", {"WELL NR    2"}, Place::kOutside, true, "WELL NR    2"},
+        {"a transient well and a head element", {"WELL NR    2"}, Place::kInside, false, ""},
+        {"a leaky well inside", {""}, Place::kOutside, false, ""},
+        {"a leaky well inside and a Bessel well reaching in",
+         {"", "BESSEL WELL NR    1", "WELL NR    3"},
+         Place::kOutside,
+         true,
+         "BESSEL WELL NR    1"},
+    };
+    for (const auto& c : cases) {
+        EnclosureContents contents;
+        contents.take(10.0);
+        contents.balancing(c.balancing);
+        for (const std::string& u : c.unknowns) contents.unknown(u);
+        EXPECT_EQ(contents.unbalanced(), c.unknowns.empty() && c.balancing == Place::kOutside)
+            << c.what;
+        EXPECT_EQ(contents.passesWater(), c.passes) << c.what;
+        if (c.passes) EXPECT_EQ(contents.unreckoned, c.named) << c.what;
     }
 }
 

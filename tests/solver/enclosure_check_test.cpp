@@ -10,11 +10,14 @@
 #include <complex>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/command/warnings.h"
 #include "engine/model/registry.h"
 #include "engine/solver/enclosure_check.h"
 #include "engine/solver/solver_state.h"
+#include "engine/solver/wall_rings.h"
 #include "model/fake_families.h"
 #include "solver_fixture.h"
 
@@ -40,6 +43,8 @@ struct TestSource {
     Complex z;
     double q;           // given discharge taken out
     bool head = false;  // balances instead
+    // Not accounted for where it is not outside, under this name ("": unnamed) instead.
+    const char* unknown = nullptr;
 };
 std::vector<TestSource> testSources;
 
@@ -56,7 +61,9 @@ constexpr FamilyEntry kTestSources = [] {
     e.enclosure.contents = [](const Enclosure& enclosure, EnclosureContents& contents) {
         for (const TestSource& s : testSources) {
             const Place place = enclosure.point(s.z);
-            if (s.head) {
+            if (s.unknown != nullptr) {
+                if (place != Place::kOutside) contents.unknown(s.unknown);
+            } else if (s.head) {
                 contents.balancing(place);
             } else if (place == Place::kInside) {
                 contents.take(s.q);
@@ -211,6 +218,229 @@ TEST_F(EnclosureCheck, AGivenDischargeInsideThatNothingBalancesIsRefused) {
                                 "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
                                 "CANCELLED+++"))
             << c.what;
+    }
+}
+
+// A ring inside a ring: the enclosure of the outer ring is the area between the two, and each is
+// judged by what lies in its own area. An element inside the inner ring cannot reach a given
+// discharge between them, nor one between them a discharge inside the inner ring.
+TEST_F(EnclosureCheck, ARingIsJudgedByWhatLiesBetweenItAndTheRingsInsideIt) {
+    const auto square = [](const std::string& name, double h) {
+        return piece(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}});
+    };
+    testWalls = {square("OUT", 200), square("IN", 50)};
+    const std::vector<WalledEnclosure> rings = soenclosures();
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_EQ(rings[0].walls, std::vector<std::string>{"OUT"});
+    EXPECT_DOUBLE_EQ(rings[0].enclosure.area(), 400.0 * 400.0 - 100.0 * 100.0);
+    EXPECT_EQ(rings[0].enclosure.point({0, 0}), Place::kOutside);
+    EXPECT_EQ(rings[0].enclosure.point({100, 100}), Place::kInside);
+    EXPECT_DOUBLE_EQ(rings[1].enclosure.area(), 100.0 * 100.0);
+
+    const Complex between(100, 100), inside(0, 0), beyond(300, 0);
+    const std::string extraction = "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01";
+    const struct {
+        const char* what;
+        std::vector<TestSource> sources;
+        std::string refused;  // the ring named; empty: not refused
+    } cases[] = {
+        {"a well between, a head element inside the inner ring",
+         {{between, 10.0}, {inside, 0.0, true}},
+         "OUT"},
+        {"a well inside the inner ring, a head element between",
+         {{inside, 10.0}, {between, 0.0, true}},
+         "IN"},
+        {"a well and a head element between", {{between, 10.0}, {between + 20.0, 0.0, true}}, ""},
+        {"a well and a head element inside the inner ring",
+         {{inside, 10.0}, {inside + 20.0, 0.0, true}},
+         ""},
+        {"a well between, a head element beyond the outer ring",
+         {{between, 10.0}, {beyond, 0.0, true}},
+         "OUT"},
+    };
+    for (const auto& c : cases) {
+        testSources = c.sources;
+        clearText();
+        EXPECT_EQ(socheckenclosures(), c.refused.empty()) << c.what;
+        if (c.refused.empty()) {
+            EXPECT_THAT(text(), Not(HasSubstr("+++"))) << c.what;
+            continue;
+        }
+        EXPECT_THAT(transcriptLines(),
+                    ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                "   " + c.refused, extraction,
+                                "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                                "CANCELLED+++"))
+            << c.what;
+    }
+
+    // Three rings, one inside the next: the middle one's area lies between it and the innermost,
+    // and the outer one's between it and the middle one.
+    testWalls = {square("OUT", 200), square("MID", 100), square("IN", 50)};
+    const std::vector<WalledEnclosure> three = soenclosures();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_DOUBLE_EQ(three[0].enclosure.area(), 400.0 * 400.0 - 200.0 * 200.0);
+    EXPECT_DOUBLE_EQ(three[1].enclosure.area(), 200.0 * 200.0 - 100.0 * 100.0);
+    testSources = {{{75, 75}, 10.0}, {inside, 0.0, true}, {{150, 150}, 0.0, true}};
+    clearText();
+    EXPECT_FALSE(socheckenclosures());
+    EXPECT_THAT(text(), HasSubstr("OF\n   MID\n   IN LAYER")) << text();
+
+    // A ring inside one of two rooms that share a wall is left out of that room only.
+    testWalls = {piece("LEFT", {{0, 100}, {-300, 100}, {-300, -100}, {0, -100}}),
+                 piece("MIDDLE", {{0, -100}, {0, 100}}),
+                 piece("RIGHT", {{0, -100}, {300, -100}, {300, 100}, {0, 100}}),
+                 piece("IN", {{100, -50}, {200, -50}, {200, 50}, {100, 50}, {100, -50}})};
+    std::vector<double> areas;
+    for (const WalledEnclosure& e : soenclosures()) areas.push_back(e.enclosure.area());
+    EXPECT_THAT(areas, ElementsAre(60000.0, 60000.0 - 10000.0, 10000.0));
+}
+
+// Where two walls meet, cross or end on one another within the coincidence distance: once for
+// each pair and place, whether or not they close a ring. A wall closing on itself meets nothing.
+TEST_F(EnclosureCheck, FindsThePlacesWhereWallsMeet) {
+    const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
+    const auto sides = [](double past) {
+        return std::vector<Wall>{
+            piece("S", {{-1, 0}, {10 + past, 0}}), piece("E", {{10, -1}, {10, 10 + past}}),
+            piece("N", {{11, 10}, {-past, 10}}), piece("W", {{0, 11}, {0, -past}})};
+    };
+    using Place = std::tuple<std::size_t, std::size_t, Complex>;
+    const struct {
+        const char* what;
+        std::vector<Wall> walls;
+        std::vector<Place> places;
+    } cases[] = {
+        {"one wall closing on itself", {piece("A", {a, b, c, d, a})}, {}},
+        {"two walls end to end", {piece("L", {a, b, c}), piece("R", {c, d})}, {{0, 1, c}}},
+        {"two walls end to end, closing a ring",
+         {piece("L", {a, b, c}), piece("R", {c, d, a})},
+         {{0, 1, a}, {0, 1, c}}},
+        {"four walls crossing near the corners",
+         sides(1.0),
+         {{0, 1, b}, {0, 3, a}, {1, 2, c}, {2, 3, d}}},
+        {"four walls stopping short by less than the coincidence distance",
+         sides(-5e-7),
+         {{0, 1, b}, {0, 3, a + Complex(0, 5e-7)}, {1, 2, c}, {2, 3, d + Complex(5e-7, 0)}}},
+        {"four walls stopping short of one another", sides(-1e-3), {}},
+        {"a T",
+         {piece("U", {d, a, b, Complex(10, 15)}), piece("BAR", {d, c})},
+         {{0, 1, d}, {0, 1, c}}},
+        {"an X", {piece("X1", {a, c}), piece("X2", {b, d})}, {{0, 1, Complex(5, 5)}}},
+        {"a wall along part of another",
+         {piece("A", {a, b, c, d, a}), piece("ALONG", {{2, 0}, {8, 0}})},
+         {{0, 1, {2, 0}}, {0, 1, {8, 0}}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Place> places;
+        for (const WallJoin& j : sowalljoins(c.walls, 1e-6)) {
+            places.emplace_back(j.first, j.second, j.at);
+        }
+        ASSERT_EQ(places.size(), c.places.size()) << c.what;
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            EXPECT_EQ(std::get<0>(places[k]), std::get<0>(c.places[k])) << c.what;
+            EXPECT_EQ(std::get<1>(places[k]), std::get<1>(c.places[k])) << c.what;
+            EXPECT_LE(std::abs(std::get<2>(places[k]) - std::get<2>(c.places[k])), 1e-6) << c.what;
+        }
+    }
+}
+
+// Before a solve: the first place where two walls of a layer meet, named with the two walls and
+// the point, and how many more there are, as advice on the error stream (no error counted);
+// leaky walls as impermeable ones, walls of two layers not.
+TEST_F(EnclosureCheck, AdvisesWhereWallsMeet) {
+    const std::vector<std::string> advice{
+        "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
+        "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
+    const auto leaky = [](Wall w) {
+        w.leaky = true;
+        return w;
+    };
+    const struct {
+        const char* what;
+        std::vector<Wall> walls;
+        std::vector<std::string> named;  // the lines naming the first place; none: no advice
+    } cases[] = {
+        {"four walls crossing near the corners of a square",
+         {piece("S", {{-1, 0}, {11, 0}}), piece("E", {{10, -1}, {10, 11}}),
+          piece("N", {{11, 10}, {-1, 10}}), piece("W", {{0, 11}, {0, -1}})},
+         {"   S", "   MEETS E",
+          "   AT  1.00000E+01  0.00000E+00 IN LAYER 1; WALLS MEET AT   3 MORE PLACES"}},
+        {"a leaky wall ending on an impermeable one",
+         {piece("CURVILINEAR STRING NR    1 A", {{0, 0}, {10, 0}}),
+          leaky(piece("CURVILINEAR STRING NR    2 B", {{5, 0}, {5, 10}}))},
+         {"   CURVILINEAR STRING NR    1 A", "   MEETS CURVILINEAR STRING NR    2 B",
+          "   AT  5.00000E+00  0.00000E+00 IN LAYER 1"}},
+        {"walls in two layers",
+         {piece("A", {{0, 0}, {10, 0}}), piece("B", {{5, 0}, {5, 10}}, 2)},
+         {}},
+        {"one closed wall", {piece("A", {{0, 0}, {10, 0}, {10, 10}, {0, 0}})}, {}},
+    };
+    setLayer(2, 10.0, -40.0, 20.0);
+    for (const auto& c : cases) {
+        testWalls = c.walls;
+        clearText();
+        soadvisewalls();
+        if (c.named.empty()) {
+            EXPECT_THAT(transcriptLines(), ::testing::IsEmpty()) << c.what;
+            continue;
+        }
+        std::vector<std::string> expected{
+            "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:"};
+        expected.insert(expected.end(), c.named.begin(), c.named.end());
+        expected.insert(expected.end(), advice.begin(), advice.end());
+        EXPECT_EQ(transcriptLines(), expected) << c.what;
+        EXPECT_EQ(luwarningof(expected.front()), Warning::kWallsJoined);
+        EXPECT_FALSE(lfwarningsolvefailed(Warning::kWallsJoined));
+    }
+}
+
+// A ring that an element leaves out of the check with water that may pass its wall, with nothing
+// inside to balance it: named with that element. A ring inside it that holds the element leaves
+// the outer one alone; an element unnamed (a leaky well's own leakage inside) is no reason.
+TEST_F(EnclosureCheck, AdvisesOfARingLeftOutOfTheCheckWithWaterThatPasses) {
+    const auto square = [](const std::string& name, double h) {
+        return piece(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}});
+    };
+    testWalls = {square("OUT", 200), square("IN", 50)};
+    const struct {
+        const char* what;
+        std::vector<TestSource> sources;
+        const char* ring;  // the ring named; none: no advice
+    } cases[] = {
+        {"a transient well between",
+         {{{100, 100}, 10.0}, {{120, 100}, 0.0, false, "WELL NR    2"}},
+         "OUT"},
+        {"a well and a transient well inside the inner ring",
+         {{{0, 0}, 10.0}, {{10, 0}, 0.0, false, "WELL NR    2"}},
+         "IN"},
+        {"a transient well and a head well between",
+         {{{100, 100}, 10.0}, {{120, 100}, 0.0, false, "WELL NR    2"}, {{80, 100}, 0.0, true}},
+         nullptr},
+        {"a leaky well's leakage between",
+         {{{100, 100}, 10.0}, {{120, 100}, 0.0, false, ""}},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        testSources = c.sources;
+        clearText();
+        soadvisewalls();
+        if (c.ring == nullptr) {
+            EXPECT_THAT(transcriptLines(), ::testing::IsEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_THAT(
+            transcriptLines(),
+            ElementsAre("+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF",
+                        std::string("   ") + c.ring,
+                        "   IN LAYER 1 IS LEFT OUT OF THE CHECK FOR A STEADY STATE BY",
+                        "   WELL NR    2",
+                        "   WHOSE WATER THERE IS NOT RECKONED WITH, AND NOTHING INSIDE "
+                        "BALANCES",
+                        "   WHAT PASSES: THE HEADS INSIDE ARE NOT THOSE OF A CLOSED WALL+++"))
+            << c.what;
+        // Not refused: the check leaves the ring to the solve.
+        EXPECT_TRUE(socheckenclosures()) << c.what;
     }
 }
 

@@ -328,7 +328,7 @@ void arcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         const double strength = sign * static_cast<double>(s.arsigma[i]);
         if (place == Place::kInside) contents.take(strength * std::abs(polygonsignedarea(corners)));
         if (place == Place::kAround) contents.take(strength * enclosure.area());
-        if (place == Place::kAcross) contents.unknown();
+        if (place == Place::kAcross) contents.unknown(elementsite("AREL", i, s.arlabel[i].view()));
     }
 }
 

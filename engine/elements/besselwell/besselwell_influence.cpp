@@ -8,6 +8,7 @@
 
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 
@@ -401,7 +402,13 @@ void bwcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (!isTrue(b.bwinlayer[e][bwAt(enclosure.layer())])) continue;
         const std::span<const Complex> nodes(b.node[e].data(),
                                              static_cast<std::size_t>(b.nside[e]));
-        if (enclosure.reaches(nodes, b.zbw[e], b.rcut / b.omega[e])) contents.unknown();
+        const double reach = b.rcut / b.omega[e];
+        if (!enclosure.reaches(nodes, b.zbw[e], reach)) continue;
+        // Wholly inside, its water is the leakage there; reaching across the wall, the leakage of
+        // the one side flows to the well on the other.
+        const bool inside = enclosure.point(b.zbw[e], reach) == Place::kInside ||
+                            enclosure.polygon(nodes) == Place::kInside;
+        contents.unknown(inside ? std::string() : bwsite(i));
     }
 }
 

@@ -76,7 +76,9 @@ double bwleakage(int layer, int boundary, Complex z, double& value);
 // In an enclosure (enclosure_geometry.h): an element acts only within its boundary and within R0
 // lambda of its well (its kernel, the leakage it draws, its side terms, the logarithm at its well
 // inside the boundary). Where that part reaches inside or onto the wall, the leakage is more than
-// the check reckons with and it decides nothing; an element wholly outside changes nothing inside.
+// the check reckons with and it decides nothing, and where it reaches across the wall the element
+// is named (the leakage on the one side flows to the well on the other); an element wholly
+// outside changes nothing inside.
 void bwcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

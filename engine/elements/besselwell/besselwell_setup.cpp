@@ -1,5 +1,6 @@
 #include "engine/elements/besselwell/besselwell_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -264,12 +265,18 @@ std::optional<std::string> bwnonfinite() {
                      zallfinite(b.cstart[e][s]) && zallfinite(b.cend[e][s]) &&
                      std::isfinite(b.psijump[e][s]);
         }
-        if (finite) continue;
-        LabelText label;
-        matchlabeltext(label, b.bwlabel[e]);
-        return elementsite("BESSEL WELL", i, label.view());
+        if (!finite) return bwsite(i);
     }
     return std::nullopt;
+}
+
+std::string bwsite(int i) {
+    LabelText text;
+    matchlabeltext(text, QvBw.bwlabel[static_cast<std::size_t>(i - 1)]);
+    // An element given without a label holds zero words.
+    std::string label(text.view());
+    std::replace(label.begin(), label.end(), '\0', ' ');
+    return elementsite("BESSEL WELL", i, label);
 }
 
 }  // namespace zyfon

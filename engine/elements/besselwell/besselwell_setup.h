@@ -37,5 +37,7 @@ Complex bwsidevalue(Complex z, int k, int i);
 // After each solution: the first element whose strength, decay factor or side series is not a
 // finite number (they make every head no number), as "BESSEL WELL NR e [label]".
 std::optional<std::string> bwnonfinite();
+// Element i as a report names it ("BESSEL WELL NR i [label]").
+std::string bwsite(int i);
 
 }  // namespace zyfon

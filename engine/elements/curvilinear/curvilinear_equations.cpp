@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/format.h"
@@ -268,19 +269,30 @@ double cuArcIntegral(std::int32_t e, F f) {
 // without a condition of its own the level inside would be left to the rounding of the system.
 // The condition taken is the one that a leaky wall of uniform resistance tends to as its
 // resistance grows: the jump's mean along the string is zero, so the level inside is the mean of
-// the level outside along it.
+// the level outside along it. The level inside a string is that of the area between it and the
+// closed impermeable strings inside it, which add jumps of their own: a condition inside one of
+// those fixes the level there, not between.
 void cuSetPins(int firstLayer, int lastLayer) {
     cuPinned.assign(cuAt(custgetnstr() + 1), 0);
+    std::vector<std::int32_t> strings;
+    std::vector<Enclosure> between;
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
         if (cukindof(custgetstrkind(s)) != CurvilinearKind::kImpermeable ||
             isTrue(custgetstropen(s)) || layer < firstLayer || layer > lastLayer) {
             continue;
         }
-        const std::optional<Enclosure> enclosure = soclosedwall(cuWall(s));
+        std::optional<Enclosure> enclosure = soclosedwall(cuWall(s));
         if (!enclosure) continue;
-        const EnclosureContents contents = socontents(*enclosure);
-        cuPinned[cuAt(s)] = contents.levelInside && contents.levelOutside ? 0 : 1;
+        strings.push_back(s);
+        between.push_back(std::move(*enclosure));
+    }
+    const std::vector<Enclosure> whole = between;
+    soleaveoutinner(between);
+    for (std::size_t k = 0; k < strings.size(); ++k) {
+        const bool inside = socontents(between[k]).levelInside;
+        const bool outside = socontents(whole[k]).levelOutside;
+        cuPinned[cuAt(strings[k])] = inside && outside ? 0 : 1;
     }
 }
 
@@ -642,7 +654,11 @@ double cuaccuracy(Logical& converged, double accuracy) {
 
 void cuwalls(const WallVisitor& visit) {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
-        if (cukindof(custgetstrkind(s)) == CurvilinearKind::kImpermeable) visit(cuWall(s));
+        const CurvilinearKind kind = cukindof(custgetstrkind(s));
+        if (kind != CurvilinearKind::kImpermeable && kind != CurvilinearKind::kLeaky) continue;
+        Wall wall = cuWall(s);
+        wall.leaky = kind == CurvilinearKind::kLeaky;
+        visit(wall);
     }
 }
 
@@ -662,7 +678,9 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
         } else if (place == Place::kInside) {
             contents.take(custgetstrtotaldischarge(s));
         } else if (place != Place::kOutside) {
-            contents.unknown();
+            FixedText<QvCuStorRecord::kKeyLength> key;
+            custgetstrkey(s, key);
+            contents.unknown(elementsite("CURVILINEAR STRING", s, key.view()));
             // A quick drain's one head ties the levels of the two sides.
             if (kind == CurvilinearKind::kQuickDrain) contents.level(place);
         }

@@ -5,18 +5,14 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "engine/command/format.h"
 #include "engine/command/linegate.h"
-#include "engine/command/warnings.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/complex_helpers.h"
-#include "engine/solver/coincide.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 
@@ -234,11 +230,13 @@ void drwalls(const WallVisitor& visit) {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        if (e.kind != static_cast<int>(DoubleRootKind::kImpermeableWall)) continue;
+        const bool leaky = e.kind == static_cast<int>(DoubleRootKind::kLeakyWall);
+        if (!leaky && e.kind != static_cast<int>(DoubleRootKind::kImpermeableWall)) continue;
         visit({.name = elementsite("DROOT", i, e.label.view()),
                .layer = e.layer,
                .points = {Complex(e.ends[0]), Complex(e.ends[1])},
-               .fuzz = 0.0});
+               .fuzz = 0.0,
+               .leaky = leaky});
     }
 }
 
@@ -256,45 +254,6 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
             contents.level(place);
         }
     }
-}
-
-void drwarncorners() {
-    const QvDrRecord& s = QvDr;
-    const auto wall = [&](int i) {
-        const int kind = s.element[i].kind;
-        return kind == static_cast<int>(DoubleRootKind::kLeakyWall) ||
-               kind == static_cast<int>(DoubleRootKind::kImpermeableWall);
-    };
-    const double distance = socoindistance();
-    const auto meet = [&](int i, int j) {
-        for (const ComplexF a : s.element[i].ends) {
-            for (const ComplexF b : s.element[j].ends) {
-                if (std::abs(Complex(a) - Complex(b)) <= distance) return true;
-            }
-        }
-        return false;
-    };
-    std::string first;
-    int pairs = 0;
-    for (int i = 1; i <= s.count; ++i) {
-        for (int j = i + 1; j <= s.count; ++j) {
-            if (!wall(i) || !wall(j) || s.element[i].layer != s.element[j].layer || !meet(i, j)) {
-                continue;
-            }
-            if (++pairs == 1) {
-                first = "   " + elementsite("DROOT", i, s.element[i].label.view()) + " AND " +
-                        elementsite("DROOT", j, s.element[j].label.view());
-            }
-        }
-    }
-    if (pairs == 0) return;
-    std::vector<std::string> lines{std::string(warningtext(Warning::kWallsJoined).start) + ":",
-                                   first};
-    if (pairs > 1) lines.push_back("   AND" + format::integer(pairs - 1, 4) + " MORE PAIRS");
-    lines.push_back("   EACH WALL'S JUMP IS ZERO AT ITS ENDS, SO WATER PASSES WHERE TWO MEET;");
-    lines.push_back(
-        "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++");
-    luwarning(Warning::kWallsJoined, lines);
 }
 
 }  // namespace zyfon

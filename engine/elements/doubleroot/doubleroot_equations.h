@@ -35,16 +35,11 @@ void dreqknown(int layers, const ControlPointTable& table, std::span<double> kno
 void dreqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void dreqstore(int layers, std::span<const double> solution, int& counter);
 
-// The impermeable walls as walls (enclosure_geometry.h), and what the elements do in an enclosure:
-// a canal balances where it lies, a drain across the wall ties the levels of its two sides; the
-// other kinds take out nothing and fix no level.
+// The impermeable and leaky walls as walls (enclosure_geometry.h), and what the elements do in an
+// enclosure: a canal balances where it lies, a drain across the wall ties the levels of its two
+// sides; the other kinds take out nothing and fix no level.
 void drwalls(const WallVisitor& visit);
 void drcontents(const Enclosure& enclosure, EnclosureContents& contents);
-
-// Advice before a solve: two walls (leaky or impermeable) of a layer that share an end point,
-// within the coincidence distance. An element's jump is zero at its ends, so water passes where
-// two of them meet: joined into a corner or an enclosure they leak there.
-void drwarncorners();
 
 // The first double-root element with a coefficient that is not a finite number; nullopt when
 // there is none.

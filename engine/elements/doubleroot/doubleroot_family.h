@@ -31,7 +31,7 @@ inline constexpr FamilyEntry kDoubleRootFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .precisionSites = drprecisionsites,
-              .solveAdvice = drwarncorners},
+              .solveAdvice = kNoHook},
     .equations = {.count = DRPZC,
                   .known = dreqknown,
                   .row = dreqrow,

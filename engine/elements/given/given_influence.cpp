@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/elements/given/given_record.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/complex_helpers.h"
 #include "engine/numerics/complex_log.h"
 
@@ -116,7 +117,7 @@ void gvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
                 contents.take(rate * enclosure.area());
                 break;
             case Place::kAcross:
-                contents.unknown();
+                contents.unknown(elementsite("POND", p));
                 break;
             case Place::kOutside:
                 break;

@@ -203,17 +203,20 @@ void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     const auto place = [&](int slot) {
         return enclosure.point(Complex(w.zw[slot]), static_cast<double>(w.rw[slot]));
     };
-    // A transient well inside draws on the storage there, which the check cannot reckon with. One
-    // outside changes nothing: the storage its drawdown draws on inside is set by its rate and the
-    // time, not by the solution, so it balances no given discharge there.
+    const auto site = [&](int slot) { return elementsite("WELL", slot, w.wllabel[slot].view()); };
+    // A transient well inside draws on the storage there, which the check cannot reckon with, and
+    // its drawdown reaches the wall and beyond: its water passes the wall. One outside changes
+    // nothing: the storage its drawdown draws on inside is set by its rate and the time, not by
+    // the solution, so it balances no given discharge there.
     for (int k = 1; k <= w.ntrans[layer]; ++k) {
-        if (place(w.lsttrans[layer][k]) != Place::kOutside) contents.unknown();
+        const int slot = w.lsttrans[layer][k];
+        if (place(slot) != Place::kOutside) contents.unknown(site(slot));
     }
     for (int k = 1; k <= w.ngiven[layer]; ++k) {
         const int slot = w.lstgiven[layer][k];
         const Place p = place(slot);
         if (p == Place::kInside) contents.take(static_cast<double>(w.qw[slot]));
-        if (p == Place::kAcross || p == Place::kAround) contents.unknown();
+        if (p == Place::kAcross || p == Place::kAround) contents.unknown(site(slot));
     }
     for (int k = 1; k <= w.nhead[layer]; ++k) contents.balancing(place(w.lsthead[layer][k]));
     for (int k = 1; k <= w.nmpart[layer]; ++k) contents.balancing(place(w.lstmpart[layer][k]));

@@ -35,9 +35,10 @@ void wleqstore(int layers, std::span<const double> solution, int& counter);
 double wlaccuracy(Logical& converged, double accuracy);
 
 // What the wells do in an enclosure (enclosure_geometry.h): a given well inside takes out its
-// discharge, one whose screen reaches the wall is not accounted for; a head well and a
+// discharge, one whose screen reaches the wall is not accounted for (named); a head well and a
 // multi-aquifer well's part balance where they lie; a transient well inside, or whose screen
-// reaches the wall, is not accounted for (its storage), one outside changes nothing.
+// reaches the wall, is not accounted for (its storage; named: its drawdown reaches beyond the
+// wall), one outside changes nothing.
 void wlcontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 // The first well whose discharge is not a finite number ("WELL NR    3 [PW1]"); nullopt when

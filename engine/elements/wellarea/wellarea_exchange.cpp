@@ -351,20 +351,30 @@ int wamaxsystem() {
     return kMaxWellAreaSystem;
 }
 
-std::optional<std::string> wanonfinite() {
-    const QvWaRecord& w = QvWa;
-    std::optional<std::string> site;
+std::string wasite(int well) {
+    std::string site;
     int first = 0;
     waForEachWell([&](int i, int element, bool starts) {
         if (starts) first = i;
-        const auto ii = waExchangeAt(i);
-        if (std::isfinite(w.wastrength[ii]) && std::isfinite(w.waomega[ii])) return false;
-        LabelText label;
-        matchlabeltext(label, w.iwalabel[waExchangeAt(first)]);
-        site = elementsite("WELL AREA", element, label.view());
+        if (i != well) return false;
+        LabelText text;
+        matchlabeltext(text, QvWa.iwalabel[waExchangeAt(first)]);
+        // A well given without a label holds zero words.
+        std::string label(text.view());
+        std::replace(label.begin(), label.end(), '\0', ' ');
+        site = elementsite("WELL AREA", element, label);
         return true;
     });
-    if (site || !WaStore.allocated) return site;
+    return site;
+}
+
+std::optional<std::string> wanonfinite() {
+    const QvWaRecord& w = QvWa;
+    for (int i = 1; i <= w.nwawells; ++i) {
+        const auto ii = waExchangeAt(i);
+        if (!std::isfinite(w.wastrength[ii]) || !std::isfinite(w.waomega[ii])) return wasite(i);
+    }
+    if (!WaStore.allocated) return std::nullopt;
     const WellAreaSideStore& store = WaStore;
     for (int h = 1; h <= store.ns; ++h) {
         const auto n = static_cast<std::size_t>(store.n);

@@ -34,6 +34,10 @@ int wanelements();
 int wamaxwells();
 int wamaxsystem();
 
+// The well area element that well i (1..nwawells) belongs to, as a report names it ("WELL AREA
+// NR e [label]", e as wanelements counts them, the label of its first well).
+std::string wasite(int well);
+
 // After each solution: the first well area element whose Bessel wells' strengths or decay
 // factors are not finite numbers ("WELL AREA NR e [label]", e as wanelements counts them), else
 // the first stored side whose fitted coefficients are not ("WELL AREA SIDE NR h"): they make

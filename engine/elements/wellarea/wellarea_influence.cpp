@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/model/polygon_sides.h"
@@ -218,8 +219,15 @@ void wacontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (!lfwaactive(i, enclosure.layer())) continue;
         const auto ii = static_cast<std::size_t>(i);
         const std::vector<Complex> nodes = bnnodes(w.iwapoly[ii]);
-        if (nodes.empty() || enclosure.reaches(nodes, w.wazc[ii], w.war0 / w.waomega[ii])) {
+        const double reach = w.war0 / w.waomega[ii];
+        if (nodes.empty()) {
             contents.unknown();
+        } else if (enclosure.reaches(nodes, w.wazc[ii], reach)) {
+            // Wholly inside, its water is the leakage there; reaching across the wall, the
+            // leakage of the one side flows to the well on the other.
+            const bool inside = enclosure.point(w.wazc[ii], reach) == Place::kInside ||
+                                enclosure.polygon(nodes) == Place::kInside;
+            contents.unknown(inside ? std::string() : wasite(i));
         }
     }
 }

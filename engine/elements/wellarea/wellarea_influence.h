@@ -41,7 +41,8 @@ double waleakage(int layer, int boundary, Complex z, double& value);
 // In an enclosure (enclosure_geometry.h): a Bessel well of a well area acts only within its polygon
 // and within R0 lambda of its centre (kernel, leakage, the logarithm at its centre, the fitted
 // sides and their end sinks). Where that part reaches inside or onto the wall the check decides
-// nothing; a well wholly outside changes nothing inside.
+// nothing, and where it reaches across the wall the well is named (the leakage on the one side
+// flows to the well on the other); a well wholly outside changes nothing inside.
 void wacontents(const Enclosure& enclosure, EnclosureContents& contents);
 
 }  // namespace zyfon

@@ -182,4 +182,77 @@ inline std::vector<std::string> besselWell(Complex z, double q, double lambda, d
     return lines;
 }
 
+// The aquifer of the square rings: one layer (k 10, thickness 20, base 0), the head 40 at
+// (-5000, 0), no regional flow: with nothing else the head is 40 everywhere.
+inline std::vector<std::string> stillModel() {
+    return {"aquifer", "perm 10",   "thic 20",    "base 0",
+            "return",  "reference", "-5000 0 40", "return"};
+}
+
+// z as two numbers of up to 10 digits, for lines that hold several points.
+inline std::string shortPoint(Complex z) {
+    std::ostringstream out;
+    out.precision(10);
+    out << z.real() << ' ' << z.imag();
+    return out.str();
+}
+
+// Within STRING: an open or closed string of the key through the corners, n CU segments from
+// each corner to the next, each with its anchor at its middle.
+inline std::vector<std::string> polylineString(const std::string& key, bool closed,
+                                               const std::vector<Complex>& corners, int n = 1) {
+    std::vector<std::string> lines{closed ? "closed" : "open", "input " + key};
+    const std::size_t sides = closed ? corners.size() : corners.size() - 1;
+    for (std::size_t k = 0; k < sides; ++k) {
+        const Complex a = corners[k];
+        const Complex b = corners[(k + 1) % corners.size()];
+        for (int j = 0; j < n; ++j) {
+            const Complex z1 = a + (b - a) * (static_cast<double>(j) / n);
+            const Complex z2 = j + 1 == n ? b : a + (b - a) * (static_cast<double>(j + 1) / n);
+            lines.push_back("cu");
+            if (k == 0 && j == 0) lines.push_back(pointText(z1));
+            lines.push_back(pointText((z1 + z2) / 2.0));
+            lines.push_back(pointText(z2));
+        }
+    }
+    lines.push_back("return");
+    return lines;
+}
+
+// The corners of the square of the half side about the centre, counter-clockwise from the lower
+// left.
+inline std::vector<Complex> squareCorners(double h, Complex centre = {}) {
+    return {centre + Complex(-h, -h), centre + Complex(h, -h), centre + Complex(h, h),
+            centre + Complex(-h, h)};
+}
+
+// CHECK's NDISCHARGE along the sides of the square, counter-clockwise: the four flows add up to
+// the net inflow of the square.
+inline std::vector<std::string> ndischargeSquare(double h, Complex centre = {}) {
+    const std::vector<Complex> c = squareCorners(h, centre);
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        lines.push_back("ndischarge " + shortPoint(c[k]) + " " + shortPoint(c[(k + 1) % 4]) +
+                        " 1e-4 12");
+    }
+    return lines;
+}
+
+// The net inflows of the squares of ndischargeSquare in a run's text, in order.
+inline std::vector<double> netInflows(const std::string& text) {
+    std::vector<double> nets;
+    double sum = 0.0;
+    int sides = 0;
+    const std::string flux = "FLUX=";
+    for (std::size_t at = text.find(flux); at != std::string::npos; at = text.find(flux, at + 1)) {
+        sum += std::stod(text.substr(at + flux.size(), 14));
+        if (++sides == 4) {
+            nets.push_back(sum);
+            sum = 0.0;
+            sides = 0;
+        }
+    }
+    return nets;
+}
+
 }  // namespace zyfon::test::closed_wall

@@ -28,6 +28,7 @@
 namespace zyfon::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using namespace closed_wall;
@@ -154,7 +155,12 @@ TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefus
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = run(siteModel() + c.model + std::vector<std::string>{"solve"});
-        const std::vector<std::string> e = errors(r);
+        // Walls that meet are advised of first (WallsThatMeetOrCrossPassWaterAndSaySo).
+        std::vector<std::string> e = errors(r);
+        const auto refusal =
+            std::find(e.begin(), e.end(), "+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF");
+        EXPECT_EQ(refusal != e.begin(), c.walls.size() > 1) << r.text;
+        e.erase(e.begin(), refusal);
         std::vector<std::string> expected{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
         for (const std::string& name : c.walls) expected.push_back("   " + name);
         ASSERT_EQ(e.size(), expected.size() + 2) << r.text;
@@ -352,11 +358,190 @@ TEST_F(ClosedImpermeableWall, ALeakyWellInsideDrawsItsWaterFromTheLeakageThere) 
         const auto r = run(siteModel() + wall(16, true) + impermeable("W", 6) + c.inside +
                            std::vector<std::string>{"solve"});
         EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+        // Its water is the leakage inside: none passes the wall.
+        EXPECT_THAT(r.text, Not(HasSubstr("+++WARNING"))) << r.text;
         EXPECT_EQ(r.exitCode(), 0) << r.text;
         for (const Complex z :
              {Complex(50, 0), Complex(90, 0), Complex(0, -90), Complex(-50, 50)}) {
             EXPECT_TRUE(near("level inside" + at(z), mnhead(1, z), expected, 5e-4 / expected));
         }
+        resetModel();
+    }
+}
+
+// A ring inside a ring (squares of half sides 200 and 50, one segment a side, DOF 4) in an
+// aquifer without regional flow: each ring is judged by what lies between it and the ring inside
+// it. A well between the rings is refused, naming the outer ring, whatever lies inside the inner
+// one; a well inside the inner ring with a head line sink between them is refused naming the inner
+// one. With both between the model solves, and no water crosses either wall: the net inflow of a
+// square just inside and just outside each is nought, while that of a square round the well is
+// its discharge. With a head element inside the inner ring and nothing given between, the level
+// between is that of the wall with nothing inside, the level outside.
+TEST_F(ClosedImpermeableWall, ARingInsideARingIsJudgedByWhatLiesBetweenThem) {
+    const std::vector<std::string> rings =
+        std::vector<std::string>{"string"} + polylineString("OUT", true, squareCorners(200)) +
+        polylineString("IN", true, squareCorners(50)) + std::vector<std::string>{"return"} +
+        impermeable("OUT", 4, "-200 -200 0") + impermeable("IN", 4, "-50 -50 0");
+    const Complex between(100, 100);
+    const Complex inside(0, 0);
+    const auto well = [](Complex z) {
+        return std::vector<std::string>{"well", "give", shortPoint(z) + " 10 0.3", "return"};
+    };
+    const auto headLine = [](Complex z) {
+        return std::vector<std::string>{"linesink", "head",
+                                        shortPoint(z - 10.0) + " " + shortPoint(z + 10.0) + " 30",
+                                        "return"};
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        const char* refused;  // the ring named; none: it solves
+    } refusals[] = {
+        {"a well between, the head line sink inside the inner ring",
+         well(between) + headLine(inside), "OUT"},
+        {"a well between, a head well inside the inner ring",
+         well(between) + std::vector<std::string>{"well", "head", "20 0 30 0.3", "return"}, "OUT"},
+        {"a well inside the inner ring, the head line sink between",
+         well(inside) + headLine(between + Complex(0, -40)), "IN"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(stillModel() + rings + c.elements + std::vector<std::string>{"solve"});
+        EXPECT_THAT(errors(r),
+                    ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                std::string("   CURVILINEAR STRING NR    ") +
+                                    (c.refused == std::string("OUT") ? "1 OUT" : "2 IN"),
+                                "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                                "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                                "CANCELLED+++"));
+        EXPECT_EQ(r.exitCode(), 3);
+        resetModel();
+    }
+
+    auto r = run(stillModel() + rings + well(between) + headLine(between + Complex(0, -40)) +
+                 std::vector<std::string>{"solve", "check"} + ndischargeSquare(45) +
+                 ndischargeSquare(55) + ndischargeSquare(195) + ndischargeSquare(205) +
+                 ndischargeSquare(20, between) + std::vector<std::string>{"return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    EXPECT_EQ(r.exitCode(), 0);
+    const std::vector<double> nets = netInflows(r.text);
+    ASSERT_EQ(nets.size(), 5u) << r.text;
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(nets[k], 0.0, 0.05) << "square " << k;
+    EXPECT_TRUE(near("inflow round the well", nets[4], 10.0, 1e-4));
+    resetModel();
+
+    run(stillModel() + rings + headLine(inside) + std::vector<std::string>{"solve"});
+    for (const Complex z : {between, Complex(-150, 20), Complex(300, 0)}) {
+        EXPECT_TRUE(near("level between" + at(z), mnhead(1, z), 40.0, 1e-5));
+    }
+    EXPECT_TRUE(near("level inside the inner ring", mnhead(1, {0, 30}), 30.0, 1e-5));
+}
+
+// A head line sink (head 30) inside a square of side 200 in an aquifer whose head is 40 without
+// it: a closed string round it holds the water out, four strings along the sides whose ends meet
+// at the corners, or that cross 20 m past them, do not; each place where two meet or cross is
+// advised of, naming the strings and the point, and the solve goes on.
+TEST_F(ClosedImpermeableWall, WallsThatMeetOrCrossPassWaterAndSaySo) {
+    const std::vector<Complex> corners = squareCorners(100);
+    const auto sides = [&](double past) {
+        std::vector<std::string> lines{"string"};
+        std::vector<std::string> sd;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Complex a = corners[k];
+            const Complex b = corners[(k + 1) % 4];
+            const Complex along = (b - a) / std::abs(b - a);
+            const std::string key = "S" + std::to_string(k + 1);
+            lines = lines + polylineString(key, false, {a - past * along, b + past * along});
+            sd = sd + impermeable(key, 2, shortPoint(a - past * along) + " 0");
+        }
+        return lines + std::vector<std::string>{"return"} + sd;
+    };
+    const std::vector<std::string> closed =
+        std::vector<std::string>{"string"} + polylineString("W", true, corners) +
+        std::vector<std::string>{"return"} + impermeable("W", 2, "-100 -100 0");
+    const std::vector<std::string> inflow =
+        std::vector<std::string>{"linesink", "head", "-10 0 10 0 30", "return", "solve", "check"} +
+        ndischargeSquare(90) + std::vector<std::string>{"return"};
+
+    const auto open = run(stillModel() + inflow);
+    const std::vector<double> unblocked = netInflows(open.text);
+    ASSERT_EQ(unblocked.size(), 1u) << open.text;
+    ASSERT_GT(unblocked[0], 100.0);
+    resetModel();
+
+    const auto held = run(stillModel() + closed + inflow);
+    EXPECT_THAT(held.text, Not(HasSubstr("+++WARNING"))) << held.text;
+    EXPECT_NEAR(netInflows(held.text).at(0), 0.0, 1e-3 * unblocked[0]);
+    resetModel();
+
+    const std::vector<std::string> advice{
+        "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
+        "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
+    for (const double past : {0.0, 20.0}) {
+        SCOPED_TRACE(past == 0.0 ? "ends meeting at the corners" : "crossing past the corners");
+        const auto r = run(stillModel() + sides(past) + inflow);
+        EXPECT_THAT(errors(r),
+                    ElementsAre("+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
+                                "   CURVILINEAR STRING NR    1 S1",
+                                "   MEETS CURVILINEAR STRING NR    2 S2",
+                                "   AT  1.00000E+02 -1.00000E+02 IN LAYER 1; WALLS MEET AT   3 "
+                                "MORE PLACES",
+                                advice[0], advice[1]));
+        EXPECT_EQ(r.exitCode(), 0);
+        EXPECT_GT(std::abs(netInflows(r.text).at(0)), 0.05 * unblocked[0]) << r.text;
+        resetModel();
+    }
+}
+
+// One closed impermeable string (a square of side 200, DOF 4) round a given well of 10, with an
+// element whose water the check cannot reckon with: a transient well inside, or a Bessel-well
+// element whose well lies 50 m outside and whose R0 lambda reaches in. The ring is left out of the
+// refusal, and with nothing inside to balance them the wall lets the water through, as the advice
+// says; a head well inside balances what would pass, and the advice is not given.
+TEST_F(ClosedImpermeableWall, ARingLeftOutOfTheCheckSaysWhyAndPassesWater) {
+    const std::vector<std::string> ring =
+        std::vector<std::string>{"string"} + polylineString("W", true, squareCorners(100)) +
+        std::vector<std::string>{"return"} + impermeable("W", 4, "-100 -100 0") +
+        std::vector<std::string>{"well", "give", "0 0 10 0.3", "return"};
+    const std::vector<std::string> transient{"time 1", "well",         "twell",
+                                             "20 0",   "10 0.3 0 0.1", "return"};
+    const std::vector<std::string> headWell{"well", "head", "-30 0 30 0.3", "return"};
+    const std::vector<std::string> across = std::vector<std::string>{"solve", "check"} +
+                                            ndischargeSquare(95) + ndischargeSquare(105) +
+                                            std::vector<std::string>{"return"};
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        const char* element;  // the element named; none: no advice
+    } cases[] = {
+        // lambda 30 m: R0 lambda 120 m reaches 70 m into the ring.
+        {"a transient well inside", transient, "WELL NR    2"},
+        {"a Bessel-well element reaching in", besselWell({150, 0}, 10, 30, 200),
+         "BESSEL WELL NR    1"},
+        {"a transient well and a head well inside", transient + headWell, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(stillModel() + ring + c.elements + across);
+        EXPECT_EQ(r.exitCode(), 0) << r.text;
+        const std::vector<double> nets = netInflows(r.text);
+        ASSERT_EQ(nets.size(), 2u) << r.text;
+        if (c.element == nullptr) {
+            EXPECT_THAT(errors(r), testing::IsEmpty());
+            for (const double net : nets) EXPECT_NEAR(net, 0.0, 0.5);
+            resetModel();
+            continue;
+        }
+        EXPECT_THAT(
+            errors(r),
+            ElementsAre("+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF",
+                        "   CURVILINEAR STRING NR    1 W",
+                        "   IN LAYER 1 IS LEFT OUT OF THE CHECK FOR A STEADY STATE BY",
+                        std::string("   ") + c.element,
+                        "   WHOSE WATER THERE IS NOT RECKONED WITH, AND NOTHING INSIDE BALANCES",
+                        "   WHAT PASSES: THE HEADS INSIDE ARE NOT THOSE OF A CLOSED WALL+++"));
+        // Most of the given well's water comes through the wall.
+        for (const double net : nets) EXPECT_GT(net, 5.0);
         resetModel();
     }
 }

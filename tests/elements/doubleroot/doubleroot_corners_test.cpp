@@ -1,7 +1,8 @@
-// Double-root walls joined at their end points: an element's jump is zero at its ends, so water
-// passes where two walls meet. A solve advises against such corners (on the error stream, no
-// error: the solve goes on and the exit code stays), and impermeable walls joined round a given
-// discharge are refused as a closed impermeable string is, naming each wall.
+// Double-root walls joined at their end points, ending on one another or crossing: an element's
+// jump is zero at its ends, so water passes where two walls meet. A solve advises against such
+// corners (on the error stream, no error: the solve goes on and the exit code stays), and
+// impermeable walls joined round a given discharge are refused as a closed impermeable string is,
+// naming each wall.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -44,15 +45,18 @@ std::vector<std::string> square(const std::string& kind, const std::string& valu
             "100 100 -100 100 " + values, "-100 100 -100 -100 " + values};
 }
 
+const char* const kWarning = "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:";
 const char* const kAdvice[] = {
-    "   EACH WALL'S JUMP IS ZERO AT ITS ENDS, SO WATER PASSES WHERE TWO MEET;",
+    "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
     "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
 
 TEST_F(DoubleRootCorners, WallsThatShareAnEndPointAreAdvisedAgainst) {
     const auto r = solved(square("leak", "1e4 1 0.3"));
-    EXPECT_THAT(errorLines(r), ElementsAre("+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT:",
-                                           "   DROOT NR    1 AND DROOT NR    2",
-                                           "   AND   3 MORE PAIRS", kAdvice[0], kAdvice[1]));
+    EXPECT_THAT(errorLines(r),
+                ElementsAre(kWarning, "   DROOT NR    1", "   MEETS DROOT NR    2",
+                            "   AT  1.00000E+02 -1.00000E+02 IN LAYER 1; WALLS MEET AT   3 MORE "
+                            "PLACES",
+                            kAdvice[0], kAdvice[1]));
     // Advice: the solve goes on, no error is counted.
     EXPECT_EQ(r.engineErrors, 0);
     EXPECT_THAT(run({"check", "head 0 0", "return"}).text, Not(HasSubstr("+++")));
@@ -61,16 +65,24 @@ TEST_F(DoubleRootCorners, WallsThatShareAnEndPointAreAdvisedAgainst) {
         const char* what;
         std::vector<std::string> elements;
         int layers;
-        const char* pair;  // the pair named; none when no advice
+        const char* place;  // the place named; none when no advice
     } cases[] = {
         {"an impermeable and a leaky wall at a corner",
          {"impe", "0 0 100 0", "leak", "100 0 100 100 1e4 1 0.3"},
          1,
-         "   DROOT NR    1 AND DROOT NR    2"},
+         "   AT  1.00000E+02  0.00000E+00 IN LAYER 1"},
         {"walls joined end to end in a line",
          {"impe", "0 0 100 0", "100 0 200 0"},
          1,
-         "   DROOT NR    1 AND DROOT NR    2"},
+         "   AT  1.00000E+02  0.00000E+00 IN LAYER 1"},
+        {"a wall ending on another (a T)",
+         {"impe", "0 0 100 0", "leak", "50 0 50 100 1e4 1 0.3"},
+         1,
+         "   AT  5.00000E+01  0.00000E+00 IN LAYER 1"},
+        {"walls crossing",
+         {"impe", "0 0 100 0", "50 -50 50 50"},
+         1,
+         "   AT  5.00000E+01  0.00000E+00 IN LAYER 1"},
         {"walls apart", {"impe", "0 0 100 0", "100 1 100 100"}, 1, nullptr},
         {"a wall and a crack", {"impe", "0 0 100 0", "crac", "100 0 100 100 10 1 0.3"}, 1, nullptr},
         {"walls in two layers",
@@ -81,11 +93,11 @@ TEST_F(DoubleRootCorners, WallsThatShareAnEndPointAreAdvisedAgainst) {
     for (const auto& c : cases) {
         resetModel();
         const auto e = errorLines(solved(c.elements, c.layers));
-        if (c.pair == nullptr) {
+        if (c.place == nullptr) {
             EXPECT_THAT(e, IsEmpty()) << c.what;
         } else {
-            EXPECT_THAT(e, ElementsAre("+++WARNING: DOUBLE-ROOT WALLS SHARE AN END POINT:", c.pair,
-                                       kAdvice[0], kAdvice[1]))
+            EXPECT_THAT(e, ElementsAre(kWarning, "   DROOT NR    1", "   MEETS DROOT NR    2",
+                                       c.place, kAdvice[0], kAdvice[1]))
                 << c.what;
         }
     }
