@@ -142,11 +142,9 @@ void readOneLine(std::string_view due) {
                          "+++COMMAND FILE ENDED WHERE " + std::string(due) + " WAS DUE+++"});
             }
         }
-        // The menus the ended file opened are left once the input has gone back to where the file
-        // was called from (an outer file's SWITCH lines after its CALL are read on the way).
-        const std::int32_t calledFrom = luinputmenudepth();
+        // The input goes back to where the file was called from (an outer file's SWITCH lines
+        // after its CALL are read on the way), and the menus the ended file opened are left.
         luback();
-        leaveMenusDownTo(calledFrom);
         // (luback may have read on in an outer file.)
         lastLine.fromFile = true;
         lastLine.endOfFile = true;
@@ -309,6 +307,10 @@ std::int32_t lumenudepth() {
 
 bool luleavingmenus() {
     return leaving();
+}
+
+void luleavemenusdownto(std::int32_t depth) {
+    leaveMenusDownTo(depth);
 }
 
 void lustopleavingmenus() {

@@ -116,17 +116,22 @@ std::int32_t lupassowed(const OwedSite& site, std::int32_t count = 1,
 //
 // A command file is read from the menu it was called from (the menu that ran SWITCH, whose CALL
 // or direct form opened it); its lines may enter menus, submenus and elements that owe further
-// lines. When the file ends, whatever it left open is its own and is abandoned: the reader that
-// met the end gets "RET" (an element owed a line is dropped, as the "WAS DUE" message says), and
-// every read after it gives "RET" again, without reading, until the menus the file opened have
-// all been left. The calling file's next line then runs in the menu the call was made from, as
-// its author wrote it; that menu itself is not left, the end's "RET" being no line of its own.
-// A menu that refuses to be left (its RETURN refused) holds, and the input goes on there.
-// lumenuenter and lumenuleave bracket every menu's run (the menu runner does), so that the
-// depth of the menus running is known.
+// lines. A file ends at its last line, at a read its unit can no longer give, or by SWITCH's BACK
+// or END (switch.h), all alike; a file that a `switch FILE` replaces goes on in the file that
+// replaces it, whose end is the end of both. When the file ends, whatever it left open is its own
+// and is abandoned: the reader that met the end gets "RET" (an element owed a line is dropped, as
+// the "WAS DUE" message says), and every read after it gives "RET" again, without reading, until
+// the menus the file opened have all been left. The calling file's next line then runs in the
+// menu the call was made from, as its author wrote it; that menu itself is not left, the end's
+// "RET" being no line of its own. A menu that refuses to be left (its RETURN refused) holds, and
+// the input goes on there. lumenuenter and lumenuleave bracket every menu's run (the menu runner
+// does), so that the depth of the menus running is known.
 void lumenuenter();
 void lumenuleave();
 std::int32_t lumenudepth();
+// The end of a file called from the menu at the given depth (lumenudepth where its CALL or
+// `switch FILE` was made): the menus above that depth are left, however the file ended.
+void luleavemenusdownto(std::int32_t depth);
 // True while the end of a file is leaving the menus the file opened (the menu running is one of
 // them): every read gives "RET" without reading.
 bool luleavingmenus();

@@ -1,5 +1,6 @@
 #include "engine/command/switch.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -41,6 +42,10 @@ struct SwitchState {
     // menu, the first menu running, which its end never leaves.
     std::int32_t callerDepth = 0;
     std::array<std::int32_t, kMaxNesting + 1> calledFrom{1, 1, 1, 1, 1, 1};
+    // For each input level, what the files read there are known by (unitio::identityOf), in
+    // turn: the one called (or switched to from the console), then each that replaced the one
+    // before it.
+    std::array<std::vector<std::string>, kMaxNesting + 1> readAtLevel{};
     bool directForm = false;  // the direct form: a switch that cannot be followed returns
 };
 SwitchState switchState;
@@ -104,6 +109,24 @@ void inputIsFile() {
     if (isTrue(lfluconsole(LuSys.LUMESS))) LuSys.LMESSON = kFalse;
 }
 
+// Whether the named file was read at the current input level: the file read there now, or one it
+// replaced, directly or through others. The console's input starts no such run of files.
+bool readAtThisLevel(std::string_view name) {
+    const std::int32_t current = switchState.oldUnit;
+    if (!unitio::isOpen(current) || isTrue(lfluconsole(current))) return false;
+    if (unitio::unitOf(name) == current) return true;
+    const auto& files = switchState.readAtLevel[static_cast<std::size_t>(LuSys.LEVEL)];
+    return std::find(files.begin(), files.end(), unitio::identityOf(name)) != files.end();
+}
+
+// The file now read at the current input level: the first of the level's run when it took the
+// console's place or opened the level, otherwise the next.
+void noteReadAtLevel(std::string_view name, bool first) {
+    auto& files = switchState.readAtLevel[static_cast<std::size_t>(LuSys.LEVEL)];
+    if (first) files.clear();
+    files.push_back(unitio::identityOf(name));
+}
+
 void inputIsConsole() {
     if (switchState.automaticEcho) {
         if (!isTrue(lfluconsole(LuSys.LUECHOIN))) unitio::close(LuSys.LUECHOIN);
@@ -160,10 +183,10 @@ After inputSwitch() {
         luinusemessage(readOn);
         return After::Menu;
     }
-    // A command file that replaces itself would be read again from its first line for ever: the
-    // command language has no condition that could end such a loop.
-    if (!console && !switchState.nesting && unitio::isOpen(switchState.oldUnit) &&
-        unitio::unitOf(name) == switchState.oldUnit) {
+    // A command file that replaces itself would be read again from its first line for ever, and
+    // so would one that replaces a file that replaced it (directly or through others, each
+    // naming the next): the command language has no condition that could end such a loop.
+    if (!console && !switchState.nesting && readAtThisLevel(name)) {
         errorNamed("+++A FILE CANNOT REPLACE ITSELF AS INPUT:", name);
         return After::Menu;
     }
@@ -174,6 +197,7 @@ After inputSwitch() {
         return After::Menu;
     }
     const bool fromConsole = isTrue(lfluconsole(switchState.oldUnit));
+    const bool replacesAFile = unitio::isOpen(switchState.oldUnit) && !fromConsole;
     if (isTrue(switchState.unitGiven)) {
         LuSys.LUINPUT = switchState.pendingUnit;
     } else {
@@ -204,6 +228,7 @@ After inputSwitch() {
         if (!console && fromConsole) {
             switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] = switchState.callerDepth;
         }
+        if (!console) noteReadAtLevel(name, !replacesAFile);
     } else {
         // A file that cannot be read at a new level (a sixth level, or a file that cannot be
         // opened, such as one that calls itself while it is read) is not followed: the input goes
@@ -223,6 +248,7 @@ After inputSwitch() {
         ++LuSys.LEVEL;
         LuSys.LUINPUT = unit;
         switchState.calledFrom[static_cast<std::size_t>(LuSys.LEVEL)] = switchState.callerDepth;
+        noteReadAtLevel(name, true);
     }
     if (console) {
         inputIsConsole();
@@ -277,6 +303,50 @@ After endInput() {
     switchState.nesting = false;
     switchState.unitGiven = kFalse;
     return inputSwitch();
+}
+
+const Menu& switchMenu();
+
+// The file read at an input level has ended, whatever ended it (its last line, a read its unit
+// could not give, BACK or END), and the input has gone back to where the file was called from:
+// the calling file, or the console. What the caller wrote after the CALL is read first, in the
+// SWITCH menu the CALL was made from, when the input switch left the input there (after): SWITCH
+// lines up to the one that returns (RETURN, END, another CALL, which is made from where the ended
+// file was called from). Then every menu the ended file opened is left, those above calledFrom,
+// and the caller's next line runs where the caller was.
+void fileEnded(std::int32_t calledFrom, After after) {
+    if (after == After::Menu) {
+        // Those SWITCH lines are SWITCH's, not lines of the menu that met the end of the file:
+        // what that menu's line was refused for is that menu's to say, not SWITCH's.
+        switchState.callerDepth = calledFrom;
+        const Logical missing = std::exchange(Match.LMISSING, kFalse);
+        const Logical error = std::exchange(Match.LERROR, kFalse);
+        switchMenu().run();
+        Match.LMISSING = missing;
+        Match.LERROR = error;
+    }
+    luleavemenusdownto(calledFrom);
+}
+
+// BACK and END. When they end a file (the input was a file, and its level was left or the input
+// went back to the console), its end is the end of any file (fileEnded), and the SWITCH menu they
+// were read in, one of the menus the file opened, is left with the rest. Otherwise (BACK typed at
+// the console, or a file that cannot be closed) the SWITCH menu goes on as the command says.
+MenuStep endCommand(std::int32_t command) {
+    const bool fileRead = unitio::isOpen(LuSys.LUINPUT) && !isTrue(lfluconsole(LuSys.LUINPUT));
+    const std::int32_t level = LuSys.LEVEL;
+    const std::int32_t calledFrom = luinputmenudepth();
+    After after = After::Menu;
+    if (command == kEnd) {
+        after = endInput();
+    } else {
+        switchState.nesting = false;
+        after = back();
+    }
+    const bool ended = fileRead && (LuSys.LEVEL != level || isTrue(lfluconsole(LuSys.LUINPUT)));
+    if (!ended) return after == After::Return ? MenuStep::Leave : MenuStep::Stay;
+    fileEnded(calledFrom, after);
+    return MenuStep::Leave;
 }
 
 // Reads the input file name of INPU, CALL or the direct form into AFILE; false when missing.
@@ -602,15 +672,13 @@ MenuStep runCommand(std::int32_t command) {
             logCommand(switchWord);
             return MenuStep::Stay;
         case kEnd:
-            return endInput() == After::Return ? MenuStep::Leave : MenuStep::Stay;
+        case kBack:
+            return endCommand(command);
         case kCall:
             switchState.nesting = true;
             switchState.returnAfter = true;
             if (!readInputName(2)) return MenuStep::Stay;
             return inputSwitch() == After::Return ? MenuStep::Leave : MenuStep::Stay;
-        case kBack:
-            switchState.nesting = false;
-            return back() == After::Return ? MenuStep::Leave : MenuStep::Stay;
         case kOverwrite: {
             std::int32_t word = 0;
             matchkey(kSwitchWords, 2, word);
@@ -717,20 +785,10 @@ std::int32_t luinputmenudepth() {
 }
 
 void luback() {
-    // The outer file's SWITCH lines read here are the block its CALL stood in: a CALL among them
-    // is made from where the ended file was called from.
-    switchState.callerDepth = luinputmenudepth();
-    if (endInput() == After::Return) return;
-    // The input goes on in an outer file, whose SWITCH commands are read here up to the one that
-    // returns (another CALL, RETURN, END). That line is SWITCH's, not a command of the menu that
-    // met the end of the file: that menu gets the end-of-file word, as at the base level, and
-    // reads its next line from the input those commands left. What that menu's line was refused
-    // for is that menu's to say, not SWITCH's.
-    const Logical missing = std::exchange(Match.LMISSING, kFalse);
-    const Logical error = std::exchange(Match.LERROR, kFalse);
-    switchMenu().run();
-    Match.LMISSING = missing;
-    Match.LERROR = error;
+    const std::int32_t calledFrom = luinputmenudepth();
+    fileEnded(calledFrom, endInput());
+    // The menu that met the end of the file gets the end-of-file word, as at the base level, never
+    // the SWITCH line that returned, and reads its next line from the input those lines left.
     Match.ALINE.assign("RET");
 }
 

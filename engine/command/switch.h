@@ -12,7 +12,13 @@
 // "switch FN" typed in a menu (the direct form) reads FN without showing the menu and returns
 // to that menu, which then reads its commands from FN; at the end of the file the input goes
 // back to where it came from. A FN that cannot be read is refused on the ERROR stream and the
-// menu goes on with the line after the command.
+// menu goes on with the line after the command, and so is a FN read already at that level (the
+// file itself, or one it replaced, directly or through others: such files would replace each other
+// for ever).
+//
+// A command file ends at its last line, by BACK or by END, all alike: the input goes back one
+// level (the calling file's SWITCH lines after its CALL are read, in the SWITCH menu the CALL was
+// made from), and every menu the ended file opened is left (linegate.h).
 //
 // While commands come from a file they are echoed to the console and prompts are not shown.
 // Three entries share one working state: SWITCH (the menu and the direct form), lucallfile (the
@@ -33,8 +39,9 @@ void SWITCH();
 void lucallfile(std::string_view name);
 
 // Ends the current input file: one nesting level down, or back to the console at the base
-// level; an outer file goes on with SWITCH commands until one of them returns. The reader whose
-// file ended gets "RET" in ALINE either way, never one of those SWITCH commands.
+// level; an outer file goes on with SWITCH commands until one of them returns, and the menus the
+// file opened are left. The reader whose file ended gets "RET" in ALINE either way, never one of
+// those SWITCH commands.
 void luback();
 
 // The depth of the menus running (lumenudepth) from which the file read at the current input

@@ -194,6 +194,10 @@ std::optional<std::int32_t> unitOf(std::string_view name) {
     return std::nullopt;
 }
 
+std::string identityOf(std::string_view name) {
+    return keyOf(trimName(name), Kind::File);
+}
+
 bool exists(std::string_view name) {
     std::string trimmed = trimName(name);
     if (!usableName(trimmed) || kindOf(trimmed, Form::Unformatted) != Kind::File) return false;

@@ -70,6 +70,9 @@ bool isOpen(std::int32_t unit);
 std::string nameOf(std::int32_t unit);
 // The unit the named file (or virtual name) is open on.
 std::optional<std::int32_t> unitOf(std::string_view name);
+// What the named file is known by, whatever path names it: its absolute path with links
+// resolved. Two names of one file give the same text.
+std::string identityOf(std::string_view name);
 // A plain file of that name exists on disk (not a directory, a device or a pipe); the device
 // names never do.
 bool exists(std::string_view name);

@@ -23,8 +23,10 @@ using ::testing::Not;
 
 using InputEnds = CommandFileTest;
 
+// NSTE's report of n steps (n in six columns).
 std::string steps(int n) {
-    return "CURRENT NUMBER OF TIMESTEPS IS      " + std::to_string(n) + "\n";
+    const std::string number = std::to_string(n);
+    return "CURRENT NUMBER OF TIMESTEPS IS " + std::string(6 - number.size(), ' ') + number + "\n";
 }
 
 // The lines around a `switch FILE` that cannot be followed: each runs in the main menu, CHECK's
@@ -67,6 +69,46 @@ TEST_F(InputEnds, ASwitchThatCannotBeFollowedGoesOnWithTheNextLine) {
     EXPECT_EQ(r.exitCode, 3) << r.out;
     EXPECT_THAT(read("errors.txt"), HasSubstr("FILE nosuch.dat\n"));
     EXPECT_THAT(r.out, HasSubstr(steps(5)));
+}
+
+// Files that replace each other in turn, each naming the next with `switch FILE` and the last the
+// first, would be read for ever: the switch back to a file read already at that level is refused
+// as a file that replaces itself is, naming it, and the line after it runs. Each file's NSTE runs
+// once; the lines after a switch that was followed are never read.
+TEST_F(InputEnds, FilesThatReplaceEachOtherInTurnAreRefused) {
+    for (int count : {2, 3}) {
+        for (const bool called : {false, true}) {
+            const auto name = [](int i) { return "f" + std::to_string(i) + ".dat"; };
+            for (int i = 1; i <= count; ++i) {
+                write(name(i), "nste " + std::to_string(i) + "\nswitch " +
+                                   name(i == count ? 1 : i + 1) + "\nnste " +
+                                   std::to_string(10 + i) + "\n");
+            }
+            // Read as the driver's file, or called from it (the second level).
+            write("run.dat", called ? "switch\ncall f1.dat\nreturn\nnste 20\n" : "");
+            const BatchRun r = run(called ? "run.dat" : "f1.dat", "");
+            const std::string what = std::to_string(count) + (called ? " called" : "");
+            EXPECT_EQ(r.exitCode, 3) << what << r.out;
+            EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << what << r.out;
+            EXPECT_THAT(r.out, HasSubstr("+++A FILE CANNOT REPLACE ITSELF AS INPUT:f1.dat"))
+                << what << r.out;
+            for (int i = 1; i <= count; ++i) {
+                EXPECT_EQ(occurrences(r.out, steps(i)), 1) << what << r.out;
+                EXPECT_EQ(occurrences(r.out, steps(10 + i)), i == count ? 1 : 0) << what << r.out;
+            }
+            if (called) EXPECT_THAT(r.out, HasSubstr(steps(20))) << what << r.out;
+        }
+    }
+    // A file read anew is no cycle: called twice, or given to the driver twice, its replacement
+    // is followed each time.
+    write("a.dat", "switch b.dat\n");
+    write("b.dat", "nste 4\n");
+    write("run.dat", "switch\ncall a.dat\ncall a.dat\nreturn\n");
+    for (const std::string& arguments : {"run.dat", "a.dat a.dat"}) {
+        const BatchRun r = run(arguments, "");
+        EXPECT_EQ(r.exitCode, 0) << arguments << r.out;
+        EXPECT_EQ(occurrences(r.out, steps(4)), 2) << arguments << r.out;
+    }
 }
 
 // `switch FILE` replaces the file being read at its own level: at the fifth level it is followed

@@ -616,32 +616,54 @@ std::vector<std::string> accuracyLines(const std::string& out) {
 }
 
 // What RESET keeps of the settings that change what a model computes or saves, as the README lists
-// it: SD's SBFAR and SBTR, ATAR's SUPPRESS, the model time, TSTEP and NSTE, and the GRID
-// elevation. Set before a model of every family and RESET, the same model then solves and saves as
-// in a new session that set them, and not as in one that did not.
+// it, each with the lines that set it: SD's SBFAR and SBTR, ATAR's SUPPRESS, the model time, TSTEP
+// and NSTE, the GRID elevation, DROOT's CONTROL, POLE and DELTA (for the crack entered after the
+// RESET) and AQUIFER's SOLVE OFF. Set before a model of every family and RESET, the same model
+// then solves and saves, and grids the vertical discharge (which the elevation sets), as in a new
+// session that set them; and each of them counts: a new session without it does otherwise.
 class KeptSettings : public BatchProcessTest {};
 
 TEST_F(KeptSettings, RESETKeepsWhatTheReadmeLists) {
     write("every.dat", everyFamilyWithVarels());
-    const Lines kept{"sd",     "sbfa 2",  "sbtr 10", "return", "atar",   "supp on", "return",
-                     "time 5", "tstep 2", "nste 4",  "grid",   "elev 5", "return"};
-    const Lines input{"switch", "call every.dat", "return"};
-    const Lines solved = Lines{"solve"} + probes(2);
+    const std::vector<std::pair<std::string, Lines>> kept{
+        {"SD", {"sd", "sbfa 2", "sbtr 10", "return"}},
+        {"ATAR", {"atar", "supp on", "return"}},
+        {"time", {"time 5", "tstep 2", "nste 4"}},
+        {"GRID", {"grid", "elev 5", "return"}},
+        {"DROOT", {"droo", "cont 4", "pole 2 1", "delt 0.3", "return"}},
+        {"AQUIFER", {"aquifer", "solve off", "return"}},
+    };
+    const auto settings = [&](const std::string& except) {
+        Lines lines;
+        for (const auto& [name, set] : kept) {
+            if (name != except) lines = lines + set;
+        }
+        return lines;
+    };
+    const Lines input{"switch", "call every.dat", "return",
+                      "droo",   "crack",          "-200 -1500 -100 -1520 1000 1 0.3",
+                      "return"};
+    const Lines solved = Lines{"solve"} + probes(2) + Lines{"grid", "szdi", "grid 2"};
     const auto session = [&](const Lines& lines) {
         std::filesystem::remove(dir() / "model.sol");
-        write("session.dat", commandText(lines + Lines{"save", "s", "model.sol"}));
+        std::filesystem::remove(dir() / "model.grd");
+        write("session.dat",
+              commandText(lines + Lines{"save", "s", "model.sol", "save", "g", "model.grd"}));
         const BatchRun r = run("session.dat", "");
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.out;
-        return Outcome{headLines(r.out), read("model.sol")};
+        return Outcome{headLines(r.out), read("model.sol") + read("model.grd")};
     };
-    const Outcome withKept = session(kept + kGridSettings + input + solved);
+    const Outcome withKept = session(settings("") + kGridSettings + input + solved);
     ASSERT_EQ(withKept.heads.size(), kHeadsPerModel);
-    const Outcome without = session(kGridSettings + input + solved);
-    const Outcome reset =
-        session(kept + input + Lines{"solve", "reset", "y"} + kGridSettings + input + solved);
+    const Outcome reset = session(settings("") + input + Lines{"solve", "reset", "y"} +
+                                  kGridSettings + input + solved);
     EXPECT_EQ(reset.heads, withKept.heads);
     EXPECT_TRUE(reset.file == withKept.file);
-    EXPECT_FALSE(reset.file == without.file);
+    for (const auto& [name, set] : kept) {
+        const Outcome without = session(settings(name) + kGridSettings + input + solved);
+        EXPECT_FALSE(without.file == withKept.file && without.heads == withKept.heads)
+            << name << " changes nothing the model computes or saves";
+    }
 }
 
 class ModelAgain : public BatchProcessTest {};

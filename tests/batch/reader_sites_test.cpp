@@ -457,6 +457,16 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
         {{}, "check\nwell\n", 0},
         {{}, "reference\n", 0},
         {{}, "supe\n", 0},
+        // Ended by SWITCH's BACK or END, in the SWITCH of TRACE or of MAP: as at its last line.
+        // The SWITCH the caller's lines are read in is the one its CALL was made from, and
+        // NSTE 99 is never read.
+        {{}, "trace\nset\nmaxs 10\nreturn\nswitch\nback\nnste 99\n", 0},
+        {{}, "trace\nset\nmaxs 10\nreturn\nswitch\nend\nnste 99\n", 0},
+        {{}, "map\nswitch\nback\nnste 99\n", 0},
+        {{}, "map\nswitch\nend\nnste 99\n", 0},
+        // Replaced by `switch FILE` in TRACE: the file that replaces it is read in TRACE, and
+        // its end is the end of both.
+        {{}, "trace\nswitch replaced.dat\nnste 99\n", 0},
     };
 
     const std::set<Site> sites = reachableSites({ReaderRole::kOwed});
@@ -471,6 +481,7 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
     }
 
     const std::string due = "WAS DUE+++";
+    write("replaced.dat", "set\nmaxs 1\n");
     for (const EndCase& c : cases) {
         write("inner.dat", c.called);
         // Called from the main menu: NSTE is the main menu's.
@@ -478,6 +489,7 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
         EXPECT_EQ(main.exitCode, c.exitCode) << c.called << main.out;
         EXPECT_THAT(main.out, HasSubstr(kSentinelRan)) << c.called << main.out;
         EXPECT_THAT(main.out, Not(HasSubstr("ILLEGAL COMMAND IN MAIN"))) << c.called << main.out;
+        EXPECT_THAT(main.out, Not(HasSubstr("TIMESTEPS IS     99"))) << c.called << main.out;
         // Where a line was due and nothing refused the command first, the end says so.
         const bool owedLine = !c.sites.empty() && main.out.find(due) != std::string::npos;
         if (owedLine) EXPECT_THAT(main.out, HasSubstr(kIncomplete)) << c.called;
@@ -503,6 +515,40 @@ TEST_F(ReaderSites, ACalledFileThatEndsLeavesTheMenusItOpened) {
         EXPECT_EQ(trace.exitCode, c.exitCode) << c.called << trace.out;
         EXPECT_THAT(trace.out, HasSubstr(kSentinelRan)) << c.called << trace.out;
         EXPECT_EQ(occurrences(trace.out, "ILLEGAL COMMAND IN"), c.illegal) << c.called << trace.out;
+    }
+}
+
+// A called file that ends by BACK or END, with TRACE and its SWITCH or MAP and its SWITCH open:
+// the caller's lines after the CALL are the SWITCH lines of the menu the CALL was made from
+// (PREFIX, RETURN), and its lines after them run in the main menu, CHECK's head too: the well's
+// h = 40 + Q / (2 pi T) ln(r / 3000). A CALL among those SWITCH lines is made from the main menu
+// as well: its NSTE runs there.
+TEST_F(ReaderSites, ACalledFileEndedByBackOrEndLeavesTheMenusItOpened) {
+    const double expected =
+        40.0 + 800.0 / (2.0 * std::numbers::pi * 200.0) * std::log(300.0 / 3000.0);
+    const std::string row = "  1  3.00000E+02  0.00000E+00";
+    for (const std::string opened : {"trace\nset\nmaxstep 10\nreturn\n", "map\n"}) {
+        for (const std::string ending : {"back\n", "end\n"}) {
+            const std::string called = opened + "switch\n" + ending + "nste 99\n";
+            write("b.dat", called);
+            const BatchRun r = runFile(kOneWellModel +
+                                       "switch\ncall b.dat\nprefix\nreturn\nnste 7\ncheck\n"
+                                       "head 300 0\nreturn\n");
+            EXPECT_EQ(r.exitCode, 0) << called << r.out;
+            EXPECT_THAT(r.out, HasSubstr(kSentinelRan)) << called << r.out;
+            EXPECT_THAT(r.out, Not(HasSubstr("ILLEGAL"))) << called << r.out;
+            EXPECT_THAT(r.out, Not(HasSubstr("TIMESTEPS IS     99"))) << called << r.out;
+            const std::size_t at = r.out.find(row);
+            ASSERT_NE(at, std::string::npos) << called << r.out;
+            EXPECT_NEAR(std::stod(r.out.substr(at + row.size(), 13)), expected, 1e-5 * expected);
+
+            write("c.dat", "nste 8\n");
+            const BatchRun next = runFile("switch\ncall b.dat\ncall c.dat\nreturn\n" + kSentinel);
+            EXPECT_EQ(next.exitCode, 0) << called << next.out;
+            EXPECT_THAT(next.out, HasSubstr("CURRENT NUMBER OF TIMESTEPS IS      8\n"))
+                << called << next.out;
+            EXPECT_THAT(next.out, HasSubstr(kSentinelRan)) << called << next.out;
+        }
     }
 }
 
