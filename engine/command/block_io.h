@@ -6,7 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,9 +40,36 @@ inline void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mo
     iotransfertext(label, unit, mode, error);
 }
 
+// True while a transfer reads back the model's own snapshot (the copy the IO command keeps while
+// it reads a file, to put the model back when the file is refused). Its numbers are the engine's
+// own: no block refuses any of them, and what a block forgets after reading a file that does not
+// carry it is still the model's own.
+bool iorestoring();
+
+// From its construction to its destruction, transfers read back the model's own snapshot.
+class RestoringModel {
+  public:
+    RestoringModel();
+    RestoringModel(const RestoringModel&) = delete;
+    RestoringModel& operator=(const RestoringModel&) = delete;
+    ~RestoringModel();
+
+  private:
+    bool before_;
+};
+
+// The one way a block refuses what it read: the lines on the error unit and error := code; true.
+// While the model's own snapshot is read back (iorestoring) nothing is refused: no line, error
+// as it was, false.
+bool iorefuse(std::initializer_list<std::string_view> lines, std::int32_t& error,
+              std::int32_t code = -2);
+bool iorefuse(std::span<const std::string> lines, std::int32_t& error, std::int32_t code = -2);
+
 // A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
 // "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (`width` columns each, 5 unless
-// the block says otherwise) on the error unit and error -2; true when refused.
+// the block says otherwise) on the error unit and error -2; true when refused. A first line that
+// would not fit the columns a message line shows is broken between words, and the number then ends
+// it or, when it does not fit there either, begins the line after it.
 bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
                     std::int32_t& error, int width = 5);
 

@@ -17,8 +17,6 @@ namespace zyfon {
 
 namespace {
 
-// Characters 79 and 80 of a message line are never written.
-constexpr std::int32_t kWrittenColumns = 78;
 constexpr std::int32_t kGatheredErrorLength = 1000;
 
 FixedText<kGatheredErrorLength> gatheredErrors;

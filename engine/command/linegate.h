@@ -31,6 +31,9 @@ inline constexpr std::int32_t kMessages = 2;  // prompts, menu headers, listings
 inline constexpr std::int32_t kErrors = 3;    // error messages
 inline constexpr std::int32_t kOutput = 4;    // results and reports
 
+// The columns of a message line that are written: characters 79 and 80 never are.
+inline constexpr std::int32_t kWrittenColumns = 78;
+
 // Reads one line (mode 1: as lureadcommand) or writes message lines 1..count (modes 2-4); always
 // returns 1. Engine code reads through the reader of its role below, not through mode 1.
 std::int32_t lulineio(std::int32_t mode, std::int32_t count);

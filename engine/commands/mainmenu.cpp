@@ -18,6 +18,7 @@
 #include "engine/command/system.h"
 #include "engine/command/warnings.h"
 #include "engine/draw/window.h"
+#include "engine/elements/varel/varel_menu.h"
 #include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
@@ -104,7 +105,7 @@ MenuStep commaSwitch() {
     return MenuStep::Stay;
 }
 
-// TIME, TSTE and NSTE: word 2, when it reads as a number, becomes the model's value; the value
+// TIME and TSTE: word 2, when it reads as a number, becomes the model's value; the value
 // in force is shown either way (a word that is not a number changes nothing).
 template <typename T>
 void modelValue(T& value, void (*read)(T&, std::int32_t), void (*set)(T), T (*get)()) {
@@ -122,8 +123,14 @@ MenuStep showTime(double& value, void (*set)(double), double (*get)(), std::stri
     return MenuStep::Stay;
 }
 
+// NSTE: as TIME, but the storage varels' series hold at most 75 steps.
 MenuStep numberOfSteps() {
-    modelValue(context.numberOfSteps, matchsetint, tmsetnsteps, tmgetnsteps);
+    if (matchhasword(2)) {
+        std::int32_t steps = tmgetnsteps();
+        matchsetint(steps, 2);
+        if (!isTrue(Match.LERROR) && qvstepsfit(steps)) tmsetnsteps(steps);
+    }
+    context.numberOfSteps = tmgetnsteps();
     luwrite(kOutput,
             {"CURRENT NUMBER OF TIMESTEPS IS " + format::integer(context.numberOfSteps, 6)});
     return MenuStep::Stay;

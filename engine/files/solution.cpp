@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/command/block_io.h"
 #include "engine/command/files.h"
 #include "engine/command/linegate.h"
 #include "engine/command/pool.h"
@@ -77,8 +78,6 @@ namespace {
 // had none.
 constexpr std::int32_t kNoUnit = -1000;
 
-bool restoringModel = false;
-
 std::int32_t transferModel(const std::string& name, std::int32_t mode) {
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
@@ -127,15 +126,10 @@ bool ModelSnapshot::take() {
 }
 
 bool ModelSnapshot::restore() {
-    restoringModel = true;
+    const RestoringModel restoring;
     const bool restored = transferModel(name_, kIoRead) == 0;
-    restoringModel = false;
     if (restored) QvMn.solution = solution_;
     return restored;
-}
-
-bool iorestoring() {
-    return restoringModel;
 }
 
 }  // namespace zyfon

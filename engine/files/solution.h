@@ -46,13 +46,10 @@ void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, 
 void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error,
                   bool withGrid);
 
-// True while a snapshot puts the model back: what the families forget after reading a file that
-// does not carry it is then still the model's own.
-bool iorestoring();
-
 // The model as a solution file in the system's temporary folder, with its solution state, taken
 // before a read so that a read that fails can put the model back as it was (the file is removed
-// when the snapshot goes).
+// when the snapshot goes). The snapshot is read back as the model's own (iorestoring): no check of
+// a block refuses it, so only a failure of the file itself keeps it from putting the model back.
 class ModelSnapshot {
   public:
     ModelSnapshot() = default;

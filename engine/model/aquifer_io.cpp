@@ -30,12 +30,12 @@ void ioslotlist(std::vector<int>& list, int length, int slots, int unit, int mod
 }
 
 // One of the aquifer's own count checks: the two lines naming the module and the maximum.
-bool aqcountfails(int count, int maximum, const std::string& what) {
+bool aqcountfails(int count, int maximum, const std::string& what, int& error) {
     if (count >= 0 && count <= maximum) return false;
-    luwrite(kErrors, {"+++THE NUMBER OF " + what + " READ INTO THE AQUIFER MODULE ",
-                      "EQUALS " + format::integer(count, 6) + " AND EXCEEDS THE MAXIMUM OF " +
-                          format::integer(maximum, 6)});
-    return true;
+    return iorefuse({"+++THE NUMBER OF " + what + " READ INTO THE AQUIFER MODULE ",
+                     "EQUALS " + format::integer(count, 6) + " AND EXCEEDS THE MAXIMUM OF " +
+                         format::integer(maximum, 6)},
+                    error);
 }
 
 // False when a count was refused.
@@ -266,24 +266,21 @@ void aqio(int mode, int unit, int& error) {
     QvAqRecord& a = QvAq;
     int layers = a.layers;
     iotransfer4(&layers, 1, unit, mode, error);
-    if (layers < 1 || layers > aqmaxlayers()) {
-        luwrite(kErrors, {"+++the number of layers read equals " + format::integer(layers, 4) +
-                              " which is more than the maximum.",
-                          "the maximum is " + format::integer(aqmaxlayers(), 4) + " +++"});
-        error = -100;
+    if ((layers < 1 || layers > aqmaxlayers()) &&
+        iorefuse({"+++the number of layers read equals " + format::integer(layers, 4) +
+                      " which is more than the maximum.",
+                  "the maximum is " + format::integer(aqmaxlayers(), 4) + " +++"},
+                 error, -100)) {
         return;
     }
     a.layers = layers;
     std::array<int, 3> counts{a.entryCount, a.pointCount, a.totalSides};
     iotransfer4(counts.data(), 3, unit, mode, error);
     // Each check prints its message; the block ends after the three.
-    const bool entries = aqcountfails(counts[0], kMaxAquiferEntries, "CONTOURS");
-    const bool points = aqcountfails(counts[1], kMaxAquiferPoints, "DATA POINTS");
-    const bool sides = aqcountfails(counts[2], kMaxAquiferEntrySides, "SIDES");
-    if (entries || points || sides) {
-        error = -2;
-        return;
-    }
+    const bool entries = aqcountfails(counts[0], kMaxAquiferEntries, "CONTOURS", error);
+    const bool points = aqcountfails(counts[1], kMaxAquiferPoints, "DATA POINTS", error);
+    const bool sides = aqcountfails(counts[2], kMaxAquiferEntrySides, "SIDES", error);
+    if (entries || points || sides) return;
     a.entryCount = counts[0];
     a.pointCount = counts[1];
     a.totalSides = counts[2];

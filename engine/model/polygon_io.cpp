@@ -8,7 +8,6 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/block_io.h"
 #include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/model/polygon_store.h"
 
@@ -28,9 +27,8 @@ struct BoundingCopy {
 };
 BoundingCopy bnbounding;
 
-void bnrefuse(const std::string& first, const std::string& second, int& error) {
-    luwrite(kErrors, {first, second});
-    error = -2;
+bool bnrefuse(const std::string& first, const std::string& second, int& error) {
+    return iorefuse({first, second}, error);
 }
 
 std::string bnexceeds(int maximum, int width) {
@@ -43,28 +41,27 @@ bool iopolygons(int mode, int unit, int& error) {
     QvBn& bn = qvbn();
     if (iotransferchecked(&bn.polygonCount, 1, unit, mode, error, true, [&](int, int n) {
             if (n >= 0 && n <= kMaxPolygons) return false;
-            bnrefuse("+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
-                     bnexceeds(kMaxPolygons, 5), error);
-            return true;
+            return bnrefuse(
+                "+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
+                bnexceeds(kMaxPolygons, 5), error);
         })) {
         return false;
     }
     const int n = bn.polygonCount;
     if (iotransferchecked(&bn.sideCount[1], n, unit, mode, error, true, [&](int k, int nodes) {
             if (nodes >= 0 && nodes <= kMaxPolygonNodes) return false;
-            bnrefuse("+++NUMBER OF SIDES OF POLYGON NR " + format::integer(k, 5) +
-                         " READ FROM RESTART FILE IS " + format::integer(nodes, 5),
-                     bnexceeds(kMaxPolygonNodes, 5), error);
-            return true;
+            return bnrefuse("+++NUMBER OF SIDES OF POLYGON NR " + format::integer(k, 5) +
+                                " READ FROM RESTART FILE IS " + format::integer(nodes, 5),
+                            bnexceeds(kMaxPolygonNodes, 5), error);
         })) {
         return false;
     }
     if (iotransferchecked(&bn.poolCount, 1, unit, mode, error, true, [&](int, int t) {
             if (t >= 0 && t <= kMaxPolygonPoolNodes) return false;
-            bnrefuse("+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
-                         format::integer(t, 6),
-                     bnexceeds(kMaxPolygonPoolNodes, 6), error);
-            return true;
+            return bnrefuse(
+                "+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
+                    format::integer(t, 6),
+                bnexceeds(kMaxPolygonPoolNodes, 6), error);
         })) {
         return false;
     }

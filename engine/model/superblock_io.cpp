@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
@@ -16,10 +17,9 @@ namespace {
 // A count outside 0..maximum: its one line and error -2; true when refused.
 bool sbcountrefused(int count, int maximum, const std::string& what, int& error) {
     if (count >= 0 && count <= maximum) return false;
-    luwrite(kErrors, {"+++NUMBER OF " + what + ", " + format::integer(count, 6) +
-                      " ON FILE IS GREATER THAN MAX OF " + format::integer(maximum, 6) + " +++"});
-    error = -2;
-    return true;
+    return iorefuse({"+++NUMBER OF " + what + ", " + format::integer(count, 6) +
+                     " ON FILE IS GREATER THAN MAX OF " + format::integer(maximum, 6) + " +++"},
+                    error);
 }
 
 // The box count of values of which the first `kept` are the centres; the rest are passed over.
@@ -54,11 +54,11 @@ void sbio(int mode, int unit, int& error) {
         sbcountrefused(counts[2], kMaxBoxRows, "Y-BOXES", error)) {
         return;
     }
-    if (counts[3] < 0 || counts[3] > kMaxBoxTerms) {
-        luwrite(kErrors, {"+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, " +
-                              format::integer(counts[3], 6),
-                          "IS LARGER THAN THE MAXIMUM OF " + format::integer(kMaxBoxTerms, 6)});
-        error = -2;
+    if ((counts[3] < 0 || counts[3] > kMaxBoxTerms) &&
+        iorefuse({"+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, " +
+                      format::integer(counts[3], 6),
+                  "IS LARGER THAN THE MAXIMUM OF " + format::integer(kMaxBoxTerms, 6)},
+                 error)) {
         return;
     }
     sb.boxes = counts[0];

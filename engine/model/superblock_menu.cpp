@@ -58,9 +58,24 @@ MenuStep boxWindowCommand() {
     return MenuStep::Stay;
 }
 
+// XBOX NX: the column table holds kMaxBoxColumns columns, and a solution file no more; a number
+// beyond it, or below 0, is refused and the columns stay (0 is taken: RETURN then asks for a
+// positive number).
 MenuStep columnsCommand() {
     const std::int32_t nx = matchint(2);
-    if (!isTrue(Match.LERROR)) QvSb.nx = nx;
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (nx < 0) {
+        luwrite(kErrors, {"+++THE NUMBER OF BOXES MUST BE POSITIVE+++"});
+        return MenuStep::Stay;
+    }
+    if (nx > kMaxBoxColumns) {
+        luwrite(kErrors, {"+++THE NUMBER OF BOX COLUMNS MUST NOT EXCEED " +
+                              format::integer(kMaxBoxColumns, 4) + ";",
+                          "   IT HAS BEEN KEPT AT                   " +
+                              format::integer(QvSb.nx, 4) + " +++"});
+        return MenuStep::Stay;
+    }
+    QvSb.nx = nx;
     return MenuStep::Stay;
 }
 

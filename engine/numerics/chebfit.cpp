@@ -195,8 +195,15 @@ void chebfitnodes(double* c, double* b, double* x, double* f, int& N, int P, int
 
 void chebfit(double* w, int L, int& N, int M, double factor, int& ierr, int part, int& o1, int& o2,
              int& o3, int& o4, int& o5, const ChebFitFunction& fn) {
-    const int P = static_cast<int>(N * factor);
     const float capacity = static_cast<float>(L) * static_cast<float>(L);
+    // Nodes beyond the capacity (or no number of nodes at all) are refused before they are
+    // counted in an int.
+    const double nodes = static_cast<double>(N) * factor;
+    if (!(nodes <= static_cast<double>(capacity))) {
+        ierr = 0;
+        return;
+    }
+    const int P = static_cast<int>(nodes);
     if (capacity < static_cast<float>(2 * P + 2 * (N + 1)) ||
         capacity < static_cast<float>(2 * N + 1 + M) || P < N || N < 1) {
         ierr = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
 #include "output/output_fixture.h"
@@ -127,6 +128,56 @@ TEST_F(CheckedTransferTest, TheRuleSeesEveryNumberBeforeAnyIsStored) {
     });
     EXPECT_THAT(seen, ElementsAre(105, 206, 307));
     EXPECT_THAT(list, ElementsAre(0, 0, 0));
+}
+
+// A first line longer than the columns a message line shows loses no word and no number: it
+// breaks between words, and the number ends it or, when it does not fit there, begins the next.
+TEST_F(CheckedTransferTest, ALongCountNameKeepsItsNumber) {
+    std::int32_t error = 0;
+    EXPECT_TRUE(iocountrefused(76, 75, "TIME STEPS OF STORAGE QVAREA-ELEMENTS", error));
+    EXPECT_EQ(error, -2);
+    EXPECT_THAT(
+        errorLines(),
+        ElementsAre("+++NUMBER OF TIME STEPS OF STORAGE QVAREA-ELEMENTS READ FROM RESTART FILE IS",
+                    "   76 AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (   75); I/O ABORTED+++"));
+    clear();
+    EXPECT_TRUE(ioindexrefused(9, 4, "CONSTANT ELEMENT OF A QVAREA-POLYGON, ENTRY    1", error));
+    EXPECT_THAT(
+        errorLines(),
+        ElementsAre("+++NUMBER OF CONSTANT ELEMENT OF A QVAREA-POLYGON, ENTRY    1 READ FROM",
+                    "RESTART FILE IS     9",
+                    "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (    4); I/O ABORTED+++"));
+    for (const std::string& line : errorLines()) {
+        EXPECT_LE(line.size(), static_cast<std::size_t>(kWrittenColumns)) << line;
+    }
+}
+
+// While the model's own snapshot is read back, no number is refused and nothing is said; before
+// and after, the same numbers are.
+TEST_F(CheckedTransferTest, TheModelsOwnSnapshotIsNotRefused) {
+    writeNumbers({99, 3});
+    std::int32_t count = 4;
+    std::array<std::int32_t, 1> list{1};
+    const auto read = [&](std::int32_t& e) {
+        iotransfercount(count, 10, "WELLS", kNumbersUnit, kIoRead, e);
+        iotransferindices(list.data(), 1, 2, "WELLS OF LAYER 1", kNumbersUnit, kIoRead, e);
+    };
+    EXPECT_EQ(readWith(read), -2);
+    EXPECT_EQ(count, 4);
+    clear();
+    {
+        const RestoringModel restoring;
+        EXPECT_TRUE(iorestoring());
+        EXPECT_EQ(readWith(read), 0);
+        std::int32_t error = 0;
+        EXPECT_FALSE(iorefuse({"+++ANY REFUSAL+++"}, error));
+        EXPECT_EQ(error, 0);
+    }
+    EXPECT_FALSE(iorestoring());
+    EXPECT_EQ(count, 99);
+    EXPECT_THAT(list, ElementsAre(3));
+    EXPECT_TRUE(errorLines().empty());
+    EXPECT_EQ(readWith(read), -2);
 }
 
 }  // namespace

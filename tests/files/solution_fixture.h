@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
 #include "output/output_fixture.h"
@@ -97,16 +99,30 @@ class SolutionFileTest : public OutputTest {
                 ASSERT_EQ(transfer("index-bad.sol", kIoWrite, block), 0) << c.name << " " << value;
                 clear();
                 EXPECT_EQ(transfer("index-bad.sol", kIoRead, block), -2) << c.name << " " << value;
-                // A long name pushes the number read past the line's end.
-                EXPECT_THAT(errorLines(),
-                            ::testing::ElementsAre(
-                                ::testing::StartsWith("+++NUMBER OF " + c.name + " READ FROM"),
-                                "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
-                                    format::integer(c.maximum, 5) + "); I/O ABORTED+++"))
-                    << value;
+                // A long name breaks the first line between words; no word, and no number, is
+                // lost past the line's end.
+                const std::vector<std::string> lines = errorLines();
+                EXPECT_EQ(
+                    words(lines),
+                    words({"+++NUMBER OF " + c.name + " READ FROM RESTART FILE IS " +
+                           format::integer(value, 5) + " AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
+                           format::integer(c.maximum, 5) + "); I/O ABORTED+++"}))
+                    << c.name << " " << value;
+                for (const std::string& line : lines) {
+                    EXPECT_LE(line.size(), static_cast<std::size_t>(kWrittenColumns)) << line;
+                }
                 EXPECT_EQ(transfer("index-good.sol", kIoRead, block), 0) << c.name << " " << value;
             }
         }
+    }
+    // The words of the lines, one blank between each two.
+    static std::string words(const std::vector<std::string>& lines) {
+        std::string joined;
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;) joined += (joined.empty() ? "" : " ") + word;
+        }
+        return joined;
     }
     // Only zero fill follows the payload offset in the file's first record.
     static bool zeroFrom(const std::string& bytes, std::size_t offset) {

@@ -508,26 +508,31 @@ TEST_F(SolutionIoTest, IndicesOutsideTheirRangeAreRefused) {
     }
 }
 
-// A model that cannot be put back as it was (one its own file refuses, as a damaged model in memory
-// would be) after a failed read: said so, and the model reset.
-TEST_F(SolutionIoTest, AModelThatCannotBePutBackIsReset) {
-    run({"reset", "yes"});
-    const ProbeField empty = fieldAtProbes();
+// A model its own file would refuse (as a damaged model in memory would be), and a read that
+// fails: the model is put back as it was all the same. The snapshot of the model is read back as
+// the model's own, which no check of a block refuses (the refusal of the snapshot reset the model
+// before).
+TEST_F(SolutionIoTest, AModelItsOwnFileWouldRefuseIsPutBackAsItWas) {
     run(kHeadWell);
     writeFile("bad.sol", saveSolution("good.sol").substr(0, 1000));
     QvLs.nls = 1;
     QvLs.nhead[1] = 1;
     QvLs.lsthead[1][1] = 7;
+    const ProbeField field = fieldAtProbes();
+    const std::string before = saveSolution("before.sol");
+    clear();
     const auto result = run({"read", "s", "bad.sol", "r"});
-    EXPECT_THAT(result.text,
-                HasSubstr("+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;\n"
-                          "THE MODEL HAS BEEN RESET+++\n"
-                          "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
-    EXPECT_EQ(QvWl.nwl, 0);
-    EXPECT_EQ(QvLs.nls, 0);
-    EXPECT_TRUE(fieldAtProbes() == empty);
-    EXPECT_THAT(run({"read", "s", "good.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_THAT(result.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
+    EXPECT_THAT(result.text, Not(HasSubstr("CANNOT BE PUT BACK")));
+    EXPECT_THAT(result.text, Not(HasSubstr("LINE-SINK")));
     EXPECT_EQ(QvWl.nwl, 1);
+    EXPECT_EQ(QvLs.nls, 1);
+    EXPECT_EQ(QvLs.lsthead[1][1], 7);
+    EXPECT_TRUE(fieldAtProbes() == field);
+    EXPECT_TRUE(saveSolution("after.sol") == before);
+    QvLs.lsthead[1][1] = 1;
+    QvLs.nhead[1] = 0;
+    QvLs.nls = 0;
 }
 
 // The discharges of the wells as entered are not in the file: a read that fails after the wells'

@@ -31,12 +31,11 @@ bool bwSidesRefused(const std::array<std::int32_t, kMaxBesselWells>& sides, int 
         if (s < 0) break;
     }
     if (most >= 0 && most <= kMaxBesselSides) return false;
-    luwrite(kErrors,
-            {"+++ELEMENT " + format::integer(first, 4) + " HAS " + format::integer(most, 4) +
-                 " SIDES, WHICH EXCEEDS THE MAXIMUM OF " + format::integer(kMaxBesselSides, 4),
-             ""});
-    error = -2;
-    return true;
+    return iorefuse(
+        {"+++ELEMENT " + format::integer(first, 4) + " HAS " + format::integer(most, 4) +
+             " SIDES, WHICH EXCEEDS THE MAXIMUM OF " + format::integer(kMaxBesselSides, 4),
+         ""},
+        error);
 }
 
 // A setting that sizes a table, taken over from a read only within lowest..maximum.
@@ -93,11 +92,10 @@ void bwEnclosingOnly() {
 bool bwpowersrefused(std::int32_t m, std::int32_t n, int& error) {
     // Powers the tables cannot hold would leave the leakage form undefined.
     if (besselpowersvalid(m, n)) return false;
-    luwrite(kErrors, {"+++POWERHALF" + format::integer(m, 4) + format::integer(n, 4) +
-                          " READ FROM RESTART FILE ARE NOT TWO DIFFERENT",
-                      "POWERS 1 TO 6; I/O ABORTED+++"});
-    error = -2;
-    return true;
+    return iorefuse({"+++POWERHALF" + format::integer(m, 4) + format::integer(n, 4) +
+                         " READ FROM RESTART FILE ARE NOT TWO DIFFERENT",
+                     "POWERS 1 TO 6; I/O ABORTED+++"},
+                    error);
 }
 
 void bwio(int mode, int unit, int& error) {

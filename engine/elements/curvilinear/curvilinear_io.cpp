@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
@@ -39,8 +39,7 @@ bool abortBlock(int& error) {
 
 // A store the storage refuses (a count or position beyond its limit, an index above 32767).
 bool storeRefused(int& error) {
-    luwrite(kErrors, {"I/O OF CURVILINEAR ELEMENTS IS ABORTED"});
-    return abortBlock(error);
+    return iorefuse({"I/O OF CURVILINEAR ELEMENTS IS ABORTED"}, error) && abortBlock(error);
 }
 
 bool countRefused(std::int32_t count, std::int32_t maximum, const std::string& what, int& error) {
@@ -136,12 +135,12 @@ bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
             return countRefused(dof, CuStor::kMaxOrders,
                                 "ORDERS OF ELEMENT" + format::integer(e, 5), error);
         }
-        if (dof > CuStor::kMaxOrders) {
-            luwrite(kErrors,
-                    {"+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE IS " +
-                         format::integer(dof, 5),
-                     ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
-                         format::integer(CuStor::kMaxOrders, 5) + "); I/O ABORTED+++"});
+        if (dof > CuStor::kMaxOrders &&
+            iorefuse({"+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE IS " +
+                          format::integer(dof, 5),
+                      ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
+                          format::integer(CuStor::kMaxOrders, 5) + "); I/O ABORTED+++"},
+                     error)) {
             return abortBlock(error);
         }
     }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
@@ -19,21 +19,19 @@ namespace {
 // Checks D and E: a variable count above the store's size.
 bool variablesRefused(int count, const std::string& what, int& error) {
     if (count <= kDoubleRootStoreSize) return false;
-    luwrite(kErrors, {"+++NUMBER OF VARIABLES IN " + what + " READ FROM FILE IS " +
-                          format::integer(count, 5),
-                      "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
-                          format::integer(kDoubleRootStoreSize, 5) + "); I/O ABORTED+++"});
-    error = -2;
-    return true;
+    return iorefuse(
+        {"+++NUMBER OF VARIABLES IN " + what + " READ FROM FILE IS " + format::integer(count, 5),
+         "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(kDoubleRootStoreSize, 5) +
+             "); I/O ABORTED+++"},
+        error);
 }
 
 // A message line of the element table read: "+++DR ELEMENT  i READ FROM RESTART FILE <what>; I/O
 // ABORTED+++", error -2.
 bool refuseElement(int i, const std::string& what, int& error) {
-    luwrite(kErrors, {"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
-                      "I/O ABORTED+++"});
-    error = -2;
-    return true;
+    return iorefuse({"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
+                     "I/O ABORTED+++"},
+                    error);
 }
 
 // What the block moves before it checks the elements: the group tables and the element table, moved

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
@@ -86,11 +87,11 @@ void dbio(int mode, int unit, int& error) {
     // The count read is taken over only once it has passed its checks.
     int count = s.count;
     transferInt(count, unit, mode, error);
-    if (count > kDoubletMaxSlots) {
-        luwrite(kErrors, {"+++TOO MANY DOUBLETS READ FROM RESTART FILE; ",
-                          "THE NUMBER READ IS " + format::integer(count, 6) +
-                              " AND THE MAXIMUM IS " + format::integer(kDoubletMaxSlots, 6)});
-        error = -100;
+    if (count > kDoubletMaxSlots &&
+        iorefuse({"+++TOO MANY DOUBLETS READ FROM RESTART FILE; ",
+                  "THE NUMBER READ IS " + format::integer(count, 6) + " AND THE MAXIMUM IS " +
+                      format::integer(kDoubletMaxSlots, 6)},
+                 error, -100)) {
         return;
     }
     if (iocountrefused(count, kDoubletMaxSlots, "DOUBLETS", error)) return;

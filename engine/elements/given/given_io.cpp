@@ -3,8 +3,8 @@
 #include <array>
 #include <complex>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/given/given_record.h"
@@ -15,12 +15,11 @@ namespace zyfon {
 void gvio(int mode, int unit, int& error) {
     const int layers = aqnlayers();
     iotransfer4(&QvGv.npond, 1, unit, mode, error);
-    if (QvGv.npond > QvGvRecord::kMaxPonds || QvGv.npond < 0) {
-        luwrite(kErrors,
-                {"+++NUMBER OF PONDS READ FROM RESTART FILE IS " + format::integer(QvGv.npond, 5),
-                 "AND EXCEEDS MACIMUM ALLOWABLE NUMBER (" +
-                     format::integer(QvGvRecord::kMaxPonds, 5) + "); I/O ABORTED+++"});
-        error = -2;
+    if ((QvGv.npond > QvGvRecord::kMaxPonds || QvGv.npond < 0) &&
+        iorefuse({"+++NUMBER OF PONDS READ FROM RESTART FILE IS " + format::integer(QvGv.npond, 5),
+                  "AND EXCEEDS MACIMUM ALLOWABLE NUMBER (" +
+                      format::integer(QvGvRecord::kMaxPonds, 5) + "); I/O ABORTED+++"},
+                 error)) {
         return;
     }
     iotransfer4(&QvGv.rainrate, 1, unit, mode, error);

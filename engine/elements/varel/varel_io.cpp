@@ -85,9 +85,8 @@ bool qvTransferCount(std::int32_t mode, std::int32_t unit, std::int32_t& count,
                              });
 }
 
-void qvAbort(std::initializer_list<std::string_view> lines, std::int32_t& error) {
-    luwrite(kErrors, lines);
-    error = -2;
+bool qvAbort(std::initializer_list<std::string_view> lines, std::int32_t& error) {
+    return iorefuse(lines, error);
 }
 
 // Items 8 to 12: the per-(layer, boundary) counts and pointer lists; false when refused.
@@ -334,23 +333,23 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     R& r = QvQv;
     const bool reading = mode == kIoRead;
     for (std::int32_t k = 1; k <= r.ncont && reading; ++k) {
-        if (r.nsides[qvAt(k)] > R::kMaxNodes) {
+        if (r.nsides[qvAt(k)] > R::kMaxNodes &&
             qvAbort({"+++THE NUMBER OF SIDES READ FROM THE RESTART FILE FOR POLYGON NR " +
                          format::integer(k, 6),
                      "IS LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxNodes, 6) +
                          " IN QVAREA; I/O ABORTED+++"},
-                    error);
+                    error)) {
             return false;
         }
     }
     if (reading && r.ncont >= 1) {
         const std::int32_t last = r.jqvsumofsides[qvAt(r.ncont - 1)] + r.nsides[qvAt(r.ncont)];
-        if (last > R::kMaxSides) {
+        if (last > R::kMaxSides &&
             qvAbort({"+++THE TOTAL NUMBER OF SIDES READ FROM THE RESTART FILE IS " +
                          format::integer(last, 8),
                      "   AND IS LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxSides, 8) +
                          "I/O ABORTED+++"},
-                    error);
+                    error)) {
             return false;
         }
     }
@@ -360,27 +359,29 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     for (std::int32_t& n : terms) iotransfer4(&n, 1, unit, mode, error);
     const std::int32_t farTerms = terms[0];
     const std::int32_t constantTerms = terms[2];
-    if (reading && farTerms < 1) {
-        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN 1 IO ABORTED+++"}, error);
+    if (reading && farTerms < R::kMinFarTerms &&
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN " +
+                 std::to_string(R::kMinFarTerms) + " IO ABORTED+++"},
+                error)) {
         return false;
     }
-    if (reading && constantTerms < 1) {
+    if (reading && constantTerms < 1 &&
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   SMALLER THAN 1 IO ABORTED+++"},
-                error);
+                error)) {
         return false;
     }
-    if (reading && farTerms > R::kMaxFarTerms) {
+    if (reading && farTerms > R::kMaxFarTerms &&
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
                  "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
-                error);
+                error)) {
         return false;
     }
-    if (reading && constantTerms > R::kMaxFarTerms) {
+    if (reading && constantTerms > R::kMaxFarTerms &&
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                  "   LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxFarTerms, 6) +
                      " IO ABORTED+++"},
-                error);
+                error)) {
         return false;
     }
     r.qvfterms = terms[0];
@@ -392,11 +393,11 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
     std::int32_t sideTerms = r.qvapterms;
     iotransfer4(&sideTerms, 1, unit, mode, error);
-    if (reading && (sideTerms < 1 || sideTerms > R::kMaxApproximateTerms)) {
+    if (reading && (sideTerms < 1 || sideTerms > R::kMaxApproximateTerms) &&
         qvAbort({"+++THE NUMBER OF TERMS PER SIDE READ IS OUTSIDE 1 TO " +
                      format::integer(R::kMaxApproximateTerms, 3),
                  "   IO ABORTED+++"},
-                error);
+                error)) {
         return false;
     }
     r.qvapterms = sideTerms;
@@ -501,9 +502,11 @@ void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode
     iotransfer8(&r.storstrength[1], r.nstor, unit, mode, error);
     iotransfer8(&r.storconst[1], r.ncont, unit, mode, error);
     iotransfer4(r.storstate.data(), 2, unit, mode, error);
+    // The series of the storage entries hold time levels 0 .. steps; without an entry the file
+    // holds no series, and the number of steps is none of the block's.
     const std::int32_t steps = tmgetnsteps();
-    if (qvCountRefused(mode, steps, R::kMaxTimeLevel, "TIME STEPS OF STORAGE QVAREA-ELEMENTS",
-                       error)) {
+    if (r.nstor > 0 && qvCountRefused(mode, steps, R::kMaxTimeLevel,
+                                      "TIME STEPS OF STORAGE QVAREA-ELEMENTS", error)) {
         return;
     }
     for (std::int32_t t = 1; t <= r.nstor; ++t) {

@@ -847,15 +847,16 @@ bool qvReadSetting(std::int32_t& target) {
     return true;
 }
 
-// FTER and FCTE: at least 1 and at most 50; the set-up must run again whenever the stored count
-// changes.
+// FTER (at least 2) and FCTE (at least 1), each at most 50; the set-up must run again whenever the
+// stored count changes.
 MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
     const std::int32_t before = target;
     std::int32_t typed = 0;
     if (!qvReadSetting(typed)) return MenuStep::Stay;
-    if (typed < 1) {
+    const std::int32_t lowest = constantComponent ? 1 : R::kMinFarTerms;
+    if (typed < lowest) {
         const char* name = constantComponent ? "FCTERMS" : "FTERMS";
-        elementrefuserange(name, "BE AT LEAST 1",
+        elementrefuserange(name, "BE AT LEAST " + std::to_string(lowest),
                            std::string(name) + " STAYS" + format::integer(before, 4));
         return MenuStep::Stay;
     }
@@ -1136,6 +1137,14 @@ const Menu& qvMenu(MainContext& context) {
 }
 
 }  // namespace
+
+bool qvstepsfit(std::int32_t steps) {
+    if (QvQv.nstor == 0 || (steps >= 0 && steps <= R::kMaxTimeLevel)) return true;
+    luwrite(kErrors, {"+++NSTE MUST LIE BETWEEN 0 AND " + std::to_string(R::kMaxTimeLevel) +
+                          " WHILE THE MODEL HOLDS STORAGE VARELS;",
+                      "   NSTE STAYS" + format::integer(tmgetnsteps(), 6) + "+++"});
+    return false;
+}
 
 std::vector<std::string> qvsettings() {
     using format::setting;

@@ -54,6 +54,9 @@ struct QvQvRecord {
     static constexpr int kMaxStorageEntries = 1000;
     static constexpr int kMaxTimeLevel = 75;  // time levels 0 .. 75
     static constexpr int kMaxFarTerms = 50;
+    // The constant component's series of a side holds the first two terms of its segment integral
+    // (both zero) before those it keeps: fewer far-field terms would have it written past its end.
+    static constexpr int kMinFarTerms = 2;
     static constexpr int kMaxApproximateTerms = 10;  // terms per side, approximate mode
     static constexpr int kLayers = 6;
     static constexpr int kBoundaries = 5;  // separating boundaries

@@ -3,11 +3,11 @@
 #include <string>
 #include <tuple>
 
+#include "engine/command/block_io.h"
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/well/well_record.h"
-#include "engine/files/solution.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/elements/besselwell/besselwell_io.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -23,10 +23,8 @@ bool waLimitRefused(std::int32_t value, std::int32_t lowest, std::int32_t maximu
                     const std::string& first, const std::string& second, const std::string& third,
                     int& error) {
     if (value >= lowest && value <= maximum) return false;
-    luwrite(kErrors,
-            {first + format::integer(value, 4), second + format::integer(maximum, 4), third});
-    error = -2;
-    return true;
+    return iorefuse(
+        {first + format::integer(value, 4), second + format::integer(maximum, 4), third}, error);
 }
 
 // A setting that sizes the record's arrays, taken over only when it passes its check.

@@ -370,14 +370,15 @@ TEST_F(AreaSinkBoxes, CheckBoxPastTheLayoutCountsNothing) {
                     "50 50 70 50 70 70 50 70 0.001", "give", "20 60 40 60 40 80 20 80 0.001",
                     "give", "350 350 370 350 370 370 350 370 0.001"}));
     ASSERT_EQ(QvAr.arboxcount[17][1], 3);
-    const auto refused = run({"superblock", "xbox 11", "return", "off", "return"});
-    ASSERT_THAT(refused.text, HasSubstr("+++THE TOTAL NUMBER OF BOXES  121 EXCEEDS THE MAXIMUM"));
+    const auto refused =
+        run({"superblock", "bwin 0 0 400 4400", "xbox 10", "return", "off", "return"});
+    ASSERT_THAT(refused.text, HasSubstr("+++THE TOTAL NUMBER OF BOXES 1100 EXCEEDS THE MAXIMUM"));
     ASSERT_EQ(sboutside(), 1);
     const auto r = run({"check", "arel", "box 17", "return", "return"});
     EXPECT_THAT(r.text, HasSubstr("BOX NUMBER TOO LARGE, THERE ARE ONLY    1 BOXES\n"
                                   "LAYER    1 BOX   17 NR. OF ELEMENTS:     0"));
     // The menu's OFF lasts for the process: ON again for the tests after this one.
-    run({"superblock", "on", "xbox 4", "return"});
+    run({"superblock", "on", "bwin 0 0 400 400", "xbox 4", "return"});
 }
 
 TEST_F(AreaSinkBoxes, AnEleventhNearElementOverflowsTheBox) {

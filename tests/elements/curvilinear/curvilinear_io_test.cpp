@@ -250,7 +250,7 @@ TEST_F(CurvilinearIoTest, ARefusedFileLeavesTheStorageOfANewSession) {
     EXPECT_THAT(
         errorLines(),
         ElementsAre(::testing::HasSubstr("ELEMENT OF CONTROL POINTS OF STRING POINT      4"),
-                    ::testing::_));
+                    "RESTART FILE IS *****", ::testing::_));
     EXPECT_EQ(custgetcpel(4), 0);
     EXPECT_EQ(custgetstrnnode(1), 0);
     EXPECT_EQ(std::memcmp(&QvCuStor, &freshImage<QvCuStorRecord>(), sizeof QvCuStor), 0);

@@ -204,6 +204,7 @@ TEST_F(VarelIoTest, DamagedCountsAndIndicesAreRefused) {
          "CONSTANT ELEMENT OF A QVAREA-POLYGON"},
         {"far terms", [] { QvQv.qvfterms = 51; }, "FAR-FIELD TERMS READ IS LARGER"},
         {"negative far terms", [] { QvQv.qvfterms = -3; }, "FAR-FIELD TERMS READ IS SMALLER"},
+        {"one far term", [] { QvQv.qvfterms = 1; }, "FAR-FIELD TERMS READ IS SMALLER THAN 2"},
         {"no constant far terms", [] { QvQv.qvfcterms = 0; }, "CONSTANT COMPONENT READ IS"},
         {"negative terms per side", [] { QvQv.qvapterms = -3; }, "TERMS PER SIDE READ IS OUTSIDE"},
         {"too many terms per side", [] { QvQv.qvapterms = 11; }, "TERMS PER SIDE READ IS OUTSIDE"},

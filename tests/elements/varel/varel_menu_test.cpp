@@ -170,17 +170,20 @@ TEST_F(VarelMenu, TermsPerSideOutsideOneToTenAreRefused) {
     }
 }
 
-TEST_F(VarelMenu, FarTermCountsBelowOneAreRefusedAndTheSettingKept) {
+// The far field of a side needs two terms (the constant component's series begins with two
+// zeros), that of the constant component one: FTER 1 wrote past the end of a side's series.
+TEST_F(VarelMenu, FarTermCountsBelowTheirLeastAreRefusedAndTheSettingKept) {
     run(kQvThreeGiven);
     const std::int32_t far = QvQv.qvfterms;
     const std::int32_t constant = QvQv.qvfcterms;
-    for (const char* line : {"fter -5", "fter 0", "fcte -5", "fcte 0"}) {
+    for (const char* line : {"fter -5", "fter 0", "fter 1", "fcte -5", "fcte 0"}) {
         const auto r =
             run({"qvar", "poly 1SQ", "give", "20 20 0.001", "80 20 0.002", line, "return"});
-        const std::string name = line[1] == 't' ? "FTERMS" : "FCTERMS";
-        const std::int32_t kept = line[1] == 't' ? far : constant;
-        EXPECT_THAT(r.text, HasSubstr("+++" + name + " MUST BE AT LEAST 1; " + name + " STAYS" +
-                                      format::integer(kept, 4) + "+++"))
+        const bool sides = line[1] == 't';
+        const std::string name = sides ? "FTERMS" : "FCTERMS";
+        const std::int32_t kept = sides ? far : constant;
+        EXPECT_THAT(r.text, HasSubstr("+++" + name + " MUST BE AT LEAST " + (sides ? "2" : "1") +
+                                      "; " + name + " STAYS" + format::integer(kept, 4) + "+++"))
             << line;
         EXPECT_THAT(r.text, Not(HasSubstr(kQvParameters))) << line;
         EXPECT_EQ(QvQv.qvfterms, far) << line;
