@@ -238,11 +238,11 @@ void atDrawReport() {
     for (std::size_t kind = 1; kind <= 5; ++kind) {
         for (std::size_t side = 1; side <= 2; ++side) {
             if (!isTrue(QvAt.latdraw[side][kind])) continue;
-            luwrite(kOutput, {kAtDrawLines[2 * (kind - 1) + side - 1]});
+            luwrite(kMessages, {kAtDrawLines[2 * (kind - 1) + side - 1]});
             any = true;
         }
     }
-    if (!any) luwrite(kOutput, {"DISPLAY OF AQUITARD POLYGONS DISABLED"});
+    if (!any) luwrite(kMessages, {"DISPLAY OF AQUITARD POLYGONS DISABLED"});
 }
 
 MenuStep atDraw() {

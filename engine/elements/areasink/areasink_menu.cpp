@@ -255,10 +255,10 @@ void arDrawReport() {
     bool any = false;
     for (std::size_t k = 0; k < kArDrawLines.size(); ++k) {
         if (!isTrue(QvAr.ardrawon[k])) continue;
-        luwrite(kOutput, {kArDrawLines[k]});
+        luwrite(kMessages, {kArDrawLines[k]});
         any = true;
     }
-    if (!any) luwrite(kOutput, {"DRAWING OF AREA ELEMENTS DISABLED"});
+    if (!any) luwrite(kMessages, {"DRAWING OF AREA ELEMENTS DISABLED"});
 }
 
 MenuStep arDraw() {

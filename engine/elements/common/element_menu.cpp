@@ -64,8 +64,8 @@ void elementleakup(Logical& upper, std::string_view lead) {
         std::int32_t result = 0;
         upper = lfmatchon(result, 2);
     }
-    luwrite(kOutput, {std::string(lead) + (isTrue(upper) ? " UPPER" : " LOWER") +
-                      " BOUNDARY OF THE AQUIFER"});
+    luwrite(kMessages, {std::string(lead) + (isTrue(upper) ? " UPPER" : " LOWER") +
+                        " BOUNDARY OF THE AQUIFER"});
 }
 
 void elementleakywarnings(int layer, int layers, Logical upper, bool& warnedTop,

@@ -34,9 +34,8 @@ void elementsingleprecisionline(ComplexF at);
 // stays (the flag message follows at the prompt).
 void elementmenulayer(int& menuLayer);
 // LKUP [ON/OFF] of a menu with leaky data: with a word, ON puts them at the upper boundary of the
-// aquifer and OFF at the lower; then the boundary is reported, on the OUTPUT stream as every
-// family's report of its settings, as lead + " UPPER BOUNDARY OF THE AQUIFER" (or LOWER), as in
-// "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER".
+// aquifer and OFF at the lower; then the boundary is reported as lead + " UPPER BOUNDARY OF THE
+// AQUIFER" (or LOWER), as in "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER".
 void elementleakup(Logical& upper, std::string_view lead);
 // Before leaky elements are entered in the menu's layer at the boundary `upper` chooses: the
 // warning that layer 1 has them only at its bottom, or the last of the `layers` only at its top,

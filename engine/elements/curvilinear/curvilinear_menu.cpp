@@ -365,8 +365,8 @@ MenuStep drawNodes() {
         QvCu.drawNodes = lfmatchon(result, 2);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
     }
-    luwrite(kOutput, {isTrue(QvCu.drawNodes) ? "PLOTTING OF NODAL POINTS IN LAYOUT ENABLED"
-                                             : "PLOTTING OF NODAL POINTS IN LAYOUT DISABLED"});
+    luwrite(kMessages, {isTrue(QvCu.drawNodes) ? "PLOTTING OF NODAL POINTS IN LAYOUT ENABLED"
+                                               : "PLOTTING OF NODAL POINTS IN LAYOUT DISABLED"});
     return MenuStep::Stay;
 }
 
@@ -376,8 +376,8 @@ MenuStep defaultDof() {
         if (cuFlagsSet()) return MenuStep::Stay;
         QvCu.dofDefault = usableDof(dof);
     }
-    luwrite(kOutput, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" +
-                      format::integer(QvCu.dofDefault, 5)});
+    luwrite(kMessages, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" +
+                        format::integer(QvCu.dofDefault, 5)});
     return MenuStep::Stay;
 }
 
@@ -387,7 +387,7 @@ MenuStep defaultOverspec() {
         if (cuFlagsSet()) return MenuStep::Stay;
         QvCu.overspecDefault = usableFactor(factor);
     }
-    luwrite(kOutput, {"DEFAULT OVERSPECIFICATION FACTOR:" + format::e13(QvCu.overspecDefault)});
+    luwrite(kMessages, {"DEFAULT OVERSPECIFICATION FACTOR:" + format::e13(QvCu.overspecDefault)});
     return MenuStep::Stay;
 }
 

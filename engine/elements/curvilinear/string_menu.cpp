@@ -223,7 +223,7 @@ MenuStep tolerance() {
     }
     stgettol();
     if (!isTrue(Match.LERROR)) {
-        luwrite(kOutput, {"TOLERANCE FOR STRAIGHT LINE SEGMENTS:" + format::e13(QvSt.stol)});
+        luwrite(kMessages, {"TOLERANCE FOR STRAIGHT LINE SEGMENTS:" + format::e13(QvSt.stol)});
     }
     return MenuStep::Stay;
 }
@@ -238,8 +238,8 @@ MenuStep drawing() {
         }
         QvSt.draw = on;
     }
-    luwrite(kOutput, {isTrue(QvSt.draw) ? "PLOTTING OF STRINGS IN LAYOUT ENABLED"
-                                        : "PLOTTING OF STRINGS IN LAYOUT DISABLED"});
+    luwrite(kMessages, {isTrue(QvSt.draw) ? "PLOTTING OF STRINGS IN LAYOUT ENABLED"
+                                          : "PLOTTING OF STRINGS IN LAYOUT DISABLED"});
     return MenuStep::Stay;
 }
 

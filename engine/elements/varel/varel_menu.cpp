@@ -890,10 +890,10 @@ void qvDrawReport() {
     for (std::size_t n = 0; n < kQvDrawLines.size(); ++n) {
         const Logical on = n < R::kDrawSwitches ? QvQv.drawSwitches[n] : QvQv.drawStorage;
         if (!isTrue(on)) continue;
-        luwrite(kOutput, {kQvDrawLines[n]});
+        luwrite(kMessages, {kQvDrawLines[n]});
         any = true;
     }
-    if (!any) luwrite(kOutput, {"DRAWING OF VAREL ELEMENTS DISABLED"});
+    if (!any) luwrite(kMessages, {"DRAWING OF VAREL ELEMENTS DISABLED"});
 }
 
 MenuStep qvDraw() {
@@ -1075,7 +1075,7 @@ const Menu& qvMenu(MainContext& context) {
                               if (matchhasword(2)) {
                                   qvReadSetting(QvQv.qvseriestol);
                               } else {
-                                  luwrite(kOutput,
+                                  luwrite(kMessages,
                                           {"TOLERANCE FOR NODES AS FRACTION OF LENGTH OF SIDE" +
                                            format::exponent(QvQv.qvseriestol, 13, 5, {'E', 1})});
                               }
