@@ -15,6 +15,7 @@
 #include "engine/model/density_crossing.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/density_record.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -62,12 +63,16 @@ bool vqreadwords(int first, std::array<double*, N> values) {
     return true;
 }
 
-// The layer of the 3-D point, or 0 after the message when the point lies in no layer.
-int vqpointlayer() {
+// The layer of the 3-D point, or 0 after the message when the point lies in no layer or in one
+// the value cannot come from.
+int vqpointlayer(LayerValue value) {
     const int layer = aqfindlayer(static_cast<float>(vqCk.x), static_cast<float>(vqCk.y),
                                   static_cast<float>(vqCk.z));
-    if (layer <= 0) luwrite(kErrors, {"+++POINT IS NOT INSIDE A LAYER+++"});
-    return layer;
+    if (layer <= 0) {
+        luwrite(kErrors, {"+++POINT IS NOT INSIDE A LAYER+++"});
+        return 0;
+    }
+    return isTrue(lfmnlayerevaluable(layer, value)) ? layer : 0;
 }
 
 std::string vqpointline(const std::string& label, int layer) {
@@ -158,7 +163,8 @@ MenuStep vqcontrol() {
 // POTH (potential given) and HTPO (head given).
 MenuStep vqconvert(bool potentialGiven) {
     if (!vqreadwords<4>(2, {&vqCk.x, &vqCk.y, &vqCk.z, &vqCk.given})) return MenuStep::Stay;
-    const int layer = vqpointlayer();
+    // A conversion with the layer's properties and densities: no solution needed.
+    const int layer = vqpointlayer(LayerValue::kData);
     if (layer <= 0) return MenuStep::Stay;
     double k = 0.0, thickness = 0.0, base = 0.0, porosity = 0.0;
     aqproperties(layer, Complex(vqCk.x, vqCk.y), k, thickness, base, porosity);
@@ -176,7 +182,7 @@ MenuStep vqconvert(bool potentialGiven) {
 
 MenuStep vqsdischarge() {
     if (!vqreadwords<3>(2, {&vqCk.x, &vqCk.y, &vqCk.z})) return MenuStep::Stay;
-    const int layer = vqpointlayer();
+    const int layer = vqpointlayer(LayerValue::kResult);
     if (layer <= 0) return MenuStep::Stay;
     double qx = 0.0, qy = 0.0, qz = 0.0;
     vqdischarge3d(layer, vqCk.x, vqCk.y, vqCk.z, qx, qy, qz);

@@ -22,7 +22,6 @@
 #include "engine/draw/window.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/files/gridfile.h"
-#include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/output/exports.h"
@@ -263,7 +262,13 @@ bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
         luwrite(kErrors, {"+++MISSING WINDOW PARAMETERS+++"});
         return false;
     }
-    if (!isTrue(lfaqlayerinmodel(mngetlayer()))) return false;
+    // The quantities are computed in the active layer: a result of the solution needs it ready
+    // for a solve, the model's data its properties.
+    LayerValue value = LayerValue::kData;
+    for (std::int32_t k = 1; k <= kGridKinds; ++k) {
+        if (isTrue(grkindflag(k)) && grkindfromsolution(k)) value = LayerValue::kResult;
+    }
+    if (!isTrue(lfmnlayerevaluable(mngetlayer(), value))) return false;
     std::int32_t n = matchint(2);
     if (isTrue(Match.LERROR)) return false;
     for (std::int32_t k = 1; k <= kGridKinds; ++k) {

@@ -19,31 +19,33 @@ struct SavedWindow {
 };
 SavedWindow savedWindow;
 
-// Kind flags and names by quantity code.
+// Kind flags and names by quantity code, and whether the quantity is a result of the solution
+// (else it is the model's data: its aquifer, aquitards, measured heads and densities).
 struct Kind {
     Logical GridRecord::*flag;
     std::string_view name;
+    bool fromSolution;
 };
 constexpr std::array<Kind, kGridKinds> kKinds{{
-    {&GridRecord::LHEAD, "Hydraulic Head"},
-    {&GridRecord::LPOTENTIAL, "Potential"},
-    {&GridRecord::LPSI, "Stream Function"},
-    {&GridRecord::LSURFACE, "Surface"},
-    {&GridRecord::LBASE, "Base"},
-    {&GridRecord::LLEAKAGE, "Leakage"},
-    {&GridRecord::LRRES, "R-Resistance"},
-    {&GridRecord::LLRES, "L-Resistance"},
-    {&GridRecord::LFHEAD, "Surface Head (fistar)"},
-    {&GridRecord::LERLEAK, "Leakage Error"},
-    {&GridRecord::LMHEAD, "Measured Head"},
-    {&GridRecord::LERHEAD, "Error in Head"},
-    {&GridRecord::LDENSITY, "Density"},
-    {&GridRecord::LFWHEAD, "Fresh Water Head"},
-    {&GridRecord::LQX, "qx"},
-    {&GridRecord::LQY, "qy"},
-    {&GridRecord::LQZ, "qz"},
-    {&GridRecord::LMRES, "M-Resistance"},
-    {&GridRecord::LMFHEAD, "M-Head"},
+    {&GridRecord::LHEAD, "Hydraulic Head", true},
+    {&GridRecord::LPOTENTIAL, "Potential", true},
+    {&GridRecord::LPSI, "Stream Function", true},
+    {&GridRecord::LSURFACE, "Surface", true},
+    {&GridRecord::LBASE, "Base", false},
+    {&GridRecord::LLEAKAGE, "Leakage", true},
+    {&GridRecord::LRRES, "R-Resistance", false},
+    {&GridRecord::LLRES, "L-Resistance", false},
+    {&GridRecord::LFHEAD, "Surface Head (fistar)", false},
+    {&GridRecord::LERLEAK, "Leakage Error", true},
+    {&GridRecord::LMHEAD, "Measured Head", false},
+    {&GridRecord::LERHEAD, "Error in Head", true},
+    {&GridRecord::LDENSITY, "Density", false},
+    {&GridRecord::LFWHEAD, "Fresh Water Head", true},
+    {&GridRecord::LQX, "qx", true},
+    {&GridRecord::LQY, "qy", true},
+    {&GridRecord::LQZ, "qz", true},
+    {&GridRecord::LMRES, "M-Resistance", false},
+    {&GridRecord::LMFHEAD, "M-Head", false},
 }};
 
 }  // namespace
@@ -68,6 +70,10 @@ Logical grkindflag(std::int32_t code, const GridRecord& grid) {
 
 std::string_view grkindname(std::int32_t code) {
     return kKinds[static_cast<std::size_t>(code - 1)].name;
+}
+
+bool grkindfromsolution(std::int32_t code) {
+    return kKinds[static_cast<std::size_t>(code - 1)].fromSolution;
 }
 
 namespace {

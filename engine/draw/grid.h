@@ -161,6 +161,10 @@ void grsetkind(std::int32_t code);
 void getgridstring(std::string_view& text, std::int32_t& length);
 // Name of quantity code 1..19.
 std::string_view grkindname(std::int32_t code);
+// Quantity code 1..19 is a result of the solution (heads, potentials, discharges, leakage and
+// their errors); the others are the model's data (base, resistances, fixed and measured heads,
+// density).
+bool grkindfromsolution(std::int32_t code);
 void grgetrange(float& zmin, float& zmax);
 
 // Fit-to-canvas mode (FITW ON/OFF).

@@ -8,6 +8,7 @@
 #include "engine/command/menu.h"
 #include "engine/families/family_table.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
 
 namespace zyfon {
 
@@ -15,12 +16,17 @@ namespace {
 
 using F = FamilyId;
 
-// A point check evaluates in the check layer, which must be one of the model's.
-template <MenuStep (*check)()>
-MenuStep inModelLayer() {
-    if (!isTrue(lfaqlayerinmodel(QvCk.layer))) return MenuStep::Stay;
+// A point check evaluates in the check layer, which must be one its value can come from: the
+// model's data there, or a result of the solution.
+template <MenuStep (*check)(), LayerValue value>
+MenuStep inEvaluableLayer() {
+    if (!isTrue(lfmnlayerevaluable(QvCk.layer, value))) return MenuStep::Stay;
     return check();
 }
+template <MenuStep (*check)()>
+constexpr auto fromData = inEvaluableLayer<check, LayerValue::kData>;
+template <MenuStep (*check)()>
+constexpr auto fromSolution = inEvaluableLayer<check, LayerValue::kResult>;
 
 MenuStep checkTableLayerCommand() {
     matchsetint(QvCk.layer, 2);
@@ -34,9 +40,9 @@ MenuStep checkTableLayerCommand() {
 constexpr std::array<CheckCommand, 43> kCommands{{
     {"SUMM", stay<mnchecksummary>},
     {"CONT", stay<mncheckcontrol>},
-    {"OMEG", inModelLayer<ckomega>},
-    {"DISC", inModelLayer<ckdischarge>},
-    {"HEAD", inModelLayer<ckhead>},
+    {"OMEG", fromSolution<ckomega>},
+    {"DISC", fromSolution<ckdischarge>},
+    {"HEAD", fromSolution<ckhead>},
     {"AQUI", kNoHook, F::kAquifer, "AQUIFER-CHECK"},
     {"GIVE", kNoHook, F::kGiven, "GIVEN-CHECK"},
     {"REFE", kNoHook, F::kReference, "REFERENCE-CHECK"},
@@ -46,35 +52,35 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"DROO", kNoHook, F::kDoubleRoot, "DRCHECK"},
     {"DOUB", kNoHook, F::kDoublet, "DBCHECK"},
     {"CURE", kNoHook, F::kCurvilinear, "SD/CUREL-CHECK"},
-    {"LEAK", inModelLayer<ckleakage>},
-    {"LOWE", inModelLayer<cklowerboundary>},
+    {"LEAK", fromSolution<ckleakage>},
+    {"LOWE", fromData<cklowerboundary>},
     {"LAYE", checkTableLayerCommand},
     {"TRAC", kNoHook, F::kTrace, "TRACE CHECK"},
     {"WARE", kNoHook, F::kWellArea, "WELL AREA-ELEMENT CHECK"},
     {"TOP", [] { return chooseSide(QvCk.side, kTopSide); }},
     {"BOTT", [] { return chooseSide(QvCk.side, kBottomSide); }},
     {"HELP", [] { return showHelp("QvMnChck.hlp"); }},
-    {"NDIS", inModelLayer<ckndischarge>},
-    {"PERM", inModelLayer<ckpermeability>},
-    {"BASE", inModelLayer<ckbase>},
-    {"THIC", inModelLayer<ckthickness>},
+    {"NDIS", fromSolution<ckndischarge>},
+    {"PERM", fromData<ckpermeability>},
+    {"BASE", fromData<ckbase>},
+    {"THIC", fromData<ckthickness>},
     {"SUPE", kNoHook, F::kSuperblock, "SUPERBLOCK-CHECK"},
     {"QVAR", kNoHook, F::kVarel, "VAREL-CHECK"},
-    {"RRES", inModelLayer<ckrresistance>},
-    {"LRES", inModelLayer<cklresistance>},
+    {"RRES", fromData<ckrresistance>},
+    {"LRES", fromData<cklresistance>},
     {"POLY", kNoHook, F::kPolygon, "POLYGON-CHECK"},
     {"ATAR", kNoHook, F::kAquitard, "AQUITARD-CHECK"},
     {"VDEN", kNoHook, F::kDensity, "VARDENS-CHECK"},
     {"RETU", leaveMenu},
     {"VARE", kNoHook, F::kVarel, "VAREL-CHECK"},
     {"STRI", kNoHook, F::kString, "STRING-CHECK"},
-    {"DENS", inModelLayer<ckdensity>},
-    {"FWHE", inModelLayer<ckfwhead>},
+    {"DENS", fromData<ckdensity>},
+    {"FWHE", fromSolution<ckfwhead>},
     {"SDAT", kNoHook, F::kCurvilinear, "SD/CUREL-CHECK"},
-    {"MRES", inModelLayer<ckmresistance>},
+    {"MRES", fromData<ckmresistance>},
     {"TIM", cktime},
     {"TSTE", cktimestep},
-    {"SDIS", inModelLayer<cksdischarge>},
+    {"SDIS", fromSolution<cksdischarge>},
 }};
 
 static_assert(everyFamilyHasARow(kCommands,

@@ -441,14 +441,6 @@ int aqchecklayeronly(int n) {
     return n;
 }
 
-Logical lfaqlayerinmodel(int layer) {
-    if (layer >= 1 && layer <= QvAq.layers) return kTrue;
-    luwrite(kErrors, {"+++LAYER" + format::integer(layer, 3) +
-                      " IS NOT IN THE MODEL (NUMBER OF LAYERS:" + format::integer(QvAq.layers, 3) +
-                      "); NOTHING EVALUATED+++"});
-    return kFalse;
-}
-
 Logical lfaqdefined(int layer) {
     return validLayer(layer) ? QvAq.defined[static_cast<std::size_t>(layer)] : kFalse;
 }

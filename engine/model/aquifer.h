@@ -160,13 +160,6 @@ int aqchecklayer(int n);
 int aqcheckboundary(int n);
 // Layer number clamped to 1..6 with a message; the layer count is left alone.
 int aqchecklayeronly(int n);
-// The layer is one the model has (1 .. aqnlayers). Otherwise a value there would be evaluated
-// in no aquifer at all (a check layer or an active layer left beyond the layers by AQUIFER's or
-// the model's RESET, a CHECK LAYER above them): "+++LAYER" with the layer, "IS NOT IN THE MODEL
-// (NUMBER OF LAYERS:" with the count and "); NOTHING EVALUATED+++" on the error stream, and
-// false. Every point evaluation a user asks for in a layer (CHECK's point checks, TRACE's cursor
-// menu, GRID) asks this first.
-Logical lfaqlayerinmodel(int layer);
 Logical lfaqdefined(int layer);
 Logical lfaqnocontours();
 int aqfindentry(int polygon);

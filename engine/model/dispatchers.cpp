@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -82,25 +83,50 @@ void mnresetfamilies() {
     });
 }
 
+bool mnlayerready(int layer) {
+    return layer >= 1 && layer <= aqnlayers() && isTrue(LfRfSet(layer)) &&
+           isTrue(lfaqdefined(layer));
+}
+
 int mnfirstunreadylayer() {
     const int layers = aqnlayers();
     for (int layer = 1; layer <= layers; ++layer) {
-        if (!isTrue(LfRfSet(layer)) || !isTrue(lfaqdefined(layer))) return layer;
+        if (!mnlayerready(layer)) return layer;
     }
     return layers + 2;
 }
 
+namespace {
+
+// The two lines on a layer in use that is not ready, the first ending with what is not done.
+void reportUnreadyLayer(int layer, std::string_view consequence) {
+    const std::string number = format::integer(layer, 2);
+    luwrite(
+        kErrors,
+        {"+++LAYER " + number + " HAS NOT BEEN INITIALIZED" + std::string(consequence) + "+++",
+         "+++ENTER REFERENCE POINT AND/OR GLOBAL AQUIFER PROPERTIES FOR LAYER " + number + "+++"});
+}
+
+}  // namespace
+
 Logical lfmnlayersready(Logical report) {
     const int layer = mnfirstunreadylayer();
     if (layer > aqnlayers()) return kTrue;
-    if (isTrue(report)) {
-        const std::string number = format::integer(layer, 2);
-        luwrite(kErrors, {"+++LAYER " + number +
-                              " HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT "
-                              "CANCELLED+++",
-                          "+++ENTER REFERENCE POINT AND/OR GLOBAL AQUIFER PROPERTIES FOR LAYER " +
-                              number + "+++"});
+    if (isTrue(report)) reportUnreadyLayer(layer, ": SOLUTION ATTEMPT CANCELLED");
+    return kFalse;
+}
+
+Logical lfmnlayerevaluable(int layer, LayerValue value) {
+    if (layer < 1 || layer > aqnlayers()) {
+        luwrite(kErrors, {"+++LAYER" + format::integer(layer, 3) +
+                          " IS NOT IN THE MODEL (NUMBER OF LAYERS:" +
+                          format::integer(aqnlayers(), 3) + "); NOTHING EVALUATED+++"});
+        return kFalse;
     }
+    if (value == LayerValue::kResult ? mnlayerready(layer) : isTrue(lfaqdefined(layer))) {
+        return kTrue;
+    }
+    reportUnreadyLayer(layer, "; NOTHING EVALUATED");
     return kFalse;
 }
 

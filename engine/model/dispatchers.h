@@ -22,12 +22,29 @@ void mnsetsync(Logical flag);
 void mnsetsyncof(FamilyId id, Logical flag);
 // Every family's record back to its state after start-up (in orders::kReset).
 void mnresetfamilies();
-// The first layer in use that lacks a reference point or global aquifer properties; the number
-// of layers in use + 2 when every layer has both.
+// The layer is in use and has its reference point and its global aquifer properties: what a
+// solve needs of every layer, and a result of the solution asked for in the layer.
+bool mnlayerready(int layer);
+// The first layer in use that is not ready; the number of layers in use + 2 when every layer is.
 int mnfirstunreadylayer();
 // True when every layer in use is ready; otherwise false, with the two-line message when report
 // is true.
 Logical lfmnlayersready(Logical report);
+// What a value asked for in a layer is: the model's data there (the aquifer's properties, the
+// aquitards' resistances and heads, densities, measured heads), or a result of the solution
+// (heads, potentials, discharges, leakage, pathlines), which also needs the layer's reference
+// point: the constant of the layer's potential.
+enum class LayerValue { kData, kResult };
+// Asked first by every value a user asks for in a layer (CHECK's point checks, TRACE's cursor
+// menu and its pathlines, GRID, SECTION, the VARDENS and TRACE check menus' points): true when
+// the layer is in use with its properties, and for a result also with its reference point (as a
+// solve needs of every layer). Otherwise nothing may be evaluated there, since a layer beyond
+// the layers in use is no aquifer at all (a check layer, an active layer or a section's layer
+// left above them) and one without its properties or reference point holds defaults or has no
+// potential of its own; the ERROR stream says which, as an error, and the result is false:
+// "+++LAYER" with the layer, "IS NOT IN THE MODEL (NUMBER OF LAYERS:" with the count and ");
+// NOTHING EVALUATED+++", or the solve's two-line message on the layer with "NOTHING EVALUATED".
+Logical lfmnlayerevaluable(int layer, LayerValue value);
 // Advice before a solve: the element of the families that keep positions in single precision
 // whose rounding is largest against its size, when half the spacing of single precision at its
 // largest coordinate exceeds kPrecisionAdvice of its smallest size; its name, that coordinate,

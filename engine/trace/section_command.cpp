@@ -135,6 +135,17 @@ MenuStep vfacCommand() {
     return MenuStep::Stay;
 }
 
+// The section computes and draws every layer from the lower to the higher of its two layer
+// numbers; each must be one that results can come from (the first that is not is reported).
+bool layersEvaluable() {
+    const SectionSettings& s = section;
+    for (std::int32_t layer = std::min(s.layerStart, s.layerEnd);
+         layer <= std::max(s.layerStart, s.layerEnd); ++layer) {
+        if (!isTrue(lfmnlayerevaluable(layer, LayerValue::kResult))) return false;
+    }
+    return true;
+}
+
 // COMPUTE [NR. OF POINTS].
 MenuStep computeCommand() {
     std::int32_t count = Grid.NSEC1;
@@ -142,6 +153,7 @@ MenuStep computeCommand() {
         count = matchint(2);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
     }
+    if (!layersEvaluable()) return MenuStep::Stay;
     if (count > kSectionMaxPoints) {
         count = kSectionMaxPoints;
         luwrite(kErrors,
@@ -162,6 +174,7 @@ MenuStep computeCommand() {
 }
 
 MenuStep plotCommand() {
+    if (!layersEvaluable()) return MenuStep::Stay;
     SectionSettings& s = section;
     if (!isTrue(s.computed)) {
         setCounts(kSectionPlotPoints);
@@ -207,7 +220,8 @@ MenuStep lowerBoundariesCommand() {
     return MenuStep::Stay;
 }
 
-// LAYER NR.START [NR.END]: each number brought into 1..6 (the layers in use are left alone).
+// LAYER NR.START [NR.END]: each number brought into 1..6 (the layers in use are left alone;
+// COMPUTE and PLOT refuse a layer the model cannot give values in).
 MenuStep layerCommand() {
     SectionSettings& s = section;
     std::int32_t start = s.layerStart;

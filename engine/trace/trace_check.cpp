@@ -81,8 +81,14 @@ void boundaryFunctions(int b, const TracePoint& p) {
 MenuStep functionsCommand() {
     if (!readCheckPoint()) return MenuStep::Stay;
     const TracePoint& p = traceCheckPoint;
-    line("TRACING FUNCTIONS AT (X,Y,Z) = " + xyz(p));
     const int layer = trlayerof(p);
+    // In a layer, or in the bed between two, the values come from those layers.
+    if (layer > 0 && !isTrue(lfmnlayerevaluable(layer, LayerValue::kResult))) return MenuStep::Stay;
+    if (layer < 0 && !(isTrue(lfmnlayerevaluable(-layer, LayerValue::kResult)) &&
+                       isTrue(lfmnlayerevaluable(1 - layer, LayerValue::kResult)))) {
+        return MenuStep::Stay;
+    }
+    line("TRACING FUNCTIONS AT (X,Y,Z) = " + xyz(p));
     line("LAYER NUMBER:               " + i4(layer));
     float q[3]{};
     trdischarge3d(p.x, p.y, p.z, q[0], q[1], q[2]);

@@ -19,6 +19,7 @@
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
@@ -108,10 +109,25 @@ bool needsPoint(std::int32_t command) {
     }
 }
 
-// The commands that evaluate at the cursor point in the active layer (not COOR, which shows the
-// point, nor SECT, which draws across the layers).
-bool evaluatesInLayer(std::int32_t command) {
-    return needsPoint(command) && command != kCoor && command != kSect;
+// What a command evaluates at the cursor point in the active layer: the model's data there (the
+// aquifer's properties, the aquitards' resistances and heads, the measured heads) or a result of
+// the solution; nothing for COOR, which shows the point, and SECT, which draws across the layers.
+std::optional<LayerValue> valueInLayer(std::int32_t command) {
+    if (!needsPoint(command) || command == kCoor || command == kSect) return std::nullopt;
+    switch (command) {
+        case kBase:
+        case kPerm:
+        case kThic:
+        case kPoro:
+        case kMhea:
+        case kRres:
+        case kLres:
+        case kMres:
+        case kMfhe:
+            return LayerValue::kData;
+        default:
+            return LayerValue::kResult;
+    }
 }
 
 void cursorHeader() {
@@ -820,7 +836,8 @@ CursorExit trcursorprompt(bool resume) {
             return CursorExit::MainMenu;
         }
         if (command == 0) continue;
-        if (evaluatesInLayer(command) && !isTrue(lfaqlayerinmodel(activeLayer()))) continue;
+        const std::optional<LayerValue> value = valueInLayer(command);
+        if (value && !isTrue(lfmnlayerevaluable(activeLayer(), *value))) continue;
         if (const auto exit = runCursorCommand(command)) return *exit;
     }
 }

@@ -70,7 +70,10 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
         {"called.dat", "", 0},
         {"", "aquifer\nperm 10\nreturn\nstop\n", 0},
         // A file written twice: the question whether to replace it, answered, is no error.
-        {"", "window\ngrid 4\nsave\ng\ng.grd\nsave\ng\ng.grd\nyes\n", 0},
+        {"",
+         "aquifer\nreturn\nreference\n0 0 10\nreturn\nwindow\ngrid 4\nsave\ng\ng.grd\nsave\ng\n"
+         "g.grd\nyes\n",
+         0},
         // GRID TITLE asks for the title on the error stream: the prompt is no error, nor the
         // advice that a long title was cut.
         {"title.dat", "", 0},

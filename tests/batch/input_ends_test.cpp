@@ -30,9 +30,9 @@ std::string steps(int n) {
 }
 
 // The lines around a `switch FILE` that cannot be followed: each runs in the main menu, CHECK's
-// head too.
-const std::string kAround = "nste 5\ncheck\nhead 0 0\nreturn\nnste 6\n";
-const std::string kHeadShown = "LAYER      X             Y            HEAD\n  1  0.00000E+00";
+// time too.
+const std::string kAround = "nste 5\ncheck\ntime\nreturn\nnste 6\n";
+const std::string kCheckShown = "time\nCURRENT TIME IS   0.00000D+00\nreturn\n";
 
 // A `switch FILE` whose file does not exist or is being read already is refused on the error
 // stream, naming the file, as an error; the lines after it are the main menu's commands, as they
@@ -59,7 +59,7 @@ TEST_F(InputEnds, ASwitchThatCannotBeFollowedGoesOnWithTheNextLine) {
         EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << c.what << r.out;
         EXPECT_THAT(r.out, HasSubstr(c.refusal)) << c.what << r.out;
         for (int n : {4, 5, 6}) EXPECT_THAT(r.out, HasSubstr(steps(n))) << c.what << r.out;
-        EXPECT_THAT(r.out, HasSubstr(kHeadShown)) << c.what << r.out;
+        EXPECT_THAT(r.out, HasSubstr(kCheckShown)) << c.what << r.out;
         EXPECT_THAT(r.out, Not(HasSubstr("ILLEGAL COMMAND IN SWITCH"))) << c.what << r.out;
     }
     // The refusal is on the error stream: with that stream in a file, the file has it.
@@ -192,7 +192,11 @@ TEST_F(InputEnds, PipedInputRunsAsTheSameFileGivenAsFile) {
         EXPECT_EQ(withoutName(piped.out), withoutName(file.out)) << name;
         EXPECT_EQ(pipedWrote, fileWrote) << name;
         EXPECT_EQ(piped.err, "") << name;
-        if (name.starts_with("examples/")) EXPECT_EQ(piped.exitCode, 0) << name << piped.out;
+        // The results example reads the demo's results and runs after it: alone, its model has
+        // no layer that values can come from.
+        if (name.starts_with("examples/") && name != "examples/results.dat") {
+            EXPECT_EQ(piped.exitCode, 0) << name << piped.out;
+        }
     }
 }
 

@@ -119,7 +119,11 @@ TEST_F(ResultNotesTest, ASolveThatDidNotConvergeIsNotedBeforeEveryResult) {
     EXPECT_EQ(notesBetween("iter 1e6 5", "read"), 0);
     EXPECT_EQ(occurrences(after(r, "iter 1e6 5"), kMaximumIterations), 2) << "the two solves after";
     EXPECT_EQ(notesBetween("converged.sol", "reset"), 0);
-    EXPECT_EQ(occurrences(after(r, "converged.sol"), kChanged), 1) << "after the reset only";
+    // After the reset the model's layer has no reference point: its head is refused, with no
+    // note before the refusal.
+    EXPECT_EQ(occurrences(after(r, "converged.sol"), kChanged), 0);
+    EXPECT_THAT(after(r, "reset"), HasSubstr("+++LAYER  1 HAS NOT BEEN INITIALIZED; NOTHING "
+                                             "EVALUATED+++"));
     EXPECT_EQ(occurrences(after(r, "reset"), kNotConverged), 0);
     EXPECT_EQ(occurrences(r.out, kNotConverged), 5);
 }

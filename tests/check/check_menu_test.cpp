@@ -72,6 +72,8 @@ struct Abbreviation {
 class CheckMenuWords : public CheckTest, public ::testing::WithParamInterface<Abbreviation> {};
 
 TEST_P(CheckMenuWords, FirstKeywordInListOrderWins) {
+    // A layer that values may be asked in: the words are judged, not the model.
+    confinedLayer(0.0f);
     const auto r = check({GetParam().line});
     EXPECT_THAT(r.text, HasSubstr(GetParam().shows));
 }
@@ -117,6 +119,7 @@ TEST_F(CheckMenu, LayerIsClampedWithoutChangingTheModel) {
 }
 
 TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
+    confinedLayer(0.0f);
     const auto r = check({"nonsense", "", "* a comment", "omega 1", "omega x 1", "time"});
     EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN CHECK+++",
                                        "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",

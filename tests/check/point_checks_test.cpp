@@ -196,6 +196,7 @@ TEST_F(PointChecks, FlowAcrossASegmentKeepsNmaxWithinItsHalvings) {
 
 TEST_F(PointChecks, LeakageThroughTheChosenBoundary) {
     aqputlayer(2, -20.0, 10.0, 10.0, 0.3, kTrue);
+    setReference(2, {1000.0, 0.0}, 5.0);
     mnsolutionsolved();  // the field with its second layer
     const auto r = check({"layer 2", "leak 1 1", "leak 2 2 3", "bottom", "leak 1 1 0.5"});
     EXPECT_EQ(lineAfter(r, "leak 1 1"), "LAYER Top       X           Y         LEAKAGE");
@@ -209,6 +210,8 @@ TEST_F(PointChecks, LeakageThroughTheChosenBoundary) {
 
 TEST_F(PointChecks, ResistancesAtTheChosenBoundary) {
     aqputlayer(2, -20.0, 10.0, 10.0, 0.3, kTrue);
+    setReference(2, {1000.0, 0.0}, 5.0);
+    mnsolutionsolved();  // the field with its second layer
     const auto r =
         check({"layer 2", "rres 1 1", "rres 1 1 250", "lres 1 1", "bottom", "mres 3 4", "mres"});
     EXPECT_EQ(lineAfter(r, "rres 1 1"), "LAYER Top       X           Y        RESISTIVITY");

@@ -22,6 +22,10 @@ float plane(ComplexF p) {
 
 class GridMenuTest : public test::OutputTest {
   protected:
+    void SetUp() override {
+        test::OutputTest::SetUp();
+        readyLayerOne();
+    }
     void TearDown() override {
         QvMn = QvMnRecord{};
         test::OutputTest::TearDown();

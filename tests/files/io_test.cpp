@@ -29,6 +29,10 @@ float tilt(ComplexF p) {
 
 class IoTest : public test::OutputTest {
   protected:
+    void SetUp() override {
+        test::OutputTest::SetUp();
+        readyLayerOne();
+    }
     static void compute(GridValueFn f, const std::string& line = "grid 10") {
         std::array<GridValueFn, kCallerGridFunctions> caller{};
         caller[0] = f;

@@ -700,8 +700,8 @@ TEST_F(SolutionIoTest, BothFilesRestoreTheGridValues) {
     const ProbeField field = fieldAtProbes();
     EXPECT_THAT(run({"save", "b", "both.sol"}).text,
                 HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN WRITTEN TO FILE\n"));
-    run({"reset", "yes"});
     ASSERT_TRUE(computeGrid([](ComplexF) { return 7.0f; }));
+    run({"reset", "yes"});
     EXPECT_THAT(run({"read", "b", "both.sol"}).text,
                 HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN READ FROM FILE\n"));
     EXPECT_EQ(std::vector<float>(test::gridStorage().begin(), test::gridStorage().begin() + 66),

@@ -138,6 +138,10 @@ TEST_F(LatticeTest, ValuesThatAreNotNumbersNeverBecomeExtremes) {
 
 class GridComputeTest : public test::OutputTest {
   protected:
+    void SetUp() override {
+        test::OutputTest::SetUp();
+        readyLayerOne();
+    }
     static GridFunctions headsOnly(GridValueFn head) {
         std::array<GridValueFn, kCallerGridFunctions> caller{};
         caller[0] = head;

@@ -111,6 +111,12 @@ class OutputTest : public ::testing::Test {
         batch::headless().setEntryPath("");
         return session().runLines(std::move(lines));
     }
+    // Layer 1 made one that values may be computed in, as a grid's computation asks: its
+    // properties checked by AQUIFER's RETURN, and its reference point.
+    static void readyLayerOne() {
+        run({"aquifer", "return", "reference", "0 0 10", "return"});
+        clear();
+    }
     // Everything the front end's console showed since the last clear.
     static std::string text() { return batch::headless().transcriptText(); }
     static std::vector<std::string> errorLines() {

@@ -213,36 +213,74 @@ TEST_F(SectionCommand, ComputeScalesItsWindowByTheVerticalFactor) {
 
 TEST_F(SectionCommand, LayerNumbersAreBroughtIntoTheLayerRange) {
     buildModel(false);
+    std::ranges::fill(QvSec.secvalue[0], 7.0f);
     auto r = run({"section", "laye 0 9", "comp 10"});
     EXPECT_THAT(errors(r),
                 Contains("+++layer number must be greater than 1; it is set to 1now+++"));
     EXPECT_THAT(errors(r),
                 Contains("+++layer number must be less than   6; it is set to   6 now+++"));
-    // Layers 6 down to 1 are computed; only layer 1 of this model holds the head.
-    EXPECT_NEAR(values(1)[0], modelHead(-1.0, 0.0, false), 1e-4);
+    // Layers 1 to 6: the model has one layer, so nothing is computed, and the first layer beyond
+    // it is named.
+    EXPECT_THAT(errors(r), Contains("+++LAYER  2 IS NOT IN THE MODEL (NUMBER OF LAYERS:  1); "
+                                    "NOTHING EVALUATED+++"));
+    EXPECT_THAT(r.text, Not(HasSubstr("MIN VAL AND MAX VAL")));
+    EXPECT_EQ(values(1)[0], 7.0f);
 }
 
 TEST_F(SectionCommand, OneLayerNumberOutOfRangeIsReportedOnceForBothEnds) {
     buildModel(false);
-    std::ranges::fill(QvSec.secvalue[5], 7.0f);
-    std::ranges::fill(QvSec.secvalue[0], 7.0f);
-    const auto r = run({"section", "laye 9", "comp 10"});
+    const auto r = run({"section", "laye 9", "plot"});
     const auto e = errors(r);
     EXPECT_EQ(std::count(e.begin(), e.end(),
                          "+++layer number must be less than   6; it is set to   6 now+++"),
               1);
-    // Only layer 6 is computed: layer 1 keeps what it held.
-    EXPECT_NE(values(6)[0], 7.0f);
-    EXPECT_EQ(values(1)[0], 7.0f);
+    // Layer 6 alone, which the model does not have: nothing is drawn.
+    EXPECT_THAT(e, Contains("+++LAYER  6 IS NOT IN THE MODEL (NUMBER OF LAYERS:  1); NOTHING "
+                            "EVALUATED+++"));
+    EXPECT_FALSE(isTrue(GETGUISECTIONMODE()));
 }
+
+// A second layer below the test model's, with its reference point; not solved, which the section
+// does not ask for.
+const std::vector<std::string> kSecondLayer = {"aquifer",    "layer 2", "perm 10",   "thic 20",
+                                               "base -30",   "return",  "reference", "layer 2",
+                                               "-2000 0 20", "return",  "layer 1"};
 
 TEST_F(SectionCommand, AReversedLayerRangeComputesNothing) {
     buildModel(false);
+    run(kSecondLayer);
     std::ranges::fill(QvSec.secvalue[0], 7.0f);
-    run({"section", "laye 3 1", "comp 10"});
+    std::ranges::fill(QvSec.secvalue[1], 7.0f);
+    const auto r = run({"section", "laye 2 1", "comp 10"});
+    EXPECT_THAT(errors(r), IsEmpty());
     EXPECT_EQ(values(1)[0], 7.0f);
+    EXPECT_EQ(values(2)[0], 7.0f);
     EXPECT_EQ(Grid.Y1, rhuge());
     EXPECT_EQ(Grid.Y2, -rhuge());
+}
+
+TEST_F(SectionCommand, EveryLayerOfTheRangeMustBeReady) {
+    buildModel(false);
+    run({"aquifer", "layer 2", "return", "layer 1"});
+    std::ranges::fill(QvSec.secvalue[0], 7.0f);
+    // Layer 2 has no reference point: neither COMPUTE nor PLOT gives a value, also through a
+    // reversed range.
+    for (const char* layers : {"laye 1 2", "laye 2 1"}) {
+        const auto r = run({"section", layers, "comp 10", "plot", "return"});
+        const auto e = errors(r);
+        EXPECT_EQ(std::count(e.begin(), e.end(),
+                             "+++LAYER  2 HAS NOT BEEN INITIALIZED; NOTHING EVALUATED+++"),
+                  2)
+            << layers;
+        EXPECT_EQ(values(1)[0], 7.0f) << layers;
+        EXPECT_THAT(r.text, Not(HasSubstr("MIN VAL AND MAX VAL"))) << layers;
+    }
+    // Given its reference point, the range computes both layers.
+    run(kSecondLayer);
+    const auto r = run({"section", "sect -300 0 500 0", "laye 1 2", "comp 10"});
+    EXPECT_THAT(errors(r), IsEmpty());
+    EXPECT_NEAR(values(1)[9], modelHead(500.0, 0.0, false), 1e-4);
+    EXPECT_NE(values(2)[9], 7.0f);
 }
 
 TEST_F(SectionCommand, RefusedSectionLinesKeepTheOldLine) {

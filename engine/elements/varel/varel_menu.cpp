@@ -1076,7 +1076,9 @@ const Menu& qvMenu(MainContext& context) {
                               if (matchhasword(2)) {
                                   qvReadSetting(QvQv.qvseriestol);
                               } else {
-                                  luwrite(kMessages,
+                                  // The node tolerance's report is on OUTPUT; DRAW's and
+                                  // LKUP's go to MESSAGES with the menu's headers.
+                                  luwrite(kOutput,
                                           {"TOLERANCE FOR NODES AS FRACTION OF LENGTH OF SIDE" +
                                            format::exponent(QvQv.qvseriestol, 13, 5, {'E', 1})});
                               }
