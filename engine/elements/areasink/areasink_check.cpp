@@ -26,11 +26,8 @@ namespace zyfon {
 namespace {
 
 std::int32_t arCheckLayer = 1;
-constexpr CheckRange kArStartRange{.kind = arkindnumber(AreaSinkKind::kGiven),
-                                   .first = 1,
-                                   .last = 1,
-                                   .set = false,
-                                   .notice = {}};
+constexpr CheckRange kArStartRange{
+    .kind = arkindnumber(AreaSinkKind::kGiven), .first = 1, .last = 1, .set = false, .notice = {}};
 CheckRange arRange = kArStartRange;
 
 // What CONT hands the control report: layer, side (leaky: boundary), kind and positions.
@@ -91,8 +88,8 @@ void arTitle() {
     }};
     const AreaSinkKind kind = arRangeKind();
     const bool upper = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arCheckSide() == 1;
-    luwrite(kOutput, {std::string(kArTitles[arkindindex(kind)][upper ? 0 : 1]) +
-                      fieldI(arCheckLayer, 4)});
+    luwrite(kOutput,
+            {std::string(kArTitles[arkindindex(kind)][upper ? 0 : 1]) + fieldI(arCheckLayer, 4)});
 }
 
 MenuStep arDischargeCommand() {
@@ -318,28 +315,28 @@ void archeckcontrol(int mode) {
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
                 if (!selected(kind, layer, side)) continue;
-                arControlSection(
-                    kind, layer, side, title, [&](int e, ComplexF p) {
-                        const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
-                        const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
-                        const bool upper =
-                            kind == AreaSinkKind::kMultiResistance && !(h <= QvAr.arsephead[e]);
-                        const float c = QvAr.arres[e][upper ? 1 : 0];
-                        const float g = QvAr.arhead[e][upper ? 1 : 0];
-                        return ArControlValues{arCorrected(side == 1 ? h - g : g - h, e), leak, c};
-                    });
+                arControlSection(kind, layer, side, title, [&](int e, ComplexF p) {
+                    const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
+                    const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
+                    const bool upper =
+                        kind == AreaSinkKind::kMultiResistance && !(h <= QvAr.arsephead[e]);
+                    const float c = QvAr.arres[e][upper ? 1 : 0];
+                    const float g = QvAr.arhead[e][upper ? 1 : 0];
+                    return ArControlValues{arCorrected(side == 1 ? h - g : g - h, e), leak, c};
+                });
             }
         }
     }
     for (int b = 1; b <= layers - 1; ++b) {
         if (!selected(AreaSinkKind::kLeaky, b, b)) continue;
-        arControlSection(AreaSinkKind::kLeaky, b, b, "LEAKY ELEMENTS;  LAYER= ", [&](int e, ComplexF p) {
-            const float leak = mnleakagesp(b, b + 1, p, 0.0f) + mnleakagesp(b + 1, b + 1, p, 0.0f) -
-                               QvAr.arsigma[e];
-            const auto upper = static_cast<float>(vqfacehead(b, Complex(p), 2));
-            const auto lower = static_cast<float>(vqfacehead(b + 1, Complex(p), 1));
-            return ArControlValues{arCorrected(lower - upper, e), leak, QvAr.arres[e][0]};
-        });
+        arControlSection(
+            AreaSinkKind::kLeaky, b, b, "LEAKY ELEMENTS;  LAYER= ", [&](int e, ComplexF p) {
+                const float leak = mnleakagesp(b, b + 1, p, 0.0f) +
+                                   mnleakagesp(b + 1, b + 1, p, 0.0f) - QvAr.arsigma[e];
+                const auto upper = static_cast<float>(vqfacehead(b, Complex(p), 2));
+                const auto lower = static_cast<float>(vqfacehead(b + 1, Complex(p), 1));
+                return ArControlValues{arCorrected(lower - upper, e), leak, QvAr.arres[e][0]};
+            });
     }
 }
 
@@ -377,9 +374,9 @@ void archecksummary() {
             for (const auto& [kind, text] : kArSummaryKinds) {
                 const int count = arkindlist(kind, layer, side).count;
                 if (count == 0) continue;
-                luwrite(kOutput, {"  IN LAYER " + fieldI(layer, 4) +
-                                  std::string(text[static_cast<std::size_t>(side - 1)]) +
-                                  fieldI(count, 4)});
+                luwrite(kOutput,
+                        {"  IN LAYER " + fieldI(layer, 4) +
+                         std::string(text[static_cast<std::size_t>(side - 1)]) + fieldI(count, 4)});
             }
         }
     }

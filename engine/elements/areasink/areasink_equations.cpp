@@ -292,9 +292,8 @@ double araccuracy(Logical& converged, double accuracy) {
         const std::optional<double> reported = mismatches[arkindindex(kind)].reported(accuracy);
         if (!reported) continue;
         const double relative = *reported;
-        luwrite(kOutput,
-                {title,
-                 "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" + format::e13(relative)});
+        luwrite(kOutput, {title, "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" +
+                                     format::e13(relative)});
         if (std::isnan(relative)) undefined = true;
         largest = std::max(largest, relative);
     }

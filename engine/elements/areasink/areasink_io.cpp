@@ -68,8 +68,7 @@ bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
             for (const ArSideListing& listing : kArSideListings) {
                 if (iotransfercount((r.*listing.counts)[side][l], kArMaxElements,
                                     "KIND" + format::integer(arkindnumber(listing.kind), 2) +
-                                        " AREA-ELEM. LAYER" +
-                                        format::integer(layer, 2) + " SIDE" +
+                                        " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                         format::integer(static_cast<int>(side), 2),
                                     unit, mode, error)) {
                     return false;
@@ -92,8 +91,7 @@ bool arTransferSideLists(const ArSideListing& listing, int elements, int layers,
             const auto l = static_cast<std::size_t>(layer);
             if (iotransferindices(&lists[side][l][1], counts[side][l], elements,
                                   "KIND" + format::integer(arkindnumber(listing.kind), 2) +
-                                      " AREA-ELEM. LAYER" +
-                                      format::integer(layer, 2) + " SIDE" +
+                                      " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                       format::integer(static_cast<int>(side), 2),
                                   unit, mode, error)) {
                 return false;

@@ -124,8 +124,8 @@ struct QvArRecord {
     int arsbterms = 9;                              // terms of a side's far series
     PerElement<int> arlayer{};
     PerElement<std::array<float, 4>> arsidelen{};  // |z2-z1|, |z3-z2|, |z4-z3|, |z1-z4|
-    PerElement<int> arkind{};  // the kind's number (arelementkind)
-    PerElement<int> arside{};  // side, or the boundary of a leaky element
+    PerElement<int> arkind{};                      // the kind's number (arelementkind)
+    PerElement<int> arside{};                      // side, or the boundary of a leaky element
     PerElement<Logical> arconvex{};
     // Superblock coefficients and box lists, written by the box builder (areasink_boxes.h) and
     // valid until the next build; the solution file carries them as they stand.
