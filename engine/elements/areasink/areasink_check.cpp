@@ -311,11 +311,12 @@ void archeckcontrol(int mode) {
         {AreaSinkKind::kResistance, "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER= "},
         {AreaSinkKind::kMultiResistance, "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER= "},
     }};
-    for (const auto& [kind, title] : kArHeadKinds) {
+    for (const ArHeadKind& head : kArHeadKinds) {
+        const AreaSinkKind kind = head.kind;
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
                 if (!selected(kind, layer, side)) continue;
-                arControlSection(kind, layer, side, title, [&](int e, ComplexF p) {
+                arControlSection(kind, layer, side, head.title, [&](int e, ComplexF p) {
                     const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
                     const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
                     const bool upper =
