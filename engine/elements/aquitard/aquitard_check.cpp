@@ -23,12 +23,14 @@
 namespace zyfon {
 namespace {
 
-constexpr int kAtLeakyKind = static_cast<int>(AquitardKind::kLeaky);
-
 std::int32_t atCheckLayer = 1;
 bool atCheckTop = false;
 bool atOwnPolygon = false;
-constexpr CheckRange kAtStartRange{.kind = 1, .first = 1, .last = 1, .set = false, .notice = {}};
+constexpr CheckRange kAtStartRange{.kind = atkindnumber(AquitardKind::kResistance),
+                                   .first = 1,
+                                   .last = 1,
+                                   .set = false,
+                                   .notice = {}};
 CheckRange atRange = kAtStartRange;
 ControlWindow atWindow;
 int atWindowSide = 1;
@@ -43,10 +45,15 @@ int atCheckBed() {
     return atCheckLayer < aqmaxlayers() ? atCheckLayer : aqmaxlayers() - 1;
 }
 
-const std::vector<int>& atListOf(int kind, int layer, int sideOrBed) {
+// The kind of the menu's range (RANGE names it by its number).
+AquitardKind atRangeKind() {
+    return atkindof(atRange.kind);
+}
+
+const std::vector<int>& atListOf(AquitardKind kind, int layer, int sideOrBed) {
     static const std::vector<int> kAtEmpty;
-    if (kind < 1 || kind > 5) return kAtEmpty;
-    if (kind == kAtLeakyKind) {
+    if (!isatkind(atkindnumber(kind))) return kAtEmpty;
+    if (kind == AquitardKind::kLeaky) {
         if (sideOrBed < 1 || sideOrBed > QvAtRecord::kBoundaries) return kAtEmpty;
     } else if (layer < 1 || layer > QvAtRecord::kLayers || sideOrBed < 1 || sideOrBed > 2) {
         return kAtEmpty;
@@ -54,12 +61,14 @@ const std::vector<int>& atListOf(int kind, int layer, int sideOrBed) {
     return QvAt.lists[static_cast<std::size_t>(atlistindex(kind, layer, sideOrBed))];
 }
 
-const std::vector<int>& atMenuList(int kind) {
-    return atListOf(kind, atCheckLayer, kind == kAtLeakyKind ? atCheckBed() : atCheckSide());
+const std::vector<int>& atMenuList(AquitardKind kind) {
+    return atListOf(kind, atCheckLayer,
+                    kind == AquitardKind::kLeaky ? atCheckBed() : atCheckSide());
 }
 
+// The count of the list of a kind, by the kind's number as RANGE reads it.
 int atMenuCount(int kind) {
-    return static_cast<int>(atMenuList(kind).size());
+    return static_cast<int>(atMenuList(atkindof(kind)).size());
 }
 
 std::string atLabel(int n) {
@@ -68,7 +77,7 @@ std::string atLabel(int n) {
 
 template <class Entry>
 void atForRange(Entry&& entry) {
-    const std::vector<int>& list = atMenuList(atRange.kind);
+    const std::vector<int>& list = atMenuList(atRangeKind());
     const int end = atRange.listEnd(static_cast<int>(list.size()));
     for (int i = std::max(atRange.first, 1); i <= end; ++i) {
         entry(i, list[static_cast<std::size_t>(i - 1)]);
@@ -77,7 +86,8 @@ void atForRange(Entry&& entry) {
 
 MenuStep atStrengthsCommand() {
     if (!atRange.listable()) return MenuStep::Stay;
-    static constexpr std::array<std::array<std::string_view, 2>, 5> kAtTitles = {{
+    // By kind, in kind order: upper, lower.
+    static constexpr std::array<std::array<std::string_view, 2>, kAtKinds.size()> kAtTitles = {{
         {"R-RESISTIVITY DATA POINTS ON UPPER BOUNDARY OF LAYER ",
          "RESISTIVITY DATA POINTS ON LOWER BOUNDARY OF LAYER "},
         {"L-RESISTIVITY DATA POINTS ON SEPARATING BED ABOVE LAYER ",
@@ -89,10 +99,10 @@ MenuStep atStrengthsCommand() {
         {"MULTI-HEAD DATA POINTS ON UPPER BOUNDARY OF LAYER ",
          "MULTI-HEAD DATA POINTS ON LOWER BOUNDARY OF LAYER "},
     }};
-    const bool upper = atRange.kind == kAtLeakyKind ? isTrue(QvAt.latlkup) : atCheckSide() == 1;
+    const AquitardKind kind = atRangeKind();
+    const bool upper = kind == AquitardKind::kLeaky ? isTrue(QvAt.latlkup) : atCheckSide() == 1;
     luwrite(kOutput,
-            {std::string(kAtTitles[static_cast<std::size_t>(atRange.kind - 1)][upper ? 0 : 1]) +
-                 fieldI(atCheckLayer, 4),
+            {std::string(kAtTitles[atkindindex(kind)][upper ? 0 : 1]) + fieldI(atCheckLayer, 4),
              "  NR      X            Y        STRENGTH     DELTA       LABEL"});
     atForRange([](int i, int n) {
         luwrite(kOutput, {fieldI(i, 4) + fieldXY(QvAt.zatpoints[n]) +
@@ -105,7 +115,7 @@ MenuStep atStrengthsCommand() {
 MenuStep atPolygonsCommand() {
     if (!atRange.listable()) return MenuStep::Stay;
     int last = 0;
-    const std::vector<int>& list = atMenuList(atRange.kind);
+    const std::vector<int>& list = atMenuList(atRangeKind());
     const int end = atRange.listEnd(static_cast<int>(list.size()));
     for (int i = std::max(atRange.first, 1); i <= end; ++i) {
         const int p = QvAt.jatpointpoly[list[static_cast<std::size_t>(i - 1)]];
@@ -154,7 +164,7 @@ MenuStep atControlCommand() {
         return MenuStep::Stay;
     }
     atWindow = {atCheckLayer, atRange.kind, atRange.first, atRange.last};
-    atWindowSide = atRange.kind == kAtLeakyKind ? atCheckBed() : atCheckSide();
+    atWindowSide = atRangeKind() == AquitardKind::kLeaky ? atCheckBed() : atCheckSide();
     atcheckcontrol(2);
     return MenuStep::Stay;
 }
@@ -216,7 +226,7 @@ float atOwnValue(int index, int n, Complex z) {
 }
 
 struct AtSection {
-    int kind;
+    AquitardKind kind;
     std::string_view title;
     std::string_view columns;
 };
@@ -238,29 +248,30 @@ void atcheckcontrol(int mode) {
     constexpr std::string_view kRes = "   XCONTROL     YCONTROL    GIVEN RES.  COMPUTED RES.";
     constexpr std::string_view kHead = "   XCONTROL     YCONTROL    GIVEN HEAD  COMPUTED HEAD";
     static constexpr std::array<AtSection, 5> kAtSections = {{
-        {1, "RESISTIVITY FOR RESISTANCE ELEMENTS ", kRes},
-        {3, "RESISTANCE FOR MULTI-RESISTANCE ELEMENTS ", kRes},
-        {5, "HEAD FOR MULTI-RESISTANCE ELEMENTS ", kHead},
-        {4, "HEAD FOR FIXED HEAD ELEMENTS ", kHead},
-        {2, "RESISTIVITY FOR LEAKY ELEMENTS ", kRes},
+        {AquitardKind::kResistance, "RESISTIVITY FOR RESISTANCE ELEMENTS ", kRes},
+        {AquitardKind::kMultiResistance, "RESISTANCE FOR MULTI-RESISTANCE ELEMENTS ", kRes},
+        {AquitardKind::kMultiHead, "HEAD FOR MULTI-RESISTANCE ELEMENTS ", kHead},
+        {AquitardKind::kFixedHead, "HEAD FOR FIXED HEAD ELEMENTS ", kHead},
+        {AquitardKind::kLeaky, "RESISTIVITY FOR LEAKY ELEMENTS ", kRes},
     }};
     const int layers = aqnlayers();
     const auto section = [](const AtSection& sec, int layer, int sideOrBed) {
         const std::vector<int>& list = atListOf(sec.kind, layer, sideOrBed);
         if (list.empty()) return;
-        const bool bottom = sec.kind == kAtLeakyKind || sideOrBed == 2;
+        const bool leaky = sec.kind == AquitardKind::kLeaky;
+        const bool bottom = leaky || sideOrBed == 2;
         luwrite(kOutput, {std::string(sec.title) + " LAYER= " + fieldI(layer, 4) +
                               " BOUNDARY= " + (bottom ? "BOTTOM" : "TOP   "),
                           sec.columns});
         const int index = atlistindex(sec.kind, layer, sideOrBed);
-        const int boundary = sec.kind == kAtLeakyKind ? sideOrBed + 1 : layer + sideOrBed - 1;
+        const int boundary = leaky ? sideOrBed + 1 : layer + sideOrBed - 1;
         for (int i = 1; i <= static_cast<int>(list.size()); ++i) {
             if (atWindowed && !atWindow.holds(i)) continue;
             const int n = list[static_cast<std::size_t>(i - 1)];
             const Complex z = QvAt.zatpointd[n];
             double given = 0.0;
             double computed = 0.0;
-            switch (static_cast<AquitardKind>(sec.kind)) {
+            switch (sec.kind) {
                 case AquitardKind::kResistance:
                     given = QvAt.atvalue[n][0];
                     computed = atresistivity(layer, boundary, z);
@@ -288,17 +299,19 @@ void atcheckcontrol(int mode) {
         }
     };
     for (const AtSection& sec : kAtSections) {
-        if (sec.kind == kAtLeakyKind) {
+        // The window holds the kind's number, as the range does.
+        const bool windowKind = atWindow.kind == atkindnumber(sec.kind);
+        if (sec.kind == AquitardKind::kLeaky) {
             for (int s = 1; s <= layers - 1; ++s) {
-                if (atWindowed && !(atWindow.kind == kAtLeakyKind && atWindowSide == s)) continue;
+                if (atWindowed && !(windowKind && atWindowSide == s)) continue;
                 section(sec, s, s);
             }
             continue;
         }
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
-                if (atWindowed && !(atWindow.kind == sec.kind && atWindow.layer == layer &&
-                                    atWindowSide == side)) {
+                if (atWindowed &&
+                    !(windowKind && atWindow.layer == layer && atWindowSide == side)) {
                     continue;
                 }
                 section(sec, layer, side);
@@ -322,20 +335,20 @@ void atchecksummary() {
              "AQUITARD SUMMARY", padded("TOTAL NUMBER OF AQUITARD DATA POINTS") + fieldI(s.nat, 4),
              padded("TOTAL NUMBER OF POLYGONS") + fieldI(s.natpoly, 4)});
     struct AtSummaryKind {
-        int kind;
+        AquitardKind kind;
         std::array<std::string_view, 2> text;
     };
     static constexpr std::array<AtSummaryKind, 4> kAtSummaryKinds = {{
-        {1,
+        {AquitardKind::kResistance,
          {" WITH RESISTIVITY FOR RES.ELEMENTS AT TOP     :",
           " WITH RESISTIVITY FOR RES.ELEMENTS AT BOTTOM  :"}},
-        {3,
+        {AquitardKind::kMultiResistance,
          {" WITH RESISTIVITIES FOR MR ELEMENTS TOP       :",
           " WITH RESISTIVITIES FOR MR ELEMENTS BOTTOM    :"}},
-        {4,
+        {AquitardKind::kFixedHead,
          {" WITH FIXED HEADS FOR HEAD ELEMENTS TOP       :",
           " WITH FIXED HEADS FOR HEAD ELEMENTS BOTTOM    :"}},
-        {5,
+        {AquitardKind::kMultiHead,
          {" WITH FIXED HEADS FOR MULTI-HEAD ELEMENT TOP: ",
           " WITH FIXED HEADS FOR MULTI-HEAD ELEMENT BOTTOM: "}},
     }};
@@ -352,7 +365,7 @@ void atchecksummary() {
         }
     }
     for (int bed = 1; bed <= std::max(layers - 1, 1); ++bed) {
-        const auto count = static_cast<int>(atListOf(kAtLeakyKind, bed, bed).size());
+        const auto count = static_cast<int>(atListOf(AquitardKind::kLeaky, bed, bed).size());
         if (count == 0) continue;
         luwrite(kOutput, {"  IN LAYER " + fieldI(bed, 4) +
                           " WITH RESISTIVITY FOR LEAKY ELEMENTS AT BOTTOM:" + fieldI(count, 4)});

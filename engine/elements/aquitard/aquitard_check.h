@@ -2,7 +2,8 @@
 // separating bed) with their coefficients, the polygons that carry them, the control report of
 // given against interpolated values, and the summary.
 //
-// Kinds as RANGE names them: 1 RRES, 2 LRES, 3 MRES, 4 FHEA, 5 MFHE (the kind codes).
+// RANGE names the kinds by their keywords RRES, LRES, MRES, FHEA, MFHE, in kind order
+// (AquitardKind): a keyword's place is its kind's number.
 #pragma once
 
 namespace zyfon {

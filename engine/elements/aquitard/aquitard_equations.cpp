@@ -23,8 +23,8 @@ namespace {
 
 constexpr int kAtSolverMaxEquations = 2500;
 
-std::string_view atKindText(int kind) {
-    switch (static_cast<AquitardKind>(kind)) {
+std::string_view atKindText(AquitardKind kind) {
+    switch (kind) {
         case AquitardKind::kResistance:
             return "rresistivity";
         case AquitardKind::kLeaky:
@@ -40,9 +40,9 @@ std::string_view atKindText(int kind) {
 }
 
 // The data value of point i for its kind (the multi kinds at the computed head of the layer).
-double atDataValue(int i, int kind, int layer) {
+double atDataValue(int i, AquitardKind kind, int layer) {
     const QvAtRecord& s = QvAt;
-    switch (static_cast<AquitardKind>(kind)) {
+    switch (kind) {
         case AquitardKind::kResistance:
         case AquitardKind::kLeaky:
             return s.atvalue[i][0];
@@ -57,7 +57,8 @@ double atDataValue(int i, int kind, int layer) {
 }
 
 // Fits one list, polygon by polygon.
-void atSolveList(int kind, int layer, int sideOrBoundary, int first, int maxEquations, bool quiet) {
+void atSolveList(AquitardKind kind, int layer, int sideOrBoundary, int first, int maxEquations,
+                 bool quiet) {
     QvAtRecord& s = QvAt;
     const auto index = static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary));
     const std::vector<int>& list = s.lists[index];
@@ -121,10 +122,8 @@ void atSolveList(int kind, int layer, int sideOrBoundary, int first, int maxEqua
 }
 
 void atSolveMulti(int layer, int side, int first, int maxEquations, bool quiet) {
-    atSolveList(static_cast<int>(AquitardKind::kMultiResistance), layer, side, first, maxEquations,
-                quiet);
-    atSolveList(static_cast<int>(AquitardKind::kMultiHead), layer, side, first, maxEquations,
-                quiet);
+    atSolveList(AquitardKind::kMultiResistance, layer, side, first, maxEquations, quiet);
+    atSolveList(AquitardKind::kMultiHead, layer, side, first, maxEquations, quiet);
 }
 
 }  // namespace
@@ -141,12 +140,12 @@ void atsolve(int first, int maxEquations, bool quiet) {
     for (const auto kind : {AquitardKind::kResistance, AquitardKind::kFixedHead}) {
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
-                atSolveList(static_cast<int>(kind), layer, side, first, maxEquations, quiet);
+                atSolveList(kind, layer, side, first, maxEquations, quiet);
             }
         }
     }
     for (int b = 1; b <= layers - 1; ++b) {
-        atSolveList(static_cast<int>(AquitardKind::kLeaky), b, b, first, maxEquations, quiet);
+        atSolveList(AquitardKind::kLeaky, b, b, first, maxEquations, quiet);
     }
     for (int layer = 1; layer <= layers; ++layer) {
         for (int side = 1; side <= 2; ++side) atSolveMulti(layer, side, first, maxEquations, quiet);

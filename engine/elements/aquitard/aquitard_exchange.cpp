@@ -39,9 +39,9 @@ void atEmpty(bool keepSettings) {
     }
 }
 
-int atCountLists(int kind) {
+int atCountLists(AquitardKind kind) {
     int n = 0;
-    if (kind == static_cast<int>(AquitardKind::kLeaky)) {
+    if (kind == AquitardKind::kLeaky) {
         for (int b = 1; b <= QvAtRecord::kBoundaries; ++b) {
             n += static_cast<int>(
                 QvAt.lists[static_cast<std::size_t>(atlistindex(kind, b, b))].size());
@@ -62,14 +62,11 @@ template <typename F>
 void atForDrawn(int layer, F f) {
     const QvAtRecord& s = QvAt;
     if (layer < 1 || layer > QvAtRecord::kLayers) return;
-    for (int kind = 1; kind <= 5; ++kind) {
+    for (const AquitardKind kind : kAtKinds) {
         for (int side = 1; side <= 2; ++side) {
-            if (!isTrue(
-                    s.latdraw[static_cast<std::size_t>(side)][static_cast<std::size_t>(kind)])) {
-                continue;
-            }
+            if (!isTrue(atdrawswitch(kind, side))) continue;
             int index = 0;
-            if (kind == static_cast<int>(AquitardKind::kLeaky)) {
+            if (kind == AquitardKind::kLeaky) {
                 const int b = side == 1 ? layer - 1 : layer;
                 if (b < 1 || b > QvAtRecord::kBoundaries) continue;
                 index = atlistindex(kind, b, b);
@@ -111,23 +108,23 @@ int atmaxnodes() {
 }
 
 int atnresistance() {
-    return atCountLists(static_cast<int>(AquitardKind::kResistance));
+    return atCountLists(AquitardKind::kResistance);
 }
 
 int atnleaky() {
-    return atCountLists(static_cast<int>(AquitardKind::kLeaky));
+    return atCountLists(AquitardKind::kLeaky);
 }
 
 int atnhead() {
-    return atCountLists(static_cast<int>(AquitardKind::kFixedHead));
+    return atCountLists(AquitardKind::kFixedHead);
 }
 
 int atnmres() {
-    return atCountLists(static_cast<int>(AquitardKind::kMultiResistance));
+    return atCountLists(AquitardKind::kMultiResistance);
 }
 
 int atnmhead() {
-    return atCountLists(static_cast<int>(AquitardKind::kMultiHead));
+    return atCountLists(AquitardKind::kMultiHead);
 }
 
 Logical atgetsync() {
@@ -141,24 +138,25 @@ int atsetsync(Logical flag) {
 
 void atdraw(int layer) {
     dwmarkertype(4);
-    atForDrawn(layer, [](int i, int, bool newPolygon) {
+    atForDrawn(layer, [](int i, AquitardKind, bool newPolygon) {
         if (newPolygon) bndrawpoly(QvAt.jatpolybn[QvAt.jatpointpoly[i]], dwplot);
         dwplot(QvAt.zatpoints[i], -1);
     });
 }
 
 std::vector<std::string> atlayoutlines(int layer) {
-    static constexpr std::array<std::string_view, 5> kAtKindLines = {
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kAtKinds.size()> kAtKindLines = {
         "\"aquitard point\" \"resistance\" 1", "\"aquitard point\" \"leakage\" 1",
         "\"aquitard point\" \"multi-resistance\" 1", "\"aquitard point\" \"head\" 1",
         "\"aquitard point\" \"multi-head\" 1"};
     std::vector<std::string> lines;
-    atForDrawn(layer, [&](int i, int kind, bool newPolygon) {
+    atForDrawn(layer, [&](int i, AquitardKind kind, bool newPolygon) {
         if (newPolygon) {
             bnlayoutrecord(QvAt.jatpolybn[QvAt.jatpointpoly[i]],
                            [&](std::string_view line) { lines.emplace_back(line); });
         }
-        lines.emplace_back(kAtKindLines[static_cast<std::size_t>(kind - 1)]);
+        lines.emplace_back(kAtKindLines[atkindindex(kind)]);
         const Complex z = QvAt.zatpointd[i];
         lines.push_back(format::exponent(z.real(), 23, 15, {'D', 1}) +
                         format::exponent(z.imag(), 23, 15, {'D', 1}));
@@ -174,9 +172,9 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
            double value, std::span<const double> column1, std::span<const double> column2, int rows,
            std::span<const std::int32_t, 16> label) {
     AquitardPointInput in;
-    in.kind = kind;
+    in.kind = atkindof(kind);  // a number that is no kind is refused by atstorepoint
     in.layer = layer;
-    in.sideOrBoundary = kind == static_cast<int>(AquitardKind::kLeaky) ? boundary : side;
+    in.sideOrBoundary = in.kind == AquitardKind::kLeaky ? boundary : side;
     in.polygon = polygon;
     in.z = z;
     in.delta = delta;
@@ -185,8 +183,7 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
         static_cast<std::size_t>(rows) > column2.size()) {
         return false;
     }
-    if (kind == static_cast<int>(AquitardKind::kMultiResistance) ||
-        kind == static_cast<int>(AquitardKind::kMultiHead)) {
+    if (in.kind == AquitardKind::kMultiResistance || in.kind == AquitardKind::kMultiHead) {
         for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r) {
             in.rows.push_back({column1[r], column2[r]});
         }
@@ -200,9 +197,9 @@ namespace {
 
 // The list and position of the n-th point of a kind in the front end's numbering; false when n
 // lies outside 1 .. the count.
-bool atFind(int kind, int n, int& list, int& position, int& layer, int& sideOrBoundary) {
+bool atFind(AquitardKind kind, int n, int& list, int& position, int& layer, int& sideOrBoundary) {
     if (n < 1) return false;
-    const bool leaky = kind == static_cast<int>(AquitardKind::kLeaky);
+    const bool leaky = kind == AquitardKind::kLeaky;
     for (int l = 1; l <= (leaky ? QvAtRecord::kBoundaries : QvAtRecord::kLayers); ++l) {
         for (int side = 1; side <= (leaky ? 1 : 2); ++side) {
             const int index = atlistindex(kind, l, leaky ? l : side);
@@ -220,7 +217,7 @@ bool atFind(int kind, int n, int& list, int& position, int& layer, int& sideOrBo
     return false;
 }
 
-int atPointOf(int kind, int n) {
+int atPointOf(AquitardKind kind, int n) {
     int list = 0, position = 0, layer = 0, side = 0;
     if (!atFind(kind, n, list, position, layer, side)) return 0;
     return QvAt.lists[static_cast<std::size_t>(list)][static_cast<std::size_t>(position - 1)];
@@ -233,13 +230,12 @@ int atSeriesPolygon = 0;
 }  // namespace
 
 bool atsend(int kind, AquitardSent& out) {
-    if (kind < 1 || kind > 5) kind = 1;
+    const AquitardKind k = isatkind(kind) ? atkindof(kind) : AquitardKind::kResistance;
     int list = 0, position = 0, layer = 0, side = 0;
-    if (!atFind(kind, out.n, list, position, layer, side)) return false;
+    if (!atFind(k, out.n, list, position, layer, side)) return false;
     const QvAtRecord& r = QvAt;
     const auto i = static_cast<std::size_t>(
         r.lists[static_cast<std::size_t>(list)][static_cast<std::size_t>(position - 1)]);
-    const auto k = static_cast<AquitardKind>(kind);
     out.layer = layer;
     out.upper = k == AquitardKind::kLeaky ? side : (side == 1 ? 1 : 0);
     out.n = position;
@@ -266,20 +262,20 @@ bool atsend(int kind, AquitardSent& out) {
 }
 
 int atmrespairs(int n) {
-    const int i = atPointOf(static_cast<int>(AquitardKind::kMultiResistance), n);
+    const int i = atPointOf(AquitardKind::kMultiResistance, n);
     return i == 0 ? 0 : QvAt.natmrespairs[static_cast<std::size_t>(i)];
 }
 
 int atmheadpairs(int n) {
-    const int i = atPointOf(static_cast<int>(AquitardKind::kMultiHead), n);
+    const int i = atPointOf(AquitardKind::kMultiHead, n);
     return i == 0 ? 0 : QvAt.natmheadpairs[static_cast<std::size_t>(i)];
 }
 
 void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon, int code,
                     bool first, bool last) {
     QvAtRecord& r = QvAt;
-    const int kind = code == 4 || code == -4 ? static_cast<int>(AquitardKind::kLeaky)
-                                             : static_cast<int>(AquitardKind::kResistance);
+    const bool leaky = code == kAtLeakyPointCode || code == -kAtLeakyPointCode;
+    const AquitardKind kind = leaky ? AquitardKind::kLeaky : AquitardKind::kResistance;
     if (code < 1) {
         if (last) return;
         if (first) atSeriesPolygon = 0;
@@ -288,14 +284,14 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
             mnmodeledited();
             atSeriesPolygon = polygon;
         }
-        if (code != -2 && code != -4) return;
+        if (code != -kAtResistancePointCode && code != -kAtLeakyPointCode) return;
         auto& list = r.lists[static_cast<std::size_t>(
-            atlistindex(kind, kind == 2 ? sideOrBoundary : layer, sideOrBoundary))];
+            atlistindex(kind, leaky ? sideOrBoundary : layer, sideOrBoundary))];
         if (list.empty() || r.nat == 0) return;
         list.pop_back();
         --r.nat;
         mnmodeledited();
-        --r.natkind[static_cast<std::size_t>(kind)];
+        --atkindtotal(kind);
         return;
     }
     if (last) {
@@ -313,7 +309,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         r.atpolycoef[static_cast<std::size_t>(r.natpoly)] = 0.0;
         atSeriesPolygon = polygon;
     }
-    if (code != 2 && code != 4) return;
+    if (code != kAtResistancePointCode && code != kAtLeakyPointCode) return;
     AquitardPointInput in;
     in.kind = kind;
     in.layer = layer;

@@ -43,18 +43,19 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
            double value, std::span<const double> column1, std::span<const double> column2, int rows,
            std::span<const std::int32_t, 16> label);
 
-// One data point for the front end, by kind (1..5, any other read as 1) and its number n
-// (1..count of the kind; layers 1..6 and sides 1, 2 in turn, leaky points by boundary 1..5).
+// One data point for the front end, by kind (its number, atkindnumber; any other number is read as
+// the resistance kind) and its number n (1..count of the kind; layers 1..6 and sides 1, 2 in turn,
+// leaky points by boundary 1..5).
 struct AquitardSent {
     int layer = 0;  // leaky: the boundary
     int upper = 0;  // 1 on side 1, 0 on side 2; leaky: the boundary
     int n = 0;      // in: the number; out: the position in its list
     Complex z;
     double delta = 0.0;
-    double value = 0.0;           // kinds 1, 2 and 4
-    std::vector<double> column1;  // kinds 3, 5: the values of the table rows
-    std::vector<double> column2;  // kinds 3, 5: their separating heads
-    int rows = 0;                 // kinds 3, 5
+    double value = 0.0;           // resistance, leaky and fixed-head kinds
+    std::vector<double> column1;  // multi kinds: the values of the table rows
+    std::vector<double> column2;  // multi kinds: their separating heads
+    int rows = 0;                 // multi kinds
     int polygon = 0;              // the polygon store's number of the point's polygon
     std::array<std::int32_t, 16> label{};
     int labelLength = 16;
@@ -65,12 +66,17 @@ bool atsend(int kind, AquitardSent& out);
 int atmrespairs(int n);
 int atmheadpairs(int n);
 
-// The varels' data points. code 2 adds a resistance point (layer, side), code 4 a leaky point
-// (boundary in `sideOrBoundary`), in one series: `first` starts it, a change of `polygon` (a
-// polygon store number) opens a new aquitard polygon, and a call with `last` true ends it, fitting
-// the new points and marking the data changed. Codes -2 and -4 remove the most recent such points
-// again in a series of their own (a change of polygon drops the aquitard polygon). Other codes
-// store nothing; nothing is stored past 1000 points or 300 polygons.
+// The codes of the varels' data points: the first adds a resistance point, the second a leaky one;
+// their negatives remove such points again.
+inline constexpr int kAtResistancePointCode = 2;
+inline constexpr int kAtLeakyPointCode = 4;
+// The varels' data points. kAtResistancePointCode adds a resistance point (layer, side),
+// kAtLeakyPointCode a leaky point (boundary in `sideOrBoundary`), in one series: `first` starts
+// it, a change of `polygon` (a polygon store number) opens a new aquitard polygon, and a call with
+// `last` true ends it, fitting the new points and marking the data changed. The negative codes
+// remove the most recent such points again in a series of their own (a change of polygon drops the
+// aquitard polygon). Other codes store nothing; nothing is stored past 1000 points or 300
+// polygons.
 void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon, int code,
                     bool first, bool last);
 

@@ -11,7 +11,7 @@ namespace zyfon {
 namespace {
 
 // The interpolant of a list at z.
-double atInterpolate(int kind, int layer, int sideOrBoundary, Complex z) {
+double atInterpolate(AquitardKind kind, int layer, int sideOrBoundary, Complex z) {
     const QvAtRecord& s = QvAt;
     const auto index = static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary));
     const std::vector<int>& list = s.lists[index];
@@ -49,32 +49,28 @@ bool atLayerOk(int layer) {
 
 double atresistivity(int layer, int layer2, Complex z) {
     if (!atLayerOk(layer)) return 0.0;
-    return atInterpolate(static_cast<int>(AquitardKind::kResistance), layer, atSide(layer, layer2),
-                         z);
+    return atInterpolate(AquitardKind::kResistance, layer, atSide(layer, layer2), z);
 }
 
 double atleakyresistivity(int, int layer2, Complex z) {
     const int b = layer2 - 1;
     if (b < 1 || b > aqnboundaries() || b > QvAtRecord::kBoundaries) return 0.0;
-    return atInterpolate(static_cast<int>(AquitardKind::kLeaky), b, b, z);
+    return atInterpolate(AquitardKind::kLeaky, b, b, z);
 }
 
 double atfixedhead(int layer, int layer2, Complex z) {
     if (!atLayerOk(layer)) return 0.0;
-    return atInterpolate(static_cast<int>(AquitardKind::kFixedHead), layer, atSide(layer, layer2),
-                         z);
+    return atInterpolate(AquitardKind::kFixedHead, layer, atSide(layer, layer2), z);
 }
 
 double atmresistivity(int layer, int layer2, Complex z, float) {
     if (!atLayerOk(layer)) return 0.0;
-    return atInterpolate(static_cast<int>(AquitardKind::kMultiResistance), layer,
-                         atSide(layer, layer2), z);
+    return atInterpolate(AquitardKind::kMultiResistance, layer, atSide(layer, layer2), z);
 }
 
 double atmreshead(int layer, int layer2, Complex z, float) {
     if (!atLayerOk(layer)) return 0.0;
-    return atInterpolate(static_cast<int>(AquitardKind::kMultiHead), layer, atSide(layer, layer2),
-                         z);
+    return atInterpolate(AquitardKind::kMultiHead, layer, atSide(layer, layer2), z);
 }
 
 float atresistivitys(int layer, int layer2, ComplexF z, float) {

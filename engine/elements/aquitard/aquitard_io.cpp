@@ -18,22 +18,26 @@ namespace {
 constexpr int kAtMaxPoints = QvAtRecord::kMaxPoints;
 
 // The kinds in the file's order of the per-kind totals, and of the per-layer-and-side lists.
-constexpr std::array<int, 5> kAtTotalsOrder = {1, 2, 3, 5, 4};
-constexpr std::array<int, 4> kAtSideListOrder = {1, 3, 5, 4};
+constexpr std::array kAtTotalsOrder = {AquitardKind::kResistance, AquitardKind::kLeaky,
+                                       AquitardKind::kMultiResistance, AquitardKind::kMultiHead,
+                                       AquitardKind::kFixedHead};
+constexpr std::array kAtSideListOrder = {AquitardKind::kResistance, AquitardKind::kMultiResistance,
+                                         AquitardKind::kMultiHead, AquitardKind::kFixedHead};
 
-std::string atKindName(int kind) {
-    static constexpr std::array<const char*, 6> kNames = {"",     "RRES", "LRES",
-                                                          "MRES", "FHEA", "MFHE"};
-    return kNames[static_cast<std::size_t>(kind)];
+std::string atKindName(AquitardKind kind) {
+    // By kind, in kind order.
+    static constexpr std::array<const char*, kAtKinds.size()> kNames = {"RRES", "LRES", "MRES",
+                                                                        "FHEA", "MFHE"};
+    return kNames[atkindindex(kind)];
 }
 
-QvAtRecord::PointList& atList(int kind, int layer, int sideOrBoundary) {
+QvAtRecord::PointList& atList(AquitardKind kind, int layer, int sideOrBoundary) {
     return QvAt.lists[static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary))];
 }
 
 // The list counts of a kind by side and layer, carried twice; a read keeps the second copy and
 // sizes the lists by it. False when refused.
-bool atTransferSideCounts(int kind, int layers, int unit, int mode, int& error) {
+bool atTransferSideCounts(AquitardKind kind, int layers, int unit, int mode, int& error) {
     std::vector<std::int32_t> counts(static_cast<std::size_t>(4 * layers));
     for (int copy = 0; copy < 2; ++copy) {
         for (int side = 1; side <= 2; ++side) {
@@ -130,10 +134,10 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     const int n = r.nat;
     const int polygons = r.natpoly;
     iotransfer8(&r.attolnode, 1, unit, mode, error);
-    for (const int kind : kAtSideListOrder) {
+    for (const AquitardKind kind : kAtSideListOrder) {
         if (!atTransferSideCounts(kind, layers, unit, mode, error)) return;
     }
-    const int leaky = static_cast<int>(AquitardKind::kLeaky);
+    constexpr AquitardKind leaky = AquitardKind::kLeaky;
     std::vector<std::int32_t> leakyCounts(static_cast<std::size_t>(boundaries));
     for (int b = 1; b <= boundaries; ++b) {
         leakyCounts[static_cast<std::size_t>(b - 1)] =
@@ -153,7 +157,7 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
         atList(leaky, b, b)
             .resize(static_cast<std::size_t>(leakyCounts[static_cast<std::size_t>(b - 1)]));
     }
-    for (const int kind : kAtSideListOrder) {
+    for (const AquitardKind kind : kAtSideListOrder) {
         for (int side = 1; side <= 2; ++side) {
             for (int layer = 1; layer <= layers; ++layer) {
                 if (atListRefused(atList(kind, layer, side),
@@ -196,9 +200,9 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     iotransfer4(&kinds[1], n, unit, mode, error);
     iotransfer4(&sides[1], n, unit, mode, error);
     if (mode == kIoRead && error == 0) {
-        if (iokindsrefused(kinds, sides, n, static_cast<int>(AquitardKind::kMultiHead),
-                           static_cast<int>(AquitardKind::kLeaky), QvAtRecord::kBoundaries,
-                           "AQUITARD POINT", error)) {
+        // The file's kinds are their numbers 1 .. kAtLastKind (kAtKinds).
+        if (iokindsrefused(kinds, sides, n, kAtLastKind, atkindnumber(AquitardKind::kLeaky),
+                           QvAtRecord::kBoundaries, "AQUITARD POINT", error)) {
             return;
         }
         r.jatpointkind = kinds;
@@ -279,8 +283,8 @@ void atio(int mode, int unit, int& error) {
     if (iocountrefused(counts[1], QvAtRecord::kMaxPolygons, "AQUITARD-POLYGONS", error)) return;
     r.nat = counts[0];
     r.natpoly = counts[1];
-    for (const int kind : kAtTotalsOrder) {
-        if (iotransfercount(r.natkind[static_cast<std::size_t>(kind)], kAtMaxPoints,
+    for (const AquitardKind kind : kAtTotalsOrder) {
+        if (iotransfercount(atkindtotal(kind), kAtMaxPoints,
                             "AQUITARD " + atKindName(kind) + " DATA POINTS", unit, mode, error)) {
             return;
         }

@@ -72,14 +72,15 @@ void atEntryHeader(AquitardKind kind) {
         std::string_view routine;
         std::string_view syntax;
     };
-    static constexpr std::array<EntryText, 5> kAtEntries = {{
+    // By kind, in kind order.
+    static constexpr std::array<EntryText, kAtKinds.size()> kAtEntries = {{
         {"RESIST. FOR RESIS. ELMTS.///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"},
         {"RESIST. FOR LEAKY ELMTS. ///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"},
         {"RES.FOR MULTI-RES. ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"},
         {"HEAD FOR RESIST. ELMTS.  ///", "(X,Y,HEAD)[[LABEL]]<COMMAND>"},
         {"HEAD FOR MULTI-RES.ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"},
     }};
-    const auto& text = kAtEntries[static_cast<std::size_t>(kind) - 1];
+    const auto& text = kAtEntries[atkindindex(kind)];
     const std::string_view place = kind == AquitardKind::kLeaky
                                        ? (isTrue(QvAt.latlkup) ? "top" : "bot")
                                        : atSideText(atSide());
@@ -150,7 +151,7 @@ void atpointinput(AquitardKind kind) {
         return;
     }
     AquitardPointInput in;
-    in.kind = static_cast<int>(kind);
+    in.kind = kind;
     in.layer = atMenuLayer;
     in.sideOrBoundary = kind == AquitardKind::kLeaky ? atBoundary() : atSide();
     in.polygon = QvAt.natpoly;
@@ -223,38 +224,46 @@ MenuStep atPolygon() {
 }
 
 void atDrawReport() {
-    static constexpr std::array<std::string_view, 10> kAtDrawLines = {
-        "DRAWING OF RRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-        "DRAWING OF RRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED",
-        "DRAWING OF LRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-        "DRAWING OF LRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED",
-        "DRAWING OF MULTI-RESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-        "DRAWING OF MULTI-RESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED",
-        "DRAWING OF FIXED-HEAD POLYGONS ON UPPER BOUNDARY ENABLED",
-        "DRAWING OF FIXED-HEAD POLYGONS ON LOWER BOUNDARY ENABLED",
-        "DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON TOP ENABLED",
-        "DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON BOTTOM ENABLED"};
+    // By kind in kind order: upper, lower.
+    static constexpr std::array<std::array<std::string_view, 2>, kAtKinds.size()> kAtDrawLines = {{
+        {"DRAWING OF RRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+         "DRAWING OF RRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
+        {"DRAWING OF LRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+         "DRAWING OF LRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
+        {"DRAWING OF MULTI-RESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+         "DRAWING OF MULTI-RESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
+        {"DRAWING OF FIXED-HEAD POLYGONS ON UPPER BOUNDARY ENABLED",
+         "DRAWING OF FIXED-HEAD POLYGONS ON LOWER BOUNDARY ENABLED"},
+        {"DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON TOP ENABLED",
+         "DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON BOTTOM ENABLED"},
+    }};
     bool any = false;
-    for (std::size_t kind = 1; kind <= 5; ++kind) {
-        for (std::size_t side = 1; side <= 2; ++side) {
-            if (!isTrue(QvAt.latdraw[side][kind])) continue;
-            luwrite(kMessages, {kAtDrawLines[2 * (kind - 1) + side - 1]});
+    for (const AquitardKind kind : kAtKinds) {
+        for (int side = 1; side <= 2; ++side) {
+            if (!isTrue(atdrawswitch(kind, side))) continue;
+            luwrite(kMessages,
+                    {kAtDrawLines[atkindindex(kind)][static_cast<std::size_t>(side) - 1]});
             any = true;
         }
     }
     if (!any) luwrite(kMessages, {"DISPLAY OF AQUITARD POLYGONS DISABLED"});
 }
 
+// DRAW's word 2: the kinds' keywords in kind order, so that a keyword's place is its kind's number
+// (kinds are numbered from 1), then OFF and ON.
+constexpr std::string_view kAtDrawKeys = "RRES LRES MRES FHEA MFHE OFF ON $";
+constexpr std::int32_t kAtDrawOn = kAtLastKind + 2;
+
 MenuStep atDraw() {
-    auto& on = QvAt.latdraw;
     if (matchhasword(2)) {
         std::int32_t what = 0;
-        matchkey("RRES LRES MRES FHEA MFHE OFF ON $", 2, what);
+        matchkey(kAtDrawKeys, 2, what);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        // Keyword order RRES LRES MRES FHEA MFHE is that of the kind codes 1 to 5.
-        if (what == 6 || what == 7) {
-            for (std::size_t side = 1; side <= 2; ++side) {
-                for (std::size_t kind = 1; kind <= 5; ++kind) on[side][kind] = toLogical(what == 7);
+        if (!isatkind(what)) {
+            for (int side = 1; side <= 2; ++side) {
+                for (const AquitardKind kind : kAtKinds) {
+                    atdrawswitch(kind, side) = toLogical(what == kAtDrawOn);
+                }
             }
         } else {
             std::int32_t where = 0;
@@ -263,10 +272,8 @@ MenuStep atDraw() {
             if (matchhasword(4)) {
                 std::int32_t onoff = 0;
                 const Logical value = lfmatchon(onoff, 4);
-                for (std::size_t side = 1; side <= 2; ++side) {
-                    if (where == 3 || where == static_cast<int>(side)) {
-                        on[side][static_cast<std::size_t>(what)] = value;
-                    }
+                for (int side = 1; side <= 2; ++side) {
+                    if (where == 3 || where == side) atdrawswitch(atkindof(what), side) = value;
                 }
             } else {
                 Match.LMISSING = kTrue;

@@ -30,11 +30,13 @@ double atTableValue(const QvAtRecord::TableColumn& value, const QvAtRecord::Tabl
 
 }  // namespace
 
-int atlistindex(int kind, int layer, int sideOrBoundary) {
-    if (kind == static_cast<int>(AquitardKind::kLeaky)) {
-        return 4 * QvAtRecord::kLayers * 2 + sideOrBoundary - 1;
+int atlistindex(AquitardKind kind, int layer, int sideOrBoundary) {
+    constexpr auto kSideKinds = static_cast<int>(kAtSideKinds.size());
+    if (kind == AquitardKind::kLeaky) {
+        return kSideKinds * QvAtRecord::kLayers * 2 + sideOrBoundary - 1;
     }
-    const int k = kind == 1 ? 0 : kind - 2;  // kinds 1, 3, 4, 5 -> 0, 1, 2, 3
+    int k = 0;  // the kind's place among the side kinds
+    while (k < kSideKinds && kAtSideKinds[static_cast<std::size_t>(k)] != kind) ++k;
     return (k * QvAtRecord::kLayers + layer - 1) * 2 + sideOrBoundary - 1;
 }
 
@@ -60,7 +62,7 @@ int atputpolygon(int layer, int polygon) {
 }
 
 bool atwithinbounds(const AquitardPointInput& in) {
-    const auto kind = static_cast<AquitardKind>(in.kind);
+    const AquitardKind kind = in.kind;
     const bool heads = kind == AquitardKind::kFixedHead || kind == AquitardKind::kMultiHead;
     const InputBound& value = heads ? kHeadBound : kResistanceBound;
     BoundsCheck check;
@@ -75,10 +77,10 @@ bool atwithinbounds(const AquitardPointInput& in) {
 
 int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
     QvAtRecord& s = QvAt;
-    const auto kind = static_cast<AquitardKind>(in.kind);
+    const AquitardKind kind = in.kind;
     const bool leaky = kind == AquitardKind::kLeaky;
     const bool table = kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead;
-    if (s.nat >= QvAtRecord::kMaxPoints || in.kind < 1 || in.kind > 5 || in.layer < 1 ||
+    if (s.nat >= QvAtRecord::kMaxPoints || !isatkind(atkindnumber(kind)) || in.layer < 1 ||
         in.layer > QvAtRecord::kLayers || in.polygon < 1 || in.polygon > s.natpoly) {
         return 0;
     }
@@ -94,13 +96,13 @@ int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
         }
     }
     const int i = ++s.nat;
-    ++s.natkind[static_cast<std::size_t>(in.kind)];
+    ++atkindtotal(kind);
     s.lists[static_cast<std::size_t>(atlistindex(in.kind, in.layer, in.sideOrBoundary))].push_back(
         i);
     s.atdelta[i] = in.delta;
     s.jatpointpoly[i] = in.polygon;
     s.jatpointlay[i] = in.layer;
-    s.jatpointkind[i] = in.kind;
+    s.jatpointkind[i] = atkindnumber(kind);
     s.jatpointside[i] = in.sideOrBoundary;
     s.zatpoints[i] = ComplexF(in.z);
     s.zatpointd[i] = in.z;

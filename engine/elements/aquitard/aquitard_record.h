@@ -2,9 +2,9 @@
 // polygon store, attached to one side of a layer (or, for leaky data, to a separating boundary),
 // and the multiquadric interpolants fitted through them.
 //
-// Kinds: 1 RRES resistivity of a resisting layer, 2 LRES resistivity of the leaky layer between
-// two layers, 3 MRES resistivity by separating head (table), 4 FHEA fixed head behind the
-// resisting layer, 5 MFHE head by separating head (table). For each kind, layer and side (or
+// Kinds (AquitardKind): RRES resistivity of a resisting layer, LRES resistivity of the leaky layer
+// between two layers, MRES resistivity by separating head (table), FHEA fixed head behind the
+// resisting layer, MFHE head by separating head (table). For each kind, layer and side (or
 // boundary) and aquitard polygon k the interpolant is
 //   v_k(z) = c + sum_i a_i sqrt(|z - z_i|^2 + delta_i),   sum_i a_i = 0,
 // exact at its data points. Each list keeps its own constant c per polygon (listconst), so a
@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/types.h"
@@ -21,13 +23,50 @@
 
 namespace zyfon {
 
-enum class AquitardKind {
+// The kinds of an aquitard data point, numbered as the record (jatpointkind), the solution file,
+// the check menu's RANGE and the front end carry them.
+enum class AquitardKind : std::int32_t {
     kResistance = 1,       // RRES
     kLeaky = 2,            // LRES
     kMultiResistance = 3,  // MRES
     kFixedHead = 4,        // FHEA
     kMultiHead = 5,        // MFHE
 };
+
+// A kind's number, and the kind a number stands for (a number outside 1 .. 5 stands for none).
+constexpr int atkindnumber(AquitardKind kind) {
+    return static_cast<int>(kind);
+}
+constexpr AquitardKind atkindof(int number) {
+    return static_cast<AquitardKind>(number);
+}
+// Every kind, in kind order: the order of the drawing and of the menus' kind keywords.
+inline constexpr std::array kAtKinds{AquitardKind::kResistance, AquitardKind::kLeaky,
+                                     AquitardKind::kMultiResistance, AquitardKind::kFixedHead,
+                                     AquitardKind::kMultiHead};
+inline constexpr int kAtFirstKind = atkindnumber(kAtKinds.front());
+inline constexpr int kAtLastKind = atkindnumber(kAtKinds.back());
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kAtKinds.size(); ++k) {
+            if (atkindnumber(kAtKinds[k]) != kAtFirstKind + static_cast<int>(k)) return false;
+        }
+        return kAtFirstKind == 1;
+    }(),
+    "the aquitard kinds are numbered 1 .. kAtLastKind in the order of kAtKinds");
+constexpr bool isatkind(int number) {
+    return number >= kAtFirstKind && number <= kAtLastKind;
+}
+// The place of a kind in a table that holds one entry per kind, in kind order.
+constexpr std::size_t atkindindex(AquitardKind kind) {
+    return static_cast<std::size_t>(atkindnumber(kind) - kAtFirstKind);
+}
+// The kinds listed by layer and side, in the order of their lists (atlistindex); the leaky kind is
+// listed by boundary, after them.
+inline constexpr std::array kAtSideKinds{AquitardKind::kResistance, AquitardKind::kMultiResistance,
+                                         AquitardKind::kFixedHead, AquitardKind::kMultiHead};
+static_assert(kAtSideKinds.size() + 1 == kAtKinds.size(),
+              "every kind but the leaky one is listed by layer and side");
 
 // The record's arrays carry no initialiser: the one record is a static object and so all zero
 // before the program runs, and an initialiser would have every program start write them again.
@@ -39,8 +78,9 @@ struct QvAtRecord {
     static constexpr int kMaxRows = 5000;
     static constexpr int kLayers = 6;
     static constexpr int kBoundaries = 5;
-    // Lists: kinds 1, 3, 4, 5 by (layer, side), kind 2 by boundary.
-    static constexpr int kListCount = 4 * kLayers * 2 + kBoundaries;
+    // Lists: the side kinds by (layer, side), the leaky kind by boundary.
+    static constexpr int kListCount =
+        static_cast<int>(kAtSideKinds.size()) * kLayers * 2 + kBoundaries;
 
     template <typename T>
     using PerPoint = std::array<T, kMaxPoints + 1>;
@@ -50,7 +90,7 @@ struct QvAtRecord {
 
     double attolnode = 1e-5;
     int nat = 0;
-    std::array<int, 6> natkind;  // points per kind code 1..5
+    std::array<int, kAtLastKind + 1> natkind;  // points per kind, by the kind's number
     int natpoly = 0;
     std::array<PointList, kListCount> lists;  // by list index (atlistindex)
     PerPolygon<int> jatpolybn;
@@ -85,23 +125,35 @@ struct QvAtRecord {
     int natmheadnext = 1;
     PerPoint<int> natmheadpairs;
     PerPoint<int> jatmheadstart;
-    std::array<std::array<Logical, 6>, 3> latdraw;  // [side][kind]
+    // [side][kind's number]: the drawing switches (atdrawswitch).
+    std::array<std::array<Logical, kAtLastKind + 1>, 3> latdraw;
     Logical latsync = kFalse;
 };
 
 extern QvAtRecord QvAt;
 
-// The list of a kind: layer and side for kinds 1, 3, 4, 5; the boundary (1..5) for kind 2.
-int atlistindex(int kind, int layer, int sideOrBoundary);
+// The number of points of a kind (natkind).
+inline int& atkindtotal(AquitardKind kind) {
+    return QvAt.natkind[static_cast<std::size_t>(atkindnumber(kind))];
+}
+// The drawing switch of a kind on a side (1 upper, 2 lower).
+inline Logical& atdrawswitch(AquitardKind kind, int side) {
+    return QvAt
+        .latdraw[static_cast<std::size_t>(side)][static_cast<std::size_t>(atkindnumber(kind))];
+}
+
+// The list of a kind: layer and side for the side kinds (kAtSideKinds); the boundary (1..5) for
+// the leaky kind.
+int atlistindex(AquitardKind kind, int layer, int sideOrBoundary);
 
 // The basis function of point i at z: sqrt(|z - z_i|^2 + delta_i).
 double atmultiquadric(Complex z, int i);
 // z inside aquitard polygon k (its polygon of the store, node tolerance attolnode).
 bool lfatinside(Complex z, int k);
 
-// A point as it is entered; the table rows for kinds 3 and 5.
+// A point as it is entered; the table rows for the multi kinds.
 struct AquitardPointInput {
-    int kind = 1;
+    AquitardKind kind = AquitardKind::kResistance;
     int layer = 1;
     int sideOrBoundary = 1;
     int polygon = 0;  // aquitard polygon

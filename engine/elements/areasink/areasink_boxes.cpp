@@ -131,7 +131,7 @@ void arsidelaurent(Complex q, const std::array<Complex, 3>& p, Complex zc, Compl
 // the top of the layer, -1 on its bottom.
 int arLayerSign(int i, int layer, int layers) {
     const QvArRecord& s = QvAr;
-    if (s.arkind[i] != static_cast<int>(AreaSinkKind::kLeaky)) {
+    if (arelementkind(i) != AreaSinkKind::kLeaky) {
         if (s.arlayer[i] != layer) return 0;
         return s.arside[i] == 1 ? 1 : -1;
     }

@@ -25,12 +25,9 @@
 namespace zyfon {
 namespace {
 
-constexpr int kArGivenKind = static_cast<int>(AreaSinkKind::kGiven);
-constexpr int kArLeakyKind = static_cast<int>(AreaSinkKind::kLeaky);
-
 std::int32_t arCheckLayer = 1;
 constexpr CheckRange kArStartRange{
-    .kind = kArGivenKind, .first = 1, .last = 1, .set = false, .notice = {}};
+    .kind = arkindnumber(AreaSinkKind::kGiven), .first = 1, .last = 1, .set = false, .notice = {}};
 CheckRange arRange = kArStartRange;
 
 // What CONT hands the control report: layer, side (leaky: boundary), kind and positions.
@@ -50,32 +47,15 @@ int arCheckBoundary() {
     return arCheckLayer < aqmaxlayers() ? arCheckLayer : aqmaxlayers() - 1;
 }
 
-// The list of a kind on a side of a layer, or on a boundary for the leaky kind.
-struct ArList {
-    const QvArRecord::PerElement<int>* elements = nullptr;
-    int count = 0;
-
-    int at(int position) const { return (*elements)[static_cast<std::size_t>(position)]; }
-};
-
-ArList arListOf(int kind, int layer, int sideOrBoundary) {
-    const QvArRecord& s = QvAr;
-    if (kind == kArLeakyKind) {
-        if (sideOrBoundary < 1 || sideOrBoundary > QvArRecord::kBoundaries) return {};
-        const auto b = static_cast<std::size_t>(sideOrBoundary);
-        return {&s.arlistleak[b], s.arnumleak[b]};
-    }
-    if (layer < 1 || layer > QvArRecord::kLayers || kind < 1 || kind > 3) return {};
-    const auto l = static_cast<std::size_t>(layer);
-    const auto sd = static_cast<std::size_t>(sideOrBoundary);
-    const auto& lists = kind == 1 ? s.arlistgiven : kind == 2 ? s.arlistres : s.arlistmres;
-    const auto& counts = kind == 1 ? s.arnumgiven : kind == 2 ? s.arnumres : s.arnummres;
-    return {&lists[sd][l], counts[sd][l]};
+// The kind of the menu's range (RANGE names it by its number).
+AreaSinkKind arRangeKind() {
+    return arkindof(arRange.kind);
 }
 
 // The list the menu's commands work on for a kind.
-ArList arMenuList(int kind) {
-    return arListOf(kind, arCheckLayer, kind == kArLeakyKind ? arCheckBoundary() : arCheckSide());
+ArList arMenuList(AreaSinkKind kind) {
+    return arkindlist(kind, arCheckLayer,
+                      kind == AreaSinkKind::kLeaky ? arCheckBoundary() : arCheckSide());
 }
 
 std::string arLabel(int e) {
@@ -89,13 +69,14 @@ std::string arField14(double v) {
 
 template <class Entry>
 void arForRange(Entry&& entry) {
-    const ArList list = arMenuList(arRange.kind);
+    const ArList list = arMenuList(arRangeKind());
     const int end = arRange.listEnd(list.count);
     for (int i = arRange.first; i <= end; ++i) entry(i, list.at(i));
 }
 
 void arTitle() {
-    static constexpr std::array<std::array<std::string_view, 2>, 4> kArTitles = {{
+    // By kind, in kind order: upper, lower.
+    static constexpr std::array<std::array<std::string_view, 2>, kArKinds.size()> kArTitles = {{
         {"GIVEN AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
          "GIVEN AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "},
         {"RESISTANCE AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
@@ -105,10 +86,10 @@ void arTitle() {
         {"LEAKY ELEMENT ON THE UPPER BOUNDARY OF LAYER ",
          "LEAKY ELEMENT ON THE LOWER BOUNDARY OF LAYER "},
     }};
-    const bool upper = arRange.kind == kArLeakyKind ? isTrue(QvAr.arleakup) : arCheckSide() == 1;
+    const AreaSinkKind kind = arRangeKind();
+    const bool upper = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arCheckSide() == 1;
     luwrite(kOutput,
-            {std::string(kArTitles[static_cast<std::size_t>(arRange.kind - 1)][upper ? 0 : 1]) +
-             fieldI(arCheckLayer, 4)});
+            {std::string(kArTitles[arkindindex(kind)][upper ? 0 : 1]) + fieldI(arCheckLayer, 4)});
 }
 
 MenuStep arDischargeCommand() {
@@ -145,7 +126,7 @@ MenuStep arBoundaryValuesCommand() {
     arTitle();
     arForRange([](int i, int e) {
         const QvArRecord& s = QvAr;
-        switch (static_cast<AreaSinkKind>(arRange.kind)) {
+        switch (arRangeKind()) {
             case AreaSinkKind::kGiven:
                 luwrite(kOutput, {"NR,STRENGTH/UNIT AREA " + fieldI(i, 4) + fieldE(s.arsigma[e]) +
                                   " " + arLabel(e)});
@@ -174,13 +155,13 @@ MenuStep arBoundaryValuesCommand() {
 
 MenuStep arRangeCommand() {
     arRange.read(
-        "GIVE RESI MRES LEAK $", [](int kind) { return arMenuList(kind).count; },
+        "GIVE RESI MRES LEAK $", [](int kind) { return arMenuList(arkindof(kind)).count; },
         " SUCH AREASINKS+++");
     return MenuStep::Stay;
 }
 
 void arFitRange() {
-    arRange.fit(arMenuList(arRange.kind).count);
+    arRange.fit(arMenuList(arRangeKind()).count);
 }
 
 MenuStep arLayerCommand() {
@@ -196,9 +177,10 @@ MenuStep arControlCommand() {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
-    if (arRange.kind == kArGivenKind) return MenuStep::Stay;
+    const AreaSinkKind kind = arRangeKind();
+    if (kind == AreaSinkKind::kGiven) return MenuStep::Stay;
     arSelection.window = {arCheckLayer, arRange.kind, arRange.first, arRange.last};
-    arSelection.side = arRange.kind == kArLeakyKind ? arCheckBoundary() : arCheckSide();
+    arSelection.side = kind == AreaSinkKind::kLeaky ? arCheckBoundary() : arCheckSide();
     archeckcontrol(2);
     return MenuStep::Stay;
 }
@@ -268,12 +250,13 @@ const Menu& arCheckMenu() {
 // boundary, shown as the layer above it and "BOTTOM"). Where variable density is on, FIDIF
 // carries the density correction and its heading says so.
 template <class Row>
-void arControlSection(int kind, int layer, int sideOrBoundary, std::string_view title, Row&& row) {
-    const ArList list = arListOf(kind, layer, sideOrBoundary);
+void arControlSection(AreaSinkKind kind, int layer, int sideOrBoundary, std::string_view title,
+                      Row&& row) {
+    const ArList list = arkindlist(kind, layer, sideOrBoundary);
     if (list.count == 0) return;
-    const bool bottom = kind == kArLeakyKind || sideOrBoundary == 2;
-    const bool density =
-        kind == kArLeakyKind ? vqseparatingactive(layer) : isTrue(lfvqactive(layer));
+    const bool leaky = kind == AreaSinkKind::kLeaky;
+    const bool bottom = leaky || sideOrBoundary == 2;
+    const bool density = leaky ? vqseparatingactive(layer) : isTrue(lfvqactive(layer));
     luwrite(kOutput,
             {std::string(title) + fieldI(layer, 4) + " BOUNDARY= " + (bottom ? "BOTTOM" : "TOP   "),
              std::string(density ? "   XCONTROL     YCONTROL FIDIFDENSCOR "
@@ -315,39 +298,46 @@ void archeckcontrol(int mode) {
     if (QvAr.nar == 0) return;
     luwrite(kOutput, {"CONTROL POINTS FOR AREA ELEMENTS"});
     const int layers = aqnlayers();
-    const auto selected = [](int kind, int layer, int side) {
+    const auto selected = [](AreaSinkKind kind, int layer, int side) {
         const ArSelection& s = arSelection;
-        return !arWindowed || (s.window.kind == kind && s.side == side &&
-                               (kind == kArLeakyKind || s.window.layer == layer));
+        return !arWindowed || (s.window.kind == arkindnumber(kind) && s.side == side &&
+                               (kind == AreaSinkKind::kLeaky || s.window.layer == layer));
     };
-    for (const int kind : {2, 3}) {
+    struct ArHeadKind {
+        AreaSinkKind kind;
+        std::string_view title;
+    };
+    static constexpr std::array<ArHeadKind, 2> kArHeadKinds{{
+        {AreaSinkKind::kResistance, "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER= "},
+        {AreaSinkKind::kMultiResistance, "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER= "},
+    }};
+    for (const ArHeadKind& head : kArHeadKinds) {
+        const AreaSinkKind kind = head.kind;
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
                 if (!selected(kind, layer, side)) continue;
-                arControlSection(
-                    kind, layer, side,
-                    kind == 2 ? "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER= "
-                              : "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER= ",
-                    [&](int e, ComplexF p) {
-                        const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
-                        const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
-                        const bool upper = kind == 3 && !(h <= QvAr.arsephead[e]);
-                        const float c = QvAr.arres[e][upper ? 1 : 0];
-                        const float g = QvAr.arhead[e][upper ? 1 : 0];
-                        return ArControlValues{arCorrected(side == 1 ? h - g : g - h, e), leak, c};
-                    });
+                arControlSection(kind, layer, side, head.title, [&](int e, ComplexF p) {
+                    const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
+                    const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
+                    const bool upper =
+                        kind == AreaSinkKind::kMultiResistance && !(h <= QvAr.arsephead[e]);
+                    const float c = QvAr.arres[e][upper ? 1 : 0];
+                    const float g = QvAr.arhead[e][upper ? 1 : 0];
+                    return ArControlValues{arCorrected(side == 1 ? h - g : g - h, e), leak, c};
+                });
             }
         }
     }
     for (int b = 1; b <= layers - 1; ++b) {
-        if (!selected(kArLeakyKind, b, b)) continue;
-        arControlSection(kArLeakyKind, b, b, "LEAKY ELEMENTS;  LAYER= ", [&](int e, ComplexF p) {
-            const float leak = mnleakagesp(b, b + 1, p, 0.0f) + mnleakagesp(b + 1, b + 1, p, 0.0f) -
-                               QvAr.arsigma[e];
-            const auto upper = static_cast<float>(vqfacehead(b, Complex(p), 2));
-            const auto lower = static_cast<float>(vqfacehead(b + 1, Complex(p), 1));
-            return ArControlValues{arCorrected(lower - upper, e), leak, QvAr.arres[e][0]};
-        });
+        if (!selected(AreaSinkKind::kLeaky, b, b)) continue;
+        arControlSection(
+            AreaSinkKind::kLeaky, b, b, "LEAKY ELEMENTS;  LAYER= ", [&](int e, ComplexF p) {
+                const float leak = mnleakagesp(b, b + 1, p, 0.0f) +
+                                   mnleakagesp(b + 1, b + 1, p, 0.0f) - QvAr.arsigma[e];
+                const auto upper = static_cast<float>(vqfacehead(b, Complex(p), 2));
+                const auto lower = static_cast<float>(vqfacehead(b + 1, Complex(p), 1));
+                return ArControlValues{arCorrected(lower - upper, e), leak, QvAr.arres[e][0]};
+            });
     }
 }
 
@@ -357,35 +347,42 @@ void archecksummary() {
                       "TOTAL NUMBER OF AREA ELEMENTS                    "
                       "           :" +
                           fieldI(s.nar, 4)});
-    static constexpr std::array<std::array<std::string_view, 2>, 3> kArSummaryTexts = {{
-        {" WITH GIVEN INFILTRATION SPECIFIED"
-         " AT TOP    :",
-         " WITH GIVEN INFILTRATION SPECIFIED"
-         " AT BOTTOM :"},
-        {" WITH RESISTANCE SPECIFIED AT TOP "
-         "           :",
-         " WITH RESISTANCE SPECIFIED AT BOTT"
-         "OM         :"},
-        {" WITH MULTI-RESISTANCE SPECIFIED A"
-         "T TOP      :",
-         " WITH MULTI-RESISTANCE SPECIFIED A"
-         "T BOTTOM   :"},
+    // The kinds on the sides of the layers: the texts at the top and at the bottom.
+    struct ArSummaryKind {
+        AreaSinkKind kind;
+        std::array<std::string_view, 2> text;
+    };
+    static constexpr std::array<ArSummaryKind, 3> kArSummaryKinds = {{
+        {AreaSinkKind::kGiven,
+         {" WITH GIVEN INFILTRATION SPECIFIED"
+          " AT TOP    :",
+          " WITH GIVEN INFILTRATION SPECIFIED"
+          " AT BOTTOM :"}},
+        {AreaSinkKind::kResistance,
+         {" WITH RESISTANCE SPECIFIED AT TOP "
+          "           :",
+          " WITH RESISTANCE SPECIFIED AT BOTT"
+          "OM         :"}},
+        {AreaSinkKind::kMultiResistance,
+         {" WITH MULTI-RESISTANCE SPECIFIED A"
+          "T TOP      :",
+          " WITH MULTI-RESISTANCE SPECIFIED A"
+          "T BOTTOM   :"}},
     }};
     const int layers = aqnlayers();
     for (int layer = 1; layer <= layers; ++layer) {
         for (int side = 1; side <= 2; ++side) {
-            for (int kind = 1; kind <= 3; ++kind) {
-                const int count = arListOf(kind, layer, side).count;
+            for (const auto& [kind, text] : kArSummaryKinds) {
+                const int count = arkindlist(kind, layer, side).count;
                 if (count == 0) continue;
-                luwrite(kOutput, {"  IN LAYER " + fieldI(layer, 4) +
-                                  std::string(kArSummaryTexts[static_cast<std::size_t>(kind - 1)]
-                                                             [static_cast<std::size_t>(side - 1)]) +
-                                  fieldI(count, 4)});
+                luwrite(kOutput,
+                        {"  IN LAYER " + fieldI(layer, 4) +
+                         std::string(text[static_cast<std::size_t>(side - 1)]) + fieldI(count, 4)});
             }
         }
     }
     for (int b = 1; b <= std::max(layers - 1, 1); ++b) {
-        const int count = arListOf(kArLeakyKind, b, b).count;
+        const int count = arkindlist(AreaSinkKind::kLeaky, b, b).count;
         if (count == 0) continue;
         luwrite(kOutput, {"  IN BOUNDARY " + fieldI(b + 1, 4) +
                           " WITH LEAKAGE SPECIFIED        "

@@ -2,7 +2,8 @@
 // on a side of a layer (leaky: on a boundary), the control report of the head-dependent area
 // sinks, the summary and the count of a superblock box.
 //
-// Kinds as RANGE names them: 1 GIVEN, 2 RESISTANCE, 3 MRESISTANCE, 4 LEAK (the kind codes).
+// RANGE names the kinds by their keywords GIVEN, RESISTANCE, MRESISTANCE, LEAK, in kind order
+// (AreaSinkKind): a keyword's place is its kind's number.
 #pragma once
 
 namespace zyfon {

@@ -25,10 +25,6 @@ namespace zyfon {
 
 namespace {
 
-constexpr int kArResistance = static_cast<int>(AreaSinkKind::kResistance);
-constexpr int kArMultiResistance = static_cast<int>(AreaSinkKind::kMultiResistance);
-constexpr int kArLeaky = static_cast<int>(AreaSinkKind::kLeaky);
-
 int arFirstCp = 0;
 int arFirstUnknown = 0;
 
@@ -36,27 +32,19 @@ int arFirstUnknown = 0;
 // over layers first..last and the boundaries given; side is the boundary for leaky elements.
 template <typename F>
 void arForUnknowns(int firstLayer, int lastLayer, int firstBoundary, int lastBoundary, F f) {
-    const QvArRecord& s = QvAr;
-    for (const int kind : {kArResistance, kArMultiResistance}) {
-        const auto& lists = kind == kArResistance ? s.arlistres : s.arlistmres;
-        const auto& counts = kind == kArResistance ? s.arnumres : s.arnummres;
+    for (const AreaSinkKind kind : {AreaSinkKind::kResistance, AreaSinkKind::kMultiResistance}) {
         for (int layer = std::max(firstLayer, 1);
              layer <= lastLayer && layer <= QvArRecord::kLayers; ++layer) {
-            const auto l = static_cast<std::size_t>(layer);
             for (int side = 1; side <= 2; ++side) {
-                const auto sd = static_cast<std::size_t>(side);
-                for (int k = 1; k <= counts[sd][l]; ++k) {
-                    f(layer, side, lists[sd][l][static_cast<std::size_t>(k)], kind);
-                }
+                const ArList list = arkindlist(kind, layer, side);
+                for (int k = 1; k <= list.count; ++k) f(layer, side, list.at(k), kind);
             }
         }
     }
     for (int b = std::max(firstBoundary, 1); b <= lastBoundary && b <= QvArRecord::kBoundaries;
          ++b) {
-        const auto ub = static_cast<std::size_t>(b);
-        for (int k = 1; k <= s.arnumleak[ub]; ++k) {
-            f(b, b, s.arlistleak[ub][static_cast<std::size_t>(k)], kArLeaky);
-        }
+        const ArList list = arkindlist(AreaSinkKind::kLeaky, b, b);
+        for (int k = 1; k <= list.count; ++k) f(b, b, list.at(k), AreaSinkKind::kLeaky);
     }
 }
 
@@ -72,20 +60,20 @@ bool arUpperBranch(int i, float h) {
     return !(h <= QvAr.arsephead[i]);
 }
 
-float arResistanceAt(int i, int kind, float h) {
-    if (kind == kArMultiResistance && arUpperBranch(i, h)) return QvAr.arres[i][1];
+float arResistanceAt(int i, AreaSinkKind kind, float h) {
+    if (kind == AreaSinkKind::kMultiResistance && arUpperBranch(i, h)) return QvAr.arres[i][1];
     return QvAr.arres[i][0];
 }
 
-float arHeadAt(int i, int kind, float h) {
-    if (kind == kArMultiResistance && arUpperBranch(i, h)) return QvAr.arhead[i][1];
+float arHeadAt(int i, AreaSinkKind kind, float h) {
+    if (kind == AreaSinkKind::kMultiResistance && arUpperBranch(i, h)) return QvAr.arhead[i][1];
     return QvAr.arhead[i][0];
 }
 
 // 1/F, or false after the message when F is 0 (no saturated thickness at the centre): the
 // solution stops then.
-bool arReciprocal(int layer, int i, int kind, int side, double& value) {
-    const float f = arheadfactor(layer, i, kind, side);
+bool arReciprocal(int layer, int i, AreaSinkKind kind, int side, double& value) {
+    const float f = arheadfactor(layer, i, arkindnumber(kind), side);
     if (f == 0.0f || std::isnan(f)) {
         luwrite(kErrors, {"+++AREA-SINK NR" + format::integer(i, 5) + " IN LAYER" +
                           format::integer(layer, 2) + ": NO SATURATED THICKNESS; NO SOLUTION+++"});
@@ -99,7 +87,7 @@ bool arReciprocal(int layer, int i, int kind, int side, double& value) {
 // The element's sign in a layer: +1 or -1 where it applies, 0 elsewhere.
 int arSignIn(int i, int layer) {
     const QvArRecord& s = QvAr;
-    if (s.arkind[i] == kArLeaky) {
+    if (arelementkind(i) == AreaSinkKind::kLeaky) {
         const int b = s.arside[i];
         if (layer == b + 1) return 1;
         if (layer == b) return -1;
@@ -127,16 +115,17 @@ float arDensityCorrection(int i) {
 double ardensitycorrection(int i) {
     const QvArRecord& s = QvAr;
     const Complex z(s.arzc[i]);
-    if (s.arkind[i] == kArLeaky) return vqseparatingcorrection(s.arside[i], z);
+    if (arelementkind(i) == AreaSinkKind::kLeaky) return vqseparatingcorrection(s.arside[i], z);
     return vqresistancecorrection(s.arlayer[i], z, s.arside[i], static_cast<double>(s.arthick[i]));
 }
 
 float arheadfactor(int layer, int i, int kind, int side) {
     QvArRecord& s = QvAr;
-    const auto column = static_cast<std::size_t>(kind == kArLeaky ? side - 1 : 0);
+    const bool leaky = arkindof(kind) == AreaSinkKind::kLeaky;
+    const auto column = static_cast<std::size_t>(leaky ? side - 1 : 0);
     if (soiteration() > 0) s.ariterate = kTrue;
     const ComplexF zc = s.arzc[i];
-    const float given = kind == kArLeaky ? aqtopsp(layer, zc) : s.arhead[i][0];
+    const float given = leaky ? aqtopsp(layer, zc) : s.arhead[i][0];
     const double phi = mnphi(layer, Complex(zc));
     const auto phis = static_cast<float>(phi);
     if (isTrue(lfvqactive(layer))) {
@@ -144,7 +133,7 @@ float arheadfactor(int layer, int i, int kind, int side) {
         // layer: for a leaky element side 1 is the base and 2 the top, for the others the reverse.
         // The potential then grows by kH per unit of head at any head: with a saturated thickness
         // below H the linearised head would miss the head at the element's face for good.
-        const bool top = kind == kArLeaky ? side == 2 : side == 1;
+        const bool top = leaky ? side == 2 : side == 1;
         s.arheadlast[i][column] =
             static_cast<float>(vqheadatface(layer, Complex(zc), top ? 1 : 2, phi));
         return static_cast<float>(vqtransmissivity(layer, Complex(zc)));
@@ -162,17 +151,17 @@ void areqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     const auto [firstBoundary, lastBoundary] = eqboundaryrange(firstLayer, lastLayer, aqnlayers());
     bool ok = true;
     arForUnknowns(firstLayer, lastLayer, firstBoundary, lastBoundary,
-                  [&](int layer, int side, int i, int kind) {
+                  [&](int layer, int side, int i, AreaSinkKind kind) {
                       if (!ok) return;
                       const int c = table.add();
                       const Complex zc(QvAr.arzc[i]);
                       table.zCp[c] = zc;
                       table.iCpKind[c] = kCodePotential;
                       double factor = 0.0;
-                      if (kind == kArLeaky) {
+                      if (kind == AreaSinkKind::kLeaky) {
                           double factor2 = 0.0;
-                          ok = arReciprocal(side + 1, i, kArLeaky, 2, factor) &&
-                               arReciprocal(side, i, kArLeaky, 1, factor2);
+                          ok = arReciprocal(side + 1, i, kind, 2, factor) &&
+                               arReciprocal(side, i, kind, 1, factor2);
                           table.iCpLayer[c] = side + 1;
                           table.rCpFactor[c] = factor;
                           table.zCp2[c] = zc;
@@ -191,12 +180,12 @@ void areqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
 void areqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter) {
     if (QvAr.nar == 0) return;
     const QvArRecord& s = QvAr;
-    arForAll(layers, [&](int layer, int side, int i, int kind) {
+    arForAll(layers, [&](int layer, int side, int i, AreaSinkKind kind) {
         const auto cp = static_cast<std::size_t>(counter + 1);
         const ComplexF z = s.arzc[i];
         const float c = s.arres[i][0];
         double value = 0.0;
-        if (kind == kArLeaky) {
+        if (kind == AreaSinkKind::kLeaky) {
             const int b = side;
             const float h1 = arLinearisedHead(b, z, table.rCpFactor2[cp], s.arheadlast[i][0], 2);
             const float h2 = arLinearisedHead(b + 1, z, table.rCpFactor[cp], s.arheadlast[i][1], 1);
@@ -227,7 +216,7 @@ void areqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
     const int kind = std::abs(code);
     const ComplexF z(table.zCp[p]);
     const ComplexF d(table.zCp2[p]);
-    arForAll(layers, [&](int, int, int i, int elementKind) {
+    arForAll(layers, [&](int, int, int i, AreaSinkKind elementKind) {
         const int c = rows.add(column);
         const auto j = static_cast<std::size_t>(c);
         const int sign1 = arSignIn(i, table.iCpLayer[p]);
@@ -254,7 +243,7 @@ void areqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
 
 void areqstore(int layers, std::span<const double> solution, int& counter) {
     if (QvAr.nar == 0) return;
-    arForAll(layers, [&](int, int, int i, int) {
+    arForAll(layers, [&](int, int, int i, AreaSinkKind) {
         QvAr.arsigma[i] = static_cast<float>(solution[static_cast<std::size_t>(counter++)]);
     });
 }
@@ -264,13 +253,13 @@ double araccuracy(Logical& converged, double accuracy) {
     QvArRecord& s = QvAr;
     if (s.nar == 0) return 0.0;
     s.ariterate = kTrue;
-    std::array<ConditionMismatch, 3> kinds{};
+    std::array<ConditionMismatch, kArKinds.size()> mismatches{};  // by kind
     const int layers = aqnlayers();
-    arForAll(layers, [&](int layer, int side, int i, int kind) {
+    arForAll(layers, [&](int layer, int side, int i, AreaSinkKind kind) {
         const ComplexF z = s.arzc[i];
         const float correction = arDensityCorrection(i);
-        ConditionMismatch& k = kinds[static_cast<std::size_t>(kind - 2)];
-        if (kind == kArLeaky) {
+        ConditionMismatch& k = mismatches[arkindindex(kind)];
+        if (kind == AreaSinkKind::kLeaky) {
             const int b = side;
             const auto h1 = static_cast<float>(vqfacehead(b, Complex(z), 2));
             const auto h2 = static_cast<float>(vqfacehead(b + 1, Complex(z), 1));
@@ -287,18 +276,24 @@ double araccuracy(Logical& converged, double accuracy) {
             k.add(std::abs((delta - correction) / c - q), s.arsigma[i], c, h, hs);
         }
     });
-    static constexpr std::array<const char*, 3> kArAccuracyTitles = {
-        "RESISTANCE ELEMENTS WITH GIVEN HEAD:", "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
-        "LEAKY ELEMENTS :"};
+    // The head-dependent kinds, in the order of their reports.
+    struct ArAccuracyKind {
+        AreaSinkKind kind;
+        const char* title;
+    };
+    static constexpr std::array<ArAccuracyKind, 3> kArAccuracyKinds{{
+        {AreaSinkKind::kResistance, "RESISTANCE ELEMENTS WITH GIVEN HEAD:"},
+        {AreaSinkKind::kMultiResistance, "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:"},
+        {AreaSinkKind::kLeaky, "LEAKY ELEMENTS :"},
+    }};
     double largest = 0.0;
     bool undefined = false;
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const std::optional<double> reported = kinds[k].reported(accuracy);
+    for (const auto& [kind, title] : kArAccuracyKinds) {
+        const std::optional<double> reported = mismatches[arkindindex(kind)].reported(accuracy);
         if (!reported) continue;
         const double relative = *reported;
-        luwrite(kOutput,
-                {kArAccuracyTitles[k],
-                 "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" + format::e13(relative)});
+        luwrite(kOutput, {title, "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" +
+                                     format::e13(relative)});
         if (std::isnan(relative)) undefined = true;
         largest = std::max(largest, relative);
     }
@@ -321,7 +316,7 @@ void arcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         std::array<Complex, 4> corners;
         for (std::size_t k = 0; k < corners.size(); ++k) corners[k] = Complex(s.arz[i][k]);
         const Place place = enclosure.polygon(corners);
-        if (s.arkind[i] != static_cast<int>(AreaSinkKind::kGiven)) {
+        if (arelementkind(i) != AreaSinkKind::kGiven) {
             contents.balancing(place);
             continue;
         }

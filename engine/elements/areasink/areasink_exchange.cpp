@@ -109,42 +109,31 @@ int arnunknowns() {
     return n;
 }
 
-void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f) {
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, AreaSinkKind)>& f) {
     const QvArRecord& s = QvAr;
     if (layer < 1 || layer > QvArRecord::kLayers) return;
-    const auto l = static_cast<std::size_t>(layer);
-    for (int kind = 1; kind <= 4; ++kind) {
+    for (const AreaSinkKind kind : kArKinds) {
         for (int side = 1; side <= 2; ++side) {
             if (!isTrue(s.ardrawon[static_cast<std::size_t>(ardrawswitch(kind, side))])) continue;
-            const auto sd = static_cast<std::size_t>(side);
-            const QvArRecord::PerElement<int>* list = nullptr;
-            int count = 0;
-            if (kind == 4) {
+            ArList list;
+            if (kind == AreaSinkKind::kLeaky) {
                 const int b = layer + side - 2;
                 if (b < 1 || b > lastBoundary || b > QvArRecord::kBoundaries) continue;
-                list = &s.arlistleak[static_cast<std::size_t>(b)];
-                count = s.arnumleak[static_cast<std::size_t>(b)];
+                list = arkindlist(kind, b, b);
             } else {
-                const auto& lists = kind == 1   ? s.arlistgiven
-                                    : kind == 2 ? s.arlistres
-                                                : s.arlistmres;
-                const auto& counts = kind == 1   ? s.arnumgiven
-                                     : kind == 2 ? s.arnumres
-                                                 : s.arnummres;
-                list = &lists[sd][l];
-                count = counts[sd][l];
+                list = arkindlist(kind, layer, side);
             }
-            for (int k = 1; k <= count; ++k) f((*list)[static_cast<std::size_t>(k)], kind);
+            for (int k = 1; k <= list.count; ++k) f(list.at(k), kind);
         }
     }
 }
 
-int ardrawswitch(int kind, int side) {
-    return 2 * (kind - 1) + side - 1;
+int ardrawswitch(AreaSinkKind kind, int side) {
+    return 2 * static_cast<int>(arkindindex(kind)) + side - 1;
 }
 
 void ardraw(int layer) {
-    arfordrawn(layer, QvArRecord::kBoundaries, [](int i, int) {
+    arfordrawn(layer, QvArRecord::kBoundaries, [](int i, AreaSinkKind) {
         const auto& z = QvAr.arz[i];
         dwplot(z[0], 0);
         dwplot(z[1], 1);
@@ -155,12 +144,13 @@ void ardraw(int layer) {
 }
 
 std::vector<std::string> arlayoutlines(int layer) {
-    static constexpr std::array<std::string_view, 4> kArRecordLines = {
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kArKinds.size()> kArRecordLines = {
         "\"arel given\" \"\" 5", "\"arel resis\" \"\" 5", "\"arel multi-resis\"  \"\" 5",
         "\"arel leak\" \"\" 5"};
     std::vector<std::string> lines;
-    arfordrawn(layer, QvArRecord::kBoundaries, [&](int i, int kind) {
-        lines.emplace_back(kArRecordLines[static_cast<std::size_t>(kind - 1)]);
+    arfordrawn(layer, QvArRecord::kBoundaries, [&](int i, AreaSinkKind kind) {
+        lines.emplace_back(kArRecordLines[arkindindex(kind)]);
         const auto& z = QvAr.arz[i];
         for (const std::size_t k : {0, 1, 2, 3, 0}) {
             lines.push_back(format::e13(z[k].real()) + format::e13(z[k].imag()));
@@ -176,33 +166,30 @@ void arlayout(int layer, int unit) {
 bool arsend(int kind, AreaSinkSent& out) {
     const QvArRecord& s = QvAr;
     int n = out.ordinal;
+    if (n < 1 || !isarkind(kind)) return false;
+    const AreaSinkKind of = arkindof(kind);
+    const bool leaky = of == AreaSinkKind::kLeaky;
+    // The n-th element of the kind over its lists in turn.
     int i = 0;
-    if (n < 1) return false;
-    if (kind == 4) {
-        for (std::size_t b = 1; b <= QvArRecord::kBoundaries && i == 0; ++b) {
-            if (n <= s.arnumleak[b]) {
-                i = s.arlistleak[b][static_cast<std::size_t>(n)];
-            } else {
-                n -= s.arnumleak[b];
-            }
+    const auto walk = [&](const ArList& list) {
+        if (i != 0) return;
+        if (n <= list.count) {
+            i = list.at(n);
+        } else {
+            n -= list.count;
         }
-    } else if (kind >= 1 && kind <= 3) {
-        const auto& lists = kind == 1 ? s.arlistgiven : kind == 2 ? s.arlistres : s.arlistmres;
-        const auto& counts = kind == 1 ? s.arnumgiven : kind == 2 ? s.arnumres : s.arnummres;
-        for (std::size_t l = 1; l <= QvArRecord::kLayers && i == 0; ++l) {
-            for (std::size_t side = 1; side <= 2 && i == 0; ++side) {
-                if (n <= counts[side][l]) {
-                    i = lists[side][l][static_cast<std::size_t>(n)];
-                } else {
-                    n -= counts[side][l];
-                }
-            }
+    };
+    if (leaky) {
+        for (int b = 1; b <= QvArRecord::kBoundaries; ++b) walk(arkindlist(of, b, b));
+    } else {
+        for (int l = 1; l <= QvArRecord::kLayers; ++l) {
+            for (int side = 1; side <= 2; ++side) walk(arkindlist(of, l, side));
         }
     }
     if (i == 0) return false;
     out.ordinal = n;
     out.layer = s.arlayer[i];
-    if (kind == 4) {
+    if (leaky) {
         out.boundary = s.arside[i];
         out.porosity = s.arpor[i];
         out.resistance1 = s.arres[i][0];
@@ -211,13 +198,13 @@ bool arsend(int kind, AreaSinkSent& out) {
     }
     out.centre = Complex(s.arzc[i]);
     for (std::size_t k = 0; k < 4; ++k) out.corners[k] = Complex(s.arz[i][k]);
-    if (kind == 1) out.strength = s.arsigma[i];
-    if (kind == 2 || kind == 3) {
+    if (of == AreaSinkKind::kGiven) out.strength = s.arsigma[i];
+    if (of == AreaSinkKind::kResistance || of == AreaSinkKind::kMultiResistance) {
         out.thickness = s.arthick[i];
         out.resistance1 = s.arres[i][0];
         out.head1 = s.arhead[i][0];
     }
-    if (kind == 3) {
+    if (of == AreaSinkKind::kMultiResistance) {
         out.resistance2 = s.arres[i][1];
         out.sepHead = s.arsephead[i];
         out.head2 = s.arhead[i][1];
@@ -227,17 +214,18 @@ bool arsend(int kind, AreaSinkSent& out) {
 }
 
 bool arusableresistances(int kind, float resistance, float resistance2) {
-    if (kind != static_cast<int>(AreaSinkKind::kGiven) && !(resistance > 0.0f)) return false;
-    return kind != static_cast<int>(AreaSinkKind::kMultiResistance) || resistance2 > 0.0f;
+    const AreaSinkKind of = arkindof(kind);
+    if (of != AreaSinkKind::kGiven && !(resistance > 0.0f)) return false;
+    return of != AreaSinkKind::kMultiResistance || resistance2 > 0.0f;
 }
 
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,
              double strength, std::span<const std::int32_t, 16> label) {
-    if (kind < 1 || kind > 4) return false;
+    if (!isarkind(kind)) return false;
     AreaSinkInput in;
-    in.kind = static_cast<AreaSinkKind>(kind);
+    in.kind = arkindof(kind);
     in.layer = layer;
     in.side = side;
     in.boundary = boundary;

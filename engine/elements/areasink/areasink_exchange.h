@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -30,12 +31,12 @@ int arnleaky();
 // Head-dependent area sinks in the layers in use.
 int arnunknowns();
 
-// The drawing switches' index: kind 1..4, side 1 (upper) or 2 (lower).
-int ardrawswitch(int kind, int side);
+// The drawing switches' index: by kind in kind order, side 1 (upper) before 2 (lower).
+int ardrawswitch(AreaSinkKind kind, int side);
 // Calls f(element, kind) for the elements whose drawing switch is on in the layer, in the order
-// of the drawing: kinds 1 to 4, the upper side before the lower one (leaky: the boundary above
-// the layer, then the one below, up to lastBoundary).
-void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f);
+// of the drawing: the kinds in kind order, the upper side before the lower one (leaky: the
+// boundary above the layer, then the one below, up to lastBoundary).
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, AreaSinkKind)>& f);
 // Outlines of the area sinks of the layer whose drawing switch is on, with the caller's pen.
 void ardraw(int layer);
 // Their layout records: the element line and the five points z1, z2, z3, z4, z1.
@@ -45,8 +46,8 @@ void arlayout(int layer, int unit);
 // One area sink for the front end, by kind and ordinal (see the pull order of the bridge).
 struct AreaSinkSent {
     int layer = 0;
-    int top = 0;       // kinds 1-3: 1 on the top of the layer
-    int boundary = 0;  // kind 4
+    int top = 0;       // all kinds but the leaky one: 1 on the top of the layer
+    int boundary = 0;  // the leaky kind
     int ordinal = 0;   // in: 1..count of the kind; out: the position in its list
     Complex centre;
     std::array<Complex, 4> corners{};
@@ -54,16 +55,17 @@ struct AreaSinkSent {
     double sepHead = 0.0, head1 = 0.0, head2 = 0.0, strength = 0.0;
     std::array<std::int32_t, 16> label{};
 };
-// False (nothing written) when the ordinal lies outside the kind's count.
+// False (nothing written) when the ordinal lies outside the kind's count. The kind is its number
+// (arkindnumber), as the front end holds it.
 bool arsend(int kind, AreaSinkSent& out);
 
 // Each area sink with its largest coordinate and its shortest side, for the advice on single
 // precision.
 void arprecisionsites(const PrecisionSiteVisitor& visit);
 
-// Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
-// resistances its conditions divide by: above 0 for every kind but the given one, the second one
-// too for a multi-resistance element. The AREL menu refuses an element without them.
+// Whether an area sink of the kind (its number, arkindnumber) has the resistances its conditions
+// divide by: above 0 for every kind but the given one, the second one too for a multi-resistance
+// element. The AREL menu refuses an element without them.
 bool arusableresistances(int kind, float resistance, float resistance2);
 
 // The AREL menu's parameter message, also for corners that bound no quadrilateral.

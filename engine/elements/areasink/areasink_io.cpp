@@ -58,18 +58,17 @@ bool arLayerCountsRefused(
     return false;
 }
 
-// The three per-layer-and-side counts (kinds 1 to 3), layer after layer and side inside; false
-// when refused.
+// The per-layer-and-side counts of the kinds on the sides of layers, in kind order, layer after
+// layer and side inside; false when refused.
 bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
     QvArRecord& r = QvAr;
     for (int layer = 1; layer <= layers; ++layer) {
         const auto l = static_cast<std::size_t>(layer);
         for (std::size_t side = 1; side <= 2; ++side) {
-            int kind = 0;
-            for (auto* counts : {&r.arnumgiven, &r.arnumres, &r.arnummres}) {
-                if (iotransfercount((*counts)[side][l], kArMaxElements,
-                                    "KIND" + format::integer(++kind, 2) + " AREA-ELEM. LAYER" +
-                                        format::integer(layer, 2) + " SIDE" +
+            for (const ArSideListing& listing : kArSideListings) {
+                if (iotransfercount((r.*listing.counts)[side][l], kArMaxElements,
+                                    "KIND" + format::integer(arkindnumber(listing.kind), 2) +
+                                        " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                         format::integer(static_cast<int>(side), 2),
                                     unit, mode, error)) {
                     return false;
@@ -80,16 +79,19 @@ bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
     return true;
 }
 
-// Per side, per layer: the list of each kind with its count; a read refuses an element number
-// outside 1..elements. False when refused.
-bool arTransferSideLists(QvArRecord::SideLists& lists, const QvArRecord::SideCounts& counts,
-                         int kind, int elements, int layers, int unit, int mode, int& error) {
+// Per side, per layer: the list of a kind on the sides of layers with its count; a read refuses
+// an element number outside 1..elements. False when refused.
+bool arTransferSideLists(const ArSideListing& listing, int elements, int layers, int unit, int mode,
+                         int& error) {
+    QvArRecord& r = QvAr;
+    QvArRecord::SideLists& lists = r.*listing.lists;
+    const QvArRecord::SideCounts& counts = r.*listing.counts;
     for (std::size_t side = 1; side <= 2; ++side) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
             if (iotransferindices(&lists[side][l][1], counts[side][l], elements,
-                                  "KIND" + format::integer(kind, 2) + " AREA-ELEM. LAYER" +
-                                      format::integer(layer, 2) + " SIDE" +
+                                  "KIND" + format::integer(arkindnumber(listing.kind), 2) +
+                                      " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                       format::integer(static_cast<int>(side), 2),
                                   unit, mode, error)) {
                 return false;
@@ -220,10 +222,8 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
             })) {
         return;
     }
-    if (!arTransferSideLists(r.arlistgiven, r.arnumgiven, 1, n, layers, unit, mode, error) ||
-        !arTransferSideLists(r.arlistres, r.arnumres, 2, n, layers, unit, mode, error) ||
-        !arTransferSideLists(r.arlistmres, r.arnummres, 3, n, layers, unit, mode, error)) {
-        return;
+    for (const ArSideListing& listing : kArSideListings) {
+        if (!arTransferSideLists(listing, n, layers, unit, mode, error)) return;
     }
     for (int b = 1; b <= boundaries; ++b) {
         const auto boundary = static_cast<std::size_t>(b);
@@ -293,9 +293,9 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     iotransfer4(&kinds[1], n, unit, mode, error);
     iotransfer4(&sides[1], n, unit, mode, error);
     if (mode == kIoRead && error == 0) {
-        if (iokindsrefused(kinds, sides, n, static_cast<int>(AreaSinkKind::kLeaky),
-                           static_cast<int>(AreaSinkKind::kLeaky), QvArRecord::kBoundaries,
-                           "AREA-ELEMENT", error)) {
+        // The file's kinds are their numbers 1 .. kArLastKind (kArKinds).
+        if (iokindsrefused(kinds, sides, n, kArLastKind, arkindnumber(AreaSinkKind::kLeaky),
+                           QvArRecord::kBoundaries, "AREA-ELEMENT", error)) {
             return;
         }
         r.arkind = kinds;
@@ -325,7 +325,7 @@ void ario(int mode, int unit, int& error) {
 void arlayoutio(int mode, int unit, int& error, int layer) {
     if (layer < 1 || layer > QvArRecord::kLayers) return;
     static constexpr std::array<std::size_t, 5> kArOutline = {0, 1, 2, 3, 0};
-    arfordrawn(layer, aqnboundaries(), [&](int i, int) {
+    arfordrawn(layer, aqnboundaries(), [&](int i, AreaSinkKind) {
         auto& z = QvAr.arz[i];
         for (std::size_t n = 0; n < kArOutline.size(); ++n) {
             std::int32_t code = n == 0 ? kLayoutMove : kLayoutDraw;

@@ -56,15 +56,16 @@ void arMainHeader() {
 }
 
 void arKindHeader(AreaSinkKind kind) {
-    static constexpr std::array<std::string_view, 4> kArRoutines = {
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kArKinds.size()> kArRoutines = {
         "AREL GIVEN            ///", "AREL RESISTANCE       ///", "AREL MULTI-RESISTANCE ///",
         "AREL LEAKY            ///"};
-    static constexpr std::array<std::string_view, 4> kArSyntax = {
+    static constexpr std::array<std::string_view, kArKinds.size()> kArSyntax = {
         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 SIGMA)[[LABEL]]<COMMAND>",
         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RESISTANCE,HEAD)[THICKNESS][[LABEL]]<COMMAND>",
         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RES1,RES2,S.HEAD,HD1,HD2)[THICK][[LABEL]]<COMMAND>",
         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 RESISTANCE)[POROSITY][[LABEL]]<COMMAND>"};
-    const auto k = static_cast<std::size_t>(kind) - 1;
+    const std::size_t k = arkindindex(kind);
     const bool top = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arSide() == 1;
     luwrite(kMessages, {"\\\\\\Module=AREA ELEMENT;" + std::string(top ? "Top" : "Bot") +
                             " Layer=" + format::integer(arMenuLayer, 2) +
@@ -138,7 +139,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
         }
     }
     // The conditions divide by the resistances: zero or a negative value is no resistance.
-    return arusableresistances(static_cast<int>(kind), in.resistance, in.resistance2);
+    return arusableresistances(arkindnumber(kind), in.resistance, in.resistance2);
 }
 
 // The lines of the several-line form after the first corner's: three corners and the values.
@@ -243,6 +244,7 @@ MenuStep arInputMode(AreaSinkKind kind) {
 }
 
 void arDrawReport() {
+    // By drawing switch (ardrawswitch).
     static constexpr std::array<std::string_view, QvArRecord::kDrawSwitches> kArDrawLines = {
         "DRAWING OF GIVEN ELEMENTS ON UPPER BOUNDARY ENABLED",
         "DRAWING OF GIVEN ELEMENTS ON LOWER BOUNDARY ENABLED",
@@ -253,22 +255,30 @@ void arDrawReport() {
         "DRAWING OF LEAKY ELEMENTS ON UPPER BOUNDARY ENABLED",
         "DRAWING OF LEAKY ELEMENTS ON LOWER BOUNDARY ENABLED"};
     bool any = false;
-    for (std::size_t k = 0; k < kArDrawLines.size(); ++k) {
-        if (!isTrue(QvAr.ardrawon[k])) continue;
-        luwrite(kMessages, {kArDrawLines[k]});
-        any = true;
+    for (const AreaSinkKind kind : kArKinds) {
+        for (int side = 1; side <= 2; ++side) {
+            const auto k = static_cast<std::size_t>(ardrawswitch(kind, side));
+            if (!isTrue(QvAr.ardrawon[k])) continue;
+            luwrite(kMessages, {kArDrawLines[k]});
+            any = true;
+        }
     }
     if (!any) luwrite(kMessages, {"DRAWING OF AREA ELEMENTS DISABLED"});
 }
+
+// DRAW's word 2: the kinds' keywords in kind order, so that a keyword's place is its kind's number
+// (kinds are numbered from 1), then OFF and ON.
+constexpr std::string_view kArDrawKeys = "GIVE RESI MRES LEAK OFF ON $";
+constexpr std::int32_t kArDrawOn = kArLastKind + 2;
 
 MenuStep arDraw() {
     auto& on = QvAr.ardrawon;
     if (matchhasword(2)) {
         std::int32_t what = 0;
-        matchkey("GIVE RESI MRES LEAK OFF ON $", 2, what);
+        matchkey(kArDrawKeys, 2, what);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
-        if (what == 5 || what == 6) {
-            on.fill(toLogical(what == 6));
+        if (!isarkind(what)) {
+            on.fill(toLogical(what == kArDrawOn));
         } else {
             std::int32_t where = 0;
             matchkey("TOP BOTT ALL $", 3, where);
@@ -284,7 +294,7 @@ MenuStep arDraw() {
             }
             for (int side = 1; side <= 2; ++side) {
                 if (present && (where == 3 || where == side)) {
-                    on[static_cast<std::size_t>(ardrawswitch(what, side))] = value;
+                    on[static_cast<std::size_t>(ardrawswitch(arkindof(what), side))] = value;
                 }
             }
         }

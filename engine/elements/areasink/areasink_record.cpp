@@ -31,6 +31,23 @@ void arAppend(List& list, Counts& count, int element) {
 
 }  // namespace
 
+ArList arkindlist(AreaSinkKind kind, int layer, int sideOrBoundary) {
+    const QvArRecord& s = QvAr;
+    if (kind == AreaSinkKind::kLeaky) {
+        if (sideOrBoundary < 1 || sideOrBoundary > QvArRecord::kBoundaries) return {};
+        const auto b = static_cast<std::size_t>(sideOrBoundary);
+        return {&s.arlistleak[b], s.arnumleak[b]};
+    }
+    const ArSideListing* listing = arsidelisting(kind);
+    if (listing == nullptr || layer < 1 || layer > QvArRecord::kLayers || sideOrBoundary < 1 ||
+        sideOrBoundary > 2) {
+        return {};
+    }
+    const auto l = static_cast<std::size_t>(layer);
+    const auto sd = static_cast<std::size_t>(sideOrBoundary);
+    return {&(s.*listing->lists)[sd][l], (s.*listing->counts)[sd][l]};
+}
+
 void arcorners(std::array<ComplexF, 4>& z) {
     // The sense of the corners by the signed area: the winding about the corners' mean, which
     // lies outside a dart, would give a dart the opposite sense and so the opposite sign.
@@ -123,7 +140,7 @@ int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelT
     const auto layer = static_cast<std::size_t>(in.layer);
     s.arconvex[i] = toLogical(convex);
     s.arlayer[i] = in.layer;
-    s.arkind[i] = static_cast<int>(in.kind);
+    s.arkind[i] = arkindnumber(in.kind);
     s.arside[i] = leaky ? in.boundary : in.side;
     s.arz[i] = in.corners;
     s.arzc[i] = 0.25f * (in.corners[0] + in.corners[1] + in.corners[2] + in.corners[3]);
@@ -136,34 +153,34 @@ int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelT
     s.arhead[i] = {0.0f, 0.0f};
     s.arpor[i] = 0.0f;
     s.arthick[i] = thickOther;
+    if (const ArSideListing* listing = arsidelisting(in.kind)) {
+        arAppend((s.*listing->lists)[side][layer], (s.*listing->counts)[side][layer], i);
+    } else if (leaky) {
+        const auto b = static_cast<std::size_t>(in.boundary);
+        arAppend(s.arlistleak[b], s.arnumleak[b], i);
+    }
     switch (in.kind) {
         case AreaSinkKind::kGiven:
-            arAppend(s.arlistgiven[side][layer], s.arnumgiven[side][layer], i);
             s.arsigma[i] = in.sigma;
             break;
         case AreaSinkKind::kResistance:
-            arAppend(s.arlistres[side][layer], s.arnumres[side][layer], i);
             s.arres[i][0] = in.resistance;
             s.arhead[i] = {in.head, in.head};
             s.arthick[i] = in.thickness;
             somodelchanged();
             break;
         case AreaSinkKind::kMultiResistance:
-            arAppend(s.arlistmres[side][layer], s.arnummres[side][layer], i);
             s.arres[i] = {in.resistance, in.resistance2};
             s.arsephead[i] = in.sepHead;
             s.arhead[i] = {in.head, in.head2};
             s.arthick[i] = in.thickness;
             somodelchanged();
             break;
-        case AreaSinkKind::kLeaky: {
-            const auto b = static_cast<std::size_t>(in.boundary);
-            arAppend(s.arlistleak[b], s.arnumleak[b], i);
+        case AreaSinkKind::kLeaky:
             s.arres[i][0] = in.resistance;
             s.arpor[i] = in.porosity;
             somodelchanged();
             break;
-        }
     }
     if (label != nullptr) s.arlabel[i] = *label;
     mnmodeledited();

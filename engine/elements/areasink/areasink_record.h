@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
@@ -20,12 +22,43 @@
 
 namespace zyfon {
 
-enum class AreaSinkKind {
+// The kinds of an area sink, numbered as the record (arkind), the solution file, the check menu's
+// RANGE and the front end carry them.
+enum class AreaSinkKind : std::int32_t {
     kGiven = 1,            // strength given
     kResistance = 2,       // resistance layer to a given head
     kMultiResistance = 3,  // two resistances chosen by a separating head
     kLeaky = 4,            // resistance between the layers of a boundary
 };
+
+// A kind's number, and the kind a number stands for (a number outside 1 .. 4 stands for none).
+constexpr int arkindnumber(AreaSinkKind kind) {
+    return static_cast<int>(kind);
+}
+constexpr AreaSinkKind arkindof(int number) {
+    return static_cast<AreaSinkKind>(number);
+}
+// Every kind, in kind order: the order of the drawing, of the drawing switches and of the menus'
+// kind keywords.
+inline constexpr std::array kArKinds{AreaSinkKind::kGiven, AreaSinkKind::kResistance,
+                                     AreaSinkKind::kMultiResistance, AreaSinkKind::kLeaky};
+inline constexpr int kArFirstKind = arkindnumber(kArKinds.front());
+inline constexpr int kArLastKind = arkindnumber(kArKinds.back());
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kArKinds.size(); ++k) {
+            if (arkindnumber(kArKinds[k]) != kArFirstKind + static_cast<int>(k)) return false;
+        }
+        return kArFirstKind == 1;
+    }(),
+    "the area-sink kinds are numbered 1 .. kArLastKind in the order of kArKinds");
+constexpr bool isarkind(int number) {
+    return number >= kArFirstKind && number <= kArLastKind;
+}
+// The place of a kind in a table that holds one entry per kind, in kind order.
+constexpr std::size_t arkindindex(AreaSinkKind kind) {
+    return static_cast<std::size_t>(arkindnumber(kind) - kArFirstKind);
+}
 
 // The record is constant-initialised: the one record, QvAr, starts as the fresh image the program
 // file holds, so that no program start writes its megabytes, and a reset writes back only the
@@ -35,7 +68,7 @@ struct QvArRecord {
     static constexpr int kLayers = 6;
     static constexpr int kBoundaries = 5;
     static constexpr int kFarTerms = 10;
-    static constexpr int kDrawSwitches = 8;
+    static constexpr int kDrawSwitches = 2 * static_cast<int>(kArKinds.size());  // kind, side
     static constexpr int kSideNearTerms = 5;  // near-field coefficients of a side
     static constexpr int kSideFarTerms = 12;  // far-series coefficients of a side
     static constexpr int kPieces = 5;         // sides 1-4 and the logarithmic term
@@ -86,13 +119,13 @@ struct QvArRecord {
     PerElement<LabelText> arlabel{};
     Logical arleakup = kFalse;  // leaky elements go to the upper boundary of the active layer
     Logical artop = kTrue;      // other kinds go to the top of the active layer
-    std::array<Logical, kDrawSwitches> ardrawon{};  // given/resis/mres/leak, upper then lower
+    std::array<Logical, kDrawSwitches> ardrawon{};  // by kind, upper then lower (ardrawswitch)
     float arsbfar = 1.0f;                           // half the superblock far factor
     int arsbterms = 9;                              // terms of a side's far series
     PerElement<int> arlayer{};
     PerElement<std::array<float, 4>> arsidelen{};  // |z2-z1|, |z3-z2|, |z4-z3|, |z1-z4|
-    PerElement<int> arkind{};
-    PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
+    PerElement<int> arkind{};                      // the kind's number (arelementkind)
+    PerElement<int> arside{};                      // side, or the boundary of a leaky element
     PerElement<Logical> arconvex{};
     // Superblock coefficients and box lists, written by the box builder (areasink_boxes.h) and
     // valid until the next build; the solution file carries them as they stand.
@@ -119,21 +152,67 @@ struct QvArRecord {
 
 extern QvArRecord QvAr;
 
+// The kind of element i.
+inline AreaSinkKind arelementkind(int i) {
+    return arkindof(QvAr.arkind[static_cast<std::size_t>(i)]);
+}
+
+// Where a kind that lies on a side of a layer keeps its lists ([side][layer][k]) and their counts
+// ([side][layer]). The leaky kind lies on a boundary and is listed by boundary (arlistleak,
+// arnumleak).
+struct ArSideListing {
+    AreaSinkKind kind;
+    QvArRecord::SideLists QvArRecord::*lists;
+    QvArRecord::SideCounts QvArRecord::*counts;
+};
+inline constexpr std::array<ArSideListing, 3> kArSideListings{{
+    {AreaSinkKind::kGiven, &QvArRecord::arlistgiven, &QvArRecord::arnumgiven},
+    {AreaSinkKind::kResistance, &QvArRecord::arlistres, &QvArRecord::arnumres},
+    {AreaSinkKind::kMultiResistance, &QvArRecord::arlistmres, &QvArRecord::arnummres},
+}};
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kArSideListings.size(); ++k) {
+            if (kArSideListings[k].kind != kArKinds[k]) return false;
+        }
+        return kArSideListings.size() + 1 == kArKinds.size() &&
+               kArKinds.back() == AreaSinkKind::kLeaky;
+    }(),
+    "every kind but the leaky one, the last, has its side lists, in kind order");
+// The side listing of a kind; nullptr for the leaky kind and for a number that is no kind.
+constexpr const ArSideListing* arsidelisting(AreaSinkKind kind) {
+    for (const ArSideListing& listing : kArSideListings) {
+        if (listing.kind == kind) return &listing;
+    }
+    return nullptr;
+}
+
+// One list of area sinks: the element numbers at positions 1 .. count.
+struct ArList {
+    const QvArRecord::PerElement<int>* elements = nullptr;
+    int count = 0;
+
+    int at(int position) const { return (*elements)[static_cast<std::size_t>(position)]; }
+};
+// The list of a kind on a side of a layer or, for the leaky kind, on boundary `sideOrBoundary` (the
+// layer is not used then); empty outside the record's layers, sides and boundaries.
+ArList arkindlist(AreaSinkKind kind, int layer, int sideOrBoundary);
+
 // One area sink as it is entered; the values a kind does not use are ignored.
 struct AreaSinkInput {
     AreaSinkKind kind = AreaSinkKind::kGiven;
     int layer = 1;
-    int side = 1;      // kinds 1-3
-    int boundary = 1;  // kind 4
+    int side = 1;      // all kinds but the leaky one
+    int boundary = 1;  // the leaky kind
     std::array<ComplexF, 4> corners{};
     float sigma = 0.0f;
-    float resistance = 0.0f;   // kinds 2, 4; RES1 of kind 3
+    float resistance = 0.0f;   // resistance and leaky kinds; RES1 of multi-resistance
     float resistance2 = 0.0f;  // RES2
     float sepHead = 0.0f;      // S.HEAD
-    float head = 0.0f;         // kind 2; HD1 of kind 3
+    float head = 0.0f;         // resistance kind; HD1 of multi-resistance
     float head2 = 0.0f;        // HD2
-    float thickness = 0.0f;    // kinds 2, 3
-    float porosity = 0.0f;     // kind 4
+    float thickness = 0.0f;    // resistance and multi-resistance kinds
+    float porosity = 0.0f;     // leaky kind
 };
 
 // a/b formed in double from the single-precision operands and rounded to single: the divisions

@@ -22,12 +22,11 @@ namespace zyfon {
 namespace {
 
 constexpr ComplexF kI{0.0f, 1.0f};
-constexpr std::string_view kKindNames = "CRACK  CANAL  LEAKY WDRAIN  IMP. W.";
 
 // The menu's state: the layer (the active layer at every entry) and the range of element
 // positions in the whole table, kept from one visit to the next.
 struct DoubleRootRange {
-    int kind = 1;
+    DoubleRootKind kind = DoubleRootKind::kCrack;
     int first = 1;
     int last = 1;
     bool set = false;
@@ -38,8 +37,11 @@ RangeNotice rangeNotice;
 ControlWindow controlWindow;
 bool windowed = false;
 
-std::string kindName(int kind) {
-    return std::string(kKindNames.substr(static_cast<std::size_t>(7 * (kind - 1)), 7));
+std::string kindName(DoubleRootKind kind) {
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kDrKinds.size()> kKindNames{
+        "CRACK  ", "CANAL  ", "LEAKY W", "DRAIN  ", "IMP. W."};
+    return std::string(kKindNames[drkindindex(kind)]);
 }
 
 std::string label(int i) {
@@ -61,19 +63,21 @@ void listing(Entry&& entry) {
 }
 
 MenuStep drRangeCommand() {
-    std::int32_t kind = 0;
-    matchkey("CRAC CANA LEAK DRAI IMPE $", 2, kind);
+    // The kinds' keywords in kind order: a keyword's place is its kind's number.
+    std::int32_t number = 0;
+    matchkey("CRAC CANA LEAK DRAI IMPE $", 2, number);
     if (isTrue(Match.LMISSING) || isTrue(Match.LERROR) || isTrue(Match.LEMPTY)) {
         return MenuStep::Stay;
     }
+    const DoubleRootKind kind = drkindof(number);
     range.set = true;
     range.kind = kind;
     const std::int32_t el1 = matchint(3);
     std::int32_t el2 = el1;
     if (matchnwords() >= 4) el2 = matchint(4);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    const int a = QvDr.groupFirst[kind][drCheckLayer];
-    const int highest = a + QvDr.groupCount[kind][drCheckLayer] - 1;
+    const int a = drgroupfirst(kind, drCheckLayer);
+    const int highest = a + drgroupcount(kind, drCheckLayer) - 1;
     range.first = a + el1 - 1;
     range.last = a + el2 - 1;
     if (range.first > highest) {
@@ -169,12 +173,12 @@ MenuStep poleCoefficientsCommand() {
 }
 
 MenuStep boundaryValuesCommand() {
-    const int kind = range.kind;
+    const DoubleRootKind kind = range.kind;
     bool first = true;
     listing([&](int k) {
         const DoubleRootElement& e = QvDr.element[k];
         const std::string start = label(k) + fieldI(k, 6) + blanks(4);
-        switch (static_cast<DoubleRootKind>(kind)) {
+        switch (kind) {
             case DoubleRootKind::kCrack:
                 if (first) {
                     luwrite(kOutput,
@@ -212,7 +216,7 @@ MenuStep controlCommand() {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
-    controlWindow = {drCheckLayer, range.kind, range.first, range.last};
+    controlWindow = {drCheckLayer, drkindnumber(range.kind), range.first, range.last};
     DRCNTRL(2);
     return MenuStep::Stay;
 }
@@ -260,7 +264,7 @@ const Menu& doubleRootCheckMenu() {
 // The control report of element k in layer l.
 void reportElement(int l, int k) {
     const DoubleRootElement& e = QvDr.element[k];
-    const auto kind = static_cast<DoubleRootKind>(e.kind);
+    const DoubleRootKind kind = drelementkind(k);
     const ComplexF d = e.ends[1] - e.ends[0];
     const auto length = static_cast<float>(std::abs(Complex(d)));
     const ComplexF dir = d / length;
@@ -278,11 +282,12 @@ void reportElement(int l, int k) {
     int steps = drain ? n : n - 1;
     if (steps == 0) steps = 2;
     const ComplexF step = (zb - za) / static_cast<float>(steps);
-    static constexpr std::array<std::string_view, kDoubleRootKinds> kHeadings{
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kDrKinds.size()> kHeadings{
         "CONTROL: DROOT FOR CRACK (FAC=TRANSMISSIVITY/PERM)", "CONTROL: DROOT FOR CANAL",
         "CONTROL: DROOT FOR LEAKY WALL (FAC=RESISTANCE*PERM)", "CONTROL: DROOT FOR DRAIN",
         "CONTROL: DROOT FOR IMPERMEABLE WALL"};
-    luwrite(kOutput, {kHeadings[static_cast<std::size_t>(e.kind - 1)]});
+    luwrite(kOutput, {kHeadings[drkindindex(kind)]});
     for (int m = 1; m <= n; ++m) {
         const int t = !drain && n > 1 ? m - 1 : m;
         const ComplexF zc = za + static_cast<float>(t) * step;
@@ -328,9 +333,9 @@ void DRCNTRL(int mode) {
     for (int l = 1; l <= aqnlayers(); ++l) {
         if (windowed && l != controlWindow.layer) continue;
         luwrite(kOutput, {"LAYER NUMBER:" + fieldI(l, 4)});
-        for (int j = 1; j <= kDoubleRootKinds; ++j) {
-            if (windowed && j != controlWindow.kind) continue;
-            drforgroup(j, l, [&](int k) {
+        for (const DoubleRootKind kind : kDrKinds) {
+            if (windowed && drkindnumber(kind) != controlWindow.kind) continue;
+            drforgroup(kind, l, [&](int k) {
                 if (windowed && !controlWindow.holds(k)) return;
                 reportElement(l, k);
             });
@@ -345,21 +350,22 @@ void drchecksummary() {
     if (s.count == 0) return;
     luwrite(kOutput, {"DOUBLE ROOT SUMMARY",
                       "TOTAL NUMBER OF DOUBLE ROOT ELEMENTS  : " + fieldI(s.count, 3)});
-    static constexpr std::array<std::string_view, kDoubleRootKinds> kCounts{
+    // By kind, in kind order.
+    static constexpr std::array<std::string_view, kDrKinds.size()> kCounts{
         " CRACKS                              : ", " CANALS                              : ",
         " LEAKY WALLS                         : ", " DRAINS                              : ",
         " IMPERMEABLE WALLS                   : "};
-    static constexpr std::array<std::string_view, kDoubleRootKinds> kAddresses{
+    static constexpr std::array<std::string_view, kDrKinds.size()> kAddresses{
         " CRACKS            ", " CANALS            ", " LEAKY WALLS       ", " DRAINS            ",
         " IMPERMEABLE WALLS "};
     for (int l = 1; l <= aqnlayers(); ++l) {
         luwrite(kOutput, {"LAYER NUMBER " + fieldI(l, 4)});
         std::vector<std::string> counts{" NUMBER OF ELEMENTS:"};
         std::vector<std::string> addresses{"ADDRESSES FOR:"};
-        for (int k = 1; k <= kDoubleRootKinds; ++k) {
-            const auto at = static_cast<std::size_t>(k - 1);
-            counts.push_back(std::string(kCounts[at]) + fieldI(s.groupCount[k][l], 3));
-            addresses.push_back(std::string(kAddresses[at]) + fieldI(s.groupFirst[k][l], 3));
+        for (const DoubleRootKind kind : kDrKinds) {
+            const std::size_t at = drkindindex(kind);
+            counts.push_back(std::string(kCounts[at]) + fieldI(drgroupcount(kind, l), 3));
+            addresses.push_back(std::string(kAddresses[at]) + fieldI(drgroupfirst(kind, l), 3));
         }
         luwrite(kOutput, counts);
         luwrite(kOutput, addresses);

@@ -23,10 +23,6 @@ namespace {
 constexpr ComplexF kDrEquationI{0.0f, 1.0f};
 constexpr float kOnElement = 1e-5f;  // |zeta| within this fraction of R: the point is on it
 
-DoubleRootKind kindOf(int i) {
-    return static_cast<DoubleRootKind>(QvDr.element[i].kind);
-}
-
 bool pulledIn(DoubleRootKind kind) {
     return kind == DoubleRootKind::kCrack || kind == DoubleRootKind::kLeakyWall;
 }
@@ -58,7 +54,7 @@ ComplexF direction(int i) {
 
 // The factor of the walls' potential.
 ComplexF factor(int i) {
-    const DoubleRootKind kind = kindOf(i);
+    const DoubleRootKind kind = drelementkind(i);
     return kind == DoubleRootKind::kLeakyWall || kind == DoubleRootKind::kImpermeableWall
                ? -kDrEquationI
                : ComplexF{1.0f, 0.0f};
@@ -75,7 +71,7 @@ float jump(int i, int u, ComplexF zeta) {
 
 ComplexF drcontrolpoint(int i, int j) {
     const DoubleRootElement& e = QvDr.element[i];
-    const DoubleRootKind kind = kindOf(i);
+    const DoubleRootKind kind = drelementkind(i);
     const float t = pulledIn(kind) ? QvDr.tolerance : 0.0f;
     const ComplexF d = e.ends[1] - e.ends[0];
     const ComplexF zs = e.ends[0] + t * d;
@@ -90,7 +86,8 @@ void DRPZC(int firstLayer, int lastLayer, ControlPointTable& table) {
     if (QvDr.count == 0) return;
     bool stopped = false;
     for (int layer = firstLayer; layer <= lastLayer && !stopped; ++layer) {
-        for (int kind = 1; kind <= kDoubleRootKinds && !stopped; ++kind) {
+        for (const DoubleRootKind kind : kDrKinds) {
+            if (stopped) break;
             drforgroup(kind, layer, [&](int i) {
                 if (stopped) return;
                 const DoubleRootElement& e = QvDr.element[i];
@@ -99,7 +96,7 @@ void DRPZC(int firstLayer, int lastLayer, ControlPointTable& table) {
                     stopped = true;
                     return;
                 }
-                const DoubleRootKind k = kindOf(i);
+                const DoubleRootKind k = drelementkind(i);
                 for (int j = 1; j <= e.controlPoints; ++j) {
                     const int c = table.add();
                     table.zCp[c] = Complex(drcontrolpoint(i, j));
@@ -123,7 +120,7 @@ void dreqknown(int layers, const ControlPointTable&, std::span<double> known, in
     drforelements(layers, [&](int i) {
         const DoubleRootElement& e = QvDr.element[i];
         const int layer = e.layer;
-        const DoubleRootKind kind = kindOf(i);
+        const DoubleRootKind kind = drelementkind(i);
         float phiHead = 0.0f;
         if (kind == DoubleRootKind::kCanal) {
             phiHead = aqphifromheadsp(layer, e.head, 0.5f * (e.ends[0] + e.ends[1]));
@@ -164,7 +161,7 @@ void dreqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
         const ComplexF g = factor(i);
         // The jump term belongs to the condition of the column's own kind: a crack's flow along
         // it (code 4) or a leaky wall's flow through it (code 3).
-        const DoubleRootKind kind = kindOf(i);
+        const DoubleRootKind kind = drelementkind(i);
         const bool jumpTerm = e.layer == rowLayer &&
                               ((code == kCodeDischargeRe && kind == DoubleRootKind::kCrack) ||
                                (code == kCodeDischargeIm && kind == DoubleRootKind::kLeakyWall));
@@ -230,8 +227,9 @@ void drwalls(const WallVisitor& visit) {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        const bool leaky = e.kind == static_cast<int>(DoubleRootKind::kLeakyWall);
-        if (!leaky && e.kind != static_cast<int>(DoubleRootKind::kImpermeableWall)) continue;
+        const DoubleRootKind kind = drelementkind(i);
+        const bool leaky = kind == DoubleRootKind::kLeakyWall;
+        if (!leaky && kind != DoubleRootKind::kImpermeableWall) continue;
         visit({.name = elementsite("DROOT", i, e.label.view()),
                .layer = e.layer,
                .points = {Complex(e.ends[0]), Complex(e.ends[1])},
@@ -247,10 +245,11 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (e.layer != enclosure.layer()) continue;
         const std::array<Complex, 2> ends{Complex(e.ends[0]), Complex(e.ends[1])};
         const Place place = enclosure.polyline(ends);
-        if (e.kind == static_cast<int>(DoubleRootKind::kCanal)) contents.balancing(place);
+        const DoubleRootKind kind = drelementkind(i);
+        if (kind == DoubleRootKind::kCanal) contents.balancing(place);
         // A drain holds the potential of its first end point: across the wall it ties the levels
         // of the two sides.
-        if (e.kind == static_cast<int>(DoubleRootKind::kDrain) && place == Place::kAcross) {
+        if (kind == DoubleRootKind::kDrain && place == Place::kAcross) {
             contents.level(place);
         }
     }

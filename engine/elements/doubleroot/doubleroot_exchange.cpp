@@ -31,9 +31,10 @@ void forPoles(int i, F f) {
     }
 }
 
-// Tracing kind of each double-root kind (crack, canal, leaky wall, drain, impermeable wall).
-constexpr std::array<int, kDoubleRootKinds + 1> kDoubleRootTraceKind{
-    0, kTraceCrack, kTraceExtracting, kTracePermeable, kTraceDrain, kTraceImpermeable};
+// Tracing kind of each double-root kind, by kind in kind order (crack, canal, leaky wall, drain,
+// impermeable wall).
+constexpr std::array<int, kDrKinds.size()> kDoubleRootTraceKind{
+    kTraceCrack, kTraceExtracting, kTracePermeable, kTraceDrain, kTraceImpermeable};
 
 }  // namespace
 
@@ -100,13 +101,13 @@ void drprecisionsites(const PrecisionSiteVisitor& visit) {
 void drtrsend(int& n, const TraceLineArrays& arrays) {
     if (QvDr.count == 0) return;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        for (int kind = 1; kind <= kDoubleRootKinds; ++kind) {
+        for (const DoubleRootKind kind : kDrKinds) {
             drforgroup(kind, layer, [&](int slot) {
                 const DoubleRootElement& e = QvDr.element[slot];
-                const bool own = kind == static_cast<int>(DoubleRootKind::kCrack) ||
-                                 kind == static_cast<int>(DoubleRootKind::kLeakyWall);
-                traddline(n, arrays, e.ends[0], e.ends[1], kDoubleRootTraceKind[kind], layer,
-                          own ? e.width : 0.0f, own ? e.porosity : 0.0f);
+                const bool own =
+                    kind == DoubleRootKind::kCrack || kind == DoubleRootKind::kLeakyWall;
+                traddline(n, arrays, e.ends[0], e.ends[1], kDoubleRootTraceKind[drkindindex(kind)],
+                          layer, own ? e.width : 0.0f, own ? e.porosity : 0.0f);
             });
         }
     }

@@ -12,13 +12,20 @@ namespace {
 
 constexpr ComplexF kDrInfluenceI{0.0f, 1.0f};
 
-bool isWall(int kind) {
-    return kind == static_cast<int>(DoubleRootKind::kLeakyWall) ||
-           kind == static_cast<int>(DoubleRootKind::kImpermeableWall);
+bool isWall(int i) {
+    const DoubleRootKind kind = drelementkind(i);
+    return kind == DoubleRootKind::kLeakyWall || kind == DoubleRootKind::kImpermeableWall;
 }
 
-bool isCanal(int kind) {
-    return kind == static_cast<int>(DoubleRootKind::kCanal);
+bool isCanal(int i) {
+    return drelementkind(i) == DoubleRootKind::kCanal;
+}
+
+// The sum of drelementinfluence over the elements of a (kind, layer) group.
+ComplexF groupSum(int mode, DoubleRootKind kind, int layer, ComplexF z) {
+    ComplexF sum{};
+    drforgroup(kind, layer, [&](int i) { sum += drelementinfluence(mode, i, z); });
+    return sum;
 }
 
 // v^k for k >= 1.
@@ -36,7 +43,7 @@ ComplexF elementFunction(int mode, int i, ComplexF zeta) {
     int series = e.polynomialOrder;
     ComplexF f{};
     const ComplexF w = 1.0f / zeta;
-    if (isCanal(e.kind)) {
+    if (isCanal(i)) {
         const float last = c[series - 1];
         f += mode == 1 ? last * s.oneOverTwoPi * w : last * s.oneOverTwoPi * std::log(zeta);
         --series;
@@ -106,39 +113,35 @@ ComplexF CFDRDL(int i, int j) {
 ComplexF drelementinfluence(int mode, int i, ComplexF z) {
     const ComplexF zeta = zetaOf(i, z);
     ComplexF f = elementFunction(mode, i, zeta);
-    if (isWall(QvDr.element[i].kind)) f *= -kDrInfluenceI;
+    if (isWall(i)) f *= -kDrInfluenceI;
     return mode == 1 ? discharge(i, f, zeta) : f;
 }
 
 ComplexF drpotentialgroup(int kind, int layer, ComplexF z) {
-    ComplexF sum{};
-    drforgroup(kind, layer, [&](int i) { sum += drelementinfluence(0, i, z); });
-    return sum;
+    return groupSum(0, drkindof(kind), layer, z);
 }
 
 ComplexF drdischargegroup(int kind, int layer, ComplexF z) {
-    ComplexF sum{};
-    drforgroup(kind, layer, [&](int i) { sum += drelementinfluence(1, i, z); });
-    return sum;
+    return groupSum(1, drkindof(kind), layer, z);
 }
 
 ComplexF drpotential(int layer, ComplexF z) {
     ComplexF sum{};
     if (QvDr.count == 0) return sum;
-    for (int kind = 1; kind <= kDoubleRootKinds; ++kind) sum += drpotentialgroup(kind, layer, z);
+    for (const DoubleRootKind kind : kDrKinds) sum += groupSum(0, kind, layer, z);
     return sum;
 }
 
 ComplexF drdischarge(int layer, ComplexF z) {
     ComplexF sum{};
     if (QvDr.count == 0) return sum;
-    for (int kind = 1; kind <= kDoubleRootKinds; ++kind) sum += drdischargegroup(kind, layer, z);
+    for (const DoubleRootKind kind : kDrKinds) sum += groupSum(1, kind, layer, z);
     return sum;
 }
 
 ComplexF drpolypotential(int i, int k, ComplexF zeta) {
     const DoubleRootElement& e = QvDr.element[i];
-    if (isCanal(e.kind) && k == e.polynomialOrder) {
+    if (isCanal(i) && k == e.polynomialOrder) {
         return QvDr.oneOverTwoPi * std::log(zeta);
     }
     return power(1.0f / zeta, k);
@@ -147,7 +150,7 @@ ComplexF drpolypotential(int i, int k, ComplexF zeta) {
 ComplexF drpolyderivative(int i, int k, ComplexF zeta) {
     const DoubleRootElement& e = QvDr.element[i];
     const ComplexF w = 1.0f / zeta;
-    if (isCanal(e.kind) && k == e.polynomialOrder) return QvDr.oneOverTwoPi * w;
+    if (isCanal(i) && k == e.polynomialOrder) return QvDr.oneOverTwoPi * w;
     return -static_cast<float>(k) * power(w, k + 1);
 }
 

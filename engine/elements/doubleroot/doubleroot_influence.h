@@ -35,7 +35,8 @@ ComplexF CFDRDL(int i, int j);
 
 // Mode 1: the complex discharge of element i at z; any other mode: its complex potential.
 ComplexF drelementinfluence(int mode, int i, ComplexF z);
-// Sums over one (kind, layer) group, and over the five kinds of a layer (the point hooks).
+// Sums over one (kind, layer) group (the kind by its number, drkindnumber), and over the kinds of
+// a layer (the point hooks).
 ComplexF drpotentialgroup(int kind, int layer, ComplexF z);
 ComplexF drdischargegroup(int kind, int layer, ComplexF z);
 ComplexF drpotential(int layer, ComplexF z);

@@ -87,7 +87,8 @@ bool elementsRefused(const DrTables& s, int& error) {
 // The group tables of the layers in use: each group within the elements read.
 bool groupsRefused(const DrTables& s, int layers, int& error) {
     for (int l = 1; l <= layers; ++l) {
-        for (int k = 1; k <= kDoubleRootKinds; ++k) {
+        for (const DoubleRootKind kind : kDrKinds) {
+            const int k = drkindnumber(kind);
             const int count = s.groupCount[k][l];
             const std::string which =
                 " KIND" + format::integer(k, 2) + " LAYER" + format::integer(l, 2);
@@ -109,11 +110,11 @@ void perElement(DrTables& t, int unit, int mode, int& error, Field field) {
 
 // A run of a value of the elements of one kind in layers 1..layers.
 template <class Field>
-void perGroup(int kind, int firstLayer, int lastLayer, int unit, int mode, int& error,
+void perGroup(DoubleRootKind kind, int firstLayer, int lastLayer, int unit, int mode, int& error,
               Field field) {
     for (int l = firstLayer; l <= lastLayer; ++l) {
-        const int count = QvDr.groupCount[kind][l];
-        const int first = QvDr.groupFirst[kind][l];
+        const int count = drgroupcount(kind, l);
+        const int first = drgroupfirst(kind, l);
         if (first <= 0 || count <= 0) continue;
         iotransferfield(count, unit, mode, error,
                         [&](int j) -> float& { return field(QvDr.element[first + j - 1]); });
@@ -176,15 +177,15 @@ void drio(int mode, int unit, int& error) {
     }
     if (s.polynomialTotal > 0) iotransfer4(&s.polynomial[1], s.polynomialTotal, unit, mode, error);
     if (s.poleTotal > 0) iotransfer8(&s.pole[1], s.poleTotal, unit, mode, error);
-    const int crack = static_cast<int>(DoubleRootKind::kCrack);
+    constexpr DoubleRootKind crack = DoubleRootKind::kCrack;
     perGroup(crack, 1, layers, unit, mode, error,
              [](DoubleRootElement& e) -> float& { return e.transmissivity; });
     perGroup(crack, 1, layers, unit, mode, error,
              [](DoubleRootElement& e) -> float& { return e.width; });
     perGroup(crack, 1, layers, unit, mode, error,
              [](DoubleRootElement& e) -> float& { return e.porosity; });
-    const int canal = static_cast<int>(DoubleRootKind::kCanal);
-    const int leaky = static_cast<int>(DoubleRootKind::kLeakyWall);
+    constexpr DoubleRootKind canal = DoubleRootKind::kCanal;
+    constexpr DoubleRootKind leaky = DoubleRootKind::kLeakyWall;
     for (int l = 1; l <= layers; ++l) {
         perGroup(canal, l, l, unit, mode, error,
                  [](DoubleRootElement& e) -> float& { return e.parameter2; });
@@ -212,7 +213,7 @@ void drlayoutio(int mode, int unit, int& error, int) {
 void drafterread() {
     QvDrRecord& s = QvDr;
     for (auto& kinds : s.groupCount) kinds.fill(0);
-    for (int i = 1; i <= s.count; ++i) ++s.groupCount[s.element[i].kind][s.element[i].layer];
+    for (int i = 1; i <= s.count; ++i) ++drgroupcount(drelementkind(i), s.element[i].layer);
     drgroups();
 }
 

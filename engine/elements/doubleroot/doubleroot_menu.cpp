@@ -35,8 +35,8 @@ struct DrKindTexts {
     std::string_view syntax;
 };
 
-// Headers and syntax lines of the five kinds, in kind order.
-const std::array<DrKindTexts, kDoubleRootKinds> kDrKindTexts{{
+// Headers and syntax lines of the kinds, by kind in kind order.
+const std::array<DrKindTexts, kDrKinds.size()> kDrKindTexts{{
     {"  Level=1   Routine=CRACK             ///",
      "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"},
     {"  Level=1   Routine=CANAL             ///",
@@ -55,10 +55,10 @@ void drMenuHeader() {
                         "AS A FRACTION OF ELMT LENGTH)<TOL>(RTOL)<HELP><RESET><RETURN>"});
 }
 
-void kindHeader(int kind) {
-    const DrKindTexts& t = kDrKindTexts[static_cast<std::size_t>(kind - 1)];
+void kindHeader(DoubleRootKind kind) {
+    const DrKindTexts& t = kDrKindTexts[drkindindex(kind)];
     // The impermeable wall's header has one blank fewer after the backslashes.
-    const std::string start = kind == static_cast<int>(DoubleRootKind::kImpermeableWall)
+    const std::string start = kind == DoubleRootKind::kImpermeableWall
                                   ? "\\\\\\ Module=DOUBLE-ROOT; Layer="
                                   : "\\\\\\  Module=DOUBLE-ROOT; Layer=";
     luwrite(kMessages, {start + layerField() + std::string(t.routine), t.syntax});
@@ -134,7 +134,7 @@ MenuStep poleCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep drElementCommand(int kind) {
+MenuStep drElementCommand(DoubleRootKind kind) {
     return dataLineLoop(
         [kind] {
             kindHeader(kind);
@@ -143,13 +143,27 @@ MenuStep drElementCommand(int kind) {
         },
         [kind] {
             const DoubleRootControl& c = drcontrol();
-            drstore(drMenuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
+            drstore(drMenuLayer, drkindnumber(kind), c.controlPoints, c.poles, c.poleOrder,
+                    c.delta);
         });
 }
 
 template <DoubleRootKind Kind>
 MenuStep kindCommand() {
-    return drElementCommand(static_cast<int>(Kind));
+    return drElementCommand(Kind);
+}
+
+// The values a kind's line gives after the end points.
+int drValueCount(DoubleRootKind kind) {
+    switch (kind) {
+        case DoubleRootKind::kCrack:
+        case DoubleRootKind::kLeakyWall:
+            return 3;  // transmissivity or resistance, width, porosity
+        case DoubleRootKind::kCanal:
+            return 1;  // head
+        default:
+            return 0;
+    }
 }
 
 const Menu& doubleRootMenu() {
@@ -214,7 +228,8 @@ DoubleRootControl& drcontrol() {
     return control;
 }
 
-int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, float delta) {
+int drstore(int layer, int kindNumber, int controlPoints, int poles, int poleOrder, float delta) {
+    const DoubleRootKind kind = drkindof(kindNumber);
     if (isTrue(Match.LEMPTY)) {
         somodelchanged();
         return 0;
@@ -227,7 +242,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     const ComplexF z2(typed[1]);
     int next = 5;
     std::array<float, 3> p{};
-    const int values = kind <= 3 ? (kind == 2 ? 1 : 3) : 0;
+    const int values = drValueCount(kind);
     for (int v = 0; v < values; ++v) p[static_cast<std::size_t>(v)] = matchnextreal(next);
     int c = controlPoints;
     bool invalidWord = false;
@@ -251,10 +266,9 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     if (invalidWord && (!isTrue(found) || !matchislabel(next))) matchrefuse();
     // A crack's transmissivity and a leaky wall's resistance divide the jump in their rows; the
     // element's length divides its local coordinate; the pole order indexes the pole images.
-    const bool badValue =
-        (kind == static_cast<int>(DoubleRootKind::kCrack) && !(p[0] > 0.0f)) ||
-        (kind == static_cast<int>(DoubleRootKind::kLeakyWall) && !(p[0] > 0.0f)) || z1 == z2 ||
-        poleOrder < 1 || poleOrder > kDoubleRootMaxPoleOrder;
+    const bool badValue = ((kind == DoubleRootKind::kCrack || kind == DoubleRootKind::kLeakyWall) &&
+                           !(p[0] > 0.0f)) ||
+                          z1 == z2 || poleOrder < 1 || poleOrder > kDoubleRootMaxPoleOrder;
     if (matchflagged() || badValue) {
         const std::optional<ComplexF> merged =
             matchflagged() ? std::nullopt : singleprecisionmerge(typed);
@@ -266,12 +280,11 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     BoundsCheck bounds;
     bounds.point(z1).point(z2);
-    switch (static_cast<DoubleRootKind>(kind)) {
+    switch (kind) {
         case DoubleRootKind::kCrack:
         case DoubleRootKind::kLeakyWall:
             bounds
-                .value(kind == static_cast<int>(DoubleRootKind::kCrack) ? kTransmissivityBound
-                                                                        : kResistanceBound,
+                .value(kind == DoubleRootKind::kCrack ? kTransmissivityBound : kResistanceBound,
                        p[0])
                 .value(kWidthBound, p[1])
                 .value(kPorosityBound, p[2]);
@@ -320,7 +333,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     DoubleRootElement& e = s.element[i];
     e.controlPoints = c;
     e.ends = {z1, z2};
-    e.kind = kind;
+    e.kind = kindNumber;
     e.layer = layer;
     e.poles = poles;
     e.poleOrder = poleOrder;
@@ -328,11 +341,11 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     s.polynomialStart[i] = nextPolynomial;
     s.poleStart[i] = nextPole;
     e.poleRadius = s.radius * (1.0f - delta);
-    ++s.groupCount[kind][layer];
+    ++drgroupcount(kind, layer);
     e.transmissivity = 0.0f;
     e.head = 0.0f;
     e.resistance = 0.0f;
-    switch (static_cast<DoubleRootKind>(kind)) {
+    switch (kind) {
         case DoubleRootKind::kCrack:
             e.transmissivity = p[0];
             e.width = p[1];

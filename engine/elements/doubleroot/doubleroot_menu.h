@@ -16,10 +16,11 @@ struct DoubleRootControl {
 };
 DoubleRootControl& drcontrol();
 
-// Reads one element of the kind from the current line and stores it in the layer: the end points,
-// the kind's values, an optional control-point count and an optional label. Refused lines get
-// their message and store nothing. Returns the new slot, 0 when nothing was stored.
-int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, float delta);
+// Reads one element of the kind (by its number, drkindnumber) from the current line and stores it
+// in the layer: the end points, the kind's values, an optional control-point count and an optional
+// label. Refused lines get their message and store nothing. Returns the new slot, 0 when nothing
+// was stored.
+int drstore(int layer, int kindNumber, int controlPoints, int poles, int poleOrder, float delta);
 
 MenuStep drinput(MainContext& context);
 

@@ -31,9 +31,9 @@ void drgroups() {
     // so that a group of a layer not (yet) in use never points outside the table.
     int next = 1;
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        for (int kind = 1; kind <= kDoubleRootKinds; ++kind) {
-            s.groupFirst[kind][layer] = next;
-            next += s.groupCount[kind][layer];
+        for (const DoubleRootKind kind : kDrKinds) {
+            drgroupfirst(kind, layer) = next;
+            next += drgroupcount(kind, layer);
         }
     }
     s.polynomialStart[1] = 1;

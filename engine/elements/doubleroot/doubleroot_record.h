@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
@@ -22,14 +24,41 @@
 
 namespace zyfon {
 
-enum class DoubleRootKind {
+// The kinds of a double-root element, numbered as the record (the element's kind), the group
+// tables, the solution file and the check menu's RANGE carry them.
+enum class DoubleRootKind : std::int32_t {
     kCrack = 1,
     kCanal = 2,
     kLeakyWall = 3,
     kDrain = 4,
     kImpermeableWall = 5,
 };
-inline constexpr int kDoubleRootKinds = 5;
+
+// A kind's number, and the kind a number stands for (a number outside 1 .. 5 stands for none).
+constexpr int drkindnumber(DoubleRootKind kind) {
+    return static_cast<int>(kind);
+}
+constexpr DoubleRootKind drkindof(int number) {
+    return static_cast<DoubleRootKind>(number);
+}
+// Every kind, in kind order: the order of the groups within a layer, of the menus' kind keywords
+// and of the check's listings.
+inline constexpr std::array kDrKinds{DoubleRootKind::kCrack, DoubleRootKind::kCanal,
+                                     DoubleRootKind::kLeakyWall, DoubleRootKind::kDrain,
+                                     DoubleRootKind::kImpermeableWall};
+inline constexpr int kDoubleRootKinds = static_cast<int>(kDrKinds.size());
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kDrKinds.size(); ++k) {
+            if (drkindnumber(kDrKinds[k]) != static_cast<int>(k) + 1) return false;
+        }
+        return true;
+    }(),
+    "the double-root kinds are numbered 1 .. kDoubleRootKinds in the order of kDrKinds");
+// The place of a kind in a table that holds one entry per kind, in kind order.
+constexpr std::size_t drkindindex(DoubleRootKind kind) {
+    return static_cast<std::size_t>(drkindnumber(kind) - 1);
+}
 
 inline constexpr int kDoubleRootMaxSlots = 10;
 inline constexpr int kDoubleRootMaxPolynomialOrder = 9;  // n: polynomial coefficients per element
@@ -39,24 +68,25 @@ inline constexpr int kDoubleRootStoreSize = 100;         // entries the file may
 
 // One element; every field is swapped as a whole when the table is sorted.
 struct DoubleRootElement {
-    std::array<ComplexF, 2> ends{};  // first and second end point
-    int kind = 1;                    // DoubleRootKind
-    int layer = 1;                   // 1..6
-    int controlPoints = 0;           // C, also the element's number of unknowns
-    int polynomialOrder = 0;         // n, 1..9
-    int poles = 0;                   // P: 0 or at least 2
-    int poleOrder = 1;               // m, 1..10
-    float poleRadius = 0.0f;         // rho = R (1 - delta) at entry
-    float transmissivity = 0.0f;     // crack: k times width
-    float parameter2 = 0.0f;         // a second canal value; always 0
-    float head = 0.0f;               // canal: the given head
-    float resistance = 0.0f;         // leaky wall: width over k
-    float width = 1.0f;              // crack and leaky wall
-    float porosity = 0.3f;           // crack and leaky wall
-    LabelText label{};               // blank when none
+    std::array<ComplexF, 2> ends{};                   // first and second end point
+    int kind = drkindnumber(DoubleRootKind::kCrack);  // the kind's number (drelementkind)
+    int layer = 1;                                    // 1..6
+    int controlPoints = 0;                            // C, also the element's number of unknowns
+    int polynomialOrder = 0;                          // n, 1..9
+    int poles = 0;                                    // P: 0 or at least 2
+    int poleOrder = 1;                                // m, 1..10
+    float poleRadius = 0.0f;                          // rho = R (1 - delta) at entry
+    float transmissivity = 0.0f;                      // crack: k times width
+    float parameter2 = 0.0f;                          // a second canal value; always 0
+    float head = 0.0f;                                // canal: the given head
+    float resistance = 0.0f;                          // leaky wall: width over k
+    float width = 1.0f;                               // crack and leaky wall
+    float porosity = 0.3f;                            // crack and leaky wall
+    LabelText label{};                                // blank when none
 };
 
 struct QvDrRecord : SlotArrays<kDoubleRootMaxSlots, kMaxLayers> {
+    // [kind's number][layer]
     using KindLayer = std::array<std::array<int, kMaxLayers + 1>, kDoubleRootKinds + 1>;
 
     float pi = 3.1415927f;             // angle span of the poles
@@ -90,6 +120,20 @@ struct QvDrRecord : SlotArrays<kDoubleRootMaxSlots, kMaxLayers> {
 
 extern QvDrRecord QvDr;
 
+// The kind of the element in slot i.
+inline DoubleRootKind drelementkind(int i) {
+    return drkindof(QvDr.element[static_cast<std::size_t>(i)].kind);
+}
+// The number of elements of a (kind, layer) group, and the slot the group starts at.
+inline int& drgroupcount(DoubleRootKind kind, int layer) {
+    return QvDr
+        .groupCount[static_cast<std::size_t>(drkindnumber(kind))][static_cast<std::size_t>(layer)];
+}
+inline int& drgroupfirst(DoubleRootKind kind, int layer) {
+    return QvDr
+        .groupFirst[static_cast<std::size_t>(drkindnumber(kind))][static_cast<std::size_t>(layer)];
+}
+
 // Pole unknowns of an element with P poles of order m: 2 m (P - 1), none without poles.
 long long drpoleunknowns(int poles, int poleOrder);
 
@@ -107,18 +151,18 @@ void drsort();
 
 // Calls f(slot) for the elements of the (kind, layer) group, in table order.
 template <class F>
-void drforgroup(int kind, int layer, F f) {
-    const int first = QvDr.groupFirst[kind][layer];
-    for (int i = first; i < first + QvDr.groupCount[kind][layer]; ++i) f(i);
+void drforgroup(DoubleRootKind kind, int layer, F f) {
+    const int first = drgroupfirst(kind, layer);
+    for (int i = first; i < first + drgroupcount(kind, layer); ++i) f(i);
 }
 
 // Calls f(slot) for every element of layers 1..layers in the order of the solver: layer by
-// layer, kinds 1 to 5, the groups in table order.
+// layer, the kinds in kind order, the groups in table order.
 template <class F>
 void drforelements(int layers, F f) {
     if (QvDr.count == 0) return;
     for (int layer = 1; layer <= layers && layer <= kMaxLayers; ++layer) {
-        for (int kind = 1; kind <= kDoubleRootKinds; ++kind) drforgroup(kind, layer, f);
+        for (const DoubleRootKind kind : kDrKinds) drforgroup(kind, layer, f);
     }
 }
 

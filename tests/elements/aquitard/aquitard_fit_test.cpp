@@ -40,7 +40,7 @@ class AquitardFit : public ElementTest {
     static int square(double x1, double y1, double x2, double y2, const std::string& key) {
         return atputpolygon(1, pushPolygon(rectangle(x1, y1, x2, y2), key));
     }
-    static int point(int kind, int polygon, Complex z, double value, double delta = 0.0,
+    static int point(AquitardKind kind, int polygon, Complex z, double value, double delta = 0.0,
                      int side = 1) {
         AquitardPointInput in;
         in.kind = kind;
@@ -54,8 +54,8 @@ class AquitardFit : public ElementTest {
     }
 };
 
-constexpr int kRres = static_cast<int>(AquitardKind::kResistance);
-constexpr int kFhea = static_cast<int>(AquitardKind::kFixedHead);
+constexpr AquitardKind kRres = AquitardKind::kResistance;
+constexpr AquitardKind kFhea = AquitardKind::kFixedHead;
 
 TEST_F(AquitardFit, OnePointGivesItsValueEverywhereInItsPolygon) {
     const int p = square(0, 0, 100, 100, "one");
@@ -154,7 +154,7 @@ TEST_F(AquitardFit, SingularFitKeepsTheOldCoefficientsAndGoesOn) {
 TEST_F(AquitardFit, TableLookup) {
     const int p = square(0, 0, 100, 100, "table");
     AquitardPointInput in;
-    in.kind = static_cast<int>(AquitardKind::kMultiResistance);
+    in.kind = AquitardKind::kMultiResistance;
     in.polygon = p;
     in.z = {50, 50};
     in.rows = {{1.0, 0.0}, {3.0, 10.0}};
@@ -183,7 +183,7 @@ TEST_F(AquitardFit, LimitsStoreNothing) {
     EXPECT_EQ(QvAt.natpoly, QvAtRecord::kMaxPolygons);
     QvAt.natpoly = 1;
     AquitardPointInput in;
-    in.kind = static_cast<int>(AquitardKind::kMultiHead);
+    in.kind = AquitardKind::kMultiHead;
     in.polygon = p;
     in.rows.assign(QvAtRecord::kMaxRows + 1, {1.0, 1.0});
     EXPECT_EQ(atstorepoint(in, nullptr), 0);
@@ -193,7 +193,7 @@ TEST_F(AquitardFit, LimitsStoreNothing) {
 TEST_F(AquitardFit, ResetAndClearRewindTheTables) {
     const int p = square(0, 0, 100, 100, "rew");
     AquitardPointInput in;
-    in.kind = static_cast<int>(AquitardKind::kMultiResistance);
+    in.kind = AquitardKind::kMultiResistance;
     in.polygon = p;
     in.rows = {{1.0, 0.0}, {2.0, 1.0}};
     ASSERT_GT(atstorepoint(in, nullptr), 0);
@@ -231,7 +231,8 @@ TEST_F(AquitardFit, IterateRefitsTheMultiKindsToTheSolvedHeads) {
         // The heads lie inside the tables' ranges, where the values follow the head.
         EXPECT_GT(h, 20.0) << i;
         EXPECT_LT(h, 40.0) << i;
-        const bool head = QvAt.jatpointkind[static_cast<std::size_t>(i)] == 5;
+        const bool head =
+            atkindof(QvAt.jatpointkind[static_cast<std::size_t>(i)]) == AquitardKind::kMultiHead;
         const double fitted = head ? atmreshead(1, 1, z, 0.0f) : atmresistivity(1, 1, z, 0.0f);
         const double table = head ? atmheadtable(i, h) : atmrestable(i, h);
         EXPECT_NEAR(fitted, table, 1e-9 * std::abs(table)) << i;

@@ -40,7 +40,7 @@ class AquitardIoTest : public test::SolutionFileTest {
         freshRecord(QvAr);
         test::SolutionFileTest::TearDown();
     }
-    static void point(int kind, int layer, int sideOrBoundary, Complex z, double value,
+    static void point(AquitardKind kind, int layer, int sideOrBoundary, Complex z, double value,
                       std::vector<std::array<double, 2>> rows = {}) {
         AquitardPointInput in;
         in.kind = kind;
@@ -60,10 +60,10 @@ class AquitardIoTest : public test::SolutionFileTest {
     static void fourPoints() {
         aqputlayer(2, -30.0, 5.0, 10.0, 0.3, kTrue);
         ASSERT_EQ(atputpolygon(1, test::pushPolygon(test::rectangle(0, 0, 100, 100), "field")), 1);
-        point(1, 1, 1, {10, 10}, 5.0);
-        point(3, 2, 2, {20, 20}, 0.0, {{1.0, 0.0}, {3.0, 10.0}});
-        point(2, 1, 1, {30, 30}, 7.0);
-        point(4, 1, 1, {40, 40}, 12.0);
+        point(AquitardKind::kResistance, 1, 1, {10, 10}, 5.0);
+        point(AquitardKind::kMultiResistance, 2, 2, {20, 20}, 0.0, {{1.0, 0.0}, {3.0, 10.0}});
+        point(AquitardKind::kLeaky, 1, 1, {30, 30}, 7.0);
+        point(AquitardKind::kFixedHead, 1, 1, {40, 40}, 12.0);
         atafterread();
     }
 };
@@ -204,17 +204,17 @@ TEST_F(AquitardIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
 // The point, polygon and layer numbers read index the points' and polygons' arrays: one outside
 // its range refuses the read.
 TEST_F(AquitardIoTest, NumbersOutsideTheirRangeAreRefused) {
-    auto entry = [](int kind, int layer, int sideOrBoundary) -> std::int32_t& {
+    auto entry = [](AquitardKind kind, int layer, int sideOrBoundary) -> std::int32_t& {
         return QvAt.lists[static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary))][0];
     };
     expectIndicesRefused(
         {
             {"RRES POINTS OF LAYER 1 SIDE 1, ENTRY    1", 4,
-             [&](std::int32_t v) { entry(1, 1, 1) = v; }},
+             [&](std::int32_t v) { entry(AquitardKind::kResistance, 1, 1) = v; }},
             {"MRES POINTS OF LAYER 2 SIDE 2, ENTRY    1", 4,
-             [&](std::int32_t v) { entry(3, 2, 2) = v; }},
+             [&](std::int32_t v) { entry(AquitardKind::kMultiResistance, 2, 2) = v; }},
             {"LRES POINTS OF BOUNDARY 1, ENTRY    1", 4,
-             [&](std::int32_t v) { entry(2, 1, 1) = v; }},
+             [&](std::int32_t v) { entry(AquitardKind::kLeaky, 1, 1) = v; }},
             {"AQUITARD-POLYGON OF POINTS, ENTRY    2", 1,
              [](std::int32_t v) { QvAt.jatpointpoly[2] = v; }},
             {"LAYER OF AQUITARD POINTS, ENTRY    4", 6,

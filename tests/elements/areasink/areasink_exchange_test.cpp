@@ -175,14 +175,14 @@ TEST_F(AreaSinkExchange, DrawingFollowsTheSwitches) {
         return names;
     };
     EXPECT_TRUE(outline(1).empty());
-    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(1, 1))] = kTrue;
+    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(AreaSinkKind::kGiven, 1))] = kTrue;
     EXPECT_THAT(outline(1), ElementsAre("MOVEGUIPEN", "DRAWGUILINE", "DRAWGUILINE", "DRAWGUILINE",
                                         "DRAWGUILINE"));
     // The leaky element on boundary 2: the lower switch in layer 2, the upper one in layer 3.
-    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(4, 2))] = kTrue;
+    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(AreaSinkKind::kLeaky, 2))] = kTrue;
     EXPECT_EQ(outline(2).size(), 5u);
     EXPECT_TRUE(outline(3).empty());
-    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(4, 1))] = kTrue;
+    QvAr.ardrawon[static_cast<std::size_t>(ardrawswitch(AreaSinkKind::kLeaky, 1))] = kTrue;
     EXPECT_EQ(outline(3).size(), 5u);
 }
 
