@@ -69,8 +69,8 @@ bool s_recentreSettings = false;
 std::string s_settingsErrorText;
 constexpr const char* kSettingsErrorTitle = "Aquifer Inhomogeneity Settings Error";
 
-// A value of a dialog: whether it is given, its property (aqcode), the value and the label of its
-// field.
+// A value of a dialog: whether it is given, its property (the engine's kind of aquifer point,
+// kPointConductivity .. kPointPorosity), the value and the label of its field.
 struct AquiferValue {
     bool given;
     int code;
@@ -86,11 +86,11 @@ struct AquiferValue {
 std::string aquiferValueError(std::initializer_list<AquiferValue> values) {
     for (const AquiferValue& v : values) {
         if (!v.given || v.value > 0.0) continue;
-        if (v.code == aqcode::kPermeability) {
+        if (v.code == zyfon::kPointConductivity) {
             return RefusedFieldsText("The hydraulic conductivity must be greater than 0.",
                                      {v.field});
         }
-        if (v.code == aqcode::kThickness) {
+        if (v.code == zyfon::kPointThickness) {
             return RefusedFieldsText("The thickness must be greater than 0.", {v.field});
         }
     }
@@ -261,10 +261,10 @@ void InfAquifer_c::LoadDialogFields() {
 // a layer system the engine found inconsistent; the fields keep what was typed.
 bool InfAquifer_c::PressDialogOk() {
     s_globalErrorText = aquiferValueError(
-        {{true, aqcode::kPermeability, s_globalFields.permeability, kConductivityField},
-         {true, aqcode::kThickness, s_globalFields.thickness, "Thickness"},
-         {true, aqcode::kBase, s_globalFields.base, "Base"},
-         {true, aqcode::kPorosity, s_globalFields.porosity, "Porosity"}});
+        {{true, zyfon::kPointConductivity, s_globalFields.permeability, kConductivityField},
+         {true, zyfon::kPointThickness, s_globalFields.thickness, "Thickness"},
+         {true, zyfon::kPointBase, s_globalFields.base, "Base"},
+         {true, zyfon::kPointPorosity, s_globalFields.porosity, "Porosity"}});
     if (!s_globalErrorText.empty()) return false;
     const double base = m_base;
     const double porosity = m_porosity;
@@ -395,10 +395,10 @@ void PolyAquifer_c::PutInZYFON() {
         int code;
         double value;
     };
-    const Given properties[] = {{m_baseGiven, aqcode::kBase, m_base},
-                                {m_permeabilityGiven, aqcode::kPermeability, m_permeability},
-                                {m_thicknessGiven, aqcode::kThickness, m_thickness},
-                                {m_porosityGiven, aqcode::kPorosity, m_porosity}};
+    const Given properties[] = {{m_baseGiven, zyfon::kPointBase, m_base},
+                                {m_permeabilityGiven, zyfon::kPointConductivity, m_permeability},
+                                {m_thicknessGiven, zyfon::kPointThickness, m_thickness},
+                                {m_porosityGiven, zyfon::kPointPorosity, m_porosity}};
     // The engine answers each property by its messages alone.
     const EngineAnswer answer(m_host);
     for (const Given& property : properties) {
@@ -447,19 +447,19 @@ void PolyAquifer_c::FromZYFON(int n) {
     double value = 0.0;
     ENGNaqgetpoint(&code, &m_layer, &polygonNumber, &n, &value, &m_position);
     switch (code) {
-        case aqcode::kPermeability:
+        case zyfon::kPointConductivity:
             m_permeability = value;
             m_permeabilityGiven = 1;
             break;
-        case aqcode::kThickness:
+        case zyfon::kPointThickness:
             m_thickness = value;
             m_thicknessGiven = 1;
             break;
-        case aqcode::kBase:
+        case zyfon::kPointBase:
             m_base = value;
             m_baseGiven = 1;
             break;
-        case aqcode::kPorosity:
+        case zyfon::kPointPorosity:
             m_porosity = value;
             m_porosityGiven = 1;
             break;
@@ -532,9 +532,10 @@ std::string PolyAquifer_c::DialogValueError() {
         return AquiferValue{s_polyFields.given[row], code, s_polyFields.value[row],
                             kPropertyLabels[row]};
     };
-    return aquiferValueError(
-        {value(kPermeabilityRow, aqcode::kPermeability), value(kThicknessRow, aqcode::kThickness),
-         value(kBaseRow, aqcode::kBase), value(kPorosityRow, aqcode::kPorosity)});
+    return aquiferValueError({value(kPermeabilityRow, zyfon::kPointConductivity),
+                              value(kThicknessRow, zyfon::kPointThickness),
+                              value(kBaseRow, zyfon::kPointBase),
+                              value(kPorosityRow, zyfon::kPointPorosity)});
 }
 
 bool PolyAquifer_c::PressDialogOk() {

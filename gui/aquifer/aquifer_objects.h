@@ -115,14 +115,6 @@ inline constexpr const LineKind* kAquiferLineKinds[] = {&lines::kGlobalBase,
                                                         &lines::kRain,
                                                         &lines::kUniformFlow};
 
-// The engine's codes of the four aquifer properties.
-namespace aqcode {
-inline constexpr int kPermeability = 1;
-inline constexpr int kThickness = 2;
-inline constexpr int kBase = 3;
-inline constexpr int kPorosity = 4;
-}  // namespace aqcode
-
 class Aquifer_c : public PolyElement_c {
   public:
     Aquifer_c() = default;

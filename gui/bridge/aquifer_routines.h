@@ -6,6 +6,10 @@
 #include <complex>
 #include <string>
 
+// The kinds of aquifer point (kPointConductivity .. kPointPorosity), which ENGNaqaddpoint,
+// ENGNaqboundrefusal and ENGNaqgetpoint take and give by number.
+#include "engine/model/aquifer.h"
+
 extern "C" {
 
 int ENGNaqnlayers();

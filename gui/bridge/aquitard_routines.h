@@ -3,6 +3,9 @@
 
 #include <complex>
 
+// The kinds of aquitard data point (AquitardKind), which ENGNatput and ENGNatsend take by number.
+#include "engine/elements/aquitard/aquitard_record.h"
+
 extern "C" {
 
 // The fit of the aquitard interpolants of every point numbered from `first` on (1: all).

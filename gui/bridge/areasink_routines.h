@@ -3,6 +3,10 @@
 
 #include <complex>
 
+// The kinds of area sink (AreaSinkKind), which ENGNarsend, ENGNarusableresistances and ENGNlfarput
+// take by number.
+#include "engine/elements/areasink/areasink_record.h"
+
 extern "C" {
 
 int ENGNarnresistance();

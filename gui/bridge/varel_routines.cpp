@@ -1,6 +1,7 @@
 #include "gui/bridge/varel_routines.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
@@ -65,7 +66,9 @@ bool ENGNqvput(int* type, int* layer, int* side, int* bed, int* useAquitard, int
     in.given = *strength;
     std::copy(label, label + kLabelLength, in.label.begin());
     const bool stored = qvput(in);
-    if ((in.kind == 2 || in.kind == 4) && *useAquitard != 0) *resistance = in.resistivity;
+    const bool fromAquitard = in.kind == static_cast<std::int32_t>(VarelKind::kResistance) ||
+                              in.kind == static_cast<std::int32_t>(VarelKind::kLeaky);
+    if (fromAquitard && *useAquitard != 0) *resistance = in.resistivity;
     return stored;
 }
 

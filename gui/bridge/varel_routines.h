@@ -4,6 +4,10 @@
 
 #include <complex>
 
+// The kinds of varel (VarelKind, and kVarelConstantKind for a polygon's constant-strength element),
+// which the window's varel objects hand to ENGNqvput and ENGNqvputpolygon by number.
+#include "engine/elements/varel/varel_record.h"
+
 extern "C" {
 
 // The most nodes of a polygon that carries variable-strength elements.

@@ -3,6 +3,9 @@
 
 #include <complex>
 
+// The kinds of well (WellKind), which ENGNlfwlput takes by number.
+#include "engine/elements/well/well_record.h"
+
 extern "C" {
 
 int ENGNwlngiven();

@@ -24,9 +24,12 @@
 //                            script and report rows, and its places in the walks, its rechecks
 //                            and its snap passes (k<Family>Walks)
 //        <family>_tools      its tools and their row (k<Family>Tools), where it has tools
-//      Its road to the engine is gui/bridge/<family>_routines; its tests go to
-//      tests/gui/elements/<family>/. A family beside the elements (as aquifer/ and polygon/ are)
-//      takes its row in the window's layer table in README.md first.
+//      Its road to the engine is gui/bridge/<family>_routines, whose header includes the engine's
+//      enumeration of the family's kinds: the family hands the engine its kinds, and compares
+//      what the engine gives back, by those enumerators (a kind row's zyfonType as well), never
+//      by numbers of its own. Its tests go to tests/gui/elements/<family>/. A family beside the
+//      elements (as aquifer/ and polygon/ are) takes its row in the window's layer table in
+//      README.md first.
 //   3. One case in familyOf below, naming its entry, walks, kind rows, tools and line kinds.
 //   4. Its part in the model container (gui/families/array_container.h): a member, declared after
 //      the parts it is built with, and its row in the table of parts (m_parts).

@@ -207,10 +207,11 @@ class PolyElement_c : public Point_c {
     virtual void PutPolygon(Polygon_c* polygon) = 0;
     virtual int PutPolygonInZYFON(int layer, int polygonNumber, int isTop, int type) = 0;
     virtual int IsTop() const = 0;
-    // A resistance or leaky VAREL that takes its values from the aquitard data, and a given
-    // VAREL: what a polygon asks of its varels.
+    // A resistance or leaky VAREL that takes its values from the aquitard data, a given VAREL and
+    // a multi-resistance VAREL: what a polygon asks of its varels.
     virtual bool UsesAquitardData() const { return false; }
     virtual bool IsGivenVarel() const { return false; }
+    virtual bool IsMultiResistanceVarel() const { return false; }
 
     Polygon_c* GetPolygon() const { return m_polygon; }
     // The polygon went without the element (one no family holds): the link goes.

@@ -23,7 +23,6 @@ namespace aem {
 
 namespace {
 
-constexpr int kPolygonMResVarelKind = 17;
 const char* const kPolygonKeyDialogTitle = "Polygon Key";
 const char* const kPolygonErrorPopupTitle = "Polygon Error";
 
@@ -173,7 +172,7 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
             refusal = "Polygon contains an element other than a VAREL point.";
         } else if (e->UsesAquitardData()) {
             refusal = "VAREL point in polygon uses ATARD data.";
-        } else if (e->GetKind() == kPolygonMResVarelKind && !IsAREL()) {
+        } else if (e->IsMultiResistanceVarel() && !IsAREL()) {
             refusal = "Multi-Resistance VARELs cannot be converted to ARELs.";
         }
     }
@@ -183,8 +182,7 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
 }
 
 bool PolygonBase_c::CanConvertFromAREL(std::string* reason) const {
-    if (IsAREL() && m_numAreaElements == 1 &&
-        m_areaElements[0]->GetKind() == kPolygonMResVarelKind) {
+    if (IsAREL() && m_numAreaElements == 1 && m_areaElements[0]->IsMultiResistanceVarel()) {
         if (reason != nullptr) *reason = "Multi-Resistance ARELs cannot be converted to VARELs.";
         return false;
     }

@@ -29,12 +29,45 @@ namespace zyfon {
 
 namespace {
 
-constexpr int kCuCheckKinds = QvCuStorRecord::kKinds;
-constexpr std::string_view kCuCheckKindList = "LEAK IMPE CRAC DRAI QDRA HEAD GIVE LDIS RESI MRES $";
-constexpr std::array<std::string_view, kCuCheckKinds> kCuCheckKindNames{
-    "LEAKY           ", "IMPERMEABLE     ", "CRACK           ", "DRAIN           ",
-    "DISCHARGE DRAIN ", "HEAD SINK       ", "GIVEN DISCHARGE ", "LEFT DISCHARGE  ",
-    "RESISTANCE      ", "MULTI-RESISTANCE"};
+using K = CurvilinearKind;
+
+// A kind's word of RANGE and its name in the string headers.
+struct CucKindWords {
+    std::string_view word;  // four letters
+    std::string_view name;
+};
+constexpr CuByKind<CucKindWords> kCuCheckKindWords{
+    {K::kLeaky, {"LEAK", "LEAKY           "}},
+    {K::kImpermeable, {"IMPE", "IMPERMEABLE     "}},
+    {K::kCrack, {"CRAC", "CRACK           "}},
+    {K::kDrain, {"DRAI", "DRAIN           "}},
+    {K::kQuickDrain, {"QDRA", "DISCHARGE DRAIN "}},
+    {K::kHead, {"HEAD", "HEAD SINK       "}},
+    {K::kGiven, {"GIVE", "GIVEN DISCHARGE "}},
+    {K::kLeftDischarge, {"LDIS", "LEFT DISCHARGE  "}},
+    {K::kResistance, {"RESI", "RESISTANCE      "}},
+    {K::kMultiResistance, {"MRES", "MULTI-RESISTANCE"}}};
+constexpr bool cucWordsOfFourLetters() {
+    for (std::int32_t kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+        if (kCuCheckKindWords[cukindof(kind)].word.size() != 4) return false;
+    }
+    return true;
+}
+static_assert(cucWordsOfFourLetters(), "RANGE's list holds words of four letters");
+// RANGE's list of the kinds' words, "LEAK IMPE ... MRES $", in the order of the kinds' numbers:
+// the place of the word matched is the kind's number.
+constexpr auto kCuCheckKindListText = [] {
+    std::array<char, kCuKindCount * 5 + 1> text{};
+    std::size_t n = 0;
+    for (std::int32_t kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+        for (const char c : kCuCheckKindWords[cukindof(kind)].word) text[n++] = c;
+        text[n++] = ' ';
+    }
+    text[n] = '$';
+    return text;
+}();
+constexpr std::string_view kCuCheckKindList{kCuCheckKindListText.data(),
+                                            kCuCheckKindListText.size()};
 // The side points of the control report lie 5 tolerances of the chord length off the element.
 constexpr double kCuSideOffset = 5.0 * kCuNodeTolerance;
 
@@ -49,10 +82,6 @@ struct CuCheckState {
     bool windowed = false;   // the control report covers the range only
 };
 CuCheckState cuCheck;
-
-std::size_t cucKindAt(int kind) {
-    return static_cast<std::size_t>(kind - kCuFirstKind);
-}
 
 std::string cuKey(std::int32_t s) {
     FixedText<QvCuStorRecord::kKeyLength> key;
@@ -95,7 +124,7 @@ bool cucListable() {
 
 void cucStringHeader(int p, std::int32_t s) {
     luwrite(kOutput, {"LAYER" + fieldI(QvCu.checkLayer, 3) + " " +
-                      std::string(kCuCheckKindNames[cucKindAt(QvCu.checkKind)]) + " STRING #" +
+                      std::string(kCuCheckKindWords[cukindof(QvCu.checkKind)].name) + " STRING #" +
                       fieldI(p, 4) + " KEY " + cuKey(s)});
 }
 
@@ -160,21 +189,21 @@ constexpr CucPointValues kCucControlPoints{
 
 // The column header of a kind (one line, two for a multi-resistance string) after its start.
 std::vector<std::string> cucValueHeader(CurvilinearKind kind, std::string_view start) {
-    static constexpr std::array<std::string_view, kCuCheckKinds> kColumns{
-        "RESISTANCE  THICKNESS    POROSITY",
-        "THICKNESS",
-        "TRANSMISSIVITY THICKNESS   POROSITY",
-        "THICKNESS",
-        "THICKNESS",
-        "   HEAD     THICKNESS",
-        "DISCHARGE   THICKNESS",
-        "DISCHARGE     THICKNESS",
-        "RESISTANCE     HEAD     THICKNESS",
-        "RESISTANCE1 RESISTANCE2  SEP.HEAD"};
+    static constexpr CuByKind<std::string_view> kColumns{
+        {K::kLeaky, "RESISTANCE  THICKNESS    POROSITY"},
+        {K::kImpermeable, "THICKNESS"},
+        {K::kCrack, "TRANSMISSIVITY THICKNESS   POROSITY"},
+        {K::kDrain, "THICKNESS"},
+        {K::kQuickDrain, "THICKNESS"},
+        {K::kHead, "   HEAD     THICKNESS"},
+        {K::kGiven, "DISCHARGE   THICKNESS"},
+        {K::kLeftDischarge, "DISCHARGE     THICKNESS"},
+        {K::kResistance, "RESISTANCE     HEAD     THICKNESS"},
+        {K::kMultiResistance, "RESISTANCE1 RESISTANCE2  SEP.HEAD"}};
     std::string first(start);
     // A crack's columns start two places earlier.
     if (kind == CurvilinearKind::kCrack) first.resize(first.size() - 2);
-    std::vector<std::string> lines{first + std::string(kColumns[cucKindAt(cukindnumber(kind))])};
+    std::vector<std::string> lines{first + std::string(kColumns[kind])};
     if (kind == CurvilinearKind::kMultiResistance) {
         lines.push_back(blanks(44) + "   HEAD     THICKNESS");
     }
@@ -552,27 +581,37 @@ struct CucControlKind {
     std::string_view title;
     std::string_view columns;
 };
-constexpr std::array<CucControlKind, kCuCheckKinds> kCucControlKinds{{
-    {"CONTROL: CURVILINEAR LEAKY WALL",
-     "EL.NR.   XCONTROL     YCONTROL       DELTA PHI   -FAC*QN (FAC=PERM*RESISTANCE)"},
-    {"CONTROL: CURVILINEAR IMPERMEABLE WALL", "EL.NR.   XCONTROL     YCONTROL    NORMAL DISCHARGE"},
-    {"CONTROL: CURVILINEAR CRACK",
-     "EL.NR.   XCONTROL     YCONTROL       DELTA PSI    -FAC*QS (FAC=TRANSMIS./PERM)"},
-    {"CONTROL: CURVILINEAR DRAIN",
-     "EL.NR.   XCONTROL     YCONTROL     CONTROL HEAD  COMPUTED HEAD"},
-    {"CONTROL: CURVILINEAR DISCHARGE SPECIFIED DRAIN",
-     "EL.NR.   XCONTROL     YCONTROL     CONTROL HEAD  COMPUTED HEAD"},
-    {"CONTROL: CURVILINEAR HEAD SPECIFIED SINK",
-     "EL.NR.   XCONTROL     YCONTROL   SPECIFIED HEAD  COMPUTED HEAD"},
-    {"CONTROL: CURVILINEAR GIVEN DISCHARGE SINK",
-     "EL.NR.   XCONTROL     YCONTROL    SPECIFIED,COMPUTED DISCHARGE"},
-    {"CONTROL: CURVILINEAR LEFT DISCHARGE SPECIFIED SINK",
-     "EL.NR.   XCONTROL     YCONTROL    SPECIFIED,COMPUTED DISCHARGE"},
-    {"CONTROL: CURVILINEAR RESISTANCE SPECIFIED SINK",
-     "EL.NR.   XCONTROL   YCONTROL   DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE"},
-    {"CONTROL: CURVILINEAR MULTI-RESISTANCE SPECIFIED SINK",
-     "EL.NR.   XCONTROL   YCONTROL   DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE"},
-}};
+constexpr CuByKind<CucControlKind> kCucControlKinds{
+    {K::kLeaky,
+     {"CONTROL: CURVILINEAR LEAKY WALL",
+      "EL.NR.   XCONTROL     YCONTROL       DELTA PHI   -FAC*QN (FAC=PERM*RESISTANCE)"}},
+    {K::kImpermeable,
+     {"CONTROL: CURVILINEAR IMPERMEABLE WALL",
+      "EL.NR.   XCONTROL     YCONTROL    NORMAL DISCHARGE"}},
+    {K::kCrack,
+     {"CONTROL: CURVILINEAR CRACK",
+      "EL.NR.   XCONTROL     YCONTROL       DELTA PSI    -FAC*QS (FAC=TRANSMIS./PERM)"}},
+    {K::kDrain,
+     {"CONTROL: CURVILINEAR DRAIN",
+      "EL.NR.   XCONTROL     YCONTROL     CONTROL HEAD  COMPUTED HEAD"}},
+    {K::kQuickDrain,
+     {"CONTROL: CURVILINEAR DISCHARGE SPECIFIED DRAIN",
+      "EL.NR.   XCONTROL     YCONTROL     CONTROL HEAD  COMPUTED HEAD"}},
+    {K::kHead,
+     {"CONTROL: CURVILINEAR HEAD SPECIFIED SINK",
+      "EL.NR.   XCONTROL     YCONTROL   SPECIFIED HEAD  COMPUTED HEAD"}},
+    {K::kGiven,
+     {"CONTROL: CURVILINEAR GIVEN DISCHARGE SINK",
+      "EL.NR.   XCONTROL     YCONTROL    SPECIFIED,COMPUTED DISCHARGE"}},
+    {K::kLeftDischarge,
+     {"CONTROL: CURVILINEAR LEFT DISCHARGE SPECIFIED SINK",
+      "EL.NR.   XCONTROL     YCONTROL    SPECIFIED,COMPUTED DISCHARGE"}},
+    {K::kResistance,
+     {"CONTROL: CURVILINEAR RESISTANCE SPECIFIED SINK",
+      "EL.NR.   XCONTROL   YCONTROL   DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE"}},
+    {K::kMultiResistance,
+     {"CONTROL: CURVILINEAR MULTI-RESISTANCE SPECIFIED SINK",
+      "EL.NR.   XCONTROL   YCONTROL   DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE"}}};
 
 // The report line of control point c of string s (kind, layer) on the element e0 + j - 1.
 std::string cucControlLine(int layer, CurvilinearKind kind, std::int32_t s, std::int32_t c) {
@@ -638,8 +677,8 @@ std::string cucControlLine(int layer, CurvilinearKind kind, std::int32_t s, std:
 }
 
 void cucControlString(int layer, int kind, int p, std::int32_t s) {
-    const CucControlKind& texts = kCucControlKinds[cucKindAt(kind)];
     const CurvilinearKind of = cukindof(kind);
+    const CucControlKind& texts = kCucControlKinds[of];
     luwrite(kOutput, {texts.title,
                       "LAYER" + fieldI(layer, 3) + " STRING #" + fieldI(p, 4) + " KEY " + cuKey(s),
                       texts.columns});
@@ -684,7 +723,6 @@ void cuchecksummary() {
             const auto count = [layer](CurvilinearKind kind) {
                 return fieldI(custgetnstrlk(layer, cukindnumber(kind)), 3);
             };
-            using K = CurvilinearKind;
             luwrite(kOutput,
                     {"CURVILINEAR ELEMENT SUMMARY - AQUIFER NR " + fieldI(layer, 4),
                      "   TYPE LEAKY                                 : " + count(K::kLeaky),

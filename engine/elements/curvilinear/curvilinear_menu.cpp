@@ -51,26 +51,29 @@ struct KindText {
     std::string_view prompt;
     std::string_view values;
 };
-// By kind number; no kind has the number 0.
-constexpr std::array<KindText, QvCuStorRecord::kKinds + 1> kCuKindTexts{{
-    {},
-    {" FOR LEAKY STRING", "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>"},
-    {" FOR IMPERMEABLE STRING", "(X,Y)(WIDTH)<RETURN>"},
-    {" FOR CRACK STRING", "(X,Y)(TRANSMISIVITY(=WIDTH*PERMEABILITY),WIDTH,POROSITY)<RETURN>"},
-    {" FOR DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"},
-    {" FOR DISCHARGE DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"},
-    {" FOR HEAD SPECIFIED STRING", "(X,Y)(HEAD,WIDTH)<RETURN>"},
-    {" FOR GIVEN DISCHARGE STRING", "(X,Y)(DISCHARGE,WIDTH)<RETURN>"},
-    {" FOR LEFT DISCHARGE STRING", "(X,Y)(LEFT NORMAL DISCHARGE,WIDTH)<RETURN>"},
-    {" FOR RESISTANCE STRING", "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>"},
-    {" FOR MULTI-RESISTANCE STRING", "(X,Y)(RESISTANCE1,RESISTANCE2,SEP.HEAD,HEAD,WIDTH)<RETURN>"},
-}};
+constexpr CuByKind<KindText> kCuKindTexts{
+    {CurvilinearKind::kLeaky,
+     {" FOR LEAKY STRING", "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>"}},
+    {CurvilinearKind::kImpermeable, {" FOR IMPERMEABLE STRING", "(X,Y)(WIDTH)<RETURN>"}},
+    {CurvilinearKind::kCrack,
+     {" FOR CRACK STRING", "(X,Y)(TRANSMISIVITY(=WIDTH*PERMEABILITY),WIDTH,POROSITY)<RETURN>"}},
+    {CurvilinearKind::kDrain, {" FOR DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"}},
+    {CurvilinearKind::kQuickDrain, {" FOR DISCHARGE DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"}},
+    {CurvilinearKind::kHead, {" FOR HEAD SPECIFIED STRING", "(X,Y)(HEAD,WIDTH)<RETURN>"}},
+    {CurvilinearKind::kGiven, {" FOR GIVEN DISCHARGE STRING", "(X,Y)(DISCHARGE,WIDTH)<RETURN>"}},
+    {CurvilinearKind::kLeftDischarge,
+     {" FOR LEFT DISCHARGE STRING", "(X,Y)(LEFT NORMAL DISCHARGE,WIDTH)<RETURN>"}},
+    {CurvilinearKind::kResistance,
+     {" FOR RESISTANCE STRING", "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>"}},
+    {CurvilinearKind::kMultiResistance,
+     {" FOR MULTI-RESISTANCE STRING",
+      "(X,Y)(RESISTANCE1,RESISTANCE2,SEP.HEAD,HEAD,WIDTH)<RETURN>"}}};
 
 // The names of the values of a string kind's boundary-condition line, in the order of cuvalueslots,
 // as its prompt lists them: "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>" gives
 // RESISTANCE, WIDTH and POROSITY.
 std::vector<std::string> cuValueNames(std::int32_t kind) {
-    const std::string_view values = kCuKindTexts[static_cast<std::size_t>(kind)].values;
+    const std::string_view values = kCuKindTexts[cukindof(kind)].values;
     std::vector<std::string> names(1);
     int depth = 0;
     for (const char c : values.substr(values.find(")(") + 2)) {
@@ -264,8 +267,8 @@ void readBoundaryLines(std::int32_t kind) {
         const std::int32_t n = custgetnstr();
         luwrite(kMessages,
                 {"ENTER BOUNDARY CONDITION # " + format::integer(custgetstrndp(n) + 1, 3) +
-                     std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt),
-                 kCuKindTexts[static_cast<std::size_t>(kind)].values});
+                     std::string(kCuKindTexts[cukindof(kind)].prompt),
+                 kCuKindTexts[cukindof(kind)].values});
         readCurvilinearLine();
         if (dataLineAside(kCuHelpFile)) {
             cuClearFlags();
@@ -485,8 +488,7 @@ Logical lfcureadbc(Complex& position, CuBoundaryValues& values, LabelText& label
     if (!isTrue(Match.LEMPTY)) {
         // " FOR LEAKY STRING" without its " FOR ": the longest line fills the 80 columns.
         std::string form =
-            "   " + std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt.substr(5)) +
-            ": X Y";
+            "   " + std::string(kCuKindTexts[cukindof(kind)].prompt.substr(5)) + ": X Y";
         for (const std::string& name : names) form += " " + name;
         luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++",
                           form, "   " + fault + "+++"});

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -49,6 +51,46 @@ inline constexpr std::int32_t kCuLastKind = cukindnumber(CurvilinearKind::kMulti
 constexpr bool iscukind(std::int32_t number) {
     return number >= kCuFirstKind && number <= kCuLastKind;
 }
+inline constexpr std::size_t kCuKindCount = kCuLastKind - kCuFirstKind + 1;
+
+// Named so that the compiler's message says what is wrong with a CuByKind's entries: calling it
+// where a table is built fails the build.
+void curvilinearKindGivenTwiceOrLeftOut();
+
+// One value for each kind, each entry written beside its kind and found by it, so that no table
+// depends on the order of the kinds: entries that give a kind twice or leave one out fail the
+// build.
+template <class T>
+class CuByKind {
+  public:
+    struct Entry {
+        CurvilinearKind kind;
+        T value;
+    };
+
+    consteval CuByKind(std::initializer_list<Entry> entries) {
+        std::array<bool, kCuKindCount> given{};
+        for (const Entry& entry : entries) {
+            if (!iscukind(cukindnumber(entry.kind)) || given[place(entry.kind)]) {
+                curvilinearKindGivenTwiceOrLeftOut();
+            }
+            given[place(entry.kind)] = true;
+            m_values[place(entry.kind)] = entry.value;
+        }
+        for (const bool g : given) {
+            if (!g) curvilinearKindGivenTwiceOrLeftOut();
+        }
+    }
+
+    constexpr const T& operator[](CurvilinearKind kind) const { return m_values[place(kind)]; }
+
+  private:
+    static constexpr std::size_t place(CurvilinearKind kind) {
+        return static_cast<std::size_t>(cukindnumber(kind) - kCuFirstKind);
+    }
+
+    std::array<T, kCuKindCount> m_values{};
+};
 
 // The one record is constant-initialised (constinit): its load image is its fresh state, written by
 // no program start, which a reset copies back block by block (freshRecordFrom).

@@ -14,6 +14,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
 #include "gui/model/inf_array.h"
@@ -104,13 +105,13 @@ using AtardList = ObjectList<T, kMaxAtardSlots>;
 template <typename T>
 using AtardKind = KindLists<T, kMaxAtardSlots>;
 
-// The engine's data-point kinds of ENGNatput and ENGNatsend.
+// The engine's data-point kinds (AquitardKind) by the number ENGNatput and ENGNatsend take.
 namespace atkind {
-inline constexpr int kResistance = 1;
-inline constexpr int kLeaky = 2;
-inline constexpr int kMultiResistance = 3;
-inline constexpr int kHead = 4;
-inline constexpr int kMultiHead = 5;
+inline constexpr int kResistance = static_cast<int>(zyfon::AquitardKind::kResistance);
+inline constexpr int kLeaky = static_cast<int>(zyfon::AquitardKind::kLeaky);
+inline constexpr int kMultiResistance = static_cast<int>(zyfon::AquitardKind::kMultiResistance);
+inline constexpr int kHead = static_cast<int>(zyfon::AquitardKind::kFixedHead);
+inline constexpr int kMultiHead = static_cast<int>(zyfon::AquitardKind::kMultiHead);
 }  // namespace atkind
 
 // The pen of the kind's points that are neither selected nor in error: resistance points the

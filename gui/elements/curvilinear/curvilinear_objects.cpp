@@ -117,11 +117,14 @@ std::array<double, kMaxCuValues> defaultValues(int kind) {
 }
 
 const CuKindTable* kindTable(int kind) {
-    static const std::array<const CuKindTable*, zyfon::QvCuStorRecord::kKinds> tables{
-        &cukinds::kLeaky, &cukinds::kImperm, &cukinds::kCrack, &cukinds::kDrain, &cukinds::kQDrain,
-        &cukinds::kHead,  &cukinds::kGiven,  &cukinds::kLDis,  &cukinds::kRes,   &cukinds::kMRes};
-    return zyfon::iscukind(kind) ? tables[static_cast<std::size_t>(kind - zyfon::kCuFirstKind)]
-                                 : nullptr;
+    using K = zyfon::CurvilinearKind;
+    static constexpr zyfon::CuByKind<const CuKindTable*> tables{
+        {K::kLeaky, &cukinds::kLeaky},       {K::kImpermeable, &cukinds::kImperm},
+        {K::kCrack, &cukinds::kCrack},       {K::kDrain, &cukinds::kDrain},
+        {K::kQuickDrain, &cukinds::kQDrain}, {K::kHead, &cukinds::kHead},
+        {K::kGiven, &cukinds::kGiven},       {K::kLeftDischarge, &cukinds::kLDis},
+        {K::kResistance, &cukinds::kRes},    {K::kMultiResistance, &cukinds::kMRes}};
+    return zyfon::iscukind(kind) ? tables[zyfon::cukindof(kind)] : nullptr;
 }
 
 // The engine's places of a point's width and values.

@@ -491,10 +491,14 @@ int CurviString_c::GetType(int layer) const {
 }
 
 const char* CurviString_c::GetTypeKeyword(int type) {
-    static constexpr const char* kKeywords[] = {"none",       "leaky",      "impermeable", "crack",
-                                                "drain",      "qdrain",     "head",        "given",
-                                                "ldischarge", "resistance", "mresistance"};
-    return type >= 0 && type <= zyfon::kCuLastKind ? kKeywords[type] : "none";
+    using K = zyfon::CurvilinearKind;
+    static constexpr zyfon::CuByKind<const char*> kKeywords{
+        {K::kLeaky, "leaky"},           {K::kImpermeable, "impermeable"},
+        {K::kCrack, "crack"},           {K::kDrain, "drain"},
+        {K::kQuickDrain, "qdrain"},     {K::kHead, "head"},
+        {K::kGiven, "given"},           {K::kLeftDischarge, "ldischarge"},
+        {K::kResistance, "resistance"}, {K::kMultiResistance, "mresistance"}};
+    return zyfon::iscukind(type) ? kKeywords[zyfon::cukindof(type)] : "none";
 }
 
 int CurviString_c::IsTypeCompatible(int kind, int layer) const {

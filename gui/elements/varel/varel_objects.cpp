@@ -54,6 +54,35 @@ int varelSide(int top) {
     return top != 0 ? 1 : 2;
 }
 
+// The window keeps an area sink as a varel object of the kind of the same name, whose engine type
+// is its varel kind: the engine's area-sink routines take the area-sink kind of that varel kind.
+// A varel kind no area sink has (storage, a constant-strength element) gives 0, no kind.
+constexpr int areaSinkKindOfVarel(int varelKind) {
+    using zyfon::AreaSinkKind;
+    switch (static_cast<zyfon::VarelKind>(varelKind)) {
+        case zyfon::VarelKind::kGiven:
+            return static_cast<int>(AreaSinkKind::kGiven);
+        case zyfon::VarelKind::kResistance:
+            return static_cast<int>(AreaSinkKind::kResistance);
+        case zyfon::VarelKind::kMultiResistance:
+            return static_cast<int>(AreaSinkKind::kMultiResistance);
+        case zyfon::VarelKind::kLeaky:
+            return static_cast<int>(AreaSinkKind::kLeaky);
+        case zyfon::VarelKind::kStorage:
+            break;
+    }
+    return 0;
+}
+// The area sink of each of the four kinds an AREL can be.
+static_assert(areaSinkKindOfVarel(kinds::kQvGiven.zyfonType) ==
+              static_cast<int>(zyfon::AreaSinkKind::kGiven));
+static_assert(areaSinkKindOfVarel(kinds::kQvRes.zyfonType) ==
+              static_cast<int>(zyfon::AreaSinkKind::kResistance));
+static_assert(areaSinkKindOfVarel(kinds::kQvMRes.zyfonType) ==
+              static_cast<int>(zyfon::AreaSinkKind::kMultiResistance));
+static_assert(areaSinkKindOfVarel(kinds::kQvLeaky.zyfonType) ==
+              static_cast<int>(zyfon::AreaSinkKind::kLeaky));
+
 bool hasAtardAt(FamilyHost* host, const char* kind, std::complex<double> point, int layer,
                 int isTop) {
     return host->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
@@ -188,7 +217,8 @@ void applyVarelDialogPosition(QV_c& element, bool keepInError) {
 // resistance for, empty when it may stand.
 std::string arelResistanceRefusal(const QV_c& element, double resistance) {
     // The second resistance counts for multi-resistance elements only, which have no dialog.
-    if (!element.IsAREL() || ENGNarusableresistances(element.GetZYFONType(), resistance, 0.0)) {
+    if (!element.IsAREL() ||
+        ENGNarusableresistances(areaSinkKindOfVarel(element.GetZYFONType()), resistance, 0.0)) {
         return {};
     }
     return "The resistance of an area element must be greater than 0.";
@@ -309,9 +339,10 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
                            &values->resistance, &values->resistance2, &values->sepHead,
                            &values->head, &values->head2, &values->strength, label);
     } else {
+        int kind = areaSinkKindOfVarel(type);
         std::complex<double> corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
-        stored = ENGNlfarput(&type, &layer, &side, &bed, &position, &corners[0], &corners[1],
+        stored = ENGNlfarput(&kind, &layer, &side, &bed, &position, &corners[0], &corners[1],
                              &corners[2], &corners[3], &values->porosity, &values->thickness,
                              &values->resistance, &values->resistance2, &values->sepHead,
                              &values->head, &values->head2, &values->strength, label);
@@ -841,7 +872,8 @@ void QV_c::ReadArel(int type, int n, VarelValues* values, PolygonContainer_c& po
     std::complex<double> corners[4];
     int label[kLabelLength];
     int labelLength = 0;
-    ENGNarsend(&type, &m_layer, &top, &bed, &n, &m_position, &corners[0], &corners[1], &corners[2],
+    int kind = areaSinkKindOfVarel(type);
+    ENGNarsend(&kind, &m_layer, &top, &bed, &n, &m_position, &corners[0], &corners[1], &corners[2],
                &corners[3], &values->porosity, &values->thickness, &values->resistance,
                &values->resistance2, &values->sepHead, &values->head, &values->head2,
                &values->strength, label, &labelLength);

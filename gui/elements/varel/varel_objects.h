@@ -10,6 +10,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/bridge/varel_routines.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/element_storage.h"
 #include "gui/model/family_id.h"
@@ -27,14 +28,14 @@ inline constexpr KindInfo kQvRes{.className = "QVRes_c",
                                  .name = "Resistance VA",
                                  .kind = 13,
                                  .groupName = "QV",
-                                 .zyfonType = 2,
+                                 .zyfonType = static_cast<int>(zyfon::VarelKind::kResistance),
                                  .family = FamilyId::Varels,
                                  .baseName = "QV_c"};
 inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
                                    .name = "Leaky VA",
                                    .kind = 14,
                                    .groupName = "QV",
-                                   .zyfonType = 4,
+                                   .zyfonType = static_cast<int>(zyfon::VarelKind::kLeaky),
                                    .family = FamilyId::Varels,
                                    .baseName = "QV_c",
                                    .leakageSides = true};
@@ -42,21 +43,21 @@ inline constexpr KindInfo kQvGiven{.className = "QVGiven_c",
                                    .name = "Given VA",
                                    .kind = 15,
                                    .groupName = "QV",
-                                   .zyfonType = 1,
+                                   .zyfonType = static_cast<int>(zyfon::VarelKind::kGiven),
                                    .family = FamilyId::Varels,
                                    .baseName = "QV_c"};
 inline constexpr KindInfo kQvGivenConst{.className = "QVGiven_c",
                                         .name = "Given Const VA",
                                         .kind = 16,
                                         .groupName = "QV",
-                                        .zyfonType = -1,
+                                        .zyfonType = zyfon::kVarelConstantKind,
                                         .family = FamilyId::Varels,
                                         .baseName = "QV_c"};
 inline constexpr KindInfo kQvMRes{.className = "QVMRes_c",
                                   .name = "M-Resistance VA",
                                   .kind = 17,
                                   .groupName = "QV",
-                                  .zyfonType = 3,
+                                  .zyfonType = static_cast<int>(zyfon::VarelKind::kMultiResistance),
                                   .family = FamilyId::Varels,
                                   .baseName = "QV_c"};
 inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
@@ -208,15 +209,16 @@ class QV_c : public PolyElement_c {
     // What every kind's destructor does first: the change is reported and the element leaves
     // its region.
     void LeaveModel();
-    // Hands the element to the engine: a VAREL with ENGNqvput, an AREL with its four corners
-    // with ENGNlfarput; unmodified afterwards.
+    // Hands the element to the engine: a VAREL of the engine type with ENGNqvput, an AREL with
+    // its four corners and the area-sink kind of the engine type with ENGNlfarput; unmodified
+    // afterwards.
     void Push(int type, int side, int bed, int useAquitard, VarelValues* values);
     // The end of a VAREL read-back: the polygon of the engine's number, the label, the region,
     // unmodified.
     void FinishVarelRead(int polygonNumber, const int* label, int labelLength);
-    // The n-th area sink of the engine type: the layer, the top flag or bed, the position, the
-    // values and the label; a new "AREL" polygon of the polygons from its corners. The modified
-    // flag stays.
+    // The n-th area sink of the area-sink kind of the engine type: the layer, the top flag or
+    // bed, the position, the values and the label; a new "AREL" polygon of the polygons from its
+    // corners. The modified flag stays.
     void ReadArel(int type, int n, VarelValues* values, PolygonContainer_c& polygons);
     // The four corners of the AREL polygon, one line each.
     void WriteCorners(std::FILE* file) const;
@@ -362,6 +364,7 @@ class QVMRes_c : public Kind<QV_c, kinds::kQvMRes> {
   public:
     QVMRes_c() = default;
     ~QVMRes_c() override;
+    bool IsMultiResistanceVarel() const override { return true; }
 
     void WriteInput(std::FILE* file) override;
     const char* GetKeyword() const override { return "mres"; }

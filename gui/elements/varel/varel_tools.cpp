@@ -19,9 +19,6 @@ namespace aem {
 namespace {
 
 constexpr int kVarelToolPickPixels = 10;
-constexpr int kAddResistanceVarel = 13;
-constexpr int kAddLeakyVarel = 14;
-constexpr int kAddGivenVarel = 15;
 
 // Fills the kind's next slot when it is empty; the element there, or null when refused.
 template <typename T>
@@ -101,7 +98,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     int bed = 0;
-    if (m_kindToAdd == kAddLeakyVarel) {
+    if (m_kindToAdd == kinds::kQvLeaky.kind) {
         bed = values->CurrentSBed();
         if (bed == 0 || bed >= values->IMaxNumOfLayers()) {
             UserMessage("Leaky elements cannot be added to the current aquifer boundary.", "Error");
@@ -109,7 +106,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
         }
     }
     int& counter = m_varels.VarelLabelCounter();
-    if (m_kindToAdd == kAddResistanceVarel) {
+    if (m_kindToAdd == kinds::kQvRes.kind) {
         if (!m_varels.CanAddVarel("Resistance VA", polygon, 1)) return false;
         auto& kind = m_varels.ResistanceVAs();
         QVRes_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateResistanceVAs);
@@ -129,7 +126,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
             return element->HasAquitardDataAt(at, layer, top, 1);
         }));
         listToolVarel(kind, element);
-    } else if (m_kindToAdd == kAddLeakyVarel) {
+    } else if (m_kindToAdd == kinds::kQvLeaky.kind) {
         if (!m_varels.CanAddVarel("Leaky VA", polygon, 1)) return false;
         auto& kind = m_varels.LeakyVAs();
         QVLeaky_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateLeakyVAs);
@@ -147,7 +144,7 @@ bool AddQVTool_c::Add(std::complex<double> at) {
             return element->HasAquitardDataAt(at, bed, 1);
         }));
         listToolVarel(kind, element);
-    } else if (m_kindToAdd == kAddGivenVarel) {
+    } else if (m_kindToAdd == kinds::kQvGiven.kind) {
         if (!m_varels.CanAddVarel("Given VA", polygon, 1)) return false;
         auto& kind = m_varels.GivenVAs();
         QVGiven_c* element = nextToolVarel(m_varels, kind, &VarelContainer_c::AllocateGivenVAs);
@@ -180,18 +177,18 @@ void AddQVTool_c::ShowOptionsDialog() {
         ImGui::Separator();
         FocusFirstFieldOnAppear();
         if (ImGui::RadioButton("Add Surface-Leakage (Resistance) VARELs",
-                               m_kindToAdd == kAddResistanceVarel)) {
-            m_kindToAdd = kAddResistanceVarel;
+                               m_kindToAdd == kinds::kQvRes.kind)) {
+            m_kindToAdd = kinds::kQvRes.kind;
         }
         ImGui::Indent();
         ImGui::Checkbox("Use Surface-Leakage Aquitard Data", &s_useSurfaceLeakageAquitardData);
         ImGui::Unindent();
-        if (ImGui::RadioButton("Add Given-Strength VARELs", m_kindToAdd == kAddGivenVarel)) {
-            m_kindToAdd = kAddGivenVarel;
+        if (ImGui::RadioButton("Add Given-Strength VARELs", m_kindToAdd == kinds::kQvGiven.kind)) {
+            m_kindToAdd = kinds::kQvGiven.kind;
         }
         if (ImGui::RadioButton("Add Layer-Leakage (Leaky) VARELs ",
-                               m_kindToAdd == kAddLeakyVarel)) {
-            m_kindToAdd = kAddLeakyVarel;
+                               m_kindToAdd == kinds::kQvLeaky.kind)) {
+            m_kindToAdd = kinds::kQvLeaky.kind;
         }
         ImGui::Indent();
         ImGui::Checkbox("Use Layer-Leakage Aquitard Data", &s_useLayerLeakageAquitardData);

@@ -22,7 +22,7 @@ class AddQVTool_c : public AddTool_c {
     // The "Add VARELs" window.
     void ShowOptionsDialog() override;
 
-    // The kind the next click adds: 13 resistance, 14 leaky, 15 given strength.
+    // The kind the next click adds: that of Resistance VA (13), Leaky VA (14) or Given VA (15).
     int KindToAdd() const { return m_kindToAdd; }
     void SetKindToAdd(int kind) { m_kindToAdd = kind; }
 
@@ -33,7 +33,7 @@ class AddQVTool_c : public AddTool_c {
   private:
     bool Add(std::complex<double> point) override;
     VarelContainer_c& m_varels;
-    int m_kindToAdd = 13;
+    int m_kindToAdd = kinds::kQvRes.kind;
 };
 
 class MoveQVTool_c : public DragTool_c {

@@ -26,11 +26,6 @@ constexpr int kHeadWellPenOnDark = 1;
 constexpr int kWhiteBackground = 6;
 constexpr int kDarkBackgrounds[] = {9, 17};
 
-// The engine's kind codes of ENGNlfwlput.
-constexpr int kEngineGivenWell = 1;
-constexpr int kEngineHeadWell = 2;
-constexpr int kEngineMultiWell = 5;
-
 // The engine keeps a well's position, radius, discharge, head and start time in single
 // precision: they are written as that single-precision value to 9 significant digits (and a
 // second save of the model read back writes the same digits). The specific yield is kept in
@@ -184,14 +179,15 @@ void Well_c::WriteValueLine(std::FILE* file, const LineKind& line, double value)
               GetScriptLabel());
 }
 
-void Well_c::PutWithValue(int kind, int layers, double value) {
+void Well_c::PutWithValue(zyfon::WellKind kind, int layers, double value) {
+    int code = static_cast<int>(kind);
     int layer = m_layer;
     std::complex<double> position = m_position;
     double radius = m_radius;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
     const EngineAnswer answer(m_host);
-    answer.Take(this, ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &value, label));
+    answer.Take(this, ENGNlfwlput(&layer, &layers, &code, &position, &radius, &value, label));
     m_modified = 0;
 }
 
@@ -213,7 +209,7 @@ void GivenWell_c::PopupModal() {
 }
 
 void GivenWell_c::PutInZYFON() {
-    PutWithValue(kEngineGivenWell, 1, m_strength);
+    PutWithValue(zyfon::WellKind::kGiven, 1, m_strength);
 }
 
 void GivenWell_c::ReadWellFromZYFON(int n) {
@@ -263,7 +259,7 @@ void HeadWell_c::PopupModal() {
 }
 
 void HeadWell_c::PutInZYFON() {
-    PutWithValue(kEngineHeadWell, 1, m_head);
+    PutWithValue(zyfon::WellKind::kHead, 1, m_head);
 }
 
 void HeadWell_c::ReadWellFromZYFON(int n) {
@@ -306,7 +302,7 @@ void MWell_c::WriteInput(std::FILE* file) {
 }
 
 void MWell_c::PutInZYFON() {
-    PutWithValue(kEngineMultiWell, m_numberOfLayers, m_strength);
+    PutWithValue(zyfon::WellKind::kMultiAquifer, m_numberOfLayers, m_strength);
 }
 
 void MWell_c::ReadWellFromZYFON(int n) {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/bridge/well_routines.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/family_id.h"
 #include "gui/model/line_kind.h"
@@ -162,7 +163,7 @@ class Well_c : public Point_c {
     // value, radius and label.
     void WriteValueLine(std::FILE* file, const LineKind& line, double value) const;
     // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
-    void PutWithValue(int kind, int layers, double value);
+    void PutWithValue(zyfon::WellKind kind, int layers, double value);
 
     double m_radius = 0.01;             // in model length units
     WellContainer_c* m_part = nullptr;  // the part that made the well
