@@ -23,7 +23,6 @@ class AddQVTool_c : public AddTool_c {
     void ShowOptionsDialog() override;
 
     // The kind the next click adds: 13 resistance, 14 leaky, 15 given strength.
-    int KindToAdd() const { return m_kindToAdd; }
     void SetKindToAdd(int kind) { m_kindToAdd = kind; }
 
     // Whether new resistance and leaky VARELs use the aquitard data (for the run).
