@@ -1,5 +1,7 @@
 #include "fuzz/fresh_engine.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/command/records.h"
@@ -20,6 +24,7 @@
 #include "engine/draw/pens.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/mainstate.h"
+#include "engine/numerics/thread_pool.h"
 #include "engine/output/contour.h"
 #include "engine/output/map.h"
 #include "engine/trace/section_command.h"
@@ -33,24 +38,69 @@ namespace zyfon::fuzz {
 
 namespace {
 
-// The process's scratch directory, made at the first input and removed with the process.
+// What the watcher of a scratch directory runs: it waits for a line or the end of its input, and
+// unless the line says the directory was removed, removes it. It ignores the signals a terminal or
+// a fuzzer sends to the whole process group, so that it outlives the process it watches.
+constexpr const char* kWatcherScript =
+    "trap '' HUP INT TERM; read -r said; [ \"$said\" = removed ] || rm -rf -- \"$1\"";
+
+// The process's scratch directory, made at the first input and removed with the process, however
+// the process ends: libFuzzer ends a process whose input timed out, crashed or took too much
+// memory with _Exit, which runs no destructor, and the parent of -fork or -jobs kills its workers.
+// A watcher process holds the read end of a pipe whose write end only this process holds: when
+// the process ends without saying that it removed the directory, the watcher reads the end of
+// the pipe and removes it.
 class ScratchDirectory {
   public:
     ScratchDirectory() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "zyfon-fuzz-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
+        watch();
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
+        if (watcher_ >= 0) {
+            constexpr std::string_view kRemoved = "removed\n";
+            [[maybe_unused]] const ssize_t written =
+                ::write(watcher_, kRemoved.data(), kRemoved.size());
+            ::close(watcher_);
+        }
     }
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    // Starts the watcher (nothing when it cannot be started: the directory is then removed only
+    // by the destructor). The pipe's ends are closed on exec, so no program this process starts
+    // keeps the write end open; the watcher gets the read end as its input.
+    void watch() {
+        int ends[2];
+        if (path_.empty() || ::pipe2(ends, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string directory = path_.string();
+        const char* const arguments[] = {"sh",   "-c", kWatcherScript, "sh", directory.c_str(),
+                                         nullptr};
+        pid_t pid = 0;
+        const int failed = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr,
+                                         const_cast<char* const*>(arguments), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[0]);
+        if (failed != 0) {
+            ::close(ends[1]);
+            return;
+        }
+        watcher_ = ends[1];
+    }
+
     std::filesystem::path path_;
+    int watcher_ = -1;  // the write end of the watcher's pipe
 };
 
 // Everything the engine keeps for the whole process back to the start of a program.
@@ -99,6 +149,10 @@ InScratchDirectory::~InScratchDirectory() {
 }
 
 FreshEngine::FreshEngine() {
+    // Under the fuzzer's instrumentation the engine's threads cost more than they save, and each
+    // fuzz process would take every processor it may run on: the fuzzer runs processes side by
+    // side instead (-jobs, -fork).
+    if (parallelThreads() != 1) setParallelThreads(1);
     freshProgram();
     batch::SessionOptions options;
     options.keepTranscript = false;

@@ -22,7 +22,8 @@ namespace zyfon::fuzz {
 // The engine's files are written relative to the current directory, and the fuzzer reads its
 // corpus and writes its artifacts relative to the directory it was started in: each input runs in
 // a scratch directory of the process.
-// The process's scratch directory (removed with the process).
+// The process's scratch directory (removed with the process, also when it ends without running
+// its destructors or is killed).
 const std::filesystem::path& scratchDirectory();
 // While this object lives the current directory is the scratch directory, emptied first.
 class InScratchDirectory {
@@ -36,12 +37,12 @@ class InScratchDirectory {
     std::filesystem::path home_;
 };
 
-// The engine from a fresh start (command language, model, grid, drawing and tracing state), its
-// set-up and initialise passes run, with a session that keeps no transcript (ZYFON_FUZZ_SHOW set
-// in the environment shows it on standard output). Lines run from the main menu; a fatal stop or
-// an engine that waits for more input ends the run. The run ends as the driver ends it at the end
-// of its input: the files the engine keeps open are finished (the scratch directory then holds
-// the files the input made, until the next input).
+// The engine from a fresh start (command language, model, grid, drawing and tracing state), on
+// one thread, its set-up and initialise passes run, with a session that keeps no transcript
+// (ZYFON_FUZZ_SHOW set in the environment shows it on standard output). Lines run from the main
+// menu; a fatal stop or an engine that waits for more input ends the run. The run ends as the
+// driver ends it at the end of its input: the files the engine keeps open are finished (the scratch
+// directory then holds the files the input made, until the next input).
 class FreshEngine {
   public:
     FreshEngine();

@@ -20,6 +20,10 @@ are read: a test that defines a function of a window header is not looked at.
 
     check_window_definitions.py [BUILD]     the objects of BUILD (default: build/), after the build
 
+BUILD compiles each source of gui/ on its own, as scripts/configure.sh build configures it
+(CMAKE_UNITY_BUILD off): an object of a unity batch joins several sources, so it cannot tell
+which folder a definition comes from, and a unity build is refused with that advice.
+
 Exit status 1 with one line per misplaced definition (source: name, declared in header).
 """
 import argparse
@@ -116,6 +120,19 @@ def declaring_headers(parts: list, classes: dict, functions: dict) -> set:
     return set()
 
 
+def unity_build(build: pathlib.Path) -> bool:
+    """Whether the build compiles its sources in unity batches (CMAKE_UNITY_BUILD on, or objects
+    of unity batches under gui/)."""
+    cache = build / "CMakeCache.txt"
+    if cache.is_file():
+        for line in cache.read_text(errors="replace").splitlines():
+            if line.startswith("CMAKE_UNITY_BUILD:"):
+                value = line.split("=", 1)[-1].strip().upper()
+                if value in {"ON", "1", "TRUE", "YES", "Y"}:
+                    return True
+    return any((build / "gui" / "CMakeFiles").glob("*.dir/Unity/*.o"))
+
+
 def objects(build: pathlib.Path) -> dict:
     """Object in the build -> its source of gui/ (CMake names an object after its source's path
     below the target's folder)."""
@@ -148,9 +165,15 @@ def main() -> int:
     parser.add_argument("build", nargs="?", default=str(ROOT / "build"))
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
+    if unity_build(build):
+        print(f"window definitions: {build} compiles gui/ in unity batches, whose objects join "
+              "several sources: check a build that compiles each source on its own "
+              "(scripts/configure.sh build, then cmake --build build)")
+        return 1
     sources = objects(build)
     if not sources:
-        print(f"window definitions: no object of gui/ in {build}: build it first")
+        print(f"window definitions: no object of gui/ in {build}: build it first "
+              "(scripts/configure.sh build, then cmake --build build)")
         return 1
     classes, functions = headers()
     faults, checked = [], 0

@@ -142,12 +142,6 @@ Logical lfvqduplicate(int layer, double x, double y, double z) {
     return kFalse;
 }
 
-void vqswitchonlayers() {
-    for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        QvVq.on[vqindex(layer)] = toLogical(QvVq.count[vqindex(layer)] > 0);
-    }
-}
-
 int vqnactivelayer(int layer) {
     int active = 0;
     for (int k = 1; k <= QvVq.count[vqindex(layer)]; ++k) {

@@ -110,8 +110,6 @@ void vqreset();
 double vqdbletol();
 // A point of the layer's list that is not lost lies closer than the tolerance to (x, y, z).
 Logical lfvqduplicate(int layer, double x, double y, double z);
-// Density on is set for the layers with points (after a file read).
-void vqswitchonlayers();
 // Points of the layer that are not lost; summed over the layers in use.
 int vqnactivelayer(int layer);
 int vqnactiveall();

@@ -104,10 +104,6 @@ QvBnState& qvbnstate() {
     return g_state;
 }
 
-QvBnMarks& qvbnmarks() {
-    return g_marks;
-}
-
 int bnnpolygons() {
     return g_bn.polygonCount;
 }

@@ -143,7 +143,6 @@ struct QvBnState {
 
 QvBn& qvbn();
 QvBnState& qvbnstate();
-QvBnMarks& qvbnmarks();  // the calling thread's
 
 // Receives the lines of a layout record, one text line per call (the layout export writes them).
 using LayoutWriter = std::function<void(std::string_view line)>;

@@ -99,7 +99,7 @@ struct PartialRows {
 // kMaxEquations + 1 values: the row vector, the column map and the reduced row of the elimination.
 struct SolverStorage {
     std::span<double> elimination;  // packed reduced matrix of the elimination
-    std::span<double> known;        // rKnown, 0-based: known[i - 1] belongs to control point i
+    std::span<double> known;        // the known vector: known[i - 1] belongs to control point i
     std::span<double> row;          // row handed to the elimination; the solution after the last
     std::span<int> columnMap;       // elimination work
     std::span<double> reducedRow;   // elimination work

@@ -202,12 +202,6 @@ std::pair<int, int> blockOf(const ControlPointTable& t, int i) {
 
 }  // namespace
 
-bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
-    if (buildRow(s, s.rows, nEq, i, firstCp, firstEq, s.row) == nEq) return true;
-    rowLengthError();
-    return false;
-}
-
 void sobuildrows(SolverStorage& s, int nEq, int first, int count, std::span<double> rows,
                  std::span<int> columns) {
     const std::size_t width = solutAt(nEq + 1);

@@ -34,9 +34,6 @@ void SOLUT(SolverStorage& storage, Logical& error);
 // vector, each false after its message when the solution cannot go on;
 bool socount(SolverStorage& storage, Logical& error);
 bool soknown(SolverStorage& storage);
-// row i of the nEq equations (in the block of first control point firstCp and first equation
-// firstEq) into storage.row, false after its message when a row hook miscounted;
-bool sorow(SolverStorage& storage, int nEq, int i, int firstCp, int firstEq);
 // and the rows of control points first .. first + count - 1, built in parallel (each row by one
 // thread, with partial rows and polygon marks of its own) into consecutive slices of nEq + 1
 // values of rows; columns[r] receives the number of columns the hooks gave for row r, which is

@@ -44,7 +44,6 @@ class Values_c : public ModelValues {
     double DoubletFactor() const override { return m_dDoubletFactor; }
     int CurviDOF() const override { return m_iCurviDOF; }
     double CurviFactor() const override { return m_dCurviFactor; }
-    int CurviJoinMessages() const { return m_iCurviJoinMessages; }
     int CurviDrawExtra() const override { return m_iCurviDrawExtra; }
     // Nothing in the program turns the arc marker on; a developer's build or a test does.
     void SetCurviDrawExtra(int on) { m_iCurviDrawExtra = on != 0 ? 1 : 0; }

@@ -62,7 +62,6 @@ class Density_c : public Kind<Point_c, kinds::kDensity> {
     void ReadFromZYFON(int i);
     double GetDensity() const { return m_density; }
     double GetElevation() const { return m_elevation; }
-    int GetFlag() const { return m_flag; }
 
   private:
     double m_density = 0.0;    // in the unit of the layer's reference density

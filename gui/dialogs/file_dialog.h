@@ -53,8 +53,6 @@ class FileDialog {
     // The listing of the current folder under the current filter: ".." (except at the root),
     // folders, then files, each group in name order.
     const std::vector<Entry>& Entries() const { return m_entries; }
-    // Why the folder could not be listed; empty when it could.
-    const std::string& ListingError() const { return m_listingError; }
     // A single click: a file becomes the candidate (its name fills the save form's field).
     void Click(const std::string& name);
     // A double click: ".." goes up, a folder is entered, a file is taken and the popup closes.
@@ -84,7 +82,7 @@ class FileDialog {
     std::size_t m_filterIndex = 0;
     std::filesystem::path m_pwd;
     std::vector<Entry> m_entries;
-    std::string m_listingError;
+    std::string m_listingError;  // why the folder could not be listed; empty when it could
     std::string m_fileName;
     bool m_opened = false;
     bool m_openPopup = false;

@@ -37,7 +37,6 @@ class LeftOutPass {
 
     Step GetStep() const { return m_step; }
     void SetStep(Step step) { m_step = step; }
-    bool PolygonsRebuilt() const { return m_polygonsRebuilt; }
 
     // A kind's lists; pushedAnyway tells the objects its push hands over in error or not. The
     // pass holds the objects it takes until it puts them back, or deletes them.

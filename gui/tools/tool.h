@@ -53,7 +53,6 @@ class Tool_c {
 
     const std::string& Label() const { return m_label; }
     const std::string& Tooltip() const { return m_tooltip; }
-    Toolkit_c* Toolkit() const { return m_toolkit; }
     // What the tool's palette was given of the window: the canvas, the console, the view port
     // and the tool host.
     const WindowParts& Parts() const;

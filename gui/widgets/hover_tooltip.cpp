@@ -18,10 +18,6 @@ void SetTooltipDelay(double seconds) {
     s_hoverTooltipDelay = seconds;
 }
 
-double TooltipDelay() {
-    return s_hoverTooltipDelay;
-}
-
 void TooltipAfterDelay(std::string_view key, std::string_view text) {
     if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
         if (s_hoverTooltipKey == key) s_hoverTooltipKey.clear();

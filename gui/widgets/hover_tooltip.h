@@ -13,7 +13,6 @@ inline constexpr double kTooltipDelayOn = 0.3;
 inline constexpr double kTooltipDelayOff = 1000.0;
 
 void SetTooltipDelay(double seconds);
-double TooltipDelay();
 // Call right after the item: shows the text once the item has been hovered (also when disabled)
 // for the delay. `key` tells the items of one frame apart.
 void TooltipAfterDelay(std::string_view key, std::string_view text);

@@ -122,8 +122,8 @@ Complex cuanchorpoint(Complex anchor, std::int32_t e) {
     return best;
 }
 
-// The balance of a given-strength string at control point c: the s1 of node `solveFor` (a or b)
-// with the other three strengths given.
+// The balance of a given-strength string at control point c between nodes a and b: the functions
+// below solve it for the s1 of node b, or of node a, with the other strengths given.
 struct GivenBalance {
     std::int32_t c = 0;
     std::int32_t a = 0;

@@ -35,7 +35,7 @@ namespace {
 // The family's control points of the current pass.
 int cuFirstCp = 0;
 int cuLastCp = 0;
-// Per string, for the current pass: its level is pinned (cuPinsLevel).
+// Per string, for the current pass: its level is pinned (read through cuIsPinned).
 std::vector<char> cuPinned;
 // Sample points per element of a wall's line.
 constexpr int kCuWallSamples = 16;

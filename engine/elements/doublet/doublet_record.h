@@ -1,10 +1,10 @@
 // The doublet family's state record QvDb and the storing of a doublet.
 //
 // A doublet is a straight line element in one layer across which the discharge potential jumps;
-// the jump along the element is a Chebyshev series of at most kMaxOrder terms whose coefficients
-// the solver computes. Slots are numbered 1..kMaxSlots in the order of entry (entry 0 of every
-// per-slot array unused). The record is a plain record: what it holds is written to and read from
-// the solution file as it stands, and dbafterread rebuilds what is derived from it.
+// the jump along the element is a Chebyshev series of at most kDoubletMaxOrder terms whose
+// coefficients the solver computes. Slots are numbered 1..kMaxSlots in the order of entry (entry 0
+// of every per-slot array unused). The record is a plain record: what it holds is written to and
+// read from the solution file as it stands, and dbafterread rebuilds what is derived from it.
 #pragma once
 
 #include <array>

@@ -57,7 +57,8 @@ struct QvColumn {
     bool constant = false;
 };
 
-// The rows of the last count and their marks (f0, fN, fs0, fs1), and the unknowns of the last
+// The rows of the last count and the control points they take (first to lastHead for the
+// head-dependent lists, firstStorage to last for the storage lists), and the unknowns of the last
 // solution; the row hook only reads them, from several threads.
 struct QvSystem {
     std::vector<QvRow> rows;

@@ -102,8 +102,8 @@ constexpr InflForms kInflPotential{qvpointpotential, qvconstpotential};
 constexpr InflForms kInflDischarge{qvpointdischarge, qvconstdischarge};
 
 // Exact sum over one list with sign: a polygon's constant term once per run of its points, then
-// each point's cone. skipMarked: EXTRA-marked points are left out and a single point gives its
-// constant term only.
+// each point's cone. With headDependent (the head-dependent and storage lists) EXTRA-marked points
+// are left out and a single point gives its constant term only; the given list sums every point.
 Complex inflExactList(const InflForms& forms, Complex z, InflList list, std::int32_t layer,
                       std::int32_t boundary, double sign, bool headDependent) {
     Complex sum(0.0, 0.0);

@@ -26,7 +26,6 @@ class AddATTool_c : public AddTool_c {
     void ShowOptionsDialog() override;
 
     // The kind code of the next point: Head AT (21), Resistance AT (19) or Leaky AT (20).
-    int KindToAdd() const { return m_kindToAdd; }
     void SetKindToAdd(int kind) { m_kindToAdd = kind; }
     // The "Default Delta" field left after an edit: a negative delta is refused with its message
     // and the field takes back the last one accepted. Whether it was accepted.

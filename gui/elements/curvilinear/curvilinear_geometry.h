@@ -95,7 +95,6 @@ class CurviElement_c : public Geometry_c {
     int GetOrder(int layer) const { return m_order[LayerSlot(layer)]; }
     double GetOverspecification(int layer) const { return m_overspecification[LayerSlot(layer)]; }
     int GetPointCount() const { return m_pointCount; }
-    int IsComplete() const { return m_complete; }
     // A TIP segment: the straight end segment of an open string, which the engine's elements
     // treat as an end of the string; the engine gives it, the window's tools make none.
     bool IsTip() const { return m_tip; }

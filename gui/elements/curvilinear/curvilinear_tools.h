@@ -106,7 +106,6 @@ class AddCUTool_c : public AddTool_c {
 
     int StringDataType() const { return m_stringDataType; }
     void SetStringDataType(int kind) { m_stringDataType = kind; }
-    CU_c* LastStringData() const { return m_lastStringData; }
     // The defaults of the kind to add checked as the engine checks a point: refused with its
     // message, the defaults taken last come back. Whether they were accepted.
     bool AcceptDefaults();

@@ -4,7 +4,7 @@
 // "AREL" it is the one element of an area sink (AREL), kept by the engine's area-sink module. The
 // objects tell the two apart by the polygon's key whenever it matters: the push, the read-back,
 // the script lines and the dialogs. What only an AREL does (the key test, the read-back of the
-// engine's area sinks, the corners in the script) is in elements/areasink/areasink_objects.cpp.
+// engine's area sinks, the corners in the script) closes varel_objects.cpp.
 #pragma once
 
 #include <complex>

@@ -23,7 +23,6 @@ class AddQVTool_c : public AddTool_c {
     void ShowOptionsDialog() override;
 
     // The kind the next click adds: that of Resistance VA (13), Leaky VA (14) or Given VA (15).
-    int KindToAdd() const { return m_kindToAdd; }
     void SetKindToAdd(int kind) { m_kindToAdd = kind; }
 
     // Whether new resistance and leaky VARELs use the aquitard data (for the run).

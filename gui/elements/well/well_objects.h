@@ -281,7 +281,6 @@ class MWell_c : public Kind<GivenWell_c, kinds::kMultiWell> {
     void ReadWellFromZYFON(int n) override;
     void ResetForRead() override;
 
-    int GetNumberOfLayers() const { return m_numberOfLayers; }
     bool ScreensLayer(int layer) const {
         return layer >= m_layer && layer <= m_layer + m_numberOfLayers - 1;
     }
@@ -302,10 +301,6 @@ class TheissWell_c : public Kind<Well_c, kinds::kTheissWell> {
     void PutInZYFON() override;
     void ReadWellFromZYFON(int n);
     void ResetForRead();
-
-    double GetDischarge() const { return m_discharge; }
-    double GetSpecificYield() const { return m_specificYield; }
-    double GetStartTime() const { return m_startTime; }
 
   private:
     double m_discharge = 0.0;
