@@ -124,11 +124,22 @@ struct BlocksDataPoint {
     std::int32_t layer = 0;
     std::int32_t boundary = 0;
     std::int32_t polygon = 0;
-    std::int32_t kind = 0;
+    std::int32_t code = 0;  // the aquitards' data-point code, negative to remove
 };
 BlocksDataPoint blocksLastDataPoint;
 
-// Hands the points of the parameter-estimation polygons to the aquitard data, the kind negated
+// The aquitards' data-point code of the points of a varel of the kind: the kind's number, as the
+// aquitards number their resistance points by the resistance varels' kind and their leaky points by
+// the leaky varels' (the points of other kinds store nothing there).
+constexpr std::int32_t atPointCodeOfVarel(std::int32_t kind) {
+    return kind;
+}
+static_assert(atPointCodeOfVarel(static_cast<std::int32_t>(VarelKind::kResistance)) ==
+              kAtResistancePointCode);
+static_assert(atPointCodeOfVarel(static_cast<std::int32_t>(VarelKind::kLeaky)) ==
+              kAtLeakyPointCode);
+
+// Hands the points of the parameter-estimation polygons to the aquitard data, the code negated
 // to remove them.
 void blocksEstimationPass(bool remove) {
     bool first = true;
@@ -162,8 +173,8 @@ void blocksEstimationPass(bool remove) {
                     layer,
                     boundary,
                     qvgetjqvbnptrcont(k),
-                    remove ? -kind : kind};
-            atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.kind,
+                    remove ? -atPointCodeOfVarel(kind) : atPointCodeOfVarel(kind)};
+            atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.code,
                            first, false);
             first = false;
         }
@@ -298,8 +309,8 @@ void qvpedatapoints() {
     blocksFirstEstimation = false;
     blocksEstimationPass(false);
     const BlocksDataPoint& last = blocksLastDataPoint;
-    if (last.kind > 0) {
-        atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.kind,
+    if (last.code > 0) {
+        atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.code,
                        false, true);
     }
 }
