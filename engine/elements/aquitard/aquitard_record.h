@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/kind_numbers.h"
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
 
@@ -33,33 +34,25 @@ enum class AquitardKind : std::int32_t {
     kMultiHead = 5,        // MFHE
 };
 
-// A kind's number, and the kind a number stands for (a number outside 1 .. 5 stands for none).
+// Every kind, in kind order, numbered 1 .. 5: the order of the drawing and of the menus' kind
+// keywords.
+inline constexpr KindNumbers kAtKindNumbers{
+    std::array{AquitardKind::kResistance, AquitardKind::kLeaky, AquitardKind::kMultiResistance,
+               AquitardKind::kFixedHead, AquitardKind::kMultiHead}};
+inline constexpr const auto& kAtKinds = kAtKindNumbers.kinds();
 constexpr int atkindnumber(AquitardKind kind) {
-    return static_cast<int>(kind);
+    return kAtKindNumbers.number(kind);
 }
 constexpr AquitardKind atkindof(int number) {
-    return static_cast<AquitardKind>(number);
+    return kAtKindNumbers.of(number);
 }
-// Every kind, in kind order: the order of the drawing and of the menus' kind keywords.
-inline constexpr std::array kAtKinds{AquitardKind::kResistance, AquitardKind::kLeaky,
-                                     AquitardKind::kMultiResistance, AquitardKind::kFixedHead,
-                                     AquitardKind::kMultiHead};
-inline constexpr int kAtFirstKind = atkindnumber(kAtKinds.front());
-inline constexpr int kAtLastKind = atkindnumber(kAtKinds.back());
-static_assert(
-    [] {
-        for (std::size_t k = 0; k < kAtKinds.size(); ++k) {
-            if (atkindnumber(kAtKinds[k]) != kAtFirstKind + static_cast<int>(k)) return false;
-        }
-        return kAtFirstKind == 1;
-    }(),
-    "the aquitard kinds are numbered 1 .. kAtLastKind in the order of kAtKinds");
+inline constexpr int kAtFirstKind = kAtKindNumbers.first();
+inline constexpr int kAtLastKind = kAtKindNumbers.last();
 constexpr bool isatkind(int number) {
-    return number >= kAtFirstKind && number <= kAtLastKind;
+    return kAtKindNumbers.holds(number);
 }
-// The place of a kind in a table that holds one entry per kind, in kind order.
 constexpr std::size_t atkindindex(AquitardKind kind) {
-    return static_cast<std::size_t>(atkindnumber(kind) - kAtFirstKind);
+    return kAtKindNumbers.index(kind);
 }
 // The kinds listed by layer and side, in the order of their lists (atlistindex); the leaky kind is
 // listed by boundary, after them.

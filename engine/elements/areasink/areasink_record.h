@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/kind_numbers.h"
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
 #include "engine/model/superblock_box.h"
@@ -31,33 +32,25 @@ enum class AreaSinkKind : std::int32_t {
     kLeaky = 4,            // resistance between the layers of a boundary
 };
 
-// A kind's number, and the kind a number stands for (a number outside 1 .. 4 stands for none).
+// Every kind, in kind order, numbered 1 .. 4: the order of the drawing, of the drawing switches
+// and of the menus' kind keywords.
+inline constexpr KindNumbers kArKindNumbers{
+    std::array{AreaSinkKind::kGiven, AreaSinkKind::kResistance, AreaSinkKind::kMultiResistance,
+               AreaSinkKind::kLeaky}};
+inline constexpr const auto& kArKinds = kArKindNumbers.kinds();
 constexpr int arkindnumber(AreaSinkKind kind) {
-    return static_cast<int>(kind);
+    return kArKindNumbers.number(kind);
 }
 constexpr AreaSinkKind arkindof(int number) {
-    return static_cast<AreaSinkKind>(number);
+    return kArKindNumbers.of(number);
 }
-// Every kind, in kind order: the order of the drawing, of the drawing switches and of the menus'
-// kind keywords.
-inline constexpr std::array kArKinds{AreaSinkKind::kGiven, AreaSinkKind::kResistance,
-                                     AreaSinkKind::kMultiResistance, AreaSinkKind::kLeaky};
-inline constexpr int kArFirstKind = arkindnumber(kArKinds.front());
-inline constexpr int kArLastKind = arkindnumber(kArKinds.back());
-static_assert(
-    [] {
-        for (std::size_t k = 0; k < kArKinds.size(); ++k) {
-            if (arkindnumber(kArKinds[k]) != kArFirstKind + static_cast<int>(k)) return false;
-        }
-        return kArFirstKind == 1;
-    }(),
-    "the area-sink kinds are numbered 1 .. kArLastKind in the order of kArKinds");
+inline constexpr int kArFirstKind = kArKindNumbers.first();
+inline constexpr int kArLastKind = kArKindNumbers.last();
 constexpr bool isarkind(int number) {
-    return number >= kArFirstKind && number <= kArLastKind;
+    return kArKindNumbers.holds(number);
 }
-// The place of a kind in a table that holds one entry per kind, in kind order.
 constexpr std::size_t arkindindex(AreaSinkKind kind) {
-    return static_cast<std::size_t>(arkindnumber(kind) - kArFirstKind);
+    return kArKindNumbers.index(kind);
 }
 
 // The record is constant-initialised: the one record, QvAr, starts as the fresh image the program

@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/base/kind_numbers.h"
 #include "engine/base/text.h"
 #include "engine/base/types.h"
 #include "engine/bridge/curvilinear_stubs.h"
@@ -38,59 +39,28 @@ enum class CurvilinearKind : std::int32_t {
     kMultiResistance = 10,
 };
 
-// A kind's number, and the kind a number stands for (a number outside 1 .. 10 stands for none).
+// The kinds in kind order, numbered 1 .. 10 without a gap.
+inline constexpr KindNumbers kCuKindNumbers{
+    std::array{CurvilinearKind::kLeaky, CurvilinearKind::kImpermeable, CurvilinearKind::kCrack,
+               CurvilinearKind::kDrain, CurvilinearKind::kQuickDrain, CurvilinearKind::kHead,
+               CurvilinearKind::kGiven, CurvilinearKind::kLeftDischarge,
+               CurvilinearKind::kResistance, CurvilinearKind::kMultiResistance}};
 constexpr std::int32_t cukindnumber(CurvilinearKind kind) {
-    return static_cast<std::int32_t>(kind);
+    return kCuKindNumbers.number(kind);
 }
 constexpr CurvilinearKind cukindof(std::int32_t number) {
-    return static_cast<CurvilinearKind>(number);
+    return kCuKindNumbers.of(number);
 }
-// The first and the last kind number: the kinds are numbered 1 .. 10 without a gap.
-inline constexpr std::int32_t kCuFirstKind = cukindnumber(CurvilinearKind::kLeaky);
-inline constexpr std::int32_t kCuLastKind = cukindnumber(CurvilinearKind::kMultiResistance);
+inline constexpr std::int32_t kCuFirstKind = kCuKindNumbers.first();
+inline constexpr std::int32_t kCuLastKind = kCuKindNumbers.last();
 constexpr bool iscukind(std::int32_t number) {
-    return number >= kCuFirstKind && number <= kCuLastKind;
+    return kCuKindNumbers.holds(number);
 }
-inline constexpr std::size_t kCuKindCount = kCuLastKind - kCuFirstKind + 1;
+inline constexpr std::size_t kCuKindCount = kCuKindNumbers.count();
 
-// Named so that the compiler's message says what is wrong with a CuByKind's entries: calling it
-// where a table is built fails the build.
-void curvilinearKindGivenTwiceOrLeftOut();
-
-// One value for each kind, each entry written beside its kind and found by it, so that no table
-// depends on the order of the kinds: entries that give a kind twice or leave one out fail the
-// build.
+// One value for each kind, each entry written beside its kind (ByKind).
 template <class T>
-class CuByKind {
-  public:
-    struct Entry {
-        CurvilinearKind kind;
-        T value;
-    };
-
-    consteval CuByKind(std::initializer_list<Entry> entries) {
-        std::array<bool, kCuKindCount> given{};
-        for (const Entry& entry : entries) {
-            if (!iscukind(cukindnumber(entry.kind)) || given[place(entry.kind)]) {
-                curvilinearKindGivenTwiceOrLeftOut();
-            }
-            given[place(entry.kind)] = true;
-            m_values[place(entry.kind)] = entry.value;
-        }
-        for (const bool g : given) {
-            if (!g) curvilinearKindGivenTwiceOrLeftOut();
-        }
-    }
-
-    constexpr const T& operator[](CurvilinearKind kind) const { return m_values[place(kind)]; }
-
-  private:
-    static constexpr std::size_t place(CurvilinearKind kind) {
-        return static_cast<std::size_t>(cukindnumber(kind) - kCuFirstKind);
-    }
-
-    std::array<T, kCuKindCount> m_values{};
-};
+using CuByKind = ByKind<kCuKindNumbers, T>;
 
 // The one record is constant-initialised (constinit): its load image is its fresh state, written by
 // no program start, which a reset copies back block by block (freshRecordFrom).

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/kind_numbers.h"
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/slot_arrays.h"
@@ -34,30 +35,21 @@ enum class DoubleRootKind : std::int32_t {
     kImpermeableWall = 5,
 };
 
-// A kind's number, and the kind a number stands for (a number outside 1 .. 5 stands for none).
+// Every kind, in kind order, numbered 1 .. 5: the order of the groups within a layer, of the
+// menus' kind keywords and of the check's listings.
+inline constexpr KindNumbers kDrKindNumbers{
+    std::array{DoubleRootKind::kCrack, DoubleRootKind::kCanal, DoubleRootKind::kLeakyWall,
+               DoubleRootKind::kDrain, DoubleRootKind::kImpermeableWall}};
+inline constexpr const auto& kDrKinds = kDrKindNumbers.kinds();
 constexpr int drkindnumber(DoubleRootKind kind) {
-    return static_cast<int>(kind);
+    return kDrKindNumbers.number(kind);
 }
 constexpr DoubleRootKind drkindof(int number) {
-    return static_cast<DoubleRootKind>(number);
+    return kDrKindNumbers.of(number);
 }
-// Every kind, in kind order: the order of the groups within a layer, of the menus' kind keywords
-// and of the check's listings.
-inline constexpr std::array kDrKinds{DoubleRootKind::kCrack, DoubleRootKind::kCanal,
-                                     DoubleRootKind::kLeakyWall, DoubleRootKind::kDrain,
-                                     DoubleRootKind::kImpermeableWall};
-inline constexpr int kDoubleRootKinds = static_cast<int>(kDrKinds.size());
-static_assert(
-    [] {
-        for (std::size_t k = 0; k < kDrKinds.size(); ++k) {
-            if (drkindnumber(kDrKinds[k]) != static_cast<int>(k) + 1) return false;
-        }
-        return true;
-    }(),
-    "the double-root kinds are numbered 1 .. kDoubleRootKinds in the order of kDrKinds");
-// The place of a kind in a table that holds one entry per kind, in kind order.
+inline constexpr int kDoubleRootKinds = kDrKindNumbers.last();
 constexpr std::size_t drkindindex(DoubleRootKind kind) {
-    return static_cast<std::size_t>(drkindnumber(kind) - 1);
+    return kDrKindNumbers.index(kind);
 }
 
 inline constexpr int kDoubleRootMaxSlots = 10;
