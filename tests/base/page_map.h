@@ -5,9 +5,11 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/page_state.h"
@@ -31,6 +33,18 @@ inline bool pageMapReadable() {
     ::close(fd);
     constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
     return got == static_cast<ssize_t>(sizeof read) && (read & kPresent) != 0;
+}
+
+// Takes the whole pages of the object out of this process's page tables, as a program's records
+// are before it touches them: the kernel may have put them in already, with no read of them,
+// where a read of a neighbour brought in a large folio of the program file or a huge page in one
+// go. Only for objects no code has written (a page written is given back as its file or zero
+// page holds it).
+inline void dropUnwrittenPages(const void* object, std::size_t bytes) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(object);
+    const std::uintptr_t first = (begin + kStatePageBytes - 1) / kStatePageBytes * kStatePageBytes;
+    const std::uintptr_t last = (begin + bytes) / kStatePageBytes * kStatePageBytes;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 }  // namespace zyfon::test

@@ -159,6 +159,9 @@ void expectUnwrittenPagesLeftAlone(Record& record, bool writeOne) {
     SCOPED_TRACE(sizeof record);
     const Record& fresh = freshImage<Record>();
     ASSERT_TRUE(inLoadedData(&record, sizeof record));
+    // The pages as at the start of a program, whatever the tests before this one brought in.
+    test::dropUnwrittenPages(&record, sizeof record);
+    test::dropUnwrittenPages(&fresh, sizeof fresh);
     if (writeOne) record.values[33000] = 2.5;
     const std::vector<bool> recordBefore = notPresent(record);
     const std::vector<bool> freshBefore = notPresent(fresh);
