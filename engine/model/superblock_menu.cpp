@@ -58,6 +58,12 @@ MenuStep boxWindowCommand() {
     return MenuStep::Stay;
 }
 
+// A number refused for its bound: the reason, then the number the setting keeps.
+void refuseKeeping(const std::string& reason, std::int32_t kept) {
+    luwrite(kErrors, {reason + ";", "   IT HAS BEEN KEPT AT                   " +
+                                        format::integer(kept, 4) + " +++"});
+}
+
 // XBOX NX: the column table holds kMaxBoxColumns columns, and a solution file no more; a number
 // beyond it, or below 0, is refused and the columns stay (0 is taken: RETURN then asks for a
 // positive number).
@@ -69,10 +75,9 @@ MenuStep columnsCommand() {
         return MenuStep::Stay;
     }
     if (nx > kMaxBoxColumns) {
-        luwrite(kErrors, {"+++THE NUMBER OF BOX COLUMNS MUST NOT EXCEED " +
-                              format::integer(kMaxBoxColumns, 4) + ";",
-                          "   IT HAS BEEN KEPT AT                   " +
-                              format::integer(QvSb.nx, 4) + " +++"});
+        refuseKeeping(
+            "+++THE NUMBER OF BOX COLUMNS MUST NOT EXCEED " + format::integer(kMaxBoxColumns, 4),
+            QvSb.nx);
         return MenuStep::Stay;
     }
     QvSb.nx = nx;
@@ -92,10 +97,8 @@ MenuStep termsCommand() {
     if (!converted()) return MenuStep::Stay;
     // The series need their first two terms, the logarithm and the constant.
     if (terms < kMinBoxTerms) {
-        luwrite(kErrors, {"+++THE NUMBER OF TERMS MUST BE AT LEAST " +
-                              format::integer(kMinBoxTerms, 4) + ";",
-                          "   IT HAS BEEN KEPT AT                   " +
-                              format::integer(QvSb.terms, 4) + " +++"});
+        refuseKeeping("+++THE NUMBER OF TERMS MUST BE AT LEAST " + format::integer(kMinBoxTerms, 4),
+                      QvSb.terms);
         return MenuStep::Stay;
     }
     QvSb.terms = terms;

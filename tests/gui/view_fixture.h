@@ -665,6 +665,15 @@ class ViewTest : public ::testing::Test {
         }
         return false;
     }
+    // Command lines the engine reads as from a file the console's "switch" names, two frames
+    // after them drawn.
+    void typeAsFile(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        TempDir::write("typed.dat", text + "switch\n  end\n");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
+        frames(2);
+    }
     // The engine's replies in the console to command lines it reads as from a file that
     // "switch" names (the model stays as it is), the frame after them drawn: the console lines
     // they added.

@@ -45,14 +45,6 @@ constexpr Z kReferencePlace{-1600.0, 1400.0};
 
 class RefusedDrawingTest : public ToolCanvasTest {
   protected:
-    // Command lines the engine reads as from a file the console's "switch" names.
-    void type(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        TempDir::write("typed.dat", text + "switch\n  end\n");
-        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
-        frames(2);
-    }
     // The canvas over the fixture's world window again, which the engine's RESET replaced.
     void showWorld() {
         float x1 = -3500, y1 = -2000, x2 = 3500, y2 = 2000;
@@ -205,10 +197,10 @@ TEST_F(RefusedDrawingTest, EveryFamilyDrawsWhatTheEngineRefusedInTheErrorColourW
     };
     for (const RefusedFamily& family : families) {
         SCOPED_TRACE(family.name);
-        type({"reset", "yes"});
+        typeAsFile({"reset", "yes"});
         showWorld();
-        type(kOneLayer);
-        type(family.model);
+        typeAsFile(kOneLayer);
+        typeAsFile(family.model);
         ASSERT_EQ(family.engineCount(), 1);
         const Capture taken = capturedFrame();
         ASSERT_EQ(taken.width, 800);
@@ -234,8 +226,8 @@ TEST_F(RefusedDrawingTest, EveryFamilyDrawsWhatTheEngineRefusedInTheErrorColourW
 // the head 40 typed in its dialog, found at its old place, mends it: the engine holds it, the
 // saved file has it, and it is drawn in the reference points' own colour again.
 TEST_F(RefusedDrawingTest, ARefusedReferencePointStaysDrawnUntilItsDialogMendsIt) {
-    type({"aquifer", "perm 10", "thic 20", "base 0", "layer 2", "perm 10", "thic 10", "base -30",
-          "return", "reference", "layer 1", "-1600 1400 40", "return"});
+    typeAsFile({"aquifer", "perm 10", "thic 20", "base 0", "layer 2", "perm 10", "thic 10",
+                "base -30", "return", "reference", "layer 1", "-1600 1400 40", "return"});
     ASSERT_TRUE(engineHasReferencePoint(1));
     ASSERT_FALSE(engineHasReferencePoint(2));
     const auto editHead = [this](const char* head) {
@@ -267,7 +259,7 @@ TEST_F(RefusedDrawingTest, ARefusedReferencePointStaysDrawnUntilItsDialogMendsIt
     EXPECT_EQ(referencePoint(1), point);
     EXPECT_EQ(point->GetPosition(), kReferencePlace);
 
-    type({"reference", "layer 2", "500 500 30", "return", "layer 1"});
+    typeAsFile({"reference", "layer 2", "500 500 30", "return", "layer 1"});
     ASSERT_TRUE(engineHasReferencePoint(2));
     ASSERT_EQ(gui().view->Values()->Layer(), 1);
     EXPECT_EQ(referencePoint(1), point);
@@ -286,15 +278,15 @@ TEST_F(RefusedDrawingTest, ARefusedReferencePointStaysDrawnUntilItsDialogMendsIt
 
 // A point typed for the refused point's layer replaces it: the engine's point is the layer's.
 TEST_F(RefusedDrawingTest, AReferencePointTypedForTheLayerReplacesTheRefusedOne) {
-    type(kOneLayer);
-    type({"reference", "-1600 1400 40", "return"});
+    typeAsFile(kOneLayer);
+    typeAsFile({"reference", "-1600 1400 40", "return"});
     referencePoint(1)->SetReferenceHead(1e20);
     referencePoint(1)->SetChanged();
     frames(3);
     dismissMessages();
     ASSERT_TRUE(gui().arrays->IsRefusedByEngine(referencePoint(1)));
 
-    type({"reference", "-500 700 35", "return"});
+    typeAsFile({"reference", "-500 700 35", "return"});
     ASSERT_TRUE(engineHasReferencePoint(1));
     EXPECT_FALSE(gui().arrays->IsRefusedByEngine(referencePoint(1)));
     EXPECT_EQ(gui().arrays->IsInErrorSet(referencePoint(1)), 0);

@@ -174,13 +174,6 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 
 class RefusedDragTest : public ToolCanvasTest, public ::testing::WithParamInterface<RefusedCase> {
   protected:
-    void type(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        TempDir::write("typed.dat", text + "switch\n  end\n");
-        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
-        frames(2);
-    }
     ImVec2 at(Z z) const {
         const auto [x, y] = pixelOf(z);
         return ImVec2(float(x), float(y));
@@ -209,9 +202,9 @@ class RefusedDragTest : public ToolCanvasTest, public ::testing::WithParamInterf
 
 TEST_P(RefusedDragTest, ARefusedObjectStaysRefusedUntilTheEngineTakesIt) {
     const RefusedCase& c = GetParam();
-    type(
+    typeAsFile(
         {"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "-3000 0 40", "return"});
-    type(c.model);
+    typeAsFile(c.model);
     ASSERT_EQ(c.engineCount(), 1);
     ASSERT_THAT(savedAndRead("taken.dat"), HasSubstr(c.written));
 
