@@ -275,6 +275,15 @@ inline void expectSameScript(const std::vector<std::string>& second,
     }
 }
 
+// The command lines of polygon P1, the square of side 2000 about the origin, followed by the
+// lines that use it.
+inline std::vector<std::string> onSquareP1(std::initializer_list<std::string> lines) {
+    std::vector<std::string> model = {"polygon",   "input P1",   "-1000 -1000", "1000 -1000",
+                                      "1000 1000", "-1000 1000", "return"};
+    model.insert(model.end(), lines);
+    return model;
+}
+
 class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {

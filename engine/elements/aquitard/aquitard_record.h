@@ -46,7 +46,6 @@ constexpr int atkindnumber(AquitardKind kind) {
 constexpr AquitardKind atkindof(int number) {
     return kAtKindNumbers.of(number);
 }
-inline constexpr int kAtFirstKind = kAtKindNumbers.first();
 inline constexpr int kAtLastKind = kAtKindNumbers.last();
 constexpr bool isatkind(int number) {
     return kAtKindNumbers.holds(number);

@@ -44,7 +44,6 @@ constexpr int arkindnumber(AreaSinkKind kind) {
 constexpr AreaSinkKind arkindof(int number) {
     return kArKindNumbers.of(number);
 }
-inline constexpr int kArFirstKind = kArKindNumbers.first();
 inline constexpr int kArLastKind = kArKindNumbers.last();
 constexpr bool isarkind(int number) {
     return kArKindNumbers.holds(number);

@@ -17,6 +17,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/dialogs/gui.h"
+#include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "tests/gui/view_fixture.h"
 
@@ -142,6 +143,16 @@ inline std::vector<std::string> messageLines(const std::vector<std::string>& lin
         if (line.find("+++") != std::string::npos) found.push_back(line);
     }
     return found;
+}
+
+// The model the window holds, saved as the file, and the headless driver's run of it: it reads
+// the file without a refusal. The file's text.
+inline std::string savedAndRead(const char* name) {
+    EXPECT_TRUE(gui().arrays->WriteModelFile(name).ok);
+    const DriverRun run = runDriver(name, "stop\n");
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_THAT(messageLines(run.lines), ::testing::IsEmpty()) << name;
+    return TempDir::read(name);
 }
 
 }  // namespace aem::test

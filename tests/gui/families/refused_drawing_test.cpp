@@ -59,14 +59,6 @@ class RefusedDrawingTest : public ToolCanvasTest {
         return frame.pixelsOfColour(x - 10, y - 10, 21, 21,
                                     RGB_Color::FromEngine(pen::kError).ToRGBA());
     }
-    // The saved model as the headless driver reads it, without a refusal.
-    std::string savedAndRead(const char* name) {
-        EXPECT_TRUE(gui().arrays->WriteModelFile(name).ok);
-        const DriverRun run = runDriver(name, "stop\n");
-        EXPECT_EQ(run.exitCode, 0) << name;
-        EXPECT_THAT(messageLines(run.lines), ::testing::IsEmpty()) << name;
-        return TempDir::read(name);
-    }
     static ReferencePoint* referencePoint(int layer) {
         return gui().arrays->ReferencePoints().GetReferencePointOfLayer(layer);
     }
@@ -75,15 +67,6 @@ class RefusedDrawingTest : public ToolCanvasTest {
 
 const std::vector<std::string> kOneLayer = {"aquifer", "perm 10",   "thic 20",   "base 0",
                                             "return",  "reference", "3000 0 40", "return"};
-
-const std::vector<std::string> kSquareP1 = {"polygon",   "input P1",   "-1000 -1000", "1000 -1000",
-                                            "1000 1000", "-1000 1000", "return"};
-
-std::vector<std::string> onSquareP1(std::initializer_list<std::string> lines) {
-    std::vector<std::string> model = kSquareP1;
-    model.insert(model.end(), lines);
-    return model;
-}
 
 CU_c* headPoint() {
     return gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0)->GetStringData(0);

@@ -42,15 +42,6 @@ using Z = std::complex<double>;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::vector<std::string> kSquareP1 = {"polygon",   "input P1",   "-1000 -1000", "1000 -1000",
-                                            "1000 1000", "-1000 1000", "return"};
-
-std::vector<std::string> onSquareP1(std::initializer_list<std::string> lines) {
-    std::vector<std::string> model = kSquareP1;
-    model.insert(model.end(), lines);
-    return model;
-}
-
 // A string of one element with a head point on it.
 const std::vector<std::string> kHeadString = {
     "string",     "open",   "input ABC", "cu",      "-400 -600",  "0 -450", "400 -600",
@@ -177,15 +168,6 @@ class RefusedDragTest : public ToolCanvasTest, public ::testing::WithParamInterf
     ImVec2 at(Z z) const {
         const auto [x, y] = pixelOf(z);
         return ImVec2(float(x), float(y));
-    }
-    // The saved model, and the headless driver's run of it: it reads the file without a
-    // refusal.
-    std::string savedAndRead(const char* name) {
-        EXPECT_TRUE(gui().arrays->WriteModelFile(name).ok);
-        const DriverRun run = runDriver(name, "stop\n");
-        EXPECT_EQ(run.exitCode, 0) << name;
-        EXPECT_THAT(messageLines(run.lines), ::testing::IsEmpty()) << name;
-        return TempDir::read(name);
     }
     // The object is in error because the engine refused it, the engine holds none of its kind
     // and the saved file leaves it out.
