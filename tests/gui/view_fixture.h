@@ -218,12 +218,17 @@ struct Capture {
     }
 };
 
-// The lines of a file of the working directory.
-inline std::vector<std::string> fileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
+// The lines of a text, without their ends.
+inline std::vector<std::string> textLines(const std::string& text) {
+    std::istringstream in(text);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The lines of a file of the working directory.
+inline std::vector<std::string> fileLines(const std::string& file) {
+    return textLines(TempDir::read(file));
 }
 
 // How many of the lines hold the part.

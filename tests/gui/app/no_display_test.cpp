@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "tests/gui/view_fixture.h"
 
 namespace aem::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 struct Start {
     const char* name;
@@ -63,12 +57,12 @@ TEST(NoDisplayTest, TheWindowSaysInOneLineWhatIsMissingAndEndsWithOne) {
         const std::string err = TempDir::read("err.txt");
         ASSERT_TRUE(WIFEXITED(status)) << out << err;
         EXPECT_EQ(WEXITSTATUS(status), 1) << out << err;
-        EXPECT_THAT(linesOf(err), ElementsAre("Zyfon's window cannot start: " + start.missing +
-                                              ". ./run.sh FILE runs command files without a "
-                                              "window."));
-        EXPECT_THAT(linesOf(out), ElementsAre("Reading 'settings.json' file ...",
-                                              "File 'settings.json' not found, using default "
-                                              "settings."));
+        EXPECT_THAT(textLines(err), ElementsAre("Zyfon's window cannot start: " + start.missing +
+                                                ". ./run.sh FILE runs command files without a "
+                                                "window."));
+        EXPECT_THAT(textLines(out), ElementsAre("Reading 'settings.json' file ...",
+                                                "File 'settings.json' not found, using default "
+                                                "settings."));
     }
 }
 

@@ -37,14 +37,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The lines of a text, one a line.
-std::vector<std::string> textLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // A model file's command lines without its closing "switch" and "end" and without its "window"
 // line: the lines a user types for it.
 std::string typedLinesOf(const std::string& file) {
