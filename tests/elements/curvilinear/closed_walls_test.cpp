@@ -124,7 +124,9 @@ TEST_F(ClosedImpermeableWallRefined, HoldsTheWaterOutHoweverFinelyItIsDrawn) {
         const double leak = static_cast<double>(QvWl.qw[1]) - expected;
         EXPECT_LT(std::abs(leak), 1e-5 * flow) << "the well's discharge " << QvWl.qw[1];
         if (c.refined) {
-            if (c.n > 12) EXPECT_LE(std::abs(leak), std::max(previousLeak, 1e-9 * flow));
+            if (c.n > 12) {
+                EXPECT_LE(std::abs(leak), std::max(previousLeak, 1e-9 * flow));
+            }
             previousLeak = std::abs(leak);
         }
         // No water moves inside but the rain's: the head is the well's.
