@@ -91,12 +91,12 @@ Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
                           : -derivative / (2.0 * kCuInfluencePi);
 }
 
-// The rows of a leaky wall compare the discharge through it with J/(k c) and those of a crack the
-// discharge along it with J k/T (J the jump): their elements need the series' error, a part of
-// J/L, k c/L (T/(k L)) times smaller than other elements do.
-bool jumpTiedToDischarge(std::int32_t e) {
-    const CurvilinearKind kind = cukindof(custgetstrkind(custgetelistring(e)));
-    return kind == CurvilinearKind::kLeaky || kind == CurvilinearKind::kCrack;
+// Whether the jump J of element e is large beside the water its rows set (the kernel card in the
+// header): a wall's jump is the level difference across it (the doublet-type strings, leaky and
+// impermeable), a crack's the water inside it, T/(k L) times the aquifer's flow along it.
+bool jumpOutweighsItsWater(std::int32_t e) {
+    return doubletType(e) ||
+           cukindof(custgetstrkind(custgetelistring(e))) == CurvilinearKind::kCrack;
 }
 
 // sum |a_k| x^k and sum k |a_k| x^(k-1): the sizes of the terms a polynomial's value and slope at
@@ -130,7 +130,7 @@ TermSizes termSizes(const std::vector<C>& a, double x) {
 bool arcNear(Complex bigZ, std::int32_t e, const ArcSeries& s) {
     const double r = std::abs(bigZ);
     if (r <= kCuNearRadius) return true;
-    if (r > kCuExactRadius || !jumpTiedToDischarge(e) || s.far.size() < 2) return false;
+    if (r > kCuExactRadius || !jumpOutweighsItsWater(e) || s.far.size() < 2) return false;
     const double x = 1.0 / r;
     const std::size_t n = s.far.size();
     const double last = std::max(sizeOf(s.far[n - 2]), sizeOf(s.far[n - 1]));

@@ -18,16 +18,25 @@
 // terms of about sum |p_k| |LAMBDA|^k |LN| to the small far value and loses their rounding, which
 // grows with |Z|, with the order and with the arc's curvature (order 12 on an arc of |G| = 1/2:
 // 3e-4 of J/L at |Z| = 2).
-// - Every element takes the near formula for |Z| <= 1.3; the series beyond serves every row whose
-//   condition weighs the discharge like the strength: heads, potentials, impermeable walls,
-//   drains, sinks of given head, discharge or resistance.
-// - A leaky wall's row compares the discharge through it with J/(k c), a crack's the discharge
-//   along it with J k/T: there the series' error weighs k c/L (T/(k L)) times more, as much as
-//   the row's own term once k c is about 1e4 chords (a closed wall of c = 1e4 d then drifts
-//   away from the closed form as it is refined). Their elements take, for 1.3 < |Z| <= 3.15, the
-//   formula whose estimated error in dOmega'/dZ is the smaller: the near formula's rounding or
-//   the series' truncation (from its last two coefficients). Beyond 3.15 the series is exact to
-//   rounding. The stored series stay 30 terms long, and so do the solution files.
+// One rule says which form an element takes between: the series' error is a part of the element's
+// jump J (of J/L in the discharge), and it matters where J is large beside the water the element's
+// rows set.
+// - A sink's jump is the water it takes out along it, a drain's the water it takes in and gives
+//   back: their rows (heads, potentials, discharges given or drawn through a resistance) are met
+//   to that part of their own water. They take the near formula for |Z| <= 1.3 and the series
+//   beyond.
+// - A wall's jump is the level difference across it, about T times the head difference, whatever
+//   water passes: J/(k c) through a leaky wall, none through an impermeable one. A crack's is the
+//   water inside it, T/(k L) times the aquifer's flow along it, which its rows set. Each element
+//   then misses a fixed share of J in the conditions of its neighbours: round a closed wall, whose
+//   jump is nearly the same all round and carries no water, those shares cross the wall and add
+//   up with the number of elements (an impermeable circle of n arcs, 30 m of head outside and a
+//   head well inside, passed 0.5 to 14 of the 3872 the well draws without it as n went from 24 to
+//   192), and the field steps on every switch circle. The elements of walls and cracks take, for
+//   1.3 < |Z| <= 3.15, the formula whose estimated error in dOmega'/dZ is the smaller: the near
+//   formula's rounding or the series' truncation (from its last two coefficients). Beyond 3.15
+//   the series is exact to rounding. The stored series stay 30 terms long, and so do the
+//   solution files.
 // Tips keep their bound: at the free end of an open wall the form of the jump, not the series,
 // limits how well the condition is met.
 //

@@ -43,20 +43,20 @@ inline std::string pointText(Complex z) {
     return format::fixed(z.real(), 20, 12) + " " + format::fixed(z.imag(), 20, 12);
 }
 
-// The wall W as n segments round the circle: arcs (anchors where the end tangents meet) or
-// straight sides (anchors on the chords), closed; `open` splits it into two open strings W1 and
-// W2 of n/2 segments each.
-inline std::vector<std::string> wall(int n, bool arcs, bool open = false) {
+// The wall W as n segments round the circle of the radius about the origin: arcs (anchors where
+// the end tangents meet) or straight sides (anchors on the chords), closed; `open` splits it into
+// two open strings W1 and W2 of n/2 segments each.
+inline std::vector<std::string> wall(int n, bool arcs, bool open = false, double radius = kRadius) {
     std::vector<std::string> lines{"string", open ? "open" : "closed"};
     const double step = 2.0 * std::numbers::pi / n;
     for (int k = 0; k < n; ++k) {
         if (k == 0 || (open && k == n / 2)) {
             lines.push_back(std::string("input W") + (open ? (k == 0 ? "1" : "2") : ""));
         }
-        const Complex z1 = std::polar(kRadius, k * step);
-        const Complex z2 = k + 1 == n ? Complex(kRadius, 0.0) : std::polar(kRadius, (k + 1) * step);
+        const Complex z1 = std::polar(radius, k * step);
+        const Complex z2 = k + 1 == n ? Complex(radius, 0.0) : std::polar(radius, (k + 1) * step);
         const Complex anchor =
-            arcs ? std::polar(kRadius / std::cos(step / 2.0), (k + 0.5) * step) : (z1 + z2) / 2.0;
+            arcs ? std::polar(radius / std::cos(step / 2.0), (k + 0.5) * step) : (z1 + z2) / 2.0;
         lines.push_back("cu");
         if (k == 0 || (open && k == n / 2)) lines.push_back(pointText(z1));
         lines.push_back(pointText(anchor));

@@ -64,6 +64,81 @@ TEST_F(ClosedImpermeableWall, WithNothingInsideTheLevelInsideIsTheMeanOfTheLevel
     EXPECT_TRUE(near("outside level", mnhead(1, {x, 0}), outside, 5e-4 / outside));
 }
 
+// A head well at the origin (radius 0.3) in one layer (k 10, thickness 20, base -1000: T = 200)
+// whose head is 30 at (-5000, 0), inside a closed impermeable circle of radius 300. Nothing inside
+// but the well takes water, so the well's discharge is what crosses the wall: none, or under rain
+// N the rain inside, N pi 300^2. Without the wall the well draws 2 pi T (30 - hw)/ln(5000/0.3).
+// The wall's jump is T (30 - hw) all round, a jump that carries no water; an element whose form
+// misses a fixed share of it where the wall's other elements take their conditions lets that share
+// through, so the leak must stay at the solve's rounding however many elements the wall has. (A
+// suite of its own: its solves of up to 770 equations run beside the other suites.)
+class ClosedImpermeableWallRefined : public CurvilinearTest {};
+
+TEST_F(ClosedImpermeableWallRefined, HoldsTheWaterOutHoweverFinelyItIsDrawn) {
+    constexpr double kT = 200.0;
+    constexpr double kWallRadius = 300.0;
+    const auto unblocked = [](double wellHead) {
+        return 2.0 * std::numbers::pi * kT * (30.0 - wellHead) / std::log(5000.0 / 0.3);
+    };
+    const auto model = [](double wellHead) {
+        return std::vector<std::string>{"aquifer", "perm 10",   "thic 20",    "base -1000",
+                                        "return",  "reference", "-5000 0 30", "return"} +
+               std::vector<std::string>{"well", "head",
+                                        "0 0 " + format::fixed(wellHead, 12, 4) + " 0.3", "return"};
+    };
+    const double rain = 0.001;
+    const struct {
+        const char* what;
+        int n;
+        bool arcs;
+        int dof;
+        double wellHead;
+        bool rain;
+        bool refined;  // a row of the refinement by arcs of DOF 2
+    } cases[] = {
+        {"12 arcs", 12, true, 2, 0.05, false, true},
+        {"24 arcs", 24, true, 2, 0.05, false, true},
+        {"48 arcs", 48, true, 2, 0.05, false, true},
+        {"96 arcs", 96, true, 2, 0.05, false, true},
+        {"192 arcs", 192, true, 2, 0.05, false, true},
+        {"24 chords of DOF 4", 24, false, 4, 0.05, false, false},
+        {"48 chords of DOF 4", 48, false, 4, 0.05, false, false},
+        {"48 arcs, a head difference ten times larger", 48, true, 2, 30.0 - 299.5, false, false},
+        {"48 arcs under rain", 48, true, 2, 0.05, true, false},
+    };
+    double previousLeak = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double flow = unblocked(c.wellHead);
+        std::vector<std::string> lines = model(c.wellHead);
+        if (c.rain) {
+            lines = lines +
+                    std::vector<std::string>{
+                        "given", "rain " + format::fixed(rain, 8, 4) + " 0 0 100 100 0", "return"};
+        }
+        const auto r = run(lines + wall(c.n, c.arcs, false, kWallRadius) +
+                           impermeable("W", c.dof, "300 0 1") + std::vector<std::string>{"solve"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+        ASSERT_EQ(QvWl.nwl, 1);
+        const double expected = c.rain ? rain * std::numbers::pi * kWallRadius * kWallRadius : 0.0;
+        const double leak = static_cast<double>(QvWl.qw[1]) - expected;
+        EXPECT_LT(std::abs(leak), 1e-5 * flow) << "the well's discharge " << QvWl.qw[1];
+        if (c.refined) {
+            if (c.n > 12) {
+                EXPECT_LE(std::abs(leak), std::max(previousLeak, 1e-9 * flow));
+            }
+            previousLeak = std::abs(leak);
+        }
+        // No water moves inside but the rain's: the head is the well's.
+        if (!c.rain) {
+            for (const Complex z : {Complex(150, 0), Complex(-60, 200), Complex(0, -290)}) {
+                EXPECT_NEAR(mnhead(1, z), c.wellHead, 1e-4) << "head inside" << at(z);
+            }
+        }
+        resetModel();
+    }
+}
+
 TEST_F(ClosedImpermeableWall, AGivenDischargeInsideWithNothingToBalanceItIsRefused) {
     const auto lineSink = std::vector<std::string>{"line", "give", "-200 0 0 0 0.1", "return"};
     const auto rain = std::vector<std::string>{"given", "rain 0.001 0 0 100 100 0", "return"};
@@ -471,7 +546,7 @@ TEST_F(ClosedImpermeableWall, WallsThatMeetOrCrossPassWaterAndSaySo) {
 
     const auto held = run(stillModel() + closed + inflow);
     EXPECT_THAT(held.text, Not(HasSubstr("+++WARNING"))) << held.text;
-    EXPECT_NEAR(netInflows(held.text).at(0), 0.0, 1e-3 * unblocked[0]);
+    EXPECT_NEAR(netInflows(held.text).at(0), 0.0, 1e-9 * unblocked[0]);
     resetModel();
 
     const std::vector<std::string> advice{

@@ -175,6 +175,7 @@ TEST_F(CurvilinearInfluence, NearAndFarFormsMeetAtTheSwitchRadius) {
     }
 }
 
+constexpr int kCuImpermeable = 2;
 constexpr int kCuCrack = 3;
 
 // p(LAMBDA) of a unit strength of an arc or straight element: the node functions with IMU 1 (the
@@ -216,18 +217,19 @@ Complex cauchyDischarge(const UnitStrength& p, std::int32_t e, Complex z, bool d
     return (doubletType ? Complex(0.0, 1.0) : Complex(-1.0)) * d * dz / (2.0 * std::numbers::pi);
 }
 
-// A leaky wall's condition compares the discharge through it with its jump over k c, a crack's
-// the discharge along it with its jump times k/T: beyond the specified switch their elements keep
-// the accuracy of the more accurate form (the series leaves out about 1e-5 of the strength's
-// discharge at |Z| = 1.3), and beyond kCuExactRadius the series is exact to rounding.
-TEST_F(CurvilinearInfluence, LeakyAndCrackElementsAreExactBeyondTheSwitchRadius) {
+// A wall's jump is the level difference across it, whatever water passes (J/(k c) through a leaky
+// wall, none through an impermeable one), a crack's T/(k L) times the aquifer's flow along it:
+// beyond the switch radius their elements keep the accuracy of the more accurate form (the series
+// leaves out about 1e-5 of the strength's discharge at |Z| = 1.3), and beyond kCuExactRadius the
+// series is exact to rounding.
+TEST_F(CurvilinearInfluence, WallAndCrackElementsAreExactBeyondTheSwitchRadius) {
     const std::int32_t g = addGeometry("ARCS", true,
                                        {{false, {0.0, 0.0}, {5.0, 2.5}, {10.0, 0.0}},
                                         {false, {10.0, 0.0}, {15.0, 0.0}, {20.0, 0.0}}});
     const std::vector<UnitStrength> units{{"F", 0, false},       {"G", 0, true},
                                           {"order 1", 1, false}, {"order 2", 2, false},
                                           {"order 3", 3, false}, {"order 4", 4, false}};
-    for (const int kind : {kCuLeaky, kCuCrack}) {
+    for (const int kind : {kCuLeaky, kCuImpermeable, kCuCrack}) {
         const std::int32_t s = addCurve(g, kind, 4);
         for (std::int32_t e = custgetstrelptr(s); e < custgetstrelptr(s) + 2; ++e) {
             const double scale = 1.0 / custgetelstraightlength(e);
@@ -241,7 +243,7 @@ TEST_F(CurvilinearInfluence, LeakyAndCrackElementsAreExactBeyondTheSwitchRadius)
                                               : cudisorder(z, e, unit.order);
                         EXPECT_TRUE(near(
                             std::string(unit.name) + " of element " + std::to_string(e) + at(z), w,
-                            cauchyDischarge(unit, e, z, kind == kCuLeaky),
+                            cauchyDischarge(unit, e, z, kind != kCuCrack),
                             r > kCuExactRadius ? 1e-13 : 1e-10, scale));
                     }
                 }
