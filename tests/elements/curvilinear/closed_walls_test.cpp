@@ -493,6 +493,144 @@ TEST_F(ClosedImpermeableWall, WallsThatMeetOrCrossPassWaterAndSaySo) {
     }
 }
 
+// Every place where walls meet is found, whatever their sampling. The check samples an arc by
+// points along it; a wall across a circle of 8 arcs that ends on two of them between those points
+// (where the line through the points lies up to the arc's fuzz from it) meets the circle as it
+// would at a node: each solve names the first place and counts the other, and with a given well in
+// one room and a head well in the other it is refused, naming both walls. So does a double-root
+// wall, a string with TIP segments at its ends, and a leaky string (advised; it closes no room).
+TEST_F(ClosedImpermeableWall, AWallEndingOnAnArcBetweenItsPointsMeetsIt) {
+    // On the arcs from 45 to 90 degrees and from 270 to 315, at the parameter 0.3 (the check's
+    // points lie at 0.25 and 0.375).
+    const Complex top = wallArcPoint(8, 1, 0.3);
+    const Complex bottom = std::conj(top);
+    const Complex third = top + (bottom - top) / 3.0;
+    const Complex twoThirds = top + 2.0 * (bottom - top) / 3.0;
+    const std::vector<std::string> string{"string",          "open",
+                                          "input S",         "cu",
+                                          pointText(top),    pointText((top + bottom) / 2.0),
+                                          pointText(bottom), "return",
+                                          "return"};
+    const std::vector<std::string> tips{"string",
+                                        "open",
+                                        "input S",
+                                        "tip",
+                                        pointText(top),
+                                        pointText(third),
+                                        "cu",
+                                        pointText((top + bottom) / 2.0),
+                                        pointText(twoThirds),
+                                        "tip",
+                                        pointText(bottom),
+                                        "return",
+                                        "return"};
+    const std::string middle = pointText((top + bottom) / 2.0);
+    const std::vector<std::string> wells{"well",        "give",   "-50 0 10 0.3", "head",
+                                         "60 0 35 0.3", "return", "solve"};
+    const std::string s = "CURVILINEAR STRING NR    2 S";
+    const struct {
+        const char* what;
+        std::vector<std::string> across;
+        std::string wall;  // its name
+        bool closes;       // it closes the rooms
+        Complex end;       // its lower end as its family keeps it
+    } cases[] = {
+        {"an impermeable string", string + impermeable("S", 2, middle + " 1"), s, true, bottom},
+        // A double-root element keeps its ends in single precision.
+        {"a double-root wall",
+         {"droot", "impe", shortPoint(top) + " " + shortPoint(bottom), "return"},
+         "DROOT NR    1",
+         true,
+         Complex(std::complex<float>(bottom))},
+        {"a string with TIP segments at its ends", tips + impermeable("S", 2, middle + " 1"), s,
+         true, bottom},
+        {"a leaky string",
+         string + std::vector<std::string>{"sd", "dof 2", "string S", "leaky", "boundary",
+                                           middle + " 100 1 0.3", "return", "return"},
+         s, false, bottom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(stillModel() + wall(8, true) + impermeable("W", 2) + c.across + wells);
+        std::vector<std::string> expected{
+            "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
+            "   CURVILINEAR STRING NR    1 W",
+            "   MEETS " + c.wall,
+            "   AT" + format::e13(c.end.real()) + format::e13(c.end.imag()) +
+                " IN LAYER 1; WALLS MEET AT   1 MORE PLACES",
+            "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
+            "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
+        if (c.closes) {
+            expected.insert(expected.end(),
+                            {"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                             "   CURVILINEAR STRING NR    1 W", "   " + c.wall,
+                             "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                             "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                             "CANCELLED+++"});
+        }
+        EXPECT_EQ(errors(r), expected) << r.text;
+        resetModel();
+    }
+}
+
+// A wall that meets itself: the square string of the README's experiment left open, its last
+// point its first, meets itself there and lets the water through, as four strings meeting at the
+// corners do; so advised. Closed strings that touch at a node of both, one inside the other, do
+// not meet: each holds its water (a head well in each, 5 m apart, takes nothing from the other)
+// and is judged alone (a given well inside the inner one is refused naming it only).
+TEST_F(ClosedImpermeableWall, AWallMeetsItselfWhereItsEndsMeetAndRingsThatTouchDoNot) {
+    const std::vector<Complex> corners = squareCorners(100);
+    std::vector<Complex> round = corners;
+    round.push_back(corners.front());
+    const auto open = run(
+        stillModel() + std::vector<std::string>{"string"} + polylineString("W", false, round) +
+        std::vector<std::string>{"return"} + impermeable("W", 2, "-100 -100 0") +
+        std::vector<std::string>{"linesink", "head", "-10 0 10 0 30", "return", "solve", "check"} +
+        ndischargeSquare(90) + std::vector<std::string>{"return"});
+    EXPECT_EQ(open.exitCode(), 0);
+    EXPECT_THAT(
+        errors(open),
+        ElementsAre("+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
+                    "   CURVILINEAR STRING NR    1 W", "   MEETS CURVILINEAR STRING NR    1 W",
+                    "   AT -1.00000E+02 -1.00000E+02 IN LAYER 1",
+                    "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER "
+                    "CROSSES IT;",
+                    "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED "
+                    "STRING+++"));
+    // Hundreds come through, where the closed string lets through less than one.
+    ASSERT_EQ(netInflows(open.text).size(), 1u) << open.text;
+    EXPECT_GT(netInflows(open.text)[0], 100.0) << open.text;
+    resetModel();
+
+    const std::vector<std::string> rings =
+        std::vector<std::string>{"string"} + circleString("A", 0.0, 100.0, 8) +
+        circleString("B", 50.0, 50.0, 8) + std::vector<std::string>{"return"} +
+        impermeable("A", 2, "-100 0 1") + impermeable("B", 2, "0 0 1");
+    const std::vector<std::string> heads{"well",        "head",   "-60 0 35 0.3", "head",
+                                         "60 0 30 0.3", "return", "solve"};
+    run(stillModel() + heads);
+    ASSERT_EQ(QvWl.nwl, 2);
+    const double unblocked[] = {static_cast<double>(QvWl.qw[1]), static_cast<double>(QvWl.qw[2])};
+    resetModel();
+    const auto touching = run(stillModel() + rings + heads);
+    EXPECT_THAT(errors(touching), testing::IsEmpty());
+    ASSERT_EQ(QvWl.nwl, 2);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_LT(std::abs(QvWl.qw[static_cast<std::size_t>(k)]), 1e-3 * std::abs(unblocked[k - 1]))
+            << "head well " << k;
+    }
+    resetModel();
+    const auto refused = run(stillModel() + rings +
+                             std::vector<std::string>{"well", "head", "-60 0 35 0.3", "give",
+                                                      "60 0 10 0.3", "return", "solve"});
+    EXPECT_THAT(
+        errors(refused),
+        ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                    "   CURVILINEAR STRING NR    2 B",
+                    "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                    "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++"));
+}
+
 // One closed impermeable string (a square of side 200, DOF 4) round a given well of 10, with an
 // element whose water the check cannot reckon with: a transient well inside, or a Bessel-well
 // element whose well lies 50 m outside and whose R0 lambda reaches in. The ring is left out of the
