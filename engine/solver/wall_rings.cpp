@@ -37,7 +37,6 @@ class Groups {
         const std::size_t b = of(j);
         first_[std::max(a, b)] = std::min(a, b);
     }
-    std::size_t size() const { return first_.size(); }
 
   private:
     std::vector<std::size_t> first_;
@@ -471,10 +470,15 @@ class RingNodes {
             return first[p] + static_cast<std::size_t>(
                                   std::lower_bound(cuts.begin(), cuts.end(), t) - cuts.begin());
         };
-        // Along a wall its pieces follow on; a closed wall's last piece into its first.
+        // Along a wall its pieces follow on, a closed wall's last piece into its first; a piece
+        // within the distance is one node.
         for (std::size_t p = 0; p < lines.pieces.size(); ++p) {
             const std::size_t next = lines.after(p);
             if (next != kNone) groups_.unite(point(p, 1.0), point(next, 0.0));
+            const WallPiece& piece = lines.pieces[p];
+            if (std::abs(piece.b - piece.a) <= lines.distance) {
+                groups_.unite(point(p, 0.0), point(p, 1.0));
+            }
         }
         std::vector<std::size_t> meeting;
         for (const auto& [p, t, node] : requests_) {

@@ -494,77 +494,92 @@ TEST_F(ClosedImpermeableWall, WallsThatMeetOrCrossPassWaterAndSaySo) {
 }
 
 // Every place where walls meet is found, whatever their sampling. The check samples an arc by
-// points along it; a wall across a circle of 8 arcs that ends on two of them between those points
-// (where the line through the points lies up to the arc's fuzz from it) meets the circle as it
-// would at a node: each solve names the first place and counts the other, and with a given well in
-// one room and a head well in the other it is refused, naming both walls. So does a double-root
-// wall, a string with TIP segments at its ends, and a leaky string (advised; it closes no room).
+// points along it, and the line through them lies inside the arc, up to the arc's fuzz. A wall
+// outside a circle of 8 arcs that ends on two of them between those points, and so closes a room
+// between them, meets the circle there: each solve names the first place and counts the others,
+// and with a given well in the room and nothing to balance it, it is refused naming the walls. So
+// do double-root walls, a string with TIP segments at its ends, and a leaky string (advised; it
+// closes no room).
 TEST_F(ClosedImpermeableWall, AWallEndingOnAnArcBetweenItsPointsMeetsIt) {
-    // On the arcs from 45 to 90 degrees and from 270 to 315, at the parameter 0.3 (the check's
-    // points lie at 0.25 and 0.375).
-    const Complex top = wallArcPoint(8, 1, 0.3);
-    const Complex bottom = std::conj(top);
-    const Complex third = top + (bottom - top) / 3.0;
-    const Complex twoThirds = top + 2.0 * (bottom - top) / 3.0;
-    const std::vector<std::string> string{"string",          "open",
-                                          "input S",         "cu",
-                                          pointText(top),    pointText((top + bottom) / 2.0),
-                                          pointText(bottom), "return",
-                                          "return"};
-    const std::vector<std::string> tips{"string",
-                                        "open",
-                                        "input S",
-                                        "tip",
-                                        pointText(top),
-                                        pointText(third),
-                                        "cu",
-                                        pointText((top + bottom) / 2.0),
-                                        pointText(twoThirds),
-                                        "tip",
-                                        pointText(bottom),
-                                        "return",
-                                        "return"};
-    const std::string middle = pointText((top + bottom) / 2.0);
-    const std::vector<std::string> wells{"well",        "give",   "-50 0 10 0.3", "head",
-                                         "60 0 35 0.3", "return", "solve"};
+    // On the arcs from 45 to 90 degrees and from 90 to 135, at the parameters 0.3 and -0.3 (the
+    // check's points lie at 0.25 and 0.375, -0.25 and -0.375), and half as far again from the
+    // centre.
+    const Complex right = wallArcPoint(8, 1, 0.3);
+    const Complex left = wallArcPoint(8, 2, -0.3);
+    const Complex rightOut = 1.5 * right;
+    const Complex leftOut = 1.5 * left;
+    const auto cu = [](Complex a, Complex b) {
+        return std::vector<std::string>{"cu", pointText((a + b) / 2.0), pointText(b)};
+    };
+    const std::vector<std::string> string =
+        std::vector<std::string>{"string",           "open",
+                                 "input S",          "cu",
+                                 pointText(right),   pointText((right + rightOut) / 2.0),
+                                 pointText(rightOut)} +
+        cu(rightOut, leftOut) + cu(leftOut, left) + std::vector<std::string>{"return", "return"};
+    const std::vector<std::string> tips =
+        std::vector<std::string>{"string", "open",           "input S",
+                                 "tip",    pointText(right), pointText(rightOut)} +
+        cu(rightOut, leftOut) +
+        std::vector<std::string>{"tip", pointText(left), "return", "return"};
+    const std::string middle = pointText((rightOut + leftOut) / 2.0);
+    const std::vector<std::string> well{"well", "give", "0 120 10 0.3", "return", "solve"};
     const std::string s = "CURVILINEAR STRING NR    2 S";
     const struct {
         const char* what;
-        std::vector<std::string> across;
-        std::string wall;  // its name
-        bool closes;       // it closes the rooms
-        Complex end;       // its lower end as its family keeps it
+        std::vector<std::string> walls;
+        std::vector<std::string> named;  // the walls besides W, in order round the room (in W's
+                                         // sense), the last the first that W meets
+        std::string more;                // the other places where walls meet
+        bool closes;                     // they close the room
+        Complex first;                   // the first place as the family keeps the wall's end
     } cases[] = {
-        {"an impermeable string", string + impermeable("S", 2, middle + " 1"), s, true, bottom},
-        // A double-root element keeps its ends in single precision.
-        {"a double-root wall",
-         {"droot", "impe", shortPoint(top) + " " + shortPoint(bottom), "return"},
-         "DROOT NR    1",
+        {"an impermeable string",
+         string + impermeable("S", 2, middle + " 1"),
+         {s},
+         "   1",
          true,
-         Complex(std::complex<float>(bottom))},
-        {"a string with TIP segments at its ends", tips + impermeable("S", 2, middle + " 1"), s,
-         true, bottom},
+         left},
+        // A double-root element keeps its ends in single precision.
+        {"double-root walls",
+         {"droot", "impe", shortPoint(right) + " " + shortPoint(rightOut),
+          shortPoint(rightOut) + " " + shortPoint(leftOut),
+          shortPoint(leftOut) + " " + shortPoint(left), "return"},
+         {"DROOT NR    3", "DROOT NR    2", "DROOT NR    1"},
+         "   3",
+         true,
+         Complex(std::complex<float>(right))},
+        {"a string with TIP segments at its ends",
+         tips + impermeable("S", 2, middle + " 1"),
+         {s},
+         "   1",
+         true,
+         left},
         {"a leaky string",
          string + std::vector<std::string>{"sd", "dof 2", "string S", "leaky", "boundary",
                                            middle + " 100 1 0.3", "return", "return"},
-         s, false, bottom},
+         {s},
+         "   1",
+         false,
+         left},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto r = run(stillModel() + wall(8, true) + impermeable("W", 2) + c.across + wells);
+        const auto r = run(stillModel() + wall(8, true) + impermeable("W", 2) + c.walls + well);
         std::vector<std::string> expected{
             "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
             "   CURVILINEAR STRING NR    1 W",
-            "   MEETS " + c.wall,
-            "   AT" + format::e13(c.end.real()) + format::e13(c.end.imag()) +
-                " IN LAYER 1; WALLS MEET AT   1 MORE PLACES",
+            "   MEETS " + c.named.back(),
+            "   AT" + format::e13(c.first.real()) + format::e13(c.first.imag()) +
+                " IN LAYER 1; WALLS MEET AT" + c.more + " MORE PLACES",
             "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
             "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
         if (c.closes) {
+            expected.insert(expected.end(), {"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                             "   CURVILINEAR STRING NR    1 W"});
+            for (const std::string& name : c.named) expected.push_back("   " + name);
             expected.insert(expected.end(),
-                            {"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
-                             "   CURVILINEAR STRING NR    1 W", "   " + c.wall,
-                             "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                            {"   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
                              "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
                              "CANCELLED+++"});
         }
