@@ -30,6 +30,7 @@ enum class Warning {
     kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
     kWallsJoined,         // SOLVE: two walls meet, cross or end on one another
     kWallPassesWater,     // SOLVE: a closed wall left out of its check passes water
+    kWallAcrossZoneSide,  // SOLVE: a wall crosses a side of an aquifer polygon between its nodes
     kWellNearSide,        // WARE EXACT: a well nearer to a side than APPROXIMATE mode takes
 };
 
@@ -58,6 +59,9 @@ inline constexpr std::array kWarnings{
                 "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:", false},
     WarningText{Warning::kWallPassesWater,
                 "+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF", false},
+    WarningText{
+        Warning::kWallAcrossZoneSide,
+        "+++WARNING: A WALL CROSSES A SIDE OF AN AQUIFER POLYGON BETWEEN ITS NODES:", false},
     WarningText{Warning::kWellNearSide, "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE",
                 false},
 };

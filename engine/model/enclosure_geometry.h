@@ -33,16 +33,19 @@
 
 namespace zyfon {
 
-// A piece of wall as a family hands it over: a line through points along it. A piece that closes
-// on itself has its last point where its first is. A leaky wall lets water through under its
-// resistance: it closes no enclosure, but where it meets another wall water passes as it does
-// between impermeable walls.
+// A piece of wall as a family hands it over: a line through points along it, a sampling of the
+// wall (an arc by points along it) that lies within `fuzz` of it. A closed wall (a closed string)
+// has its last point where its first is, and its jump runs on through that point; an open wall
+// whose last point lies at its first has two ends there, where water passes as between walls
+// that meet (wall_rings.h). A leaky wall lets water through under its resistance: it closes no
+// enclosure, but where it meets another wall water passes as it does between impermeable walls.
 struct Wall {
     std::string name;             // the element as a report names it (elementsite)
     int layer = 0;                // the layer it acts in
     std::vector<Complex> points;  // along the wall, first to last; at least two
     double fuzz = 0.0;            // largest distance between the wall and the line through points
     bool leaky = false;           // a leaky wall, not an impermeable one
+    bool closed = false;          // a closed wall: it runs on from its last point into its first
 };
 using WallVisitor = std::function<void(const Wall&)>;
 // Hands every wall of the family, impermeable and leaky, to the visitor.

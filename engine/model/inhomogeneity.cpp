@@ -214,14 +214,15 @@ Logical lfaqsolve() {
     return QvAq.solve;
 }
 
+std::string aqpolygonname(int polygon) {
+    std::string text;
+    int length = 0;
+    bngetkey(kMaxPolygonKeyLength, length, text, polygon);
+    return length > 0 ? text.substr(0, static_cast<std::size_t>(length))
+                      : "POLYGON NR " + std::to_string(polygon);
+}
+
 void aqwarncrossings() {
-    const auto key = [](int polygon) {
-        std::string text;
-        int length = 0;
-        bngetkey(kMaxPolygonKeyLength, length, text, polygon);
-        return length > 0 ? text.substr(0, static_cast<std::size_t>(length))
-                          : "POLYGON NR " + std::to_string(polygon);
-    };
     const auto stored = [](const AquiferEntry& e) {
         return e.polygon >= 1 && e.polygon <= bnnpolygons();
     };
@@ -240,7 +241,7 @@ void aqwarncrossings() {
             luwarning(Warning::kZonesCross,
                       {"+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER" +
                            format::integer(a.layer, 2) + " CROSS:",
-                       "   " + key(a.polygon) + " AND " + key(b.polygon),
+                       "   " + aqpolygonname(a.polygon) + " AND " + aqpolygonname(b.polygon),
                        "   HEADS NEAR THEM ARE NOT RELIABLE; NEST THE POLYGONS OR KEEP THEM "
                        "APART+++"});
         }

@@ -45,6 +45,8 @@ Logical lfaqsolve();
 // pair is named on the ERROR stream by its two keys, with a warning that the heads near them are
 // not reliable (the solve commands call it once per command).
 void aqwarncrossings();
+// The polygon as the warnings on zones name it: its key, or "POLYGON NR" and its number.
+std::string aqpolygonname(int polygon);
 // The aquifer properties on the left and right of the segment z1 -> z2 and the jump of the
 // constants across it. `none` is true when the segment lies on no entry's side; the other outputs
 // are then left as they were.

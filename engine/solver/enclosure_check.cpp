@@ -14,6 +14,7 @@
 #include "engine/model/registry.h"
 #include "engine/solver/coincide.h"
 #include "engine/solver/wall_rings.h"
+#include "engine/solver/zone_walls.h"
 
 namespace zyfon {
 
@@ -193,6 +194,7 @@ void soadvisewalls() {
     const std::vector<Wall> walls = modelWalls();
     if (walls.empty()) return;
     adviseJoins(walls);
+    soadvisezonesides(walls);
     adviseLeftOut();
 }
 

@@ -11,8 +11,8 @@
 //
 // Walls that meet leak where they do (each wall's jump is zero at its ends, and has no step where
 // another crosses it): a solve is advised of every place where two walls, impermeable or leaky,
-// meet, cross or end on one another, and of the enclosures left out of the check by an element
-// whose water passes their walls.
+// meet, cross or end on one another, or where one meets or crosses itself (wall_rings.h), and of
+// the enclosures left out of the check by an element whose water passes their walls.
 //
 // The check decides by where the elements lie and what they are given, not by the system of
 // equations: the system of such a model is singular in exact arithmetic, but rounding can leave a
@@ -53,9 +53,10 @@ EnclosureContents socontents(const Enclosure& enclosure);
 // false after the message naming the first such wall and its net discharge (ERROR stream).
 bool socheckenclosures();
 
-// Advice before a solve (ERROR stream, no error): the first place where two walls meet and the
-// number of others; the first enclosure that an element leaves out of the check with water that
-// passes its wall, and the number of others.
+// Advice before a solve (ERROR stream, no error): the first place where two walls meet (or a
+// wall meets itself) and the number of others; the first place where a wall crosses a side of an
+// aquifer zone between its nodes and the number of others (zone_walls.h); the first enclosure that
+// an element leaves out of the check with water that passes its wall, and the number of others.
 void soadvisewalls();
 
 }  // namespace zyfon

@@ -3,7 +3,8 @@
 // before its results and exit code 3, whatever lies outside, and also when the walls cross at
 // the corners of a square or the well lies between two rings; the same wall with nothing inside
 // solves, to the closed form of the level inside; walls joined at corners, and a ring that an
-// element leaves out of the check, solve with the README's advice and exit code 0.
+// element leaves out of the check, solve with the README's advice and exit code 0, as does a wall
+// across the side of an aquifer zone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,23 @@ TEST_F(ClosedWallsDriver, WallsThatPassWaterAreAdvisedOfAsTheReadmeShows) {
     EXPECT_TRUE(showsBlock(
         passes.out, blockAfter("<!-- walls: the advice on a ring left out of the check -->")))
         << passes.out;
+}
+
+// The README's advice on a wall across a zone side: a closed square string centred on the side
+// x = 0 of the zone Z crosses it at (0, -100) and (0, 100), between the polygon's nodes; the solve
+// goes on, exit code 0.
+TEST_F(ClosedWallsDriver, AWallAcrossAZoneSideIsAdvisedAsTheReadmeShows) {
+    const BatchRun r = runFile(Lines{"polygon", "input Z", "0 -1000", "1000 -1000", "1000 1000",
+                                     "0 1000", "return", "aquifer", "perm 10", "thic 20", "base 0",
+                                     "polygon Z", "perm 5 0 12", "global", "return", "reference",
+                                     "-5000 0 30", "return", "string"} +
+                               model::polylineString("W", true, model::squareCorners(100)) +
+                               Lines{"return"} + model::impermeable("W", 2, "-100 -100 0") +
+                               Lines{"well", "head", "40 20 25 0.3", "return", "solve"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(
+        showsBlock(r.out, blockAfter("<!-- walls: the advice on a wall across a zone side -->")))
+        << r.out;
 }
 
 }  // namespace

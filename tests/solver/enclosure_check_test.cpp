@@ -1,9 +1,10 @@
 // The closed walls the solver finds among the families' walls (a wall closing on itself, pieces
 // joined end to end in any order and sense, walls that cross or end on one another, loose pieces
-// and branches, walls that cross but close nothing), and its check before a
-// solution: refused, with the walls and the net discharge named, when a given discharge inside
-// has nothing to balance it; let through when something inside balances it. Families of the
-// test's own give the walls and the sources.
+// and branches, walls that cross but close nothing), the places where walls meet, cross or touch
+// (on the lines through their points, within the coincidence distance and the walls' fuzz), and
+// its check before a solution: refused, with the walls and the net discharge named, when a given
+// discharge inside has nothing to balance it; let through when something inside balances it.
+// Families of the test's own give the walls and the sources.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,45 @@ Wall piece(const std::string& name, std::vector<Complex> points, int layer = 1) 
     return {.name = name, .layer = layer, .points = std::move(points), .fuzz = 0.0};
 }
 
+// A closed wall through the points, the last at the first.
+Wall ring(const std::string& name, std::vector<Complex> points) {
+    Wall w = piece(name, std::move(points));
+    w.points.push_back(w.points.front());
+    w.closed = true;
+    return w;
+}
+
+Wall leaky(Wall w) {
+    w.leaky = true;
+    return w;
+}
+
+// The wall along the circle of the radius about the centre from angle `from` to `to` (degrees,
+// counter-clockwise), as a family hands over an arc: a line through points `step` degrees apart
+// from `from` on, whose fuzz is the chords' largest distance from the arc. The whole circle is a
+// closed wall.
+Wall arc(const std::string& name, Complex centre, double radius, double from, double to,
+         double step) {
+    const auto at = [&](double degrees) {
+        return centre + std::polar(radius, degrees * std::numbers::pi / 180.0);
+    };
+    const int n = static_cast<int>(std::lround((to - from) / step));
+    std::vector<Complex> points;
+    for (int k = 0; k <= n; ++k) points.push_back(at(from + k * step));
+    Wall w = piece(name, std::move(points));
+    w.fuzz = radius * (1.0 - std::cos(0.5 * step * std::numbers::pi / 180.0));
+    if (std::abs(to - from - 360.0) < 1e-12) {
+        w.points.back() = w.points.front();
+        w.closed = true;
+    }
+    return w;
+}
+
+// The point of that circle at the angle.
+Complex onCircle(Complex centre, double radius, double degrees) {
+    return centre + std::polar(radius, degrees * std::numbers::pi / 180.0);
+}
+
 class EnclosureCheck : public SolverTest {
   protected:
     void SetUp() override {
@@ -112,7 +152,8 @@ TEST_F(EnclosureCheck, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
         std::vector<Wall> walls;
         std::vector<std::vector<std::string>> rings;  // the walls of each enclosure, in order
     } cases[] = {
-        {"one wall closing on itself", {piece("A", {a, b, c, d, a})}, {{"A"}}},
+        {"one closed wall", {ring("A", {a, b, c, d})}, {{"A"}}},
+        {"one open wall whose last point is its first", {piece("A", {a, b, c, d, a})}, {{"A"}}},
         {"one wall whose ends lie within the coincidence distance",
          {piece("A", {a, b, c, d, a + Complex(0, 5e-7)})},
          {{"A"}}},
@@ -131,7 +172,7 @@ TEST_F(EnclosureCheck, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
          {{"MID", "LEFT"}, {"MID", "RIGHT"}}},
         {"a wall crossing itself: each loop", {piece("BOW", {a, c, b, d, a})}, {{"BOW"}, {"BOW"}}},
         {"two rooms apart",
-         {piece("A", {a, b, c, a}), piece("B", {b * 3.0, c * 3.0, d * 3.0, b * 3.0})},
+         {ring("A", {a, b, c}), ring("B", {b * 3.0, c * 3.0, d * 3.0})},
          {{"A"}, {"B"}}},
         {"four walls crossing at the corners of a square", sides(1.0), {{"S", "E", "N", "W"}}},
         {"the same walls ending on the next one's line", sides(0.0), {{"S", "E", "N", "W"}}},
@@ -148,19 +189,58 @@ TEST_F(EnclosureCheck, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
          {piece("U", {d, a, b, Complex(10, 15)}), piece("BAR", {d, c})},
          {{"U", "BAR"}}},
         {"a wall across a ring makes two",
-         {piece("A", {a, b, c, d, a}), piece("X", {{-5, 5}, {15, 5}})},
+         {ring("A", {a, b, c, d}), piece("X", {{-5, 5}, {15, 5}})},
          {{"A", "X"}, {"A", "X"}}},
         {"a ring inside a ring",
-         {piece("OUT", {around(a), around(b), around(c), around(d), around(a)}),
-          piece("IN", {a, b, c, d, a})},
+         {ring("OUT", {around(a), around(b), around(c), around(d)}), ring("IN", {a, b, c, d})},
          {{"OUT"}, {"IN"}}},
         {"a ring inside a ring, joined by a wall",
-         {piece("OUT", {around(a), around(b), around(c), around(d), around(a)}),
-          piece("IN", {a, b, c, d, a}), piece("JOIN", {a, Complex(-10, -10)})},
+         {ring("OUT", {around(a), around(b), around(c), around(d)}), ring("IN", {a, b, c, d}),
+          piece("JOIN", {a, Complex(-10, -10)})},
          {{"OUT"}, {"IN"}}},
         {"a wall along part of another shares its piece there",
-         {piece("A", {a, b, c, d, a}), piece("ALONG", {{2, 0}, {8, 0}})},
+         {ring("A", {a, b, c, d}), piece("ALONG", {{2, 0}, {8, 0}})},
          {{"A"}}},
+        // Lines through points of arcs: ends and crossings within the arcs' fuzz.
+        {"a wall across a circle, ending on it between its points",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625),
+          piece("S", {onCircle(0.0, 100.0, 80.0), onCircle(0.0, 100.0, 280.0)})},
+         {{"C", "S"}, {"C", "S"}}},
+        {"a wall outside a circle, ending on it at both ends between its points",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625),
+          piece("U", {onCircle(0.0, 100.0, 80.0), onCircle(0.0, 150.0, 80.0),
+                      onCircle(0.0, 150.0, 100.0), onCircle(0.0, 100.0, 100.0)})},
+         {{"C"}, {"C", "U"}}},
+        {"a wall ending inside a circle, short of it by three times its fuzz",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625),
+          piece("S", {onCircle(0.0, 100.0, 80.0), onCircle(0.0, 99.7, 280.0)})},
+         {{"C"}}},
+        {"a T onto an arc: a wall from a diameter to the arc over it",
+         {arc("A", 0.0, 100.0, 0.0, 180.0, 5.625), piece("D", {{-100, 0}, {100, 0}}),
+          piece("T", {{0, 0}, onCircle(0.0, 100.0, 80.0)})},
+         {{"A", "D", "T"}, {"A", "T", "D"}}},
+        // Closed walls that touch are rings of their own, each named alone.
+        {"two closed walls touching at a point of both",
+         {ring("L", {a, b, c, d}),
+          ring("R", {c, c + Complex(10, 0), c + Complex(10, 10), c + Complex(0, 10)})},
+         {{"L"}, {"R"}}},
+        {"two closed walls touching where a point of one lies on a side of the other",
+         {ring("L", {a, b, c, d}), ring("R", {{10, 5}, {15, 0}, {20, 5}, {15, 10}})},
+         {{"L"}, {"R"}}},
+        {"two closed walls side by side along one side",
+         {ring("L", {a, b, c, d}), ring("R", {b, b + 10.0, c + 10.0, c})},
+         {{"L"}, {"R"}}},
+        {"two circles touching, one inside the other, their lines crossing within their fuzz",
+         {arc("A", 0.0, 100.0, 2.8125, 362.8125, 5.625),
+          arc("B", Complex(50, 0), 50.0, 0.0, 360.0, 5.625)},
+         {{"A"}, {"B"}}},
+        {"two circles touching outside one another between their points",
+         {arc("A", 0.0, 100.0, 2.8125, 362.8125, 5.625),
+          arc("B", Complex(200, 0), 100.0, 0.0, 360.0, 5.625)},
+         {{"A"}, {"B"}}},
+        {"two closed walls crossing make three rooms",
+         {ring("L", {a, b, c, d}), ring("R", {{5, 5}, {15, 5}, {15, 15}, {5, 15}})},
+         {{"L", "R"}, {"L", "R"}, {"L", "R"}}},
     };
     for (const auto& c : cases) {
         testWalls = c.walls;
@@ -170,7 +250,7 @@ TEST_F(EnclosureCheck, WallsCloseRingsWhereTheyMeetCrossOrEndOnOneAnother) {
     }
     // The outline of the four pieces closes in the square, and what lies inside it is inside; so
     // does that of the walls crossing at its corners.
-    for (const std::size_t k : {3, 10}) {
+    for (const std::size_t k : {4, 11}) {
         testWalls = cases[k].walls;
         const std::vector<WalledEnclosure> four = soenclosures();
         ASSERT_EQ(four.size(), 1u) << cases[k].what;
@@ -226,7 +306,7 @@ TEST_F(EnclosureCheck, AGivenDischargeInsideThatNothingBalancesIsRefused) {
 // discharge between them, nor one between them a discharge inside the inner ring.
 TEST_F(EnclosureCheck, ARingIsJudgedByWhatLiesBetweenItAndTheRingsInsideIt) {
     const auto square = [](const std::string& name, double h) {
-        return piece(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}});
+        return ring(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}});
     };
     testWalls = {square("OUT", 200), square("IN", 50)};
     const std::vector<WalledEnclosure> rings = soenclosures();
@@ -296,52 +376,121 @@ TEST_F(EnclosureCheck, ARingIsJudgedByWhatLiesBetweenItAndTheRingsInsideIt) {
     EXPECT_THAT(areas, ElementsAre(60000.0, 60000.0 - 10000.0, 10000.0));
 }
 
-// Where two walls meet, cross or end on one another within the coincidence distance: once for
-// each pair and place, whether or not they close a ring. A wall closing on itself meets nothing.
-TEST_F(EnclosureCheck, FindsThePlacesWhereWallsMeet) {
+// Where walls come together: where an end of one lies on another or on itself (end to end, a T,
+// an open wall whose last point is its first), where they cross (a wall crosses itself), and
+// where they only touch, on the lines through their points within the coincidence distance and
+// the fuzz of both: once for each pair and place. A closed wall meets nothing at its own joint.
+TEST_F(EnclosureCheck, FindsThePlacesWhereWallsComeTogether) {
     const Complex a(0, 0), b(10, 0), c(10, 10), d(0, 10);
     const auto sides = [](double past) {
         return std::vector<Wall>{
             piece("S", {{-1, 0}, {10 + past, 0}}), piece("E", {{10, -1}, {10, 10 + past}}),
             piece("N", {{11, 10}, {-past, 10}}), piece("W", {{0, 11}, {0, -past}})};
     };
-    using Place = std::tuple<std::size_t, std::size_t, Complex>;
+    constexpr auto kEnd = WallContactKind::kEnd;
+    constexpr auto kCross = WallContactKind::kCross;
+    constexpr auto kTouch = WallContactKind::kTouch;
+    using Place = std::tuple<std::size_t, std::size_t, WallContactKind, Complex>;
+    const Complex at80 = onCircle(0.0, 100.0, 80.0);
+    const Complex at260 = onCircle(0.0, 100.0, 260.0);
     const struct {
         const char* what;
         std::vector<Wall> walls;
         std::vector<Place> places;
     } cases[] = {
-        {"one wall closing on itself", {piece("A", {a, b, c, d, a})}, {}},
-        {"two walls end to end", {piece("L", {a, b, c}), piece("R", {c, d})}, {{0, 1, c}}},
+        {"one closed wall", {ring("A", {a, b, c, d})}, {}},
+        {"one open wall whose last point is its first",
+         {piece("A", {a, b, c, d, a})},
+         {{0, 0, kEnd, a}}},
+        {"one open wall ending on itself",
+         {piece("A", {a, b, c, d, {5, 0}})},
+         {{0, 0, kEnd, {5, 0}}}},
+        {"one closed wall crossing itself", {ring("BOW", {a, c, b, d})}, {{0, 0, kCross, {5, 5}}}},
+        {"two walls end to end", {piece("L", {a, b, c}), piece("R", {c, d})}, {{0, 1, kEnd, c}}},
         {"two walls end to end, closing a ring",
          {piece("L", {a, b, c}), piece("R", {c, d, a})},
-         {{0, 1, a}, {0, 1, c}}},
+         {{0, 1, kEnd, a}, {0, 1, kEnd, c}}},
         {"four walls crossing near the corners",
          sides(1.0),
-         {{0, 1, b}, {0, 3, a}, {1, 2, c}, {2, 3, d}}},
+         {{0, 1, kCross, b}, {0, 3, kCross, a}, {1, 2, kCross, c}, {2, 3, kCross, d}}},
         {"four walls stopping short by less than the coincidence distance",
          sides(-5e-7),
-         {{0, 1, b}, {0, 3, a + Complex(0, 5e-7)}, {1, 2, c}, {2, 3, d + Complex(5e-7, 0)}}},
+         {{0, 1, kEnd, b},
+          {0, 3, kEnd, a + Complex(0, 5e-7)},
+          {1, 2, kEnd, c},
+          {2, 3, kEnd, d + Complex(5e-7, 0)}}},
         {"four walls stopping short of one another", sides(-1e-3), {}},
         {"a T",
          {piece("U", {d, a, b, Complex(10, 15)}), piece("BAR", {d, c})},
-         {{0, 1, d}, {0, 1, c}}},
-        {"an X", {piece("X1", {a, c}), piece("X2", {b, d})}, {{0, 1, Complex(5, 5)}}},
+         {{0, 1, kEnd, d}, {0, 1, kEnd, c}}},
+        {"an X", {piece("X1", {a, c}), piece("X2", {b, d})}, {{0, 1, kCross, Complex(5, 5)}}},
         {"a wall along part of another",
-         {piece("A", {a, b, c, d, a}), piece("ALONG", {{2, 0}, {8, 0}})},
-         {{0, 1, {2, 0}}, {0, 1, {8, 0}}}},
+         {ring("A", {a, b, c, d}), piece("ALONG", {{2, 0}, {8, 0}})},
+         {{0, 1, kEnd, {2, 0}}, {0, 1, kEnd, {8, 0}}}},
+        {"two closed walls touching at a point of both",
+         {ring("L", {a, b, c, d}),
+          ring("R", {c, c + 10.0, c + Complex(10, 10), c + Complex(0, 10)})},
+         {{0, 1, kTouch, c}}},
+        {"two closed walls touching where a point of one lies on a side of the other",
+         {ring("L", {a, b, c, d}), ring("R", {{10, 5}, {15, 0}, {20, 5}, {15, 10}})},
+         {{0, 1, kTouch, {10, 5}}}},
+        {"two closed walls crossing",
+         {ring("L", {a, b, c, d}), ring("R", {{5, 5}, {15, 5}, {15, 15}, {5, 15}})},
+         {{0, 1, kCross, {5, 10}}, {0, 1, kCross, {10, 5}}}},
+        {"an open wall touching a closed one",
+         {ring("L", {a, b, c, d}), piece("V", {{12, 5}, c, {12, 15}})},
+         {{0, 1, kTouch, c}}},
+        // Lines through points of arcs, which lie within their fuzz of the arcs.
+        {"a wall across a circle, ending on it between its points",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625), piece("S", {at80, at260})},
+         {{0, 1, kEnd, at260}, {0, 1, kEnd, at80}}},
+        {"a leaky wall across a circle, ending on it between its points",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625), leaky(piece("S", {at80, at260}))},
+         {{0, 1, kEnd, at260}, {0, 1, kEnd, at80}}},
+        {"a wall outside a circle, ending on it between its points",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625),
+          piece("U", {at80, onCircle(0.0, 150.0, 80.0), onCircle(0.0, 150.0, 100.0),
+                      onCircle(0.0, 100.0, 100.0)})},
+         {{0, 1, kEnd, onCircle(0.0, 100.0, 100.0)}, {0, 1, kEnd, at80}}},
+        {"a wall ending short of a circle by three times its fuzz",
+         {arc("C", 0.0, 100.0, 0.0, 360.0, 5.625),
+          piece("S", {onCircle(0.0, 99.64, 80.0), onCircle(0.0, 99.64, 260.0)})},
+         {}},
+        {"a T onto an arc",
+         {arc("A", 0.0, 100.0, 0.0, 180.0, 5.625), piece("T", {{0, 0}, at80})},
+         {{0, 1, kEnd, at80}}},
+        {"an arc ending on another between its points",
+         {arc("A", 0.0, 100.0, 0.0, 180.0, 5.625),
+          arc("B", onCircle(0.0, 100.0, 80.0) + Complex(50, 0), 50.0, 180.0, 270.0, 5.625)},
+         {{0, 1, kEnd, at80}}},
+        {"two circles touching, one inside the other, their lines crossing within their fuzz",
+         {arc("A", 0.0, 100.0, 2.8125, 362.8125, 5.625),
+          arc("B", Complex(50, 0), 50.0, 0.0, 360.0, 5.625)},
+         {{0, 1, kTouch, {100, 0}}}},
+        {"two circles touching outside one another between their points",
+         {arc("A", 0.0, 100.0, 2.8125, 362.8125, 5.625),
+          arc("B", Complex(200, 0), 100.0, 0.0, 360.0, 5.625)},
+         {{0, 1, kTouch, {100, 0}}}},
     };
     for (const auto& c : cases) {
         std::vector<Place> places;
-        for (const WallJoin& j : sowalljoins(c.walls, 1e-6)) {
-            places.emplace_back(j.first, j.second, j.at);
+        for (const WallContact& j : sowallcontacts(c.walls, 1e-6)) {
+            places.emplace_back(j.first, j.second, j.kind, j.at);
         }
         ASSERT_EQ(places.size(), c.places.size()) << c.what;
         for (std::size_t k = 0; k < places.size(); ++k) {
             EXPECT_EQ(std::get<0>(places[k]), std::get<0>(c.places[k])) << c.what;
             EXPECT_EQ(std::get<1>(places[k]), std::get<1>(c.places[k])) << c.what;
-            EXPECT_LE(std::abs(std::get<2>(places[k]) - std::get<2>(c.places[k])), 1e-6) << c.what;
+            EXPECT_EQ(std::get<2>(places[k]), std::get<2>(c.places[k])) << c.what;
+            // A touch lies somewhere along the stretch where the two come together.
+            const double near = std::get<2>(c.places[k]) == kTouch ? 5.0 : 1e-6;
+            EXPECT_LE(std::abs(std::get<3>(places[k]) - std::get<3>(c.places[k])), near)
+                << c.what << ": " << std::get<3>(places[k]);
         }
+        // The places where they meet or cross are those where water passes.
+        std::size_t joins = 0;
+        for (const Place& p : c.places) joins += std::get<2>(p) == kTouch ? 0 : 1;
+        EXPECT_EQ(sowalljoins(c.walls, 1e-6).size(), joins) << c.what;
     }
 }
 
@@ -352,10 +501,6 @@ TEST_F(EnclosureCheck, AdvisesWhereWallsMeet) {
     const std::vector<std::string> advice{
         "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
         "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
-    const auto leaky = [](Wall w) {
-        w.leaky = true;
-        return w;
-    };
     const struct {
         const char* what;
         std::vector<Wall> walls;
@@ -374,7 +519,13 @@ TEST_F(EnclosureCheck, AdvisesWhereWallsMeet) {
         {"walls in two layers",
          {piece("A", {{0, 0}, {10, 0}}), piece("B", {{5, 0}, {5, 10}}, 2)},
          {}},
-        {"one closed wall", {piece("A", {{0, 0}, {10, 0}, {10, 10}, {0, 0}})}, {}},
+        {"one closed wall", {ring("A", {{0, 0}, {10, 0}, {10, 10}})}, {}},
+        {"an open wall whose last point is its first",
+         {piece("A", {{0, 0}, {10, 0}, {10, 10}, {0, 0}})},
+         {"   A", "   MEETS A", "   AT  0.00000E+00  0.00000E+00 IN LAYER 1"}},
+        {"two closed walls touching",
+         {ring("A", {{0, 0}, {10, 0}, {10, 10}}), ring("B", {{10, 10}, {20, 10}, {20, 20}})},
+         {}},
     };
     setLayer(2, 10.0, -40.0, 20.0);
     for (const auto& c : cases) {
@@ -400,7 +551,7 @@ TEST_F(EnclosureCheck, AdvisesWhereWallsMeet) {
 // the outer one alone; an element unnamed (a leaky well's own leakage inside) is no reason.
 TEST_F(EnclosureCheck, AdvisesOfARingLeftOutOfTheCheckWithWaterThatPasses) {
     const auto square = [](const std::string& name, double h) {
-        return piece(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}});
+        return ring(name, {{-h, -h}, {h, -h}, {h, h}, {-h, h}});
     };
     testWalls = {square("OUT", 200), square("IN", 50)};
     const struct {
@@ -440,6 +591,44 @@ TEST_F(EnclosureCheck, AdvisesOfARingLeftOutOfTheCheckWithWaterThatPasses) {
                         "   WHAT PASSES: THE HEADS INSIDE ARE NOT THOSE OF A CLOSED WALL+++"))
             << c.what;
         // Not refused: the check leaves the ring to the solve.
+        EXPECT_TRUE(socheckenclosures()) << c.what;
+    }
+}
+
+// Closed walls that touch, at a point of both or where their lines cross within their fuzz, are
+// rings of their own: a given discharge in one with a head element in the other is refused naming
+// the one that holds it, and nothing else.
+TEST_F(EnclosureCheck, RingsThatTouchAreJudgedEachAlone) {
+    const struct {
+        const char* what;
+        std::vector<Wall> walls;
+        Complex well;  // in B, the head element in A
+        Complex head;
+    } cases[] = {
+        {"squares touching at a corner",
+         {ring("A", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+          ring("B", {{10, 10}, {20, 10}, {20, 20}, {10, 20}})},
+         {15, 15},
+         {5, 5}},
+        {"a circle touching the circle round it",
+         {arc("A", 0.0, 100.0, 2.8125, 362.8125, 5.625),
+          arc("B", Complex(50, 0), 50.0, 0.0, 360.0, 5.625)},
+         {60, 0},
+         {-60, 0}},
+    };
+    for (const auto& c : cases) {
+        testWalls = c.walls;
+        testSources = {{c.well, 10.0}, {c.head, 0.0, true}};
+        clearText();
+        EXPECT_FALSE(socheckenclosures()) << c.what;
+        EXPECT_THAT(transcriptLines(),
+                    ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF", "   B",
+                                "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                                "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                                "CANCELLED+++"))
+            << c.what;
+        // The head element balances A: with the well there too, the model is let through.
+        testSources = {{c.head + 1.0, 10.0}, {c.head, 0.0, true}};
         EXPECT_TRUE(socheckenclosures()) << c.what;
     }
 }

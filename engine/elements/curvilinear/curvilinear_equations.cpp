@@ -238,7 +238,9 @@ Wall cuWall(std::int32_t s) {
     Wall wall{.name = elementsite("CURVILINEAR STRING", s, key.view()),
               .layer = custgetstrlayer(s),
               .points = {},
-              .fuzz = 0.0};
+              .fuzz = 0.0,
+              .leaky = false,
+              .closed = !isTrue(custgetstropen(s))};
     wall.points = cuWallLine(s, wall.fuzz);
     return wall;
 }

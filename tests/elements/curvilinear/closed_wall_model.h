@@ -68,6 +68,30 @@ inline std::vector<std::string> wall(int n, bool arcs, bool open = false, double
     return lines;
 }
 
+// The point at the parameter lambda (-1 at z1, 1 at z2) of the arc from z1 to z2 whose end
+// tangents meet at the anchor: in the chord's local coordinate Z (z1 at -1, z2 at 1) the arc is
+// where Z + G (Z^2 - 1) is real, G = (A - B)/(2 (A + B)) + i A B/(A + B) with A and B the tangents
+// of the end angles; of the two roots of G Z^2 + Z - (G + lambda) = 0 the arc's is the one near
+// the chord.
+inline Complex arcPoint(Complex z1, Complex anchor, Complex z2, double lambda) {
+    const Complex zc = (2.0 * anchor - z1 - z2) / (z2 - z1);
+    const double a = zc.imag() / (zc.real() + 1.0);
+    const double b = -zc.imag() / (zc.real() - 1.0);
+    const Complex g(0.5 * (a - b) / (a + b), a * b / (a + b));
+    const Complex root = std::sqrt(1.0 + 4.0 * g * (g + lambda));
+    Complex z = (-1.0 + root) / (2.0 * g);
+    if (std::abs((-1.0 - root) / (2.0 * g)) < std::abs(z)) z = (-1.0 - root) / (2.0 * g);
+    return ((z2 - z1) * z + z1 + z2) / 2.0;
+}
+
+// The point at the parameter lambda of segment k (from 0) of wall(n, true).
+inline Complex wallArcPoint(int n, int k, double lambda) {
+    const double step = 2.0 * std::numbers::pi / n;
+    return arcPoint(std::polar(kRadius, k * step),
+                    std::polar(kRadius / std::cos(step / 2.0), (k + 0.5) * step),
+                    std::polar(kRadius, (k + 1) * step), lambda);
+}
+
 // The string of the key made an impermeable wall of the DOF; its boundary line: a point of the
 // wall and its width.
 inline std::vector<std::string> impermeable(const std::string& key, int dof,
@@ -214,6 +238,24 @@ inline std::vector<std::string> polylineString(const std::string& key, bool clos
             lines.push_back(pointText((z1 + z2) / 2.0));
             lines.push_back(pointText(z2));
         }
+    }
+    lines.push_back("return");
+    return lines;
+}
+
+// Within STRING: a closed string of the key round the circle of the radius about the centre, n
+// arcs from the angle 0 on (anchors where the end tangents meet).
+inline std::vector<std::string> circleString(const std::string& key, Complex centre, double radius,
+                                             int n) {
+    std::vector<std::string> lines{"closed", "input " + key};
+    const double step = 2.0 * std::numbers::pi / n;
+    for (int k = 0; k < n; ++k) {
+        lines.push_back("cu");
+        if (k == 0) lines.push_back(pointText(centre + radius));
+        lines.push_back(
+            pointText(centre + std::polar(radius / std::cos(step / 2.0), (k + 0.5) * step)));
+        lines.push_back(
+            pointText(k + 1 == n ? centre + radius : centre + std::polar(radius, (k + 1) * step)));
     }
     lines.push_back("return");
     return lines;

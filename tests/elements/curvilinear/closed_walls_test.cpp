@@ -568,6 +568,159 @@ TEST_F(ClosedImpermeableWall, WallsThatMeetOrCrossPassWaterAndSaySo) {
     }
 }
 
+// Every place where walls meet is found, whatever their sampling. The check samples an arc by
+// points along it, and the line through them lies inside the arc, up to the arc's fuzz. A wall
+// outside a circle of 8 arcs that ends on two of them between those points, and so closes a room
+// between them, meets the circle there: each solve names the first place and counts the others,
+// and with a given well in the room and nothing to balance it, it is refused naming the walls. So
+// do double-root walls, a string with TIP segments at its ends, and a leaky string (advised; it
+// closes no room).
+TEST_F(ClosedImpermeableWall, AWallEndingOnAnArcBetweenItsPointsMeetsIt) {
+    // On the arcs from 45 to 90 degrees and from 90 to 135, at the parameters 0.3 and -0.3 (the
+    // check's points lie at 0.25 and 0.375, -0.25 and -0.375), and half as far again from the
+    // centre.
+    const Complex right = wallArcPoint(8, 1, 0.3);
+    const Complex left = wallArcPoint(8, 2, -0.3);
+    const Complex rightOut = 1.5 * right;
+    const Complex leftOut = 1.5 * left;
+    const auto cu = [](Complex a, Complex b) {
+        return std::vector<std::string>{"cu", pointText((a + b) / 2.0), pointText(b)};
+    };
+    const std::vector<std::string> string =
+        std::vector<std::string>{"string",           "open",
+                                 "input S",          "cu",
+                                 pointText(right),   pointText((right + rightOut) / 2.0),
+                                 pointText(rightOut)} +
+        cu(rightOut, leftOut) + cu(leftOut, left) + std::vector<std::string>{"return", "return"};
+    const std::vector<std::string> tips =
+        std::vector<std::string>{"string", "open",           "input S",
+                                 "tip",    pointText(right), pointText(rightOut)} +
+        cu(rightOut, leftOut) +
+        std::vector<std::string>{"tip", pointText(left), "return", "return"};
+    const std::string middle = pointText((rightOut + leftOut) / 2.0);
+    const std::vector<std::string> well{"well", "give", "0 120 10 0.3", "return", "solve"};
+    const std::string s = "CURVILINEAR STRING NR    2 S";
+    const struct {
+        const char* what;
+        std::vector<std::string> walls;
+        std::vector<std::string> named;  // the walls besides W, in order round the room (in W's
+                                         // sense), the last the first that W meets
+        std::string more;                // the other places where walls meet
+        bool closes;                     // they close the room
+        Complex first;                   // the first place as the family keeps the wall's end
+    } cases[] = {
+        {"an impermeable string",
+         string + impermeable("S", 2, middle + " 1"),
+         {s},
+         "   1",
+         true,
+         left},
+        // A double-root element keeps its ends in single precision.
+        {"double-root walls",
+         {"droot", "impe", shortPoint(right) + " " + shortPoint(rightOut),
+          shortPoint(rightOut) + " " + shortPoint(leftOut),
+          shortPoint(leftOut) + " " + shortPoint(left), "return"},
+         {"DROOT NR    3", "DROOT NR    2", "DROOT NR    1"},
+         "   3",
+         true,
+         Complex(std::complex<float>(right))},
+        {"a string with TIP segments at its ends",
+         tips + impermeable("S", 2, middle + " 1"),
+         {s},
+         "   1",
+         true,
+         left},
+        {"a leaky string",
+         string + std::vector<std::string>{"sd", "dof 2", "string S", "leaky", "boundary",
+                                           middle + " 100 1 0.3", "return", "return"},
+         {s},
+         "   1",
+         false,
+         left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = run(stillModel() + wall(8, true) + impermeable("W", 2) + c.walls + well);
+        std::vector<std::string> expected{
+            "+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
+            "   CURVILINEAR STRING NR    1 W",
+            "   MEETS " + c.named.back(),
+            "   AT" + format::e13(c.first.real()) + format::e13(c.first.imag()) +
+                " IN LAYER 1; WALLS MEET AT" + c.more + " MORE PLACES",
+            "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER CROSSES IT;",
+            "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED STRING+++"};
+        if (c.closes) {
+            expected.insert(expected.end(), {"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                                             "   CURVILINEAR STRING NR    1 W"});
+            for (const std::string& name : c.named) expected.push_back("   " + name);
+            expected.insert(expected.end(),
+                            {"   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                             "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT "
+                             "CANCELLED+++"});
+        }
+        EXPECT_EQ(errors(r), expected) << r.text;
+        resetModel();
+    }
+}
+
+// A wall that meets itself: the square string of the README's experiment left open, its last
+// point its first, meets itself there and lets the water through, as four strings meeting at the
+// corners do; so advised. Closed strings that touch at a node of both, one inside the other, do
+// not meet: each holds its water (a head well in each, 5 m apart, takes nothing from the other)
+// and is judged alone (a given well inside the inner one is refused naming it only).
+TEST_F(ClosedImpermeableWall, AWallMeetsItselfWhereItsEndsMeetAndRingsThatTouchDoNot) {
+    const std::vector<Complex> corners = squareCorners(100);
+    std::vector<Complex> round = corners;
+    round.push_back(corners.front());
+    const auto open = run(
+        stillModel() + std::vector<std::string>{"string"} + polylineString("W", false, round) +
+        std::vector<std::string>{"return"} + impermeable("W", 2, "-100 -100 0") +
+        std::vector<std::string>{"linesink", "head", "-10 0 10 0 30", "return", "solve", "check"} +
+        ndischargeSquare(90) + std::vector<std::string>{"return"});
+    EXPECT_EQ(open.exitCode(), 0);
+    EXPECT_THAT(
+        errors(open),
+        ElementsAre("+++WARNING: WALLS MEET OR CROSS, AND WATER PASSES WHERE THEY DO:",
+                    "   CURVILINEAR STRING NR    1 W", "   MEETS CURVILINEAR STRING NR    1 W",
+                    "   AT -1.00000E+02 -1.00000E+02 IN LAYER 1",
+                    "   A WALL'S JUMP IS ZERO AT ITS ENDS AND HAS NO STEP WHERE ANOTHER "
+                    "CROSSES IT;",
+                    "   FOR A CORNER USE ONE STRING THROUGH IT, FOR AN ENCLOSURE A CLOSED "
+                    "STRING+++"));
+    // Hundreds come through, where the closed string lets through less than one.
+    ASSERT_EQ(netInflows(open.text).size(), 1u) << open.text;
+    EXPECT_GT(netInflows(open.text)[0], 100.0) << open.text;
+    resetModel();
+
+    const std::vector<std::string> rings =
+        std::vector<std::string>{"string"} + circleString("A", 0.0, 100.0, 8) +
+        circleString("B", 50.0, 50.0, 8) + std::vector<std::string>{"return"} +
+        impermeable("A", 2, "-100 0 1") + impermeable("B", 2, "0 0 1");
+    const std::vector<std::string> heads{"well",        "head",   "-60 0 35 0.3", "head",
+                                         "60 0 30 0.3", "return", "solve"};
+    run(stillModel() + heads);
+    ASSERT_EQ(QvWl.nwl, 2);
+    const double unblocked[] = {static_cast<double>(QvWl.qw[1]), static_cast<double>(QvWl.qw[2])};
+    resetModel();
+    const auto touching = run(stillModel() + rings + heads);
+    EXPECT_THAT(errors(touching), testing::IsEmpty());
+    ASSERT_EQ(QvWl.nwl, 2);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_LT(std::abs(QvWl.qw[static_cast<std::size_t>(k)]), 1e-3 * std::abs(unblocked[k - 1]))
+            << "head well " << k;
+    }
+    resetModel();
+    const auto refused = run(stillModel() + rings +
+                             std::vector<std::string>{"well", "head", "-60 0 35 0.3", "give",
+                                                      "60 0 10 0.3", "return", "solve"});
+    EXPECT_THAT(
+        errors(refused),
+        ElementsAre("+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF",
+                    "   CURVILINEAR STRING NR    2 B",
+                    "   IN LAYER 1 ENCLOSES A NET GIVEN EXTRACTION OF  1.00000E+01",
+                    "   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++"));
+}
+
 // One closed impermeable string (a square of side 200, DOF 4) round a given well of 10, with an
 // element whose water the check cannot reckon with: a transient well inside, or a Bessel-well
 // element whose well lies 50 m outside and whose R0 lambda reaches in. The ring is left out of the
