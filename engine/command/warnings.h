@@ -31,6 +31,7 @@ enum class Warning {
     kWallsJoined,         // SOLVE: two walls meet, cross or end on one another
     kWallPassesWater,     // SOLVE: a closed wall left out of its check passes water
     kWellNearSide,        // WARE EXACT: a well nearer to a side than APPROXIMATE mode takes
+    kWellNoStorage,       // READ S: a transient well without a storage coefficient acts nowhere
 };
 
 struct WarningText {
@@ -60,6 +61,8 @@ inline constexpr std::array kWarnings{
                 "+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF", false},
     WarningText{Warning::kWellNearSide, "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE",
                 false},
+    WarningText{Warning::kWellNoStorage,
+                "+++WARNING: A TRANSIENT WELL READ HAS NO STORAGE COEFFICIENT", false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {
