@@ -32,6 +32,7 @@ enum class Warning {
     kWallPassesWater,     // SOLVE: a closed wall left out of its check passes water
     kWallAcrossZoneSide,  // SOLVE: a wall crosses a side of an aquifer polygon between its nodes
     kWellNearSide,        // WARE EXACT: a well nearer to a side than APPROXIMATE mode takes
+    kWellNoStorage,       // READ S: a transient well without a storage coefficient acts nowhere
 };
 
 struct WarningText {
@@ -64,6 +65,8 @@ inline constexpr std::array kWarnings{
         "+++WARNING: A WALL CROSSES A SIDE OF AN AQUIFER POLYGON BETWEEN ITS NODES:", false},
     WarningText{Warning::kWellNearSide, "+++WARNING: A WELL OF A WELL AREA LIES NEAR A SIDE",
                 false},
+    WarningText{Warning::kWellNoStorage,
+                "+++WARNING: A TRANSIENT WELL READ HAS NO STORAGE COEFFICIENT", false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

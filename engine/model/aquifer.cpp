@@ -395,6 +395,30 @@ int aqmaxlayers() {
     return kMaxLayers;
 }
 
+namespace {
+
+// The layers in use grow to n, with a note that names the layers added: the solve refuses each
+// until it has its properties and its reference point, and none of the menus whose LAYER adds
+// one asks first (the main menu's LAYER asks, and the note follows its answer).
+void addLayers(int n) {
+    if (n <= QvAq.layers) return;
+    const int first = QvAq.layers + 1;
+    QvAq.layers = n;
+    mnmodeledited();
+    if (first == n) {
+        luwrite(kOutput, {"LAYER " + format::integer(n, 2) +
+                              " IS ADDED TO THE MODEL; SOLVE NEEDS ITS PROPERTIES AND ITS",
+                          "REFERENCE POINT, GIVEN IN THE AQUIFER AND REFERENCE MODULES"});
+    } else {
+        luwrite(kOutput,
+                {"LAYERS " + format::integer(first, 2) + " TO " + format::integer(n, 2) +
+                     " ARE ADDED TO THE MODEL; SOLVE NEEDS THE PROPERTIES AND",
+                 "THE REFERENCE POINT OF EACH, GIVEN IN THE AQUIFER AND REFERENCE MODULES"});
+    }
+}
+
+}  // namespace
+
 int aqchecklayer(int n) {
     int checked = n;
     if (n < 1) {
@@ -405,10 +429,7 @@ int aqchecklayer(int n) {
                           ": IT IS SET TO " + format::integer(kMaxLayers, 2) + " NOW+++"});
         checked = kMaxLayers;
     }
-    if (checked > QvAq.layers) {
-        QvAq.layers = checked;
-        mnmodeledited();
-    }
+    addLayers(checked);
     return checked;
 }
 
@@ -424,7 +445,7 @@ int aqcheckboundary(int n) {
                           format::integer(kMaxBoundaries, 3) + " now+++"});
         return kMaxBoundaries;
     }
-    if (n + 1 > QvAq.layers) QvAq.layers = n + 1;
+    addLayers(n + 1);
     return n;
 }
 

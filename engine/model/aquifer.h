@@ -153,10 +153,11 @@ float aqzero2sp(float unused);
 int aqnlayers();
 int aqnboundaries();
 int aqmaxlayers();
-// Layer number clamped to 1..6 with a message; the layers in use grow to it.
+// Layer number clamped to 1..6 with a message; the layers in use grow to it, with a note on the
+// OUTPUT stream that names the layers added and asks for their properties and reference points.
 int aqchecklayer(int n);
 // Separating-boundary number clamped to 1..5 with a message; a valid one brings layer n + 1 into
-// use.
+// use, with the same note.
 int aqcheckboundary(int n);
 // Layer number clamped to 1..6 with a message; the layer count is left alone.
 int aqchecklayeronly(int n);

@@ -28,19 +28,29 @@ std::string article(std::string_view name) {
     return std::string_view("AEIOU").find(name.front()) == std::string_view::npos ? "A " : "AN ";
 }
 
+// A bound typed into a field the engine keeps in single precision is held as the nearest single
+// value, which may lie just beyond it (1e30 becomes 1.0000000150e30): that value is the bound the
+// message names, and is taken as it.
+bool atMost(double value, double limit) {
+    return value <= limit || value == static_cast<double>(static_cast<float>(limit));
+}
+bool atLeast(double value, double limit) {
+    return value >= limit || value == static_cast<double>(static_cast<float>(limit));
+}
+
 }  // namespace
 
 bool lfwithinbound(const InputBound& bound, double value) {
     switch (bound.kind) {
         case InputBound::Kind::kMagnitude:
-            return std::abs(value) <= bound.highest;
+            return atMost(std::abs(value), bound.highest);
         case InputBound::Kind::kCoefficient:
-            return value == 0.0 ||
-                   (std::abs(value) >= bound.lowest && std::abs(value) <= bound.highest);
+            return value == 0.0 || (atLeast(std::abs(value), bound.lowest) &&
+                                    atMost(std::abs(value), bound.highest));
         case InputBound::Kind::kRange:
             break;
     }
-    return value >= bound.lowest && value <= bound.highest;
+    return atLeast(value, bound.lowest) && atMost(value, bound.highest);
 }
 
 std::vector<std::string> boundmessage(const InputBound& bound, double value) {

@@ -16,9 +16,11 @@
 //
 // The bounds are of magnitude only: whether a value may be 0 or negative is each family's own
 // rule (a line sink's resistance must be above 0, a well area's of 0 or less closes its top),
-// tested before the bound. A value outside its range is refused with one message that names its
-// kind and gives the range (kBoundMessageStart begins it), on the error stream, and nothing is
-// stored.
+// tested before the bound. A bound counts as the single-precision value nearest to it too: 1e30
+// typed into a field kept in single precision is held as 1.0000000150e30, and is the bound the
+// message names (one rule for every bound, in lfwithinbound). A value outside its range is
+// refused with one message that names its kind and gives the range (kBoundMessageStart begins
+// it), on the error stream, and nothing is stored.
 #pragma once
 
 #include <string>

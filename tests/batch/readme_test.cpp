@@ -724,6 +724,96 @@ TEST_F(ReadmeTest, TheTableOfAquitardsIsMeasuredOnTheWellfieldExample) {
     EXPECT_EQ(examples, 1);
 }
 
+// The README's table of the river's share in the wellfield example, measured: each row's rings in
+// place of the example's own (the example's row is its own aquitard), run with the well and with
+// its line left out; the river's take is the sum of the Q column of CHECK LINESINK's discharge,
+// and its share of the well's water what it no longer takes with the well, over the well's 2500.
+TEST_F(ReadmeTest, TheRiversShareIsMeasuredOnTheWellfieldExample) {
+    const std::regex rings(R"(rings ×([0-9.]+) from ([0-9]+) to ([0-9]+), ([0-9]+) sectors)");
+    const WellfieldText example;
+    const std::vector<std::vector<std::string>> rows =
+        tableAfter("<!-- the river's share in examples/wellfield.dat -->");
+    ASSERT_EQ(rows.size(), 3u);
+    const auto riverTakes = [](const std::string& output) {
+        double sum = 0;
+        std::size_t segments = 0;
+        for (const std::vector<double>& values : linesAfter(output, "LAYER,NR,LEN,STR,Q")) {
+            EXPECT_EQ(values.size(), 5u);
+            if (values.size() == 5u) sum += values[4];
+            ++segments;
+        }
+        EXPECT_EQ(segments, 8u) << output;
+        return sum;
+    };
+    int examples = 0;
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 4u);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(row[0], match, rings)) << row[0];
+        const std::vector<std::string> aquitard = ringAquitard(
+            std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stoi(match[4]));
+        EXPECT_EQ(aquitard.size(), std::stoul(row[1])) << row[0];
+        if (row[0].find("(the example)") != std::string::npos) {
+            EXPECT_EQ(aquitard, example.aquitard()) << row[0];
+            ++examples;
+        }
+        std::string withWell = example.with(aquitard);
+        const std::string wellLine = "0 0 " + std::to_string(int(kWellfield.q)) + " 0.3 [PW1]\n";
+        const std::size_t at = withWell.find(wellLine);
+        ASSERT_NE(at, std::string::npos);
+        std::string withoutWell = withWell;
+        withoutWell.erase(at, wellLine.size());
+        write("examples/variant.dat", withWell);
+        const double after = riverTakes(runDriver("examples/variant.dat"));
+        write("examples/variant.dat", withoutWell);
+        const double before = riverTakes(runDriver("examples/variant.dat"));
+        EXPECT_NEAR(before, std::stod(row[2]), halfLastDigit(row[2])) << row[0];
+        const std::string share = row[3].substr(0, row[3].find(' '));
+        EXPECT_NEAR(100 * (before - after) / kWellfield.q, std::stod(share), halfLastDigit(share))
+            << row[0];
+    }
+    EXPECT_EQ(examples, 1);
+}
+
+// The transient example against its closed form: Theis's well at the origin (transmissivity
+// 10 x 20, storage coefficient 0.001, 1000 from time 0) and the well's image across the river of
+// fixed head at x = 500, a well of -1000 at (1000, 0) from the same start; each switched off at
+// time 5 by a well of the opposite discharge. The reference point 20 km away lies where neither
+// reaches by time 8 (E1 of 62 and more). The README's table gives the run's heads (as CHECK
+// printed them), the closed form's, computed here, and their difference, to four decimals.
+TEST_F(ReadmeTest, TheTransientExampleAgainstTheisWithAnImageWell) {
+    constexpr double q = 1000, transmissivity = 10 * 20, storage = 0.001, h0 = 40, off = 5;
+    const auto theis = [&](double r, double dt) {
+        if (dt <= 0) return 0.0;
+        const double u = storage * r * r / (4 * transmissivity * dt);
+        return q / (4 * std::numbers::pi * transmissivity) * -std::expint(-u);
+    };
+    const auto closedForm = [&](double x, double y, double t) {
+        const double r = std::hypot(x, y);
+        const double image = std::hypot(x - 1000, y);
+        return h0 - (theis(r, t) - theis(image, t)) + (theis(r, t - off) - theis(image, t - off));
+    };
+    const std::vector<HeadLine> heads = headsOf(runDriver("examples/transient.dat"));
+    const std::vector<std::vector<std::string>> rows =
+        tableAfter("<!-- heads of examples/transient.dat against Theis with an image well -->");
+    ASSERT_EQ(heads.size(), 6u);
+    ASSERT_EQ(rows.size(), heads.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string>& row = rows[i];
+        ASSERT_EQ(row.size(), 5u);
+        const double x = std::stod(row[0]);
+        const double y = std::stod(row[0].substr(row[0].find(',') + 1));
+        const double t = std::stod(row[1]);
+        EXPECT_EQ(heads[i].x, x) << row[0];
+        EXPECT_EQ(heads[i].y, y) << row[0];
+        EXPECT_NEAR(std::stod(row[2]), heads[i].head, halfLastDigit(row[2])) << row[0] << " " << t;
+        EXPECT_NEAR(std::stod(row[3]), closedForm(x, y, t), halfLastDigit(row[3]))
+            << row[0] << " " << t;
+        EXPECT_NEAR(std::stod(row[4]), std::stod(row[2]) - std::stod(row[3]), 1e-9)
+            << row[0] << " " << t;
+    }
+}
+
 // The iteration report of the two sessions the README shows after the wellfield example, where
 // layer 1 becomes thin. Five thick above a base of 22 it is unconfined round the well: the leaky
 // elements' conditions are linearised about the heads of the solution before, and their error

@@ -217,7 +217,8 @@ std::vector<Setting> settings() {
         {"WELL FACTOR", in("well", {"fact " + kRealMin, "give", "10 10 1e-30 0.3"}),
          in("well", {"fact " + kRealMax, "give", "10 10 1e-30 0.3"})},
         {"WELL SBFAR", in("well", {"sbfa " + kRealMin}), in("well", {"sbfa " + kRealMax})},
-        {"WELL SYIELD", in("well", {"syie 0", "twel", "100 100", "50 0.3 0"}),
+        // A transient well needs a storage coefficient above 0: at SYIELD 0 it gives its own.
+        {"WELL SYIELD", in("well", {"syie 0", "twel", "100 100", "50 0.3 0 0.1"}),
          in("well", {"syie " + kDoubleMax, "twel", "100 100", "50 0.3 0"}), in("well", {"syie 0"})},
         {"LINESINK SBFAR", in("linesink", {"sbfa " + kRealMin}) + kLineSink,
          in("linesink", {"sbfa " + kRealMax}) + kLineSink},

@@ -43,29 +43,33 @@ using ::testing::Not;
 
 constexpr auto number = &Shift::number;
 
-// One kind of bound, with a value just inside it and one just outside (0.1 % away).
+// One kind of bound, with a value just inside it and one just outside (0.1 % away), and the
+// bound itself as its message names it, which is taken whether the field keeps it in single or
+// double precision (1e30 is held as 1.0000000150e30 in single); a case checks the bound itself
+// with the model at the origin.
 struct Limit {
     const InputBound* bound;
     double inside;
     double outside;
+    double edge;
 };
-const Limit kCoordinate{&kCoordinateBound, 0.999e9, 1.001e9};
-const Limit kHead{&kHeadBound, -0.999e15, -1.001e15};
-const Limit kRate{&kRateBound, 0.999e15, 1.001e15};
-const Limit kDischarge{&kDischargeBound, 0.999e15, 1.001e15};
-const Limit kStrength{&kStrengthBound, 0.999e15, 1.001e15};
-const Limit kElevation{&kElevationBound, 0.999e15, 1.001e15};
-const Limit kDensity{&kDensityBound, 0.999e15, 1.001e15};
-const Limit kHighResistance{&kResistanceBound, 0.999e30, 1.001e30};
-const Limit kLowResistance{&kResistanceBound, 1.001e-30, 0.999e-30};
-const Limit kHighTransmissivity{&kTransmissivityBound, 0.999e30, 1.001e30};
-const Limit kLowConductivity{&kConductivityBound, 1.001e-30, 0.999e-30};
-const Limit kHighConductivity{&kConductivityBound, 0.999e30, 1.001e30};
-const Limit kRadius{&kRadiusBound, 0.999e9, 1.001e9};
-const Limit kWidth{&kWidthBound, 0.999e9, 1.001e9};
-const Limit kLength{&kLengthBound, 0.999e9, 1.001e9};
-const Limit kThickness{&kThicknessBound, 0.999e9, 1.001e9};
-const Limit kPorosity{&kPorosityBound, 1.0, 1.001};
+const Limit kCoordinate{&kCoordinateBound, 0.999e9, 1.001e9, 1e9};
+const Limit kHead{&kHeadBound, -0.999e15, -1.001e15, -1e15};
+const Limit kRate{&kRateBound, 0.999e15, 1.001e15, 1e15};
+const Limit kDischarge{&kDischargeBound, 0.999e15, 1.001e15, 1e15};
+const Limit kStrength{&kStrengthBound, 0.999e15, 1.001e15, 1e15};
+const Limit kElevation{&kElevationBound, 0.999e15, 1.001e15, 1e15};
+const Limit kDensity{&kDensityBound, 0.999e15, 1.001e15, 1e15};
+const Limit kHighResistance{&kResistanceBound, 0.999e30, 1.001e30, 1e30};
+const Limit kLowResistance{&kResistanceBound, 1.001e-30, 0.999e-30, 1e-30};
+const Limit kHighTransmissivity{&kTransmissivityBound, 0.999e30, 1.001e30, 1e30};
+const Limit kLowConductivity{&kConductivityBound, 1.001e-30, 0.999e-30, 1e-30};
+const Limit kHighConductivity{&kConductivityBound, 0.999e30, 1.001e30, 1e30};
+const Limit kRadius{&kRadiusBound, 0.999e9, 1.001e9, 1e9};
+const Limit kWidth{&kWidthBound, 0.999e9, 1.001e9, 1e9};
+const Limit kLength{&kLengthBound, 0.999e9, 1.001e9, 1e9};
+const Limit kThickness{&kThicknessBound, 0.999e9, 1.001e9, 1e9};
+const Limit kPorosity{&kPorosityBound, 0.999, 1.001, 1.0};
 
 // The message's first line: the kind and its range.
 std::string rangeLine(const Limit& limit) {
@@ -491,10 +495,13 @@ class InputBoundsTest : public EngineTest {
 class InputBoundsMenu : public InputBoundsTest,
                         public ::testing::WithParamInterface<std::tuple<MenuCase, Shift>> {};
 
-TEST_P(InputBoundsMenu, OutsideIsRefusedWithItsRangeInsideIsStored) {
+TEST_P(InputBoundsMenu, OutsideIsRefusedWithItsRangeInsideAndTheBoundAreStored) {
     const auto& [c, s] = GetParam();
-    lines(baseModel(s));
-    if (c.setup) lines(c.setup(s));
+    const auto model = [&] {
+        lines(baseModel(s));
+        if (c.setup) lines(c.setup(s));
+    };
+    model();
     const std::string before = state(c.family);
     const std::string refused = lines(c.entry(s, c.limit.outside)).text;
     EXPECT_THAT(refused, HasSubstr(rangeLine(c.limit) + "\n"));
@@ -503,6 +510,12 @@ TEST_P(InputBoundsMenu, OutsideIsRefusedWithItsRangeInsideIsStored) {
     const std::string stored = lines(c.entry(s, c.limit.inside)).text;
     EXPECT_THAT(stored, Not(HasSubstr(std::string(kBoundMessageStart))));
     EXPECT_NE(state(c.family), before) << "nothing was stored";
+    // The bound itself where the model lies at the origin (a shift moves a coordinate off it).
+    if (s.name != kOrigin.name) return;
+    model();
+    const std::string edge = lines(c.entry(s, c.limit.edge)).text;
+    EXPECT_THAT(edge, Not(HasSubstr(std::string(kBoundMessageStart))));
+    EXPECT_NE(state(c.family), before) << "the bound itself was not stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, InputBoundsMenu,
@@ -799,14 +812,18 @@ class InputBoundsEntry : public InputBoundsTest,
                          public ::testing::WithParamInterface<std::tuple<EntryCase, Shift>> {};
 
 // An entry refuses a value just outside its bound with the message (on the error stream, which
-// the window's console shows) and stores nothing; a value just inside is stored.
-TEST_P(InputBoundsEntry, OutsideIsRefusedWithItsRangeInsideIsStored) {
+// the window's console shows) and stores nothing; a value just inside, and the bound itself, are
+// stored.
+TEST_P(InputBoundsEntry, OutsideIsRefusedWithItsRangeInsideAndTheBoundAreStored) {
     const auto& [c, s] = GetParam();
-    lines(baseModel(s));
-    if (c.setup) lines(c.setup(s));
+    const auto model = [&] {
+        lines(baseModel(s));
+        if (c.setup) lines(c.setup(s));
+    };
     const auto prepare = [&] {
         if (c.prepare) call({}, [&] { c.prepare(s); });
     };
+    model();
     prepare();
     const std::string before = state(c.family);
     const batch::RunResult refused = call({}, [&] { EXPECT_FALSE(c.put(s, c.limit.outside)); });
@@ -815,6 +832,11 @@ TEST_P(InputBoundsEntry, OutsideIsRefusedWithItsRangeInsideIsStored) {
     prepare();
     const batch::RunResult stored = call({}, [&] { EXPECT_TRUE(c.put(s, c.limit.inside)); });
     EXPECT_THAT(stored.text, Not(HasSubstr(std::string(kBoundMessageStart))));
+    if (s.name != kOrigin.name) return;
+    model();
+    prepare();
+    const batch::RunResult edge = call({}, [&] { EXPECT_TRUE(c.put(s, c.limit.edge)); });
+    EXPECT_THAT(edge.text, Not(HasSubstr(std::string(kBoundMessageStart))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, InputBoundsEntry,

@@ -143,8 +143,16 @@ TEST_F(AquiferModel, LayerChecksClampWithTheirMessages) {
          9,
          6,
          6,
-         {"+++LAYER NUMBER MUST BE LESS THAN  7", ": IT IS SET TO  6 NOW+++"}},
-        {aqchecklayer, 3, 3, 3, {}},
+         {"+++LAYER NUMBER MUST BE LESS THAN  7", ": IT IS SET TO  6 NOW+++",
+          "LAYERS  2 TO  6 ARE ADDED TO THE MODEL; SOLVE NEEDS THE PROPERTIES AND",
+          "THE REFERENCE POINT OF EACH, GIVEN IN THE AQUIFER AND REFERENCE MODULES"}},
+        {aqchecklayer,
+         3,
+         3,
+         3,
+         {"LAYERS  2 TO  3 ARE ADDED TO THE MODEL; SOLVE NEEDS THE PROPERTIES AND",
+          "THE REFERENCE POINT OF EACH, GIVEN IN THE AQUIFER AND REFERENCE MODULES"}},
+        {aqchecklayer, 1, 1, 1, {}},
         {aqcheckboundary,
          0,
          1,
@@ -155,7 +163,12 @@ TEST_F(AquiferModel, LayerChecksClampWithTheirMessages) {
          5,
          1,
          {"+++seperating boundary number must be less than   6  ;it is set to   5 now+++"}},
-        {aqcheckboundary, 2, 2, 3, {}},
+        {aqcheckboundary,
+         1,
+         1,
+         2,
+         {"LAYER  2 IS ADDED TO THE MODEL; SOLVE NEEDS ITS PROPERTIES AND ITS",
+          "REFERENCE POINT, GIVEN IN THE AQUIFER AND REFERENCE MODULES"}},
         {aqchecklayeronly,
          -2,
          1,
@@ -181,6 +194,7 @@ TEST_F(AquiferModel, LayerChecksClampWithTheirMessages) {
 TEST_F(AquiferModel, NegativeSeparatingBedFailsTheCheck) {
     setLayer(1, 10.0, 0.0, 10.0);
     setLayer(2, 10.0, -5.0, 10.0);  // top at 5, above the base of layer 1
+    clearText();
     Logical failed = kFalse;
     aqchecklayers(kFalse, 0.0, failed, kTrue, kFalse);
     EXPECT_TRUE(isTrue(failed));

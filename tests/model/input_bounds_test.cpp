@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,6 +58,45 @@ TEST(InputBounds, EachKindTakesItsRangeAndNothingElse) {
     };
     for (const Edge& e : edges) {
         EXPECT_EQ(lfwithinbound(*e.bound, e.value), e.within) << e.bound->name << " " << e.value;
+    }
+}
+
+// A bound typed into a field kept in single precision is held as the single value nearest to it,
+// which may lie beyond it (1e30 as 1.0000000150e30; 1e-30 as 1.0000000032e-30 lies inside): that
+// value is the bound the message names and is taken; the single value next to it, away from the
+// range, is not.
+TEST(InputBounds, EachBoundIsTakenAsSinglePrecisionHoldsIt) {
+    const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    // The single value after v's, away from 0.
+    const auto outward = [](double v) {
+        const float f = static_cast<float>(v);
+        return static_cast<double>(std::nextafter(f, 2.0f * f));
+    };
+    // The single value before v's, towards 0.
+    const auto inward = [](double v) {
+        return static_cast<double>(std::nextafter(static_cast<float>(v), 0.0f));
+    };
+    EXPECT_EQ(single(1e30), 1.0000000150474662e30);
+    for (const InputBound* b :
+         {&kCoordinateBound, &kRadiusBound, &kWidthBound, &kLengthBound, &kThicknessBound,
+          &kHeadBound, &kElevationBound, &kRateBound, &kDischargeBound, &kStrengthBound,
+          &kDensityBound, &kResistanceBound, &kLeakageFactorBound, &kConductivityBound,
+          &kTransmissivityBound, &kPorosityBound}) {
+        SCOPED_TRACE(b->name);
+        std::vector<double> highest{b->highest};
+        if (b->kind != InputBound::Kind::kRange) highest.push_back(-b->highest);
+        for (const double edge : highest) {
+            EXPECT_TRUE(lfwithinbound(*b, edge)) << edge;
+            EXPECT_TRUE(lfwithinbound(*b, single(edge))) << edge;
+            EXPECT_FALSE(lfwithinbound(*b, outward(edge))) << edge;
+        }
+        if (b->kind == InputBound::Kind::kCoefficient) {
+            for (const double edge : {b->lowest, -b->lowest}) {
+                EXPECT_TRUE(lfwithinbound(*b, edge)) << edge;
+                EXPECT_TRUE(lfwithinbound(*b, single(edge))) << edge;
+                EXPECT_FALSE(lfwithinbound(*b, inward(edge))) << edge;
+            }
+        }
     }
 }
 

@@ -184,6 +184,7 @@ TEST_F(Dispatchers, LayersReadyNeedReferenceAndProperties) {
     setLayer(1, 10.0, 0.0, 10.0);
     setLayer(2, 10.0, -20.0, 10.0);
     setReference(1, {0, 0}, 5.0);
+    clearText();
     EXPECT_EQ(mnfirstunreadylayer(), 2);
     EXPECT_FALSE(isTrue(lfmnlayersready(kFalse)));
     EXPECT_EQ(text(), "");

@@ -48,7 +48,7 @@ std::vector<std::string> everyFamily() {
     }
     lines.insert(lines.end(),
                  {"give", "100 220 300 0.3", "mult 2", "310 -290 800 0.3", "twel", "-300 400 [T1]",
-                  "300 0.1 2", "layer 2", "head", "-210 -95 56 0.25", "return"});
+                  "300 0.1 2 0.001", "layer 2", "head", "-210 -95 56 0.25", "return"});
     return lines;
 }
 

@@ -107,7 +107,9 @@ void wlio(int mode, int unit, int& error) {
 }
 
 void wlafterread() {
-    if (!iorestoring()) QvWl.wlentered = QvWlRecord::unknownEntries();
+    if (iorestoring()) return;
+    QvWl.wlentered = QvWlRecord::unknownEntries();
+    wlwarnnostorage();
 }
 
 void wllayoutio(int mode, int unit, int& error, int) {

@@ -118,12 +118,11 @@ void wlelementinput(EntryKind kind) {
         in.startTime = matchreal(3);
         in.storage = matchhasword(4) ? matchdouble(4) : QvWl.swdefault;
     }
-    // A radius of 0 or below puts the well's logarithm at infinity and a negative storage makes
-    // the Theis argument negative: the heads would be no numbers. The "/" line's radius is read
-    // but the previous slot's is used.
+    // A radius of 0 or below puts the well's logarithm at infinity: the heads would be no
+    // numbers. The "/" line's radius is read but the previous slot's is used. A storage
+    // coefficient not above 0 is refused where every road stores a well.
     const bool radiusUsed = kind != EntryKind::kTransientPrevious;
-    if (matchflagged() || (radiusUsed && !(in.radius > 0.0f)) ||
-        (transient && !(in.storage >= 0.0))) {
+    if (matchflagged() || (radiusUsed && !(in.radius > 0.0f))) {
         elementrefuseline(kWellParameterMessage);
         return;
     }

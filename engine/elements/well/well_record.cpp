@@ -4,10 +4,12 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
+#include "engine/model/registry.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -42,6 +44,29 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
     return storage / (4.0 * h * permeability);
 }
 
+void wlnostoragemessage(double storage) {
+    luwrite(kErrors, {"+++A TRANSIENT WELL NEEDS A STORAGE COEFFICIENT ABOVE 0; IT IS" +
+                          format::e13(storage) + ":",
+                      "   GIVE IT AFTER THE STARTING TIME ON THE WELL'S DISCHARGE LINE, OR SET THE",
+                      "   DEFAULT WITH SYIELD IN WELL; NOTHING IS STORED+++"});
+}
+
+void wlwarnnostorage() {
+    const QvWlRecord& w = QvWl;
+    for (int layer = 1; layer <= QvWlRecord::kLayers; ++layer) {
+        for (int k = 1; k <= w.ntrans[layer]; ++k) {
+            const int slot = w.lsttrans[layer][k];
+            if (w.sw[slot] > 0.0) continue;
+            luwarning(Warning::kWellNoStorage,
+                      {std::string(warningtext(Warning::kWellNoStorage).start) + " ABOVE 0",
+                       "   (S =" + format::e13(w.sw[slot]) +
+                           ") AND ACTS NOWHERE (ITS THEIS ARGUMENT IS 0 EVERYWHERE):",
+                       "   " + elementsite("WELL", slot, w.wllabel[slot].view()),
+                       "   ENTER IT AGAIN WITH ITS STORAGE COEFFICIENT TO MAKE IT PUMP+++"});
+        }
+    }
+}
+
 void wllayermessage(int lastLayer, int layers) {
     luwrite(kErrors, {"+++ATTEMPT TO ACCESS LAYER " + format::integer(lastLayer, 4) +
                       " MAXIMUM NUMBER IS " + format::integer(layers, 4) + " ENTRY VOID+++"});
@@ -69,6 +94,10 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
                     head ? input.value : static_cast<double>(w.wlfactor) * input.value)
              .passed()) {
         return {WellStoreStatus::kOutOfBounds, 0};
+    }
+    if (input.kind == WellKind::kTransient && !(input.storage > 0.0)) {
+        wlnostoragemessage(input.storage);
+        return {WellStoreStatus::kNoStorage, 0};
     }
 
     const int first = w.nwl + 1;

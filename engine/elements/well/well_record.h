@@ -94,7 +94,7 @@ struct WellInput {
     double storage = 0.0;    // transient: storage coefficient S
 };
 
-enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers, kOutOfBounds };
+enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers, kOutOfBounds, kNoStorage };
 
 struct WellStoreResult {
     WellStoreStatus status = WellStoreStatus::kStored;
@@ -110,10 +110,22 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
 // Appends a well to QvWl (slots, per-layer lists, discharges times wlfactor; a transient well's
 // S/(4kH) from the aquifer at its position and start time). Refuses, with its message, a well
 // whose slots would exceed kMaxSlots, a multi-aquifer well that would reach beyond the last
-// layer, or a position, radius, discharge (times wlfactor) or head outside its input bound;
-// nothing is stored then. The label goes to the first slot. Head and multi-aquifer wells
+// layer, a position, radius, discharge (times wlfactor) or head outside its input bound, or a
+// transient well whose storage coefficient is not above 0 (typed, or SYIELD's default of 0: with
+// S = 0 the Theis argument is 0 everywhere and the well's potential the same constant at every
+// point, which the reference point takes away, so that it would pump nothing); nothing is stored
+// then. The label goes to the first slot. Head and multi-aquifer wells
 // mark the model changed.
 WellStoreResult wlstore(const WellInput& input, const LabelText& label = {});
+
+// The refusal of a transient well without a storage coefficient above 0: it needs one, on its
+// discharge line or as SYIELD's default.
+void wlnostoragemessage(double storage);
+
+// After a solution file is read: the warning, for each transient well it held without a storage
+// coefficient above 0 (a file written before a transient well needed one), that the well acts
+// nowhere. The well is kept as the file holds it.
+void wlwarnnostorage();
 
 // "+++ATTEMPT TO ACCESS LAYER nnnn MAXIMUM NUMBER IS nnnn ENTRY VOID+++".
 void wllayermessage(int lastLayer, int layers);

@@ -26,6 +26,7 @@ class WellCheck : public CheckTest {
         input.radius = 0.25f;
         input.value = value;
         input.startTime = startTime;
+        input.storage = 0.1;
         const WellStoreResult stored = wlstore(input, LabelText(label));
         EXPECT_EQ(stored.status, WellStoreStatus::kStored);
         return stored.slot;

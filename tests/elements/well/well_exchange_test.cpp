@@ -64,6 +64,22 @@ TEST_F(WellExchange, ReadBackWalksTheLayersInOrder) {
     }
 }
 
+// The front end's transient wells need a storage coefficient above 0 as the menu's do: 0 or
+// below is refused with the engine's message, which the window shows, and nothing is stored.
+TEST_F(WellExchange, ATransientWellWithoutAStorageCoefficientIsRefused) {
+    for (const double storage : {0.0, -0.1}) {
+        clearText();
+        EXPECT_FALSE(isTrue(lfwlputtransient(1, {5.0, 5.0}, 0.1, 80.0, 2.0, storage, codes)));
+        EXPECT_NE(text().find("+++A TRANSIENT WELL NEEDS A STORAGE COEFFICIENT ABOVE 0; IT IS"),
+                  std::string::npos)
+            << storage;
+        EXPECT_EQ(QvWl.nwl, 0);
+        EXPECT_EQ(wlntransient(), 0);
+    }
+    EXPECT_TRUE(isTrue(lfwlputtransient(1, {5.0, 5.0}, 0.1, 80.0, 2.0, 0.2, codes)));
+    EXPECT_EQ(wlntransient(), 1);
+}
+
 TEST_F(WellExchange, DischargesComeBackAsEntered) {
     QvWl.wlfactor = 2.0f;
     store(WellKind::kGiven, 1, {}, 10.0f, 1, "[W1]");

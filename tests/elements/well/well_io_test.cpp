@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/text.h"
+#include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
 #include "files/solution_fixture.h"
@@ -18,6 +19,8 @@ namespace zyfon {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Payload offsets of a file with four well slots (one given well, one multi-aquifer well of
 // three entries) and superblocks never built.
@@ -92,6 +95,44 @@ TEST_F(WellIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
     expectCountRefused("w.sol", 0, "WELLS", 1500, wlio);
     expectCountRefused("w.sol", kTransientCounts + 8, "TRANSIENT WELLS OF LAYER 3", 1500, wlio);
     expectCountRefused("w.sol", kBoxCounts, "WELLS IN BOX   1", 1500, wlio);
+}
+
+// A transient well stored without a storage coefficient (as a file written before a transient
+// well needed one holds it) is read as the file holds it, with a warning that names it: it acts
+// nowhere. A read that fails puts the held model back without the warning; a well with its
+// storage coefficient is read without a word.
+TEST_F(WellIoTest, ATransientWellReadWithoutAStorageCoefficientIsNamedAndKept) {
+    WellInput in;
+    in.kind = WellKind::kTransient;
+    in.value = 1000.0f;
+    in.storage = 0.002;
+    const int slot = wlstore(in, LabelText("[T1]")).slot;
+    ASSERT_EQ(slot, 5);
+    QvWl.sw[slot] = 0.0;
+    QvWl.s4t[slot] = 0.0;
+    ASSERT_THAT(run({"save", "s", "old.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n"));
+    clear();
+    EXPECT_THAT(run({"read", "s", "old.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_THAT(errorLines(),
+                ElementsAre("+++WARNING: A TRANSIENT WELL READ HAS NO STORAGE COEFFICIENT ABOVE 0",
+                            "   (S =  0.00000E+00) AND ACTS NOWHERE (ITS THEIS ARGUMENT IS 0 "
+                            "EVERYWHERE):",
+                            "   WELL NR    5 [T1]",
+                            "   ENTER IT AGAIN WITH ITS STORAGE COEFFICIENT TO MAKE IT PUMP+++"));
+    EXPECT_EQ(wlntransient(), 1);
+    EXPECT_EQ(QvWl.sw[slot], 0.0);
+
+    writeFile("cut.sol", readFile("old.sol").substr(0, 200));
+    clear();
+    EXPECT_THAT(run({"read", "s", "cut.sol", "r"}).text, Not(HasSubstr("HAS BEEN READ")));
+    EXPECT_THAT(text(), Not(HasSubstr("+++WARNING")));
+    EXPECT_EQ(wlntransient(), 1);
+
+    QvWl.sw[slot] = 0.002;
+    ASSERT_THAT(run({"save", "s", "new.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n"));
+    clear();
+    EXPECT_THAT(run({"read", "s", "new.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_THAT(errorLines(), ::testing::IsEmpty());
 }
 
 TEST_F(WellIoTest, TheLayoutHoldsEveryWellAsAPointWhateverTheLayer) {

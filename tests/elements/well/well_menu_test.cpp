@@ -2,9 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/command/format.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "tests/elements/element_fixture.h"
@@ -108,17 +111,16 @@ TEST_F(WellMenu, TransientWellsAtANewAndThePreviousPosition) {
     EXPECT_EQ(QvWl.sw[2], 0.2);
 }
 
-TEST_F(WellMenu, NoWellWithoutARadiusOrWithANegativeStorage) {
-    // Each element line a well of no radius (or a negative one) or of negative storage; the
-    // transient ones with their parameter line.
+TEST_F(WellMenu, NoWellWithoutARadius) {
+    // Each element line a well of no radius (or a negative one); the transient ones with their
+    // parameter line.
     const std::vector<std::vector<std::string>> refused{{"give", "0 0 100 0"},
                                                         {"give", "0 0 100 -0.3 [W]"},
                                                         {"head", "0 0 12 0"},
                                                         {"head", "0 0 12 -1"},
                                                         {"mult 1", "0 0 500 0 [M]"},
-                                                        {"twel", "10 10", "100 0 5"},
-                                                        {"twel", "10 10", "100 -0.2 5"},
-                                                        {"twel", "10 10", "100 0.2 5 -0.1"}};
+                                                        {"twel", "10 10", "100 0 5 0.1"},
+                                                        {"twel", "10 10", "100 -0.2 5 0.1"}};
     for (const auto& lines : refused) {
         std::vector<std::string> typed{"well"};
         typed.insert(typed.end(), lines.begin(), lines.end());
@@ -143,6 +145,72 @@ TEST_F(WellMenu, NoWellWithoutARadiusOrWithANegativeStorage) {
     // Storage 0 is a storage: accepted.
     run({"well", "syie 0", "return"});
     EXPECT_EQ(QvWl.swdefault, 0.0);
+}
+
+// A transient well needs a storage coefficient above 0: with S = 0 the Theis argument is 0
+// everywhere and the well's potential one constant, which the reference point takes away, so it
+// pumped nothing. S typed as 0 or below, or left off while SYIELD is 0 (its default), on a new
+// position or on "/" (the previous one), is refused with what to do and nothing is stored (CHECK
+// lists no such well, and without one the head is the reference point's); S on the line, or
+// from SYIELD, is taken and the head is Theis's, less the reference point's own drawdown:
+// h = h0 - Q/(4 pi T) (E1(u(r)) - E1(u(r0))), u = S r^2 / (4 T t), T = 200, t = 10, r0 = 3000.
+TEST_F(WellMenu, ATransientWellWithoutAStorageCoefficientIsRefused) {
+    const std::vector<std::string> model{"aquifer",   "perm 10",    "thic 20", "base 0", "return",
+                                         "reference", "-3000 0 40", "return",  "time 10"};
+    const std::vector<std::string> results{"check", "head 10 0", "well",
+                                           "summ",  "return",    "return"};
+    const std::string kRefusal =
+        "   GIVE IT AFTER THE STARTING TIME ON THE WELL'S DISCHARGE LINE, OR SET THE\n"
+        "   DEFAULT WITH SYIELD IN WELL; NOTHING IS STORED+++\n";
+    constexpr double kNone = -1.0;
+    struct Case {
+        std::vector<std::string> well;  // the WELL menu's lines
+        double refused;                 // the storage coefficient refused (kNone: none)
+        double taken;                   // the storage coefficient of the well stored (0: none)
+    };
+    const std::vector<Case> cases{
+        {{"twel", "0 0", "1000 0.3 0 0"}, 0.0, 0.0},
+        {{"twel", "0 0", "1000 0.3 0 -0.002"}, -0.002, 0.0},
+        {{"twel", "0 0", "1000 0.3 0"}, 0.0, 0.0},
+        {{"syie 0", "twel", "0 0", "1000 0.3 0"}, 0.0, 0.0},
+        {{"syie 0.002", "twel", "0 0", "1000 0.3 0", "syie 0", "twel", "/", "1000 0.3 0"},
+         0.0,
+         0.002},
+        {{"twel", "0 0", "1000 0.3 0 0.002"}, kNone, 0.002},
+        {{"syie 0.002", "twel", "0 0", "1000 0.3 0"}, kNone, 0.002},
+    };
+    const auto e1 = [](double u) { return -std::expint(-u); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.well.back());
+        clearElements();
+        const auto r = run(model + std::vector<std::string>{"well"} + c.well +
+                           std::vector<std::string>{"return", "solve"} + results);
+        const std::string checked = r.text.substr(r.text.find("head 10 0"));
+        if (c.refused == kNone) {
+            EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+        } else {
+            EXPECT_THAT(r.text,
+                        HasSubstr("+++A TRANSIENT WELL NEEDS A STORAGE COEFFICIENT ABOVE 0; IT IS" +
+                                  format::e13(c.refused) + ":\n" + kRefusal));
+        }
+        // CHECK WELL's summary lists no well at all without one.
+        const bool stored = c.taken > 0.0;
+        if (stored) {
+            EXPECT_THAT(checked, HasSubstr(" TIME DEPENDENT                      :     1\n"));
+        } else {
+            EXPECT_THAT(checked, Not(HasSubstr("TOTAL NUMBER OF WELLS")));
+        }
+        EXPECT_EQ(QvWl.nwl, stored ? 1 : 0);
+        double theis = 40.0;
+        if (stored) {
+            const auto u = [&](double r) { return c.taken * r * r / (4.0 * 200.0 * 10.0); };
+            theis -= 1000.0 / (4.0 * std::numbers::pi * 200.0) * (e1(u(10.0)) - e1(u(3000.0)));
+        }
+        const std::string printed = "  1  1.00000E+01  0.00000E+00  ";
+        const std::size_t at = checked.find(printed);
+        ASSERT_NE(at, std::string::npos) << checked;
+        EXPECT_NEAR(std::stod(checked.substr(at + printed.size(), 11)), theis, 5e-5);
+    }
 }
 
 TEST_F(WellMenu, ALetterLineInASubModeIsACommand) {

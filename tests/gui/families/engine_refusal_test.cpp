@@ -15,6 +15,7 @@
 
 #include <imgui_internal.h>
 
+#include "engine/elements/well/well_record.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/aquifer_routines.h"
@@ -24,6 +25,7 @@
 #include "gui/bridge/density_routines.h"
 #include "gui/bridge/reference_routines.h"
 #include "gui/bridge/varel_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/density/density_objects.h"
 #include "gui/dialogs/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
@@ -275,6 +277,37 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
         EXPECT_EQ(c.engineCount(), 0);
     }
+}
+
+// A transient well needs a storage coefficient above 0. One read from a solution file without it
+// (a file written before it was needed: the engine's record is set so before the file is saved)
+// is kept by the engine with its warning, and the window reads it back; handed to the engine
+// again by the window's next push of the wells, it is refused with the engine's message, shown
+// in an "Error" message that names it, goes into the error set and is left out of the file.
+TEST_F(EngineRefusalTest, ATransientWellWithoutStorageIsRefusedWhenTheWindowHandsItBack) {
+    oneLayer();
+    type({"time 10", "well", "twel", "0 0 [T1]", "1000 0.3 0 0.002", "return"});
+    ASSERT_EQ(ENGNwlntransient(), 1);
+    zyfon::QvWl.sw[1] = 0.0;
+    zyfon::QvWl.s4t[1] = 0.0;
+    type({"save", "s", "old.sol", "reset", "yes", "read", "s", "old.sol"});
+    EXPECT_TRUE(consoleHas("+++WARNING: A TRANSIENT WELL READ HAS NO STORAGE COEFFICIENT ABOVE 0"));
+    ASSERT_EQ(ENGNwlntransient(), 1);
+    ASSERT_EQ(gui().arrays->Wells().TheissWells().all.count, 1);
+    TheissWell_c* well = gui().arrays->Wells().TheissWells().all[0];
+    EXPECT_THAT(saved("before.dat"), HasSubstr("[T1]"));
+    dismissMessages();
+
+    gui().view->Values()->SetChanged(kind::kWell);
+    frames(3);
+    EXPECT_THAT(gui().view->PendingMessageNames(), Contains("Error"));
+    EXPECT_THAT(pendingErrorText(), HasSubstr(well->GetName()));
+    EXPECT_THAT(pendingErrorText(),
+                HasSubstr("+++A TRANSIENT WELL NEEDS A STORAGE COEFFICIENT ABOVE 0; IT IS"));
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
+    EXPECT_EQ(ENGNwlntransient(), 0);
+    EXPECT_EQ(engineSummaryCount("well", "TIME DEPENDENT"), 0);
+    EXPECT_THAT(saved("after.dat"), ::testing::Not(HasSubstr("[T1]")));
 }
 
 // A curvilinear string whose element has no length: the engine's string entry refuses the
