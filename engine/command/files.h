@@ -73,7 +73,7 @@ void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& er
 // Gives the pool unit back and removes the temporary.
 void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 
-// Temporaries the engine made (those above, and the model kept while a file is read) are held
+// Temporaries the engine made (those above) are held
 // until they are committed or removed; at the end of the run (guiend) those still held belong to
 // nothing that will finish them and are removed, so that no temporary is left behind.
 void luholdtemporary(const std::string& name);

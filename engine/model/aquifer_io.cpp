@@ -85,7 +85,8 @@ bool iolayers(int mode, int unit, int& error) {
             for (std::size_t j = 0; j < list.size(); ++j) {
                 list[j] = table[j * kAquiferPointKinds + static_cast<std::size_t>(kind - 1)];
             }
-            if (ioindicesrefused(list.data(), static_cast<int>(list.size()), q,
+            if (ioindicesrefused(list.data(), static_cast<int>(list.size()),
+                                 IoLimit{q, kMaxAquiferPoints},
                                  "AQUIFER POINT OF KIND" + format::integer(kind, 2) + " IN LAYER" +
                                      format::integer(layer, 2),
                                  error)) {
@@ -122,8 +123,10 @@ bool ioentries(int mode, int unit, int& error) {
         if (mode == kIoRead && error == 0) {
             if (ioindexrefused(numbers[0], kMaxPolygons, "POLYGON" + entry, error) ||
                 ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + entry, error) ||
-                ioindicesrefused(slots.data(), count, q, "AQUIFER POINT" + entry, error) ||
-                ioindexrefused(numbers[2], a.entryCount, "ENCLOSING ENTRY" + entry, error, -1)) {
+                ioindicesrefused(slots.data(), count, IoLimit{q, kMaxAquiferPoints},
+                                 "AQUIFER POINT" + entry, error) ||
+                ioindexrefused(numbers[2], IoLimit{a.entryCount, kMaxAquiferEntries},
+                               "ENCLOSING ENTRY" + entry, error, -1)) {
                 return false;
             }
             e.polygon = numbers[0];
@@ -159,7 +162,8 @@ bool iopoints(int mode, int unit, int& error) {
         iotransfer4(numbers.data(), 3, unit, mode, error);
         const std::string point = " OF AQUIFER POINT" + format::integer(j, 5);
         if (mode == kIoRead && error == 0) {
-            if (ioindexrefused(numbers[0], a.entryCount, "ENTRY" + point, error) ||
+            if (ioindexrefused(numbers[0], IoLimit{a.entryCount, kMaxAquiferEntries},
+                               "ENTRY" + point, error) ||
                 ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + point, error) ||
                 ioindexrefused(numbers[2], kAquiferPointKinds, "KIND" + point, error)) {
                 return false;
@@ -195,7 +199,7 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
         std::vector<int> read(static_cast<std::size_t>(count), 0);
         if (mode != kIoRead) read = list;
-        if (iotransferindices(read.data(), count, m,
+        if (iotransferindices(read.data(), count, IoLimit{m, kMaxMeasuredHeads},
                               "MEASURED HEAD OF LAYER" + format::integer(layer, 2), unit, mode,
                               error)) {
             return false;
@@ -207,8 +211,8 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     std::vector<int> groups(static_cast<std::size_t>(m), 0);
     for (int i = 1; i <= m; ++i) groups[static_cast<std::size_t>(i - 1)] = point(i).set;
     if (iotransferchecked(groups.data(), m, unit, mode, error, false, [&](int i, int group) {
-            return ioindexrefused(group, g, "GROUP OF MEASURED HEAD" + format::integer(i, 5),
-                                  error);
+            return ioindexrefused(group, IoLimit{g, kMaxMeasuredHeadSets},
+                                  "GROUP OF MEASURED HEAD" + format::integer(i, 5), error);
         })) {
         return false;
     }
@@ -241,7 +245,7 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     }
     iotransfer4(lengths.data(), g, unit, mode, error);
     for (int i = 1; i <= g; ++i) {
-        if (iocountrefused(lengths[static_cast<std::size_t>(i - 1)], m,
+        if (iocountrefused(lengths[static_cast<std::size_t>(i - 1)], IoLimit{m, kMaxMeasuredHeads},
                            "POINTS OF MEASURED-HEAD GROUP" + format::integer(i, 4), error)) {
             return false;
         }
@@ -250,7 +254,8 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         std::vector<int> points = set(i).points;
         ioslotlist(points, lengths[static_cast<std::size_t>(i - 1)], m, unit, mode, error);
         if (mode == kIoRead && error == 0) {
-            if (ioindicesrefused(points.data(), static_cast<int>(points.size()), m,
+            if (ioindicesrefused(points.data(), static_cast<int>(points.size()),
+                                 IoLimit{m, kMaxMeasuredHeads},
                                  "MEASURED HEAD OF GROUP" + format::integer(i, 4), error)) {
                 return false;
             }
@@ -308,13 +313,15 @@ void aqcheckread(int& error) {
     // them or 0 (the group was opened outside any polygon).
     const int polygons = bnnpolygons();
     for (int i = 1; i <= QvAq.entryCount; ++i) {
-        if (ioindexrefused(QvAq.entries[static_cast<std::size_t>(i)].polygon, polygons,
+        if (ioindexrefused(QvAq.entries[static_cast<std::size_t>(i)].polygon,
+                           IoLimit{polygons, kMaxPolygons},
                            "POLYGON OF ENTRY" + format::integer(i, 4), error)) {
             return;
         }
     }
     for (int i = 1; i <= QvAqMh.setCount; ++i) {
-        if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon, polygons,
+        if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon,
+                           IoLimit{polygons, kMaxPolygons},
                            "POLYGON OF MHEAD GROUP" + format::integer(i, 4), error, 0)) {
             return;
         }

@@ -34,7 +34,8 @@ bool vqcountsrefused(const std::array<std::int32_t, kMaxLayers + 1>& counts, int
 bool vqlistsrefused(const QvVqRecord& r, const QvVqRecord::Lists& lists, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
         // The name fits the 80 columns of the message with the entry and the number read.
-        if (ioindicesrefused(&lists[vqindex(layer)][1], r.count[vqindex(layer)], r.npoints,
+        if (ioindicesrefused(&lists[vqindex(layer)][1], r.count[vqindex(layer)],
+                             IoLimit{r.npoints, kVqMaxPoints},
                              "DENSITY LIST" + format::integer(layer, 2), error)) {
             return true;
         }

@@ -70,7 +70,7 @@ bool iopolygons(int mode, int unit, int& error) {
         if (iotransferchecked(
                 &bn.pointer[k][1], bn.sideCount[k], unit, mode, error, false, [&](int j, int node) {
                     return ioindexrefused(
-                        node, t,
+                        node, IoLimit{t, kMaxPolygonPoolNodes},
                         "NODE" + format::integer(j, 4) + " OF POLYGON" + format::integer(k, 5),
                         error);
                 })) {
@@ -120,8 +120,10 @@ bool iosidelists(int mode, int unit, int& error) {
     // than the table (the well areas size their side storage by that sum).
     int listed = 0;
     for (int g = 1; mode == kIoRead && error == 0 && g <= w; ++g) {
-        if (iocountrefused(counts[g], std::min(e, kMaxPolygonSides - listed),
-                           "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
+        if (iocountrefused(
+                counts[g],
+                IoLimit{std::min(e, kMaxPolygonSides - listed), kMaxPolygonSides - listed},
+                "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
             return false;
         }
         listed += counts[g];
@@ -133,7 +135,8 @@ bool iosidelists(int mode, int unit, int& error) {
     // the sides there are and those listed (the well areas' side storage holds one per listed
     // side, by its number).
     for (int g = 1; g <= w; ++g) {
-        if (iotransferindices(&sides.index[g][1], sides.count[g], std::min(e, listed),
+        if (iotransferindices(&sides.index[g][1], sides.count[g],
+                              IoLimit{std::min(e, listed), listed},
                               "SIDE OF SIDE LIST" + format::integer(g, 2), unit, mode, error)) {
             return false;
         }

@@ -89,7 +89,8 @@ bool arTransferSideLists(const ArSideListing& listing, int elements, int layers,
     for (std::size_t side = 1; side <= 2; ++side) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&lists[side][l][1], counts[side][l], elements,
+            if (iotransferindices(&lists[side][l][1], counts[side][l],
+                                  IoLimit{elements, kArMaxElements},
                                   "KIND" + format::integer(arkindnumber(listing.kind), 2) +
                                       " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                       format::integer(static_cast<int>(side), 2),
@@ -227,9 +228,9 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     }
     for (int b = 1; b <= boundaries; ++b) {
         const auto boundary = static_cast<std::size_t>(b);
-        if (iotransferindices(&r.arlistleak[boundary][1], r.arnumleak[boundary], n,
-                              "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), unit, mode,
-                              error)) {
+        if (iotransferindices(
+                &r.arlistleak[boundary][1], r.arnumleak[boundary], IoLimit{n, kArMaxElements},
+                "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), unit, mode, error)) {
             return;
         }
     }

@@ -36,7 +36,10 @@ bool layoutRefused(const std::vector<std::int32_t>& firsts, const std::vector<st
         if (iocountrefused(first, QvStStorRecord::kMaxPoints, "FIRST POINT" + which, error) ||
             iocountrefused(count, QvStStorRecord::kMaxPoints - std::max(first, 1) + 1,
                            "POINTS" + which, error) ||
-            iocountrefused(segments[at(s)], std::max(count - 1, 0), "SEGMENTS" + which, error)) {
+            iocountrefused(
+                segments[at(s)],
+                IoLimit{std::max(count - 1, 0), QvStStorRecord::kMaxPoints - std::max(first, 1)},
+                "SEGMENTS" + which, error)) {
             return true;
         }
         points += count;
@@ -44,8 +47,10 @@ bool layoutRefused(const std::vector<std::int32_t>& firsts, const std::vector<st
     if (iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error)) return true;
     for (std::int32_t s = 1; s <= strings; ++s) {
         const std::int32_t count = counts[at(s)];
-        if (count > 0 && ioindexrefused(firsts[at(s)], points - count + 1,
-                                        "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
+        if (count > 0 &&
+            ioindexrefused(firsts[at(s)],
+                           IoLimit{points - count + 1, QvStStorRecord::kMaxPoints - count + 1},
+                           "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
             return true;
         }
     }

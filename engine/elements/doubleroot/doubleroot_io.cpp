@@ -27,11 +27,13 @@ bool variablesRefused(int count, const std::string& what, int& error) {
 }
 
 // A message line of the element table read: "+++DR ELEMENT  i READ FROM RESTART FILE <what>; I/O
-// ABORTED+++", error -2.
+// ABORTED+++", error -2. What it refuses (a length, the order the groups are built from) is what
+// the file says against the model: nothing indexes with it.
 bool refuseElement(int i, const std::string& what, int& error) {
-    return iorefuse({"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
-                     "I/O ABORTED+++"},
-                    error);
+    return iorefusemodel(
+        {"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
+         "I/O ABORTED+++"},
+        error);
 }
 
 // What the block moves before it checks the elements: the group tables and the element table, moved
@@ -69,11 +71,12 @@ bool elementsRefused(const DrTables& s, int& error) {
                            error, static_cast<int>(unknowns))) {
             return true;
         }
-        if (e.ends[0] == e.ends[1]) return refuseElement(i, "HAS NO LENGTH;", error);
+        if (e.ends[0] == e.ends[1] && refuseElement(i, "HAS NO LENGTH;", error)) return true;
         if (i > 1) {
             const DoubleRootElement& before = s.element[i - 1];
-            if (e.layer < before.layer || (e.layer == before.layer && e.kind < before.kind)) {
-                return refuseElement(i, "IS OUT OF LAYER/KIND ORDER;", error);
+            if ((e.layer < before.layer || (e.layer == before.layer && e.kind < before.kind)) &&
+                refuseElement(i, "IS OUT OF LAYER/KIND ORDER;", error)) {
+                return true;
             }
         }
         polynomial += e.polynomialOrder;
@@ -92,9 +95,14 @@ bool groupsRefused(const DrTables& s, int layers, int& error) {
             const int count = s.groupCount[k][l];
             const std::string which =
                 " KIND" + format::integer(k, 2) + " LAYER" + format::integer(l, 2);
-            if (iocountrefused(count, s.count, "DR ELEMENTS" + which, error)) return true;
-            if (count > 0 && ioindexrefused(s.groupFirst[k][l], s.count - count + 1,
-                                            "FIRST DR ELEMENT" + which, error)) {
+            if (iocountrefused(count, IoLimit{s.count, QvDrRecord::kMaxSlots},
+                               "DR ELEMENTS" + which, error)) {
+                return true;
+            }
+            if (count > 0 &&
+                ioindexrefused(s.groupFirst[k][l],
+                               IoLimit{s.count - count + 1, QvDrRecord::kMaxSlots - count + 1},
+                               "FIRST DR ELEMENT" + which, error)) {
                 return true;
             }
         }

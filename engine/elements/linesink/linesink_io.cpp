@@ -52,7 +52,7 @@ void lsio(int mode, int unit, int& error) {
     for (const LsIoKindList& kind : kinds) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&(*kind.list)[l][1], (*kind.count)[l], n,
+            if (iotransferindices(&(*kind.list)[l][1], (*kind.count)[l], IoLimit{n, kMaxLineSinks},
                                   std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
                                   unit, mode, error)) {
                 return;

@@ -58,8 +58,8 @@ void wlio(int mode, int unit, int& error) {
     iotransfer4(&w.tmest[1], n, unit, mode, error);
     iotransfer4(&w.hmest[1], n, unit, mode, error);
     // Only a multi-aquifer entry's first entry is meaningful: the others stand as they were (0).
-    if (iotransferindices(&w.iwfirst[1], n, n, "FIRST ENTRY OF MULTI-AQUIFER WELLS", unit, mode,
-                          error, 0)) {
+    if (iotransferindices(&w.iwfirst[1], n, IoLimit{n, kMaxWells},
+                          "FIRST ENTRY OF MULTI-AQUIFER WELLS", unit, mode, error, 0)) {
         return;
     }
     iotransfer4(&w.rw[1], n, unit, mode, error);
@@ -83,7 +83,7 @@ void wlio(int mode, int unit, int& error) {
           std::tuple{&w.lstmpart, &w.nmpart, "MULTI-AQUIFER WELL ENTRIES"}}) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&(*list)[l][1], (*counts)[l], n,
+            if (iotransferindices(&(*list)[l][1], (*counts)[l], IoLimit{n, kMaxWells},
                                   std::string(kind) + " OF LAYER" + format::integer(layer, 2), unit,
                                   mode, error)) {
                 return;
@@ -95,9 +95,9 @@ void wlio(int mode, int unit, int& error) {
         const auto l = static_cast<std::size_t>(layer);
         for (int k = 1; k <= w.nmulti[l]; ++k) {
             const int first = w.lstmulti[l][static_cast<std::size_t>(k)];
-            if (ioindexrefused(first + w.nlmulti[static_cast<std::size_t>(first)] - 1, n,
-                               "LAST ENTRY OF MULTI-AQUIFER WELL" + format::integer(first, 5),
-                               error)) {
+            if (ioindexrefused(
+                    first + w.nlmulti[static_cast<std::size_t>(first)] - 1, IoLimit{n, kMaxWells},
+                    "LAST ENTRY OF MULTI-AQUIFER WELL" + format::integer(first, 5), error)) {
                 return;
             }
         }

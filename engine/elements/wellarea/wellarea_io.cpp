@@ -61,7 +61,8 @@ bool waTransferWells(int n, int unit, int mode, int& error) {
         if (ioindicesrefused(&bounds[1], n, kWellAreaBoundaries, "BOUNDARIES OF WARELS", error) ||
             ioindicesrefused(&polygons[1], n, bnmaxpolygons(), "POLYGONS OF WARELS", error) ||
             ioindicesrefused(&elements[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error) ||
-            ioindicesrefused(&polygons[1], n, bnnpolygons(), "POLYGONS OF WARELS", error)) {
+            ioindicesrefused(&polygons[1], n, IoLimit{bnnpolygons(), bnmaxpolygons()},
+                             "POLYGONS OF WARELS", error)) {
             w.nwawells = 0;
             return false;
         }
