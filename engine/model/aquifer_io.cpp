@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 
@@ -265,6 +266,29 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     return true;
 }
 
+// The values the AQUIFER menu takes, within their ranges: each layer's properties, each aquifer
+// point's position and value, each measured head's position and head.
+void aqboundsread(int& error) {
+    const QvAqRecord& a = QvAq;
+    ReadBounds bounds(error);
+    for (int layer = 1; layer <= a.layers; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        bounds.value(kElevationBound, a.base[l], "AQUIFER LAYER", layer)
+            .value(kConductivityBound, a.k[l], "AQUIFER LAYER", layer)
+            .value(kThicknessBound, a.thickness[l], "AQUIFER LAYER", layer)
+            .value(kPorosityBound, a.porosity[l], "AQUIFER LAYER", layer);
+    }
+    for (int j = 1; j <= a.pointCount && !bounds.refused(); ++j) {
+        const AquiferPoint& p = a.points[static_cast<std::size_t>(j)];
+        bounds.point(p.location, "AQUIFER POINT", j)
+            .value(aqpropertybound(p.kind), p.value, "AQUIFER POINT", j);
+    }
+    for (int i = 1; i <= QvAqMh.count && !bounds.refused(); ++i) {
+        const MeasuredHead& m = QvAqMh.points[static_cast<std::size_t>(i)];
+        bounds.point(m.location, "MEASURED HEAD", i).value(kHeadBound, m.head, "MEASURED HEAD", i);
+    }
+}
+
 }  // namespace
 
 void aqio(int mode, int unit, int& error) {
@@ -306,6 +330,7 @@ void aqio(int mode, int unit, int& error) {
     std::array<int, kAquiferReservedWords> reserved{};
     iotransfer4(reserved.data(), kAquiferReservedWords, unit, mode, error);
     iotransfer4(&a.defined[1], a.layers, unit, mode, error);
+    if (mode == kIoRead) aqboundsread(error);
 }
 
 void aqcheckread(int& error) {

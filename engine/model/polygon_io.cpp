@@ -9,6 +9,7 @@
 #include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/records.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -205,6 +206,12 @@ void bnio(int mode, int unit, int& error) {
     });
     if (!iosidelists(mode, unit, error)) return;
     iobounding(mode, unit, error);
+    if (mode == kIoRead) {
+        // The nodes the POLYGON menu takes, within their range.
+        ReadBounds bounds(error);
+        for (int i = 1; i <= t && !bounds.refused(); ++i)
+            bounds.point(bn.node[i], "POLYGON NODE", i);
+    }
     if (mode == kIoRead) {
         const std::int32_t count = std::clamp(bnbounding.count, 0, kMaxBoundingNodes);
         const std::int32_t keyLength = std::clamp(bnbounding.keyLength, 0, kMaxPolygonKeyLength);

@@ -9,6 +9,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -268,6 +269,23 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     }
 }
 
+// The values the AQUITARD menu takes, within their ranges: every point's position and fixed head
+// (0 for the other kinds), the resistance of a point of resistance or leaky resistance.
+void atboundsread(int& error) {
+    const QvAtRecord& r = QvAt;
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "AQUITARD POINT";
+    for (int i = 1; i <= r.nat && !bounds.refused(); ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        bounds.point(r.zatpointd[p], kWhat, i).value(kHeadBound, r.atfhead[p], kWhat, i);
+        const int kind = r.jatpointkind[p];
+        if (kind == atkindnumber(AquitardKind::kResistance) ||
+            kind == atkindnumber(AquitardKind::kLeaky)) {
+            bounds.value(kResistanceBound, r.atvalue[p][0], kWhat, i);
+        }
+    }
+}
+
 }  // namespace
 
 void atcheckread(int& error) {
@@ -294,6 +312,7 @@ void atio(int mode, int unit, int& error) {
         }
     }
     atTransferPoints(layers, boundaries, unit, mode, error);
+    if (mode == kIoRead) atboundsread(error);
 }
 
 }  // namespace zyfon

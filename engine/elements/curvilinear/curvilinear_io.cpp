@@ -18,6 +18,7 @@
 #include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/superblock.h"
 
 namespace zyfon {
@@ -25,11 +26,6 @@ namespace zyfon {
 namespace {
 
 using CuStor = QvCuStorRecord;
-
-// Lengths of the node-function series: near field, far-field correction, far-field expansion.
-constexpr int kNearTerms = 4;
-constexpr int kCorrectionTerms = 6;
-constexpr int kExpansionTerms = 30;
 
 bool abortBlock(int& error) {
     cureset();
@@ -116,11 +112,12 @@ void transferNodeFunctions(std::int32_t nodes, int unit, int mode, int& error) {
     for (std::int32_t e = 1; e <= nodes; ++e) {
         for (int imu = 1; imu <= 2; ++imu) {
             for (const NodeFunctionSeries& f : kNodeFunctions) {
-                transferSeries<double, kNearTerms>(imu, e, unit, mode, error, f.nearGet, f.nearPut);
-                transferSeries<Complex, kCorrectionTerms>(imu, e, unit, mode, error,
-                                                          f.correctionGet, f.correctionPut);
-                transferSeries<Complex, kExpansionTerms>(imu, e, unit, mode, error, f.expansionGet,
-                                                         f.expansionPut);
+                transferSeries<double, kCuNodeNearTerms>(imu, e, unit, mode, error, f.nearGet,
+                                                         f.nearPut);
+                transferSeries<Complex, kCuNodeCorrectionTerms>(imu, e, unit, mode, error,
+                                                                f.correctionGet, f.correctionPut);
+                transferSeries<Complex, kCuExpansionTerms>(imu, e, unit, mode, error,
+                                                           f.expansionGet, f.expansionPut);
             }
         }
     }
@@ -409,6 +406,22 @@ bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t com
     return false;
 }
 
+// The positions the SD and STRING menus take, within their range: the nodes of the strings and
+// the data points.
+bool boundsRefused(std::int32_t nodes, int& error) {
+    ReadBounds bounds(error);
+    for (std::int32_t e = 1; e <= nodes && !bounds.refused(); ++e) {
+        bounds.point(custgetelz(e), "CURVILINEAR NODE", e);
+    }
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const std::int32_t first = custgetstrdpptr(s);
+        for (std::int32_t p = first; p < first + custgetstrndp(s) && !bounds.refused(); ++p) {
+            bounds.point(custgetdpz(p), "CURVILINEAR DATA POINT", p);
+        }
+    }
+    return bounds.refused() && abortBlock(error);
+}
+
 }  // namespace
 
 void cuio(int mode, int unit, int& error) {
@@ -529,7 +542,8 @@ void cuio(int mode, int unit, int& error) {
         return;
     }
     if (pointGroupRefused(kDataPoints, strings, nodes, unit, mode, error) ||
-        pointGroupRefused(kControlPoints, strings, nodes, unit, mode, error)) {
+        pointGroupRefused(kControlPoints, strings, nodes, unit, mode, error) ||
+        (mode == kIoRead && error == 0 && boundsRefused(nodes, error))) {
         return;
     }
     iotransfer4(&QvCu.drawNodes, 1, unit, mode, error);

@@ -9,6 +9,7 @@
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -89,6 +90,14 @@ void stio(int mode, int unit, int& error) {
     transferItem(points, unit, mode, error, ststgetstraight, lfststputstraight);
     transferItem(points, unit, mode, error, ststgetdymima, lfststputdymima);
     transferItem(points, unit, mode, error, ststgetbigg, lfststputbigg);
+    if (mode == kIoRead && error == 0) {
+        // The points the STRING menu takes, within their range.
+        ReadBounds bounds(error);
+        for (std::int32_t i = 1; i <= points && !bounds.refused(); ++i) {
+            bounds.point(ststgetz(i), "STRING POINT", i);
+        }
+        if (aborted(bounds.refused(), error)) return;
+    }
     iotransfer8(&QvSt.unused, 1, unit, mode, error);
     iotransfer8(&QvSt.stol, 1, unit, mode, error);
     iotransfer4(&QvSt.draw, 1, unit, mode, error);

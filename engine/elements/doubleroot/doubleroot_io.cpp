@@ -11,6 +11,7 @@
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -129,6 +130,24 @@ void perGroup(DoubleRootKind kind, int firstLayer, int lastLayer, int unit, int 
     }
 }
 
+// The values the DOUBLE-ROOT menu takes, within its ranges: every element's ends, and its
+// transmissivity, head, resistance, width and porosity (those its kind does not take hold 0 or the
+// defaults, which lie within them).
+void drboundsread(int& error) {
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "DR ELEMENT";
+    for (int i = 1; i <= QvDr.count && !bounds.refused(); ++i) {
+        const DoubleRootElement& e = QvDr.element[i];
+        bounds.point(e.ends[0], kWhat, i)
+            .point(e.ends[1], kWhat, i)
+            .value(kTransmissivityBound, e.transmissivity, kWhat, i)
+            .value(kHeadBound, e.head, kWhat, i)
+            .value(kResistanceBound, e.resistance, kWhat, i)
+            .value(kWidthBound, e.width, kWhat, i)
+            .value(kPorosityBound, e.porosity, kWhat, i);
+    }
+}
+
 }  // namespace
 
 void drio(int mode, int unit, int& error) {
@@ -206,6 +225,7 @@ void drio(int mode, int unit, int& error) {
         perGroup(leaky, l, l, unit, mode, error,
                  [](DoubleRootElement& e) -> float& { return e.porosity; });
     }
+    if (mode == kIoRead) drboundsread(error);
 }
 
 void drlayoutio(int mode, int unit, int& error, int) {

@@ -12,6 +12,7 @@
 #include "engine/command/workspace.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/dilog.h"
@@ -538,6 +539,14 @@ void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode
     }
 }
 
+// The positions the VAREL menu takes, within their range.
+void qvboundsread(std::int32_t& error) {
+    ReadBounds bounds(error);
+    for (std::int32_t i = 1; i <= QvQv.nel && !bounds.refused(); ++i) {
+        bounds.point(qvgetpos(i), "VAREL POINT", i);
+    }
+}
+
 }  // namespace
 
 void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const VarelWork& work) {
@@ -566,6 +575,7 @@ void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const 
         iotransfer8(setting, 1, unit, mode, error);
     }
     qvTransferValues(unit, mode, error);
+    if (mode == kIoRead) qvboundsread(error);
     iotransfer4(&r.lqvheadflag, 1, unit, mode, error);
     if (!qvTransferTables(unit, mode, error) || !qvTransferSettings(unit, mode, error) ||
         !qvTransferEstimation(unit, mode, error) || !qvTransferCoefficients(unit, mode, error)) {

@@ -27,6 +27,22 @@ bool layerCounts(QvWlRecord::PerLayer<int>& counts, const std::string& kind, int
         });
 }
 
+// The values the WELL menu takes, within its ranges: every well's position and radius, the
+// discharge of a given or transient well and of a multi-aquifer well, the head of a head-specified
+// well.
+void wlboundsread(int& error) {
+    const QvWlRecord& w = QvWl;
+    ReadBounds bounds(error);
+    for (int i = 1; i <= w.nwl && !bounds.refused(); ++i) {
+        bounds.point(w.zw[i], "WELL", i)
+            .value(kRadiusBound, w.rw[i], "WELL", i)
+            .value(kDischargeBound, w.qmulti[i], "WELL", i);
+    }
+    iolistedbounds(bounds, w.lstgiven, w.ngiven, kDischargeBound, w.qw, "WELL");
+    iolistedbounds(bounds, w.lsttrans, w.ntrans, kDischargeBound, w.qw, "WELL");
+    iolistedbounds(bounds, w.lsthead, w.nhead, kHeadBound, w.hw, "WELL");
+}
+
 }  // namespace
 
 void wlio(int mode, int unit, int& error) {
@@ -104,6 +120,7 @@ void wlio(int mode, int unit, int& error) {
     }
     iotransfer4(&w.wlfactor, 1, unit, mode, error);
     iotransfer8(&w.swdefault, 1, unit, mode, error);
+    if (mode == kIoRead) wlboundsread(error);
 }
 
 void wlafterread() {
