@@ -406,12 +406,13 @@ bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t com
     return false;
 }
 
-// The positions the SD and STRING menus take, within their range: the nodes of the strings and
-// the data points.
+// The positions the SD and STRING menus take, within their range: the nodes of the strings, the
+// anchors of their arcs and the data points.
 bool boundsRefused(std::int32_t nodes, int& error) {
     ReadBounds bounds(error);
     for (std::int32_t e = 1; e <= nodes && !bounds.refused(); ++e) {
         bounds.point(custgetelz(e), "CURVILINEAR NODE", e);
+        if (!isTrue(custgeteltip(e))) bounds.point(custgetelanchor(e), "CURVILINEAR NODE", e);
     }
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const std::int32_t first = custgetstrdpptr(s);

@@ -91,10 +91,11 @@ void stio(int mode, int unit, int& error) {
     transferItem(points, unit, mode, error, ststgetdymima, lfststputdymima);
     transferItem(points, unit, mode, error, ststgetbigg, lfststputbigg);
     if (mode == kIoRead && error == 0) {
-        // The points the STRING menu takes, within their range.
+        // The points and arc anchors the STRING menu takes, within their range.
         ReadBounds bounds(error);
         for (std::int32_t i = 1; i <= points && !bounds.refused(); ++i) {
             bounds.point(ststgetz(i), "STRING POINT", i);
+            if (!isTrue(ststgettip(i))) bounds.point(ststgetanchor(i), "STRING POINT", i);
         }
         if (aborted(bounds.refused(), error)) return;
     }
