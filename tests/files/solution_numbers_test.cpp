@@ -3,10 +3,12 @@
 // takes it (3e38 for a single, 1e300 for a double), refuses the read as a damaged block is
 // refused, and the model stays as it was: its heads, and its SAVE S byte for byte. Each case
 // damages one number of a model of every family, found in the file by the distinct value the
-// model gives it.
+// model gives it. A number no menu takes may lie far beyond what any model gives it: a solve with
+// it fails, and says so.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/evaluation.h"
 #include "files/solution_fixture.h"
 
@@ -178,6 +181,34 @@ TEST_F(SolutionNumbersTest, TheDischargeOfAWellReadsOnlyAsANumberInItsRange) {
         EXPECT_EQ(mnhead(1, Complex(100.0, 0.0)), head) << damage;
         EXPECT_TRUE(saveSolution("after.sol") == good) << damage;
     }
+}
+
+// A number no menu takes, a coefficient of a string's stored series, read as 1e308: the file reads,
+// and a solve then stops, failed, naming the string, where it ended before with heads that were no
+// numbers and no word.
+TEST_F(SolutionNumbersTest, ASolveWithAStoredSeriesBeyondTheStrengthsFails) {
+    run({"aquifer",    "perm 10", "thic 20", "base 0",   "return",    "reference", "-3000 0 40",
+         "return",     "string",  "open",    "input R1", "cu",        "0 800",     "50 820",
+         "100 800",    "return",  "return",  "sd",       "string R1", "head",      "boundary",
+         "0 800 30 1", "return",  "return",  "solve"});
+    ASSERT_GT(custgetnreal(), 0);
+    // The first entry of the pool of the elements' series, made distinct to be found in the file.
+    constexpr double kMarker = 0.0123456789;
+    const std::array<double, 1> marker{kMarker};
+    lfcustputrealpoolvec(1, 1, marker);
+    std::string file = saveSolution("good.sol");
+    const std::size_t at = file.find(bytesOf(Width::kDouble, kMarker));
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, 8, bytesOf(Width::kDouble, 1e308));
+    writeFile("far.sol", file);
+    run({"reset", "yes"});
+    EXPECT_THAT(run({"read", "s", "far.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    const auto solved = run({"solve", "check", "head 100 0", "return"});
+    EXPECT_THAT(solved.text, HasSubstr("+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT\n"
+                                       "CURVILINEAR STRING NR    1 R1+++\n"));
+    EXPECT_THAT(
+        solved.text,
+        HasSubstr("+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++\n"));
 }
 
 }  // namespace
