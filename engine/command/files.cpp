@@ -350,7 +350,7 @@ std::string_view lunofilewords(std::string_view name) {
     std::error_code ignored;
     const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
     return std::filesystem::is_directory(std::string(trimmed), ignored) ? "IS A FOLDER, NOT A FILE"
-                                                                       : "DOES NOT EXIST";
+                                                                        : "DOES NOT EXIST";
 }
 
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {
