@@ -274,9 +274,7 @@ TEST_F(SystemTest, EveryCommandThatReadsAFileSaysAFolderIsOne) {
     };
     for (const Case& c : cases) {
         const batch::RunResult r = lines(c.lines);
-        EXPECT_THAT(shown(r), ::testing::IsSupersetOf(c.said))
-            << c.lines[0] << " " << c.lines[1] << "\n"
-            << r.text;
+        EXPECT_THAT(shown(r), ::testing::IsSupersetOf(c.said)) << r.text;
         EXPECT_FALSE(r.contains("DOES NOT EXIST")) << r.text;
     }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/evaluation.h"
 #include "files/solution_fixture.h"
 
@@ -191,11 +192,14 @@ TEST_F(SolutionNumbersTest, ASolveWithAStoredSeriesBeyondTheStrengthsFails) {
          "return",     "string",  "open",    "input R1", "cu",        "0 800",     "50 820",
          "100 800",    "return",  "return",  "sd",       "string R1", "head",      "boundary",
          "0 800 30 1", "return",  "return",  "solve"});
-    ASSERT_GT(custgetnreal(), 0);
-    // The first entry of the pool of the elements' series, made distinct to be found in the file.
+    // A term of the far-field expansion of the first node's function, made distinct to be found
+    // in the file (solved with, it left the strengths numbers, and the solve ended as one that
+    // succeeded).
     constexpr double kMarker = 0.0123456789;
-    const std::array<double, 1> marker{kMarker};
-    lfcustputrealpoolvec(1, 1, marker);
+    std::array<Complex, kCuExpansionTerms> series{};
+    custgetelffexpvec(kCuExpansionTerms, 1, 1, series);
+    series[2] = Complex(kMarker, series[2].imag());
+    lfcustputelffexpvec(kCuExpansionTerms, 1, 1, series);
     std::string file = saveSolution("good.sol");
     const std::size_t at = file.find(bytesOf(Width::kDouble, kMarker));
     ASSERT_NE(at, std::string::npos);
