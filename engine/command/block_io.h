@@ -1,5 +1,7 @@
 // What the solution-file blocks share: texts as packed words, a field that is not
-// stored contiguously, and the refusal of a count read outside its range.
+// stored contiguously, the refusal of a count or index read outside its range (what the records
+// can hold, always; what the file's own counts allow, but for the model's own copy), and the check
+// that every real read is a finite number.
 #pragma once
 
 #include <algorithm>

@@ -41,9 +41,9 @@ void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
 std::string_view lunofilewords(std::string_view name);
 
 // Asks "PLEASE ENTER FILENAME; <R> TO ABORT" until an existing file is opened or the user aborts.
-// A name that names no file ("FILE" and the name, then lunofilewords and "; PLEASE ENTER NEW
-// NAME") and one refused in a command file (that one, an empty line) end the prompt as R does in a
-// command file, with the refusal on the ERROR stream.
+// A name that names no file to read is answered with "FILE" and the name, then lunofilewords and
+// "; PLEASE ENTER NEW NAME". A name refused in a command file (such a name, an empty line) ends
+// the prompt as R does, with the refusal on the ERROR stream.
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // A file written by way of a temporary in its folder, so that neither the old file nor anything
