@@ -48,7 +48,26 @@ bool refuseNumber(std::int32_t number, std::int32_t maximum, const std::string& 
         last = field + " " + last;
     }
     lines.push_back(last);
+    // The bound applied is the records' own while the model's snapshot is read back.
     return iorefuse(lines, error);
+}
+
+// A real that is no finite number: a file read is refused as what it says against the model; a
+// file that would hold one is not written, since it would not read back.
+void refuseReal(double value, std::int64_t byte, std::int32_t mode, std::int32_t& error) {
+    const std::string shown = format::e13(value);
+    const std::string number = shown.substr(shown.find_first_not_of(' '));
+    if (mode == kIoRead) {
+        iorefusemodel({"+++NUMBER READ FROM RESTART FILE AT BYTE " + std::to_string(byte) + " IS " +
+                           number + ",",
+                       "NOT A FINITE NUMBER; I/O ABORTED+++"},
+                      error);
+    } else {
+        iorefuse({"+++NUMBER TO BE WRITTEN AT BYTE " + std::to_string(byte) + " IS " + number +
+                      ", NOT A FINITE NUMBER;",
+                  "A FILE THAT HOLDS IT WOULD NOT READ BACK: I/O ABORTED+++"},
+                 error);
+    }
 }
 
 }  // namespace
@@ -72,25 +91,40 @@ bool iorefuse(std::initializer_list<std::string_view> lines, std::int32_t& error
 }
 
 bool iorefuse(std::span<const std::string> lines, std::int32_t& error, std::int32_t code) {
-    if (restoringModel) return false;
     luwrite(kErrors, lines);
     error = code;
     return true;
 }
 
-bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
+bool iorefusemodel(std::initializer_list<std::string_view> lines, std::int32_t& error,
+                   std::int32_t code) {
+    const std::vector<std::string> copy(lines.begin(), lines.end());
+    return iorefusemodel(copy, error, code);
+}
+
+bool iorefusemodel(std::span<const std::string> lines, std::int32_t& error, std::int32_t code) {
+    return !restoringModel && iorefuse(lines, error, code);
+}
+
+CheckingReals::CheckingReals() : before_(iosetrealchecker(refuseReal)) {}
+
+CheckingReals::~CheckingReals() {
+    iosetrealchecker(before_);
+}
+
+bool iocountrefused(std::int32_t count, IoLimit maximum, const std::string& what,
                     std::int32_t& error, int width) {
-    if (count >= 0 && count <= maximum) return false;
-    return refuseNumber(count, maximum, what, error, width);
+    if (count >= 0 && count <= maximum.applied()) return false;
+    return refuseNumber(count, maximum.applied(), what, error, width);
 }
 
-bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
+bool ioindexrefused(std::int32_t index, IoLimit maximum, const std::string& what,
                     std::int32_t& error, std::int32_t lowest) {
-    if (index >= lowest && index <= maximum) return false;
-    return refuseNumber(index, maximum, what, error);
+    if (index >= lowest && index <= maximum.applied()) return false;
+    return refuseNumber(index, maximum.applied(), what, error);
 }
 
-bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
+bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, IoLimit maximum,
                       const std::string& what, std::int32_t& error, std::int32_t lowest) {
     for (std::int32_t i = 0; i < count; ++i) {
         if (ioindexrefused(indices[i], maximum, what + ", ENTRY" + format::integer(i + 1, 5), error,
@@ -101,7 +135,7 @@ bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int3
     return false;
 }
 
-bool iotransfercount(std::int32_t& count, std::int32_t maximum, const std::string& what,
+bool iotransfercount(std::int32_t& count, IoLimit maximum, const std::string& what,
                      std::int32_t unit, std::int32_t mode, std::int32_t& error, int width) {
     return iotransferchecked(&count, 1, unit, mode, error, true,
                              [&](std::int32_t, std::int32_t value) {
@@ -109,7 +143,7 @@ bool iotransfercount(std::int32_t& count, std::int32_t maximum, const std::strin
                              });
 }
 
-bool iotransferindices(std::int32_t* to, std::int32_t count, std::int32_t maximum,
+bool iotransferindices(std::int32_t* to, std::int32_t count, IoLimit maximum,
                        const std::string& what, std::int32_t unit, std::int32_t mode,
                        std::int32_t& error, std::int32_t lowest) {
     return iotransferchecked(

@@ -1,5 +1,7 @@
 // What the solution-file blocks share: texts as packed words, a field that is not
-// stored contiguously, and the refusal of a count read outside its range.
+// stored contiguously, the refusal of a count or index read outside its range (what the records
+// can hold, always; what the file's own counts allow, but for the model's own copy), and the check
+// that every real read is a finite number.
 #pragma once
 
 #include <algorithm>
@@ -42,8 +44,9 @@ inline void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mo
 
 // True while a transfer reads back the model's own snapshot (the copy the IO command keeps while
 // it reads a file, to put the model back when the file is refused). Its numbers are the engine's
-// own: no block refuses any of them, and what a block forgets after reading a file that does not
-// carry it is still the model's own.
+// own: what they say against the model (iorefusemodel, and a count or index held to the file's
+// own counts) is not refused, and what a block forgets after reading a file that does not carry
+// it is still the model's own. What the records can hold (iorefuse) is held to all the same.
 bool iorestoring();
 
 // From its construction to its destruction, transfers read back the model's own snapshot.
@@ -58,29 +61,67 @@ class RestoringModel {
     bool before_;
 };
 
-// The one way a block refuses what it read: the lines on the error unit and error := code; true.
-// While the model's own snapshot is read back (iorestoring) nothing is refused: no line, error
-// as it was, false.
+// The two ways a block refuses what it read: the lines on the error unit and error := code; true.
+// iorefuse refuses what the records cannot hold (a count or index beyond their arrays), always:
+// nothing is read past what they hold, the model's own snapshot included. iorefusemodel refuses
+// what the file says against the model (a number the file's own counts or the menus do not allow,
+// a real that is no finite number); while the snapshot is read back it refuses nothing: no line,
+// error as it was, false.
 bool iorefuse(std::initializer_list<std::string_view> lines, std::int32_t& error,
               std::int32_t code = -2);
 bool iorefuse(std::span<const std::string> lines, std::int32_t& error, std::int32_t code = -2);
+bool iorefusemodel(std::initializer_list<std::string_view> lines, std::int32_t& error,
+                   std::int32_t code = -2);
+bool iorefusemodel(std::span<const std::string> lines, std::int32_t& error, std::int32_t code = -2);
+
+// From its construction to its destruction, every real the typed transfers move (records.h) is a
+// finite number. One read that is not is refused as what the file says against the model
+// ("+++NUMBER READ FROM RESTART FILE AT BYTE n IS NaN," (or Infinity, -Infinity) / "NOT A FINITE
+// NUMBER; I/O ABORTED+++"); one to be written ends the write, since the file would not read back
+// ("+++NUMBER TO BE WRITTEN AT BYTE n IS NaN, NOT A FINITE NUMBER;" / "A FILE THAT HOLDS IT WOULD
+// NOT READ BACK: I/O ABORTED+++").
+class CheckingReals {
+  public:
+    CheckingReals();
+    CheckingReals(const CheckingReals&) = delete;
+    CheckingReals& operator=(const CheckingReals&) = delete;
+    ~CheckingReals();
+
+  private:
+    IoRealChecker before_;
+};
+
+// The largest a count or index read may be: what the records can hold, and, where the file's own
+// numbers decide it (a count read before, the entries a list holds), the tighter bound the model
+// read so far allows. The model's own snapshot is held to what the records can hold alone.
+struct IoLimit {
+    // A bound of the records alone.
+    constexpr IoLimit(std::int32_t records) : model(records), records(records) {}
+    constexpr IoLimit(std::int32_t model, std::int32_t records)
+        : model(std::min(model, records)), records(records) {}
+    // The bound that holds now.
+    std::int32_t applied() const { return iorestoring() ? records : model; }
+
+    std::int32_t model;
+    std::int32_t records;
+};
 
 // A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
 // "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (`width` columns each, 5 unless
 // the block says otherwise) on the error unit and error -2; true when refused. A first line that
 // would not fit the columns a message line shows is broken between words, and the number then ends
 // it or, when it does not fit there either, begins the line after it.
-bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
+bool iocountrefused(std::int32_t count, IoLimit maximum, const std::string& what,
                     std::int32_t& error, int width = 5);
 
 // The same for a number that picks an entry of a list or array (lowest..maximum, where lowest is
 // 1 unless 0 or -1 mean "none"): the lines name it as a count, with the maximum.
-bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
+bool ioindexrefused(std::int32_t index, IoLimit maximum, const std::string& what,
                     std::int32_t& error, std::int32_t lowest = 1);
 
 // Each of the first `count` numbers of a list read from a file (lowest..maximum), named by
 // "<what>" and the entry's place: the refusal of the first outside; true when refused.
-bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
+bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, IoLimit maximum,
                       const std::string& what, std::int32_t& error, std::int32_t lowest = 1);
 
 // The one way a block takes the numbers it checks (counts, and numbers that pick entries): on a
@@ -112,11 +153,11 @@ bool iotransferchecked(T* to, std::int32_t count, std::int32_t unit, std::int32_
 }
 
 // A count (0..maximum), refused as iocountrefused refuses it, on a read and on a write.
-bool iotransfercount(std::int32_t& count, std::int32_t maximum, const std::string& what,
+bool iotransfercount(std::int32_t& count, IoLimit maximum, const std::string& what,
                      std::int32_t unit, std::int32_t mode, std::int32_t& error, int width = 5);
 
 // Numbers that pick entries (lowest..maximum), refused on a read as ioindicesrefused refuses them.
-bool iotransferindices(std::int32_t* to, std::int32_t count, std::int32_t maximum,
+bool iotransferindices(std::int32_t* to, std::int32_t count, IoLimit maximum,
                        const std::string& what, std::int32_t unit, std::int32_t mode,
                        std::int32_t& error, std::int32_t lowest = 1);
 

@@ -346,6 +346,13 @@ void luremovetemporaries() {
     heldTemporaries().clear();
 }
 
+std::string_view lunofilewords(std::string_view name) {
+    std::error_code ignored;
+    const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+    return std::filesystem::is_directory(std::string(trimmed), ignored) ? "IS A FOLDER, NOT A FILE"
+                                                                        : "DOES NOT EXIST";
+}
+
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {
     error = 0;
     Match.LMISSING = kFalse;
@@ -379,13 +386,14 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
             error = 0;
             return;
         }
-        constexpr std::string_view kMissing = "DOES NOT EXIST; PLEASE ENTER NEW NAME";
-        std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", kMissing);
+        const std::string missing =
+            std::string(lunofilewords(Match.AFILE.view())) + "; PLEASE ENTER NEW NAME";
+        std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", missing);
         again = luasksagain(kSiteMissingFileAskedAgain);
         // A short name is reported on the ERROR stream, a long one on the MESSAGES stream, which
         // is silent while a command file is read: there it goes to the ERROR stream too.
         if (lines.size() == 1) {
-            lines.emplace_back(kMissing);
+            lines.emplace_back(missing);
             lurefuse(kErrors, lines);
         } else {
             lurefuse(again ? kMessages : kErrors, lines);

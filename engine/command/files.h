@@ -36,9 +36,14 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error, std
 void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
                    std::int32_t selector);
 
+// What a command that reads a file says of a name that names none it can read: "IS A FOLDER, NOT A
+// FILE" when a folder has the name, else "DOES NOT EXIST".
+std::string_view lunofilewords(std::string_view name);
+
 // Asks "PLEASE ENTER FILENAME; <R> TO ABORT" until an existing file is opened or the user aborts.
-// A name refused in a command file (a file that does not exist, an empty line) ends the prompt as
-// R does, with the refusal on the ERROR stream.
+// A name that names no file to read is answered with "FILE" and the name, then lunofilewords and
+// "; PLEASE ENTER NEW NAME". A name refused in a command file (such a name, an empty line) ends
+// the prompt as R does, with the refusal on the ERROR stream.
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // A file written by way of a temporary in its folder, so that neither the old file nor anything
@@ -73,7 +78,7 @@ void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& er
 // Gives the pool unit back and removes the temporary.
 void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 
-// Temporaries the engine made (those above, and the model kept while a file is read) are held
+// Temporaries the engine made (those above) are held
 // until they are committed or removed; at the end of the run (guiend) those still held belong to
 // nothing that will finish them and are removed, so that no temporary is left behind.
 void luholdtemporary(const std::string& name);

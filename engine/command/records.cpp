@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@ template <std::size_t N>
 struct RecordBuffer {
     std::array<std::uint16_t, N> units{};
     std::size_t position = 0;
+    std::int64_t recordsBefore = 0;  // records of the stream before the current one
 
     static constexpr std::int32_t recordBytes() { return static_cast<std::int32_t>(2 * N); }
 };
@@ -27,6 +29,7 @@ struct MainState {
 };
 MainState mainState;
 RecordBuffer<kPlotRecordUnits> plotBuffer;
+IoRealChecker realChecker = nullptr;
 
 bool reading(std::int32_t mode) {
     return mode == kIoRead;
@@ -39,6 +42,7 @@ void nextRecord(RecordBuffer<N>& buffer, std::int32_t mode, std::int32_t unit,
     iorecord(mode, unit, buffer.units, RecordBuffer<N>::recordBytes(),
              RecordBuffer<N>::recordBytes(), error);
     buffer.position = 0;
+    ++buffer.recordsBefore;
 }
 
 // Puts or gets units in address order; a full record is written only when a further unit
@@ -64,7 +68,35 @@ void transferUnits(RecordBuffer<N>& buffer, std::byte* data, std::size_t units, 
     }
 }
 
+// The byte of the file at which the unit `units` places after the next one of the stream lies:
+// each record is framed by 4 bytes before and after its payload.
+std::int64_t fileByte(std::int64_t units) {
+    constexpr std::int64_t n = kMainRecordUnits;
+    return units / n * (2 * n + 8) + 4 + 2 * (units % n);
+}
+
+// Hands the reals of the bytes just moved that are no finite numbers to the checker, up to the
+// first it refuses. `first` is the stream's unit the bytes began at.
+template <typename Real>
+void checkReals(const std::byte* data, std::size_t bytes, std::int64_t first, std::int32_t mode,
+                std::int32_t& error) {
+    constexpr std::size_t size = sizeof(Real);
+    for (std::size_t at = 0; at + size <= bytes && error == 0; at += size) {
+        Real value{};
+        std::memcpy(&value, data + at, size);
+        if (std::isfinite(value)) continue;
+        realChecker(static_cast<double>(value), fileByte(first + static_cast<std::int64_t>(at / 2)),
+                    mode, error);
+    }
+}
+
 }  // namespace
+
+IoRealChecker iosetrealchecker(IoRealChecker checker) {
+    const IoRealChecker before = realChecker;
+    realChecker = checker;
+    return before;
+}
 
 void iobegin(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     if (mainState.active) {
@@ -74,6 +106,7 @@ void iobegin(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
         return;
     }
     mainState.buffer.position = 0;
+    mainState.buffer.recordsBefore = 0;
     error = 0;
     mainState.active = true;
     if (reading(mode)) {
@@ -87,8 +120,13 @@ void iounit16(std::uint16_t& value, std::int32_t unit, std::int32_t mode, std::i
 }
 
 void iotransferbytes(std::byte* data, std::size_t bytes, std::int32_t unit, std::int32_t mode,
-                     std::int32_t& error) {
+                     std::int32_t& error, IoReals reals) {
+    const std::int64_t first = mainState.buffer.recordsBefore * kMainRecordUnits +
+                               static_cast<std::int64_t>(mainState.buffer.position);
     transferUnits(mainState.buffer, data, bytes / 2, unit, mode, error);
+    if (error != 0 || realChecker == nullptr) return;
+    if (reals == IoReals::kSingle) checkReals<float>(data, bytes, first, mode, error);
+    if (reals == IoReals::kDouble) checkReals<double>(data, bytes, first, mode, error);
 }
 
 void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
@@ -168,6 +206,7 @@ void fiplotflush(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
 void iostartstate() {
     mainState = MainState{};
     plotBuffer = RecordBuffer<kPlotRecordUnits>{};
+    realChecker = nullptr;
 }
 
 }  // namespace zyfon

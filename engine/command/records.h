@@ -21,6 +21,7 @@
 #pragma once
 
 #include <bit>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -36,12 +37,35 @@ inline constexpr std::int32_t kIoBusy = -13;  // begin while a main transfer is 
 inline constexpr std::int32_t kMainRecordUnits = 12800;
 inline constexpr std::int32_t kPlotRecordUnits = 128;
 
+// What a typed transfer moves: values that are no reals (integers, logicals, packed labels), or
+// reals of single or double precision (a complex value is two of them).
+enum class IoReals { kNone, kSingle, kDouble };
+
+template <typename T>
+inline constexpr IoReals ioreals = IoReals::kNone;
+template <>
+inline constexpr IoReals ioreals<float> = IoReals::kSingle;
+template <>
+inline constexpr IoReals ioreals<std::complex<float>> = IoReals::kSingle;
+template <>
+inline constexpr IoReals ioreals<double> = IoReals::kDouble;
+template <>
+inline constexpr IoReals ioreals<std::complex<double>> = IoReals::kDouble;
+
+// While a checker is set, every real a transfer reads or writes that is not a finite number is
+// handed to it, with the byte of the file it begins at (counted from 0) and the mode; it refuses
+// the real by setting error, and the transfer then stands failed as any other. Returns the checker
+// that was set before (nullptr: none).
+using IoRealChecker = void (*)(double value, std::int64_t byte, std::int32_t mode,
+                               std::int32_t& error);
+IoRealChecker iosetrealchecker(IoRealChecker checker);
+
 // Main buffer.
 void iobegin(std::int32_t mode, std::int32_t unit, std::int32_t& error);
 void iounit16(std::uint16_t& value, std::int32_t unit, std::int32_t mode, std::int32_t& error);
-// Moves the bytes (an even number) as units in address order.
+// Moves the bytes (an even number) as units in address order; reals are the values they hold.
 void iotransferbytes(std::byte* data, std::size_t bytes, std::int32_t unit, std::int32_t mode,
-                     std::int32_t& error);
+                     std::int32_t& error, IoReals reals = IoReals::kNone);
 void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error);
 // Reading: whether the stream holds nothing after the units read so far, that is the rest of the
 // current record is the zero fill of a last record and no record follows. A broken record after
@@ -55,13 +79,14 @@ bool iostreamatend(std::int32_t unit);
 void iorecord(std::int32_t mode, std::int32_t unit, std::span<std::uint16_t> buffer,
               std::int32_t bytes, std::int32_t recordSize, std::int32_t& error);
 
-// Typed transfers of count values of 4, 8 or 16 bytes.
+// Typed transfers of count values of 4, 8 or 16 bytes. Those of reals (float, double and their
+// complex values) are checked, while a checker is set.
 template <typename T>
 requires(sizeof(T) == 4) void iotransfer4(T* data, std::int32_t count, std::int32_t unit,
                                           std::int32_t mode, std::int32_t& error) {
     if (count > 0) {
         iotransferbytes(reinterpret_cast<std::byte*>(data), 4 * static_cast<std::size_t>(count),
-                        unit, mode, error);
+                        unit, mode, error, ioreals<T>);
     }
 }
 template <typename T>
@@ -69,7 +94,7 @@ requires(sizeof(T) == 8) void iotransfer8(T* data, std::int32_t count, std::int3
                                           std::int32_t mode, std::int32_t& error) {
     if (count > 0) {
         iotransferbytes(reinterpret_cast<std::byte*>(data), 8 * static_cast<std::size_t>(count),
-                        unit, mode, error);
+                        unit, mode, error, ioreals<T>);
     }
 }
 template <typename T>
@@ -77,7 +102,7 @@ requires(sizeof(T) == 16) void iotransfer16(T* data, std::int32_t count, std::in
                                             std::int32_t mode, std::int32_t& error) {
     if (count > 0) {
         iotransferbytes(reinterpret_cast<std::byte*>(data), 16 * static_cast<std::size_t>(count),
-                        unit, mode, error);
+                        unit, mode, error, ioreals<T>);
     }
 }
 

@@ -160,11 +160,12 @@ After inputSwitch() {
     switchState.oldUnit = LuSys.LUINPUT;
     std::string_view name = switchState.nameBuffer.view();
     if (!present) {
+        const std::string absent(lunofilewords(name));
         if (switchState.nesting) {
-            luwrite(kErrors, {"+++FILE DOES NOT EXIST+++"});
+            luwrite(kErrors, {"+++FILE " + absent + "+++"});
         } else {
             std::vector<std::string> lines = lufilelines(name, kSwitchShortName, "", "");
-            lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
+            lines.emplace_back(absent + "; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
             // The direct form goes on with the line after it, which shows nothing of a refusal
             // written with the prompts while a file is read: it is said where errors are.
             lurefuse(switchState.directForm ? kErrors : kMessages, lines);

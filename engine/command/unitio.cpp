@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { File, Console, Device };
+enum class Kind { File, Console, Device, Memory };
 
 struct Connection {
     std::string name;  // as opened, trailing blanks removed
@@ -28,6 +29,8 @@ struct Connection {
     std::FILE* file = nullptr;
     std::int32_t writeError = 0;  // the first failed write since the unit was opened
     std::int64_t written = 0;     // records written since the unit was opened
+    Records* records = nullptr;   // the records of a unit in memory
+    std::size_t next = 0;         // the record of them a read takes next
 };
 
 // The open units. Those still open when the program ends are closed with the table: every file
@@ -89,13 +92,22 @@ Connection* find(std::int32_t unit) {
     return it == units().end() ? nullptr : &it->second;
 }
 
+// The unit in memory, or none.
+Connection* memoryUnit(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection != nullptr && connection->kind == Kind::Memory ? connection : nullptr;
+}
+
 // The file of a unit for record access in the given form, or the status that answers the access
 // at once: not connected, a device (kOk for a write, which is discarded; the end of the file for a
-// read), the console (no file) or the other form.
+// read), the console (no file), records in memory (binary access to them is the caller's) or the
+// other form.
 std::FILE* recordFile(std::int32_t unit, Form form, bool reading, std::int32_t& status) {
     Connection* connection = find(unit);
     if (connection == nullptr) {
         status = kNotConnected;
+    } else if (connection->kind == Kind::Memory) {
+        status = kWrongForm;
     } else if (connection->kind == Kind::Device) {
         status = reading ? kEndOfFile : kOk;
     } else if (connection->kind == Kind::Console) {
@@ -165,6 +177,21 @@ std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form 
         }
         if (connection.file == nullptr) return kCannotOpen;
     }
+    units()[unit] = std::move(connection);
+    return kOk;
+}
+
+std::int32_t openRecords(std::int32_t unit, Records& records, Status status) {
+    // The address tells the records apart; no path of a file begins so.
+    const std::string key =
+        "records in memory " + std::to_string(reinterpret_cast<std::uintptr_t>(&records));
+    if (find(unit) != nullptr) closeConnection(unit, false);
+    for (const auto& [other, connection] : units()) {
+        if (connection.key == key) return kAlreadyConnected;
+    }
+    if (status != Status::Old) records.clear();
+    Connection connection{key, key, Kind::Memory, Form::Unformatted, nullptr};
+    connection.records = &records;
     units()[unit] = std::move(connection);
     return kOk;
 }
@@ -268,6 +295,13 @@ std::int32_t putLine(std::int32_t unit, std::string_view text) {
 }
 
 std::int32_t putRecord(std::int32_t unit, std::span<const std::byte> payload) {
+    if (Connection* memory = memoryUnit(unit); memory != nullptr) {
+        // Written sequentially, as a file is: what followed the records read is replaced.
+        memory->records->resize(memory->next);
+        memory->records->emplace_back(payload.begin(), payload.end());
+        memory->next = memory->records->size();
+        return kOk;
+    }
     std::int32_t status = kOk;
     std::FILE* file = recordFile(unit, Form::Unformatted, false, status);
     if (file == nullptr) return status;
@@ -318,12 +352,14 @@ std::int32_t rewind(std::int32_t unit) {
     Connection* connection = find(unit);
     if (connection == nullptr) return kNotConnected;
     if (connection->file != nullptr) std::rewind(connection->file);
+    connection->next = 0;
     return kOk;
 }
 
 std::int32_t seekEnd(std::int32_t unit) {
     Connection* connection = find(unit);
     if (connection == nullptr) return kNotConnected;
+    if (connection->records != nullptr) connection->next = connection->records->size();
     std::FILE* file = connection->file;
     if (file == nullptr) return kOk;
     if (std::fseek(file, 0, SEEK_END) != 0) return kIoFailure;
@@ -342,6 +378,11 @@ std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) 
 }
 
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
+    if (Connection* memory = memoryUnit(unit); memory != nullptr) {
+        if (memory->next >= memory->records->size()) return kEndOfFile;
+        payload = (*memory->records)[memory->next++];
+        return kOk;
+    }
     std::int32_t status = kOk;
     std::FILE* file = recordFile(unit, Form::Unformatted, true, status);
     if (file == nullptr) return status;
@@ -369,6 +410,9 @@ std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
 }
 
 bool atEnd(std::int32_t unit) {
+    if (const Connection* memory = memoryUnit(unit); memory != nullptr) {
+        return memory->next >= memory->records->size();
+    }
     std::int32_t status = kOk;
     std::FILE* file = recordFile(unit, Form::Unformatted, true, status);
     if (file == nullptr) return false;

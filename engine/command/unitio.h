@@ -6,13 +6,16 @@
 // of stopping: 0 is success, kEndOfFile the end of a sequential read, any positive value a
 // failure (see the constants below).
 //
-// Two kinds of units are virtual and never touch the disk:
+// Three kinds of units are virtual and never touch the disk:
 // - the console: a text unit opened on a console name ("CON", "CONtmp", "CONtmp" + one
 //   character, a path ending in such a name) is served by the front end's console; the line writer
 //   and the line reader route it there, and no placeholder file is created or deleted;
 // - devices: "NUL", "AUX", "PRN", "COM1", "COM2", "LPT1", "LPT2", "LPT3" (exact upper-case
 //   names) have no counterpart on this platform; what is written to them is discarded and a read
-//   finds the end of the file at once.
+//   finds the end of the file at once;
+// - records in memory (openRecords): binary records that a caller keeps, with no file named,
+//   created or left behind, so that nothing outside the process can prepare, follow or change
+//   them.
 //
 // Other names are plain files on disk: a path that names a directory, a device or a pipe is
 // refused (kIsDirectory, kNotAFile), since reading it might never end a record or never return.
@@ -62,6 +65,12 @@ inline constexpr std::int32_t kNotAFile = 107;          // the name is a device 
 
 // Binds the unit to the named file (trailing blanks are not part of the name).
 std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form form);
+// Binary records kept in memory, each one's payload.
+using Records = std::vector<std::vector<std::byte>>;
+// Binds the unit to the records, which stay with the caller when the unit is closed and must
+// outlive the binding: Status::Old reads them from the first, any other status empties them to be
+// written. Text access to such a unit is kWrongForm.
+std::int32_t openRecords(std::int32_t unit, Records& records, Status status);
 // Releases the unit, deleting its file when asked; closing a unit that is not open succeeds.
 std::int32_t close(std::int32_t unit, bool deleteFile = false);
 

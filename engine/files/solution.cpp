@@ -1,12 +1,6 @@
 #include "engine/files/solution.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "engine/command/block_io.h"
-#include "engine/command/files.h"
 #include "engine/command/linegate.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
@@ -56,7 +50,12 @@ void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, 
     error = 0;
     iobegin(mode, unit, error);
     if (error == 0) iologo(mode, unit, error, withGrid ? 2 : 1);
-    if (error == 0) iosolution(mode, unit, error);
+    if (error == 0) {
+        // Every real of the model's blocks is a finite number (a grid may hold values that are
+        // none).
+        const CheckingReals checking;
+        iosolution(mode, unit, error);
+    }
     if (error == 0 && withGrid) griogrid(values, s, mode, unit, error);
     if (error == 0 && !withGrid) griosettings(mode, unit, error);
     ioend(mode, unit, error);
@@ -74,17 +73,18 @@ void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, st
 
 namespace {
 
-// The snapshot's model part in one transfer on a pool unit of its own; kNoUnit when the pool
-// had none.
+// The snapshot's model part in one transfer on a pool unit of its own, bound to the records;
+// kNoUnit when the pool had none.
 constexpr std::int32_t kNoUnit = -1000;
 
-std::int32_t transferModel(const std::string& name, std::int32_t mode) {
+ModelSnapshot::Seam snapshotSeam = nullptr;
+
+std::int32_t transferModel(unitio::Records& records, std::int32_t mode) {
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
     if (error != 0) return kNoUnit;
-    error =
-        unitio::open(unit, name, mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old,
-                     unitio::Form::Unformatted);
+    error = unitio::openRecords(unit, records,
+                                mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old);
     if (error == 0) {
         iobegin(mode, unit, error);
         if (error == 0) iosolution(mode, unit, error);
@@ -97,39 +97,29 @@ std::int32_t transferModel(const std::string& name, std::int32_t mode) {
 
 }  // namespace
 
-ModelSnapshot::~ModelSnapshot() {
-    if (name_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(name_, ignored);
-    lureleasetemporary(name_);
-}
-
 bool ModelSnapshot::take() {
     solution_ = QvMn.solution;
-    std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
-    std::string reason;
-    if (failed) {
-        reason = "NO FOLDER FOR TEMPORARY FILES";
-    } else {
-        static int taken = 0;
-        name_ = (folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(++taken) + ".sol"))
-                    .string();
-        luholdtemporary(name_);
-        const std::int32_t error = transferModel(name_, kIoWrite);
-        if (error == 0) return true;
-        reason = error == kNoUnit ? "NO FREE UNIT" : "IT CANNOT BE WRITTEN IN " + folder.string();
+    const std::int32_t error = transferModel(records_, kIoWrite);
+    if (error == 0) {
+        if (snapshotSeam != nullptr) snapshotSeam(records_);
+        return true;
     }
-    luwrite(kErrors, {"+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:", reason + "+++"});
+    luwrite(kErrors, {"+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:",
+                      error == kNoUnit ? "NO FREE UNIT+++" : "IT CANNOT BE WRITTEN+++"});
     return false;
 }
 
 bool ModelSnapshot::restore() {
     const RestoringModel restoring;
-    const bool restored = transferModel(name_, kIoRead) == 0;
+    const bool restored = transferModel(records_, kIoRead) == 0;
     if (restored) QvMn.solution = solution_;
     return restored;
+}
+
+ModelSnapshot::Seam ModelSnapshot::setseam(Seam seam) {
+    const Seam before = snapshotSeam;
+    snapshotSeam = seam;
+    return before;
 }
 
 }  // namespace zyfon

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
+#include "engine/command/unitio.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -46,24 +46,30 @@ void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, 
 void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error,
                   bool withGrid);
 
-// The model as a solution file in the system's temporary folder, with its solution state, taken
-// before a read so that a read that fails can put the model back as it was (the file is removed
-// when the snapshot goes). The snapshot is read back as the model's own (iorestoring): no check of
-// a block refuses it, so only a failure of the file itself keeps it from putting the model back.
+// The model as a solution file's model part, kept in memory with its solution state, taken before
+// a read so that a read that fails can put the model back as it was. No file holds it: nothing
+// outside the process can prepare the copy, follow it or change it between its writing and its
+// reading back. It is read back as the model's own (iorestoring): what it says against the model
+// is not refused, what the records can hold is, so a copy that fails that check (only a fault
+// could damage it) is refused as any file is, and nothing is read past the records.
 class ModelSnapshot {
   public:
     ModelSnapshot() = default;
     ModelSnapshot(const ModelSnapshot&) = delete;
     ModelSnapshot& operator=(const ModelSnapshot&) = delete;
-    ~ModelSnapshot();
 
     // False when the model could not be written: the reason is reported on the error unit.
     bool take();
     // Reads the model back, and whether its strengths solved it; false when that failed.
     bool restore();
 
+    // Tests: called with the copy's records between their writing and their reading back
+    // (nullptr: none). Returns the one set before.
+    using Seam = void (*)(unitio::Records& records);
+    static Seam setseam(Seam seam);
+
   private:
-    std::string name_;
+    unitio::Records records_;
     SolutionState solution_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 
@@ -85,7 +86,8 @@ bool iolayers(int mode, int unit, int& error) {
             for (std::size_t j = 0; j < list.size(); ++j) {
                 list[j] = table[j * kAquiferPointKinds + static_cast<std::size_t>(kind - 1)];
             }
-            if (ioindicesrefused(list.data(), static_cast<int>(list.size()), q,
+            if (ioindicesrefused(list.data(), static_cast<int>(list.size()),
+                                 IoLimit{q, kMaxAquiferPoints},
                                  "AQUIFER POINT OF KIND" + format::integer(kind, 2) + " IN LAYER" +
                                      format::integer(layer, 2),
                                  error)) {
@@ -122,8 +124,10 @@ bool ioentries(int mode, int unit, int& error) {
         if (mode == kIoRead && error == 0) {
             if (ioindexrefused(numbers[0], kMaxPolygons, "POLYGON" + entry, error) ||
                 ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + entry, error) ||
-                ioindicesrefused(slots.data(), count, q, "AQUIFER POINT" + entry, error) ||
-                ioindexrefused(numbers[2], a.entryCount, "ENCLOSING ENTRY" + entry, error, -1)) {
+                ioindicesrefused(slots.data(), count, IoLimit{q, kMaxAquiferPoints},
+                                 "AQUIFER POINT" + entry, error) ||
+                ioindexrefused(numbers[2], IoLimit{a.entryCount, kMaxAquiferEntries},
+                               "ENCLOSING ENTRY" + entry, error, -1)) {
                 return false;
             }
             e.polygon = numbers[0];
@@ -159,7 +163,8 @@ bool iopoints(int mode, int unit, int& error) {
         iotransfer4(numbers.data(), 3, unit, mode, error);
         const std::string point = " OF AQUIFER POINT" + format::integer(j, 5);
         if (mode == kIoRead && error == 0) {
-            if (ioindexrefused(numbers[0], a.entryCount, "ENTRY" + point, error) ||
+            if (ioindexrefused(numbers[0], IoLimit{a.entryCount, kMaxAquiferEntries},
+                               "ENTRY" + point, error) ||
                 ioindexrefused(numbers[1], aqmaxlayers(), "LAYER" + point, error) ||
                 ioindexrefused(numbers[2], kAquiferPointKinds, "KIND" + point, error)) {
                 return false;
@@ -195,7 +200,7 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
         std::vector<int> read(static_cast<std::size_t>(count), 0);
         if (mode != kIoRead) read = list;
-        if (iotransferindices(read.data(), count, m,
+        if (iotransferindices(read.data(), count, IoLimit{m, kMaxMeasuredHeads},
                               "MEASURED HEAD OF LAYER" + format::integer(layer, 2), unit, mode,
                               error)) {
             return false;
@@ -207,8 +212,8 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     std::vector<int> groups(static_cast<std::size_t>(m), 0);
     for (int i = 1; i <= m; ++i) groups[static_cast<std::size_t>(i - 1)] = point(i).set;
     if (iotransferchecked(groups.data(), m, unit, mode, error, false, [&](int i, int group) {
-            return ioindexrefused(group, g, "GROUP OF MEASURED HEAD" + format::integer(i, 5),
-                                  error);
+            return ioindexrefused(group, IoLimit{g, kMaxMeasuredHeadSets},
+                                  "GROUP OF MEASURED HEAD" + format::integer(i, 5), error);
         })) {
         return false;
     }
@@ -241,7 +246,7 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     }
     iotransfer4(lengths.data(), g, unit, mode, error);
     for (int i = 1; i <= g; ++i) {
-        if (iocountrefused(lengths[static_cast<std::size_t>(i - 1)], m,
+        if (iocountrefused(lengths[static_cast<std::size_t>(i - 1)], IoLimit{m, kMaxMeasuredHeads},
                            "POINTS OF MEASURED-HEAD GROUP" + format::integer(i, 4), error)) {
             return false;
         }
@@ -250,7 +255,8 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         std::vector<int> points = set(i).points;
         ioslotlist(points, lengths[static_cast<std::size_t>(i - 1)], m, unit, mode, error);
         if (mode == kIoRead && error == 0) {
-            if (ioindicesrefused(points.data(), static_cast<int>(points.size()), m,
+            if (ioindicesrefused(points.data(), static_cast<int>(points.size()),
+                                 IoLimit{m, kMaxMeasuredHeads},
                                  "MEASURED HEAD OF GROUP" + format::integer(i, 4), error)) {
                 return false;
             }
@@ -258,6 +264,29 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
     }
     return true;
+}
+
+// The values the AQUIFER menu takes, within their ranges: each layer's properties, each aquifer
+// point's position and value, each measured head's position and head.
+void aqboundsread(int& error) {
+    const QvAqRecord& a = QvAq;
+    ReadBounds bounds(error);
+    for (int layer = 1; layer <= a.layers; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        bounds.value(kElevationBound, a.base[l], "AQUIFER LAYER", layer)
+            .value(kConductivityBound, a.k[l], "AQUIFER LAYER", layer)
+            .value(kThicknessBound, a.thickness[l], "AQUIFER LAYER", layer)
+            .value(kPorosityBound, a.porosity[l], "AQUIFER LAYER", layer);
+    }
+    for (int j = 1; j <= a.pointCount && !bounds.refused(); ++j) {
+        const AquiferPoint& p = a.points[static_cast<std::size_t>(j)];
+        bounds.point(p.location, "AQUIFER POINT", j)
+            .value(aqpropertybound(p.kind), p.value, "AQUIFER POINT", j);
+    }
+    for (int i = 1; i <= QvAqMh.count && !bounds.refused(); ++i) {
+        const MeasuredHead& m = QvAqMh.points[static_cast<std::size_t>(i)];
+        bounds.point(m.location, "MEASURED HEAD", i).value(kHeadBound, m.head, "MEASURED HEAD", i);
+    }
 }
 
 }  // namespace
@@ -301,6 +330,7 @@ void aqio(int mode, int unit, int& error) {
     std::array<int, kAquiferReservedWords> reserved{};
     iotransfer4(reserved.data(), kAquiferReservedWords, unit, mode, error);
     iotransfer4(&a.defined[1], a.layers, unit, mode, error);
+    if (mode == kIoRead) aqboundsread(error);
 }
 
 void aqcheckread(int& error) {
@@ -308,13 +338,15 @@ void aqcheckread(int& error) {
     // them or 0 (the group was opened outside any polygon).
     const int polygons = bnnpolygons();
     for (int i = 1; i <= QvAq.entryCount; ++i) {
-        if (ioindexrefused(QvAq.entries[static_cast<std::size_t>(i)].polygon, polygons,
+        if (ioindexrefused(QvAq.entries[static_cast<std::size_t>(i)].polygon,
+                           IoLimit{polygons, kMaxPolygons},
                            "POLYGON OF ENTRY" + format::integer(i, 4), error)) {
             return;
         }
     }
     for (int i = 1; i <= QvAqMh.setCount; ++i) {
-        if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon, polygons,
+        if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon,
+                           IoLimit{polygons, kMaxPolygons},
                            "POLYGON OF MHEAD GROUP" + format::integer(i, 4), error, 0)) {
             return;
         }

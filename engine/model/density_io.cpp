@@ -14,6 +14,7 @@
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
 #include "engine/model/density_record.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 namespace {
@@ -34,7 +35,8 @@ bool vqcountsrefused(const std::array<std::int32_t, kMaxLayers + 1>& counts, int
 bool vqlistsrefused(const QvVqRecord& r, const QvVqRecord::Lists& lists, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
         // The name fits the 80 columns of the message with the entry and the number read.
-        if (ioindicesrefused(&lists[vqindex(layer)][1], r.count[vqindex(layer)], r.npoints,
+        if (ioindicesrefused(&lists[vqindex(layer)][1], r.count[vqindex(layer)],
+                             IoLimit{r.npoints, kVqMaxPoints},
                              "DENSITY LIST" + format::integer(layer, 2), error)) {
             return true;
         }
@@ -84,6 +86,17 @@ void vqtransferrecord(QvVqRecord& r, int mode, int unit, int& error) {
     iotransfer4(&r.maxit, 1, unit, mode, error);
     iotransfer8(&r.accuracy, 1, unit, mode, error);
     iotransfer8(&r.dbletol, 1, unit, mode, error);
+    if (reading) {
+        // The points and densities the VDEN menu takes, within their ranges.
+        ReadBounds bounds(error);
+        for (int i = 1; i <= n && !bounds.refused(); ++i) {
+            const auto p = static_cast<std::size_t>(i);
+            bounds.value(kCoordinateBound, r.x[p], "DENSITY POINT", i)
+                .value(kCoordinateBound, r.y[p], "DENSITY POINT", i)
+                .value(kElevationBound, r.z[p], "DENSITY POINT", i)
+                .value(kDensityBound, r.density[p], "DENSITY POINT", i);
+        }
+    }
     if (error != 0) return;
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
         r.on[vqindex(layer)] = toLogical(r.count[vqindex(layer)] > 0);

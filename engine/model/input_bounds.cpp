@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 
@@ -73,6 +74,37 @@ std::vector<std::string> boundmessage(const InputBound& bound, double value) {
         bound.kind == InputBound::Kind::kCoefficient ? "   IN MAGNITUDE; IT IS" : "   IT IS";
     return {std::string(kBoundMessageStart) + article(bound.name) + std::string(bound.name) + range,
             std::string(next) + format::e13(value) + "; NOTHING IS STORED+++"};
+}
+
+bool lfseriescoefficient(double value) {
+    return lfwithinbound(kStrengthBound, value);
+}
+
+bool lfseriescoefficient(Complex value) {
+    return lfseriescoefficient(value.real()) && lfseriescoefficient(value.imag());
+}
+
+ReadBounds::ReadBounds(std::int32_t& error) : error_(error) {}
+
+ReadBounds& ReadBounds::value(const InputBound& bound, double v, std::string_view what,
+                              int number) {
+    if (error_ != 0 || iorestoring() || lfwithinbound(bound, v)) return *this;
+    const std::string owner =
+        std::string(what) + (number > 0 ? " NR" + format::integer(number, 5) : "");
+    iorefusemodel({boundmessage(bound, v).front(),
+                   "   IT IS" + format::e13(v) + ", READ FROM RESTART FILE FOR",
+                   "   " + owner + "; I/O ABORTED+++"},
+                  error_);
+    return *this;
+}
+
+ReadBounds& ReadBounds::point(Complex z, std::string_view what, int number) {
+    return value(kCoordinateBound, z.real(), what, number)
+        .value(kCoordinateBound, z.imag(), what, number);
+}
+
+ReadBounds& ReadBounds::point(ComplexF z, std::string_view what, int number) {
+    return point(Complex(z), what, number);
 }
 
 BoundsCheck& BoundsCheck::value(const InputBound& bound, double v) {

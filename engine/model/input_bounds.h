@@ -2,8 +2,8 @@
 // where it is used: an area sink's corners at 1e30 square to 1e60 in single precision, a
 // strength of 1e38 times an area is no number, a varel strength of 1e300 gives infinite leakage.
 // Every family's store path checks what it is handed against these bounds, from the menus and
-// from the front end's entries alike; a solution file is read without them, so files
-// written under other bounds still read.
+// from the front end's entries alike, and so does every block of a solution file read
+// (ReadBounds below) for the values the menus take.
 //
 //   coordinates, and the lengths taken from them (radii, widths, semi-axes, thicknesses):
 //       at most 1e9 in magnitude: differences and products of a few of them stay finite and
@@ -23,6 +23,7 @@
 // it), on the error stream, and nothing is stored.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,13 @@ inline constexpr InputBound kTransmissivityBound = coefficientBound("TRANSMISSIV
 inline constexpr InputBound kPorosityBound{"POROSITY", InputBound::Kind::kRange, kPorosityLowest,
                                            kPorosityHighest};
 
+// A coefficient of an influence series a family stores for its elements (the influence of a unit
+// strength, a number of the size of the elements' lengths): a finite number within the bound of
+// the strengths, so that the heads the series give with them stay finite. A solve stops at one that
+// is not, as at a strength that is no finite number.
+bool lfseriescoefficient(double value);
+bool lfseriescoefficient(Complex value);
+
 // The text every refusal's first line begins with.
 inline constexpr std::string_view kBoundMessageStart = "+++OUT OF RANGE: ";
 
@@ -100,6 +108,26 @@ class BoundsCheck {
 
   private:
     bool passed_ = true;
+};
+
+// A solution file read: the values its blocks give for what the menus take, checked against the
+// same ranges in the order given. The first outside its range refuses the block as what the file
+// says against the model (iorefusemodel): the range as the menus give it, then "   IT IS <value>,
+// READ FROM RESTART FILE FOR" / "   <what> NR <number>; I/O ABORTED+++", error -2; the rest are not
+// looked at, and nothing is while the model's own copy is read back or after a failed transfer.
+//     ReadBounds(error).point(w.zw[i], "WELL", i).value(kRadiusBound, w.rw[i], "WELL", i);
+class ReadBounds {
+  public:
+    explicit ReadBounds(std::int32_t& error);
+    // number 0: a setting, named by `what` alone.
+    ReadBounds& value(const InputBound& bound, double v, std::string_view what, int number = 0);
+    ReadBounds& point(Complex z, std::string_view what, int number = 0);
+    ReadBounds& point(ComplexF z, std::string_view what, int number = 0);
+    // Whether the block was refused (here or before).
+    [[nodiscard]] bool refused() const { return error_ != 0; }
+
+  private:
+    std::int32_t& error_;
 };
 
 }  // namespace zyfon

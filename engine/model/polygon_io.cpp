@@ -9,6 +9,7 @@
 #include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/records.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -70,7 +71,7 @@ bool iopolygons(int mode, int unit, int& error) {
         if (iotransferchecked(
                 &bn.pointer[k][1], bn.sideCount[k], unit, mode, error, false, [&](int j, int node) {
                     return ioindexrefused(
-                        node, t,
+                        node, IoLimit{t, kMaxPolygonPoolNodes},
                         "NODE" + format::integer(j, 4) + " OF POLYGON" + format::integer(k, 5),
                         error);
                 })) {
@@ -120,8 +121,10 @@ bool iosidelists(int mode, int unit, int& error) {
     // than the table (the well areas size their side storage by that sum).
     int listed = 0;
     for (int g = 1; mode == kIoRead && error == 0 && g <= w; ++g) {
-        if (iocountrefused(counts[g], std::min(e, kMaxPolygonSides - listed),
-                           "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
+        if (iocountrefused(
+                counts[g],
+                IoLimit{std::min(e, kMaxPolygonSides - listed), kMaxPolygonSides - listed},
+                "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
             return false;
         }
         listed += counts[g];
@@ -133,7 +136,8 @@ bool iosidelists(int mode, int unit, int& error) {
     // the sides there are and those listed (the well areas' side storage holds one per listed
     // side, by its number).
     for (int g = 1; g <= w; ++g) {
-        if (iotransferindices(&sides.index[g][1], sides.count[g], std::min(e, listed),
+        if (iotransferindices(&sides.index[g][1], sides.count[g],
+                              IoLimit{std::min(e, listed), listed},
                               "SIDE OF SIDE LIST" + format::integer(g, 2), unit, mode, error)) {
             return false;
         }
@@ -202,6 +206,12 @@ void bnio(int mode, int unit, int& error) {
     });
     if (!iosidelists(mode, unit, error)) return;
     iobounding(mode, unit, error);
+    if (mode == kIoRead) {
+        // The nodes the POLYGON menu takes, within their range.
+        ReadBounds bounds(error);
+        for (int i = 1; i <= t && !bounds.refused(); ++i)
+            bounds.point(bn.node[i], "POLYGON NODE", i);
+    }
     if (mode == kIoRead) {
         const std::int32_t count = std::clamp(bnbounding.count, 0, kMaxBoundingNodes);
         const std::int32_t keyLength = std::clamp(bnbounding.keyLength, 0, kMaxPolygonKeyLength);

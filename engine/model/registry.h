@@ -107,8 +107,10 @@ using EquationPrepassFn = void (*)(int layer, SolverStorage& storage);
 // (aquitard multi-resistance data), on the solver's storage.
 using RefitFn = void (*)(int layer, int side, SolverStorage& storage);
 // After each solution: the first of the family's elements with a strength (solved, given or
-// derived from them) that is not a finite number, named as elementsite names it; nullopt when
-// every strength is finite.
+// derived from them) that is not a finite number, or with a stored series of its influence that
+// holds a coefficient lfseriescoefficient (input_bounds.h) does not take, named as elementsite
+// names it; nullopt when there is none. Whatever set them (a solve, a menu, a solution file read),
+// a solve that leaves one has failed.
 using NonFiniteFn = std::optional<std::string> (*)();
 
 // An element as a report names it: the family's word, the element's number and its label when it

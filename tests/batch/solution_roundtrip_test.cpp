@@ -5,7 +5,8 @@
 // after RESET. Each model read gives the heads of the model saved, its own SAVE S is the file byte
 // for byte, and after a READ S refused in the middle of a file (the model's blocks partly replaced)
 // it is still that model. Values that a menu took and its file then refused are refused by the
-// menu, with the limit; a READ S refused after any of them keeps the model.
+// menu, with the limit; a READ S refused after any of them keeps the model. A model that holds a
+// number that is no finite number (a solve failed with one) writes no file, and says so.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,11 @@ const std::string kRealMin = "-3.4e38";
 const std::string kIntMax = "2147483647";
 const std::string kIntMin = "-2147483648";
 
+// The ends of a setting at which the model holds a number that is no finite number (a solve that
+// failed with one, a setting whose use overflows): SAVE S writes no file that would not read back,
+// and says so; there is nothing to read back.
+enum class Unsaved { kNeither, kSmallest, kLargest, kBoth };
+
 // A setting or count of a menu, entered at its smallest and at its largest value, each with what
 // makes the file carry it: the lines from the main menu back to it.
 struct Setting {
@@ -111,8 +117,9 @@ struct Setting {
     // that the next setting's model starts from a new session's.
     Lines after = {};
     // Messages of the solve of a model at such a value (a solve that fails on values the menus
-    // take is reported, and its model saved as it is).
+    // take is reported, and its model saved as it is unless it holds a number that is none).
     Lines notes = {};
+    Unsaved unsaved = Unsaved::kNeither;
 };
 
 std::vector<Setting> settings() {
@@ -199,8 +206,12 @@ std::vector<Setting> settings() {
          in("ware", {"far " + kDoubleMax}) + kWellArea},
         {"WARE POWERHALF", in("ware", {"powe 1 2"}) + kWellArea,
          in("ware", {"powe 5 6"}) + kWellArea, in("ware", {"powe 6 5"})},
-        {"WARE R0", in("ware", {"r0 1e-300"}) + kWellArea, in("ware", {"r0 4"}) + kWellArea,
-         in("ware", {"r0 4"})},
+        {"WARE R0",
+         in("ware", {"r0 1e-300"}) + kWellArea,
+         in("ware", {"r0 4"}) + kWellArea,
+         in("ware", {"r0 4"}),
+         {},
+         Unsaved::kSmallest},
         {"WARE OVERFAC", in("ware", {"over 1"}) + kWellArea,
          in("ware", {"over " + kDoubleMax}) + kWellArea},
         {"Bessel well TERM", besselWell({"lamb 20", "term 1 1e-38"}),
@@ -216,7 +227,12 @@ std::vector<Setting> settings() {
         // WELL, LINESINK, AREL.
         {"WELL FACTOR", in("well", {"fact " + kRealMin, "give", "10 10 1e-30 0.3"}),
          in("well", {"fact " + kRealMax, "give", "10 10 1e-30 0.3"})},
-        {"WELL SBFAR", in("well", {"sbfa " + kRealMin}), in("well", {"sbfa " + kRealMax})},
+        {"WELL SBFAR",
+         in("well", {"sbfa " + kRealMin}),
+         in("well", {"sbfa " + kRealMax}),
+         {},
+         {},
+         Unsaved::kBoth},
         // A transient well needs a storage coefficient above 0: at SYIELD 0 it gives its own.
         {"WELL SYIELD", in("well", {"syie 0", "twel", "100 100", "50 0.3 0 0.1"}),
          in("well", {"syie " + kDoubleMax, "twel", "100 100", "50 0.3 0"}), in("well", {"syie 0"})},
@@ -226,7 +242,8 @@ std::vector<Setting> settings() {
          in("arel", {"rart " + kRealMin, "rarf " + kRealMin, "sbfa " + kRealMin}) + kAreaSinks,
          in("arel", {"rart " + kRealMax, "rarf " + kRealMax, "sbfa " + kRealMax}) + kAreaSinks,
          in("arel", {"sbfa 2"}),
-         {"A STRENGTH IS NOT A FINITE NUMBER", "AREL NR", "THE LAST SOLVE FAILED"}},
+         {"A STRENGTH IS NOT A FINITE NUMBER", "AREL NR", "THE LAST SOLVE FAILED"},
+         Unsaved::kSmallest},
         {"AREL THICKNESS and POROSITY", in("arel", {"thic 0", "poro 0"}) + kLeakyAreaSink,
          in("arel", {"thic 1e9", "poro 1"}) + kLeakyAreaSink},
         // VAREL.
@@ -252,7 +269,10 @@ std::vector<Setting> settings() {
          in("supe",
             {"bwin -3000 -3000 3000 3000", "xbox 1", "term 2", "tol " + kRealMin, "solv", "on"}),
          in("supe",
-            {"bwin -3000 -3000 3000 3000", "xbox 10", "term 50", "tol " + kRealMax, "solv", "on"})},
+            {"bwin -3000 -3000 3000 3000", "xbox 10", "term 50", "tol " + kRealMax, "solv", "on"}),
+         {},
+         {},
+         Unsaved::kSmallest},
         {"POLYGON TOL, TNODE and TSIDE",
          kPolygons +
              in("polygon", {"tol " + kDoubleMin, "tnod " + kDoubleMin, "tsid " + kDoubleMin}),
@@ -266,19 +286,26 @@ std::vector<Setting> settings() {
          in("vden", {"laye 1", "hsca " + kDoubleMax, "delt " + kDoubleMax, "dens " + kDoubleMax}) +
              kDensity,
          {},
-         {"A STRENGTH IS NOT A FINITE NUMBER", "REFERENCE POINT NR", "THE LAST SOLVE FAILED"}},
+         {"A STRENGTH IS NOT A FINITE NUMBER", "REFERENCE POINT NR", "THE LAST SOLVE FAILED"},
+         Unsaved::kBoth},
         {"VDEN ACCURACY and MAXITER",
          in("vden", {"accu " + kDoubleMin, "maxi " + kIntMin}) + kDensity,
          in("vden", {"accu " + kDoubleMax, "maxi " + kIntMax}) + kDensity},
         // The distance within which two density points are one: a point of its own.
-        {"VDEN DOUBLE", in("vden", {"dble " + kDoubleMin}) + kDensityPoint,
-         in("vden", {"dble " + kDoubleMax}) + kDensityPoint},
+        {"VDEN DOUBLE",
+         in("vden", {"dble " + kDoubleMin}) + kDensityPoint,
+         in("vden", {"dble " + kDoubleMax}) + kDensityPoint,
+         {},
+         {},
+         Unsaved::kSmallest},
         {"VDEN LINEAR or CUBIC and FARCOR", in("vden", {"line", "farc off"}) + kDensity,
          in("vden", {"cubi", "farc on"}) + kDensity, in("vden", {"cubi"})},
         {"VDEN TIME",
          in("vden", {"time " + kDoubleMin}) + kDensity,
          in("vden", {"time " + kDoubleMax}) + kDensity,
-         {"time 0"}},
+         {"time 0"},
+         {},
+         Unsaved::kBoth},
         // GRID: the settings a solution file holds.
         {"GRID WINDOW and size",
          {"solve", "window -1e-30 -1e-30 1e-30 1e-30", "grid", "grid 2", "return"},
@@ -337,6 +364,7 @@ struct Case {
     std::string name;
     Lines lines;
     const Setting* setting;
+    bool unsaved;  // the model holds a number that is none: no file is written
 };
 
 class SolutionRoundTrip : public BatchProcessTest {};
@@ -345,8 +373,10 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
     const std::vector<Setting> all = settings();
     std::vector<Case> cases;
     for (const Setting& s : all) {
-        cases.push_back({s.name + " at its smallest", s.smallest, &s});
-        cases.push_back({s.name + " at its largest", s.largest, &s});
+        const bool smallest = s.unsaved == Unsaved::kSmallest || s.unsaved == Unsaved::kBoth;
+        const bool largest = s.unsaved == Unsaved::kLargest || s.unsaved == Unsaved::kBoth;
+        cases.push_back({s.name + " at its smallest", s.smallest, &s, smallest});
+        cases.push_back({s.name + " at its largest", s.largest, &s, largest});
     }
     // The saving run: each model solved, its heads, its file.
     Lines saving;
@@ -391,16 +421,35 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const std::string n = std::to_string(i);
-        // The value was taken: the model saved says nothing but what its solve may say.
+        // The value was taken: the model saved says nothing but what its solve may say, and, when
+        // it holds a number that is none, that its file is not written (said after the name, at
+        // the start of the next piece).
+        const Lines unwritten{"+++NUMBER TO BE WRITTEN AT BYTE", "NOT A FINITE NUMBER;",
+                              "A FILE THAT HOLDS IT WOULD NOT READ BACK: I/O ABORTED+++",
+                              "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"};
+        Lines notes = c.setting->notes;
+        if (i > 0 && cases[i - 1].unsaved) notes = notes + unwritten;
+        if (c.unsaved) {
+            EXPECT_TRUE(savedPieces[i + 1].starts_with("+++NUMBER TO BE WRITTEN AT BYTE"))
+                << c.name;
+            EXPECT_THAT(savedPieces[i + 1],
+                        HasSubstr(", NOT A FINITE NUMBER;\nA FILE THAT HOLDS IT "
+                                  "WOULD NOT READ BACK: I/O ABORTED+++\n"))
+                << c.name;
+        }
         for (const std::string& message : messagesOf(savedPieces[i])) {
             bool noted = false;
-            for (const std::string& note : c.setting->notes) {
+            for (const std::string& note : notes) {
                 noted = noted || message.find(note) != std::string::npos;
             }
             EXPECT_TRUE(noted) << c.name << ": " << message;
         }
         const std::vector<std::string> heads = headTexts(savedPieces[i]);
         EXPECT_EQ(heads.size(), kProbes.size() - 2) << c.name;
+        if (c.unsaved) {
+            EXPECT_FALSE(std::filesystem::exists(dir() / ("case" + n + ".sol"))) << c.name;
+            continue;
+        }
         const std::string file = read("case" + n + ".sol");
         EXPECT_FALSE(file.empty()) << c.name;
         const std::string& readPiece = readPieces[2 * i];

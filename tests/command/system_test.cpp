@@ -2,6 +2,7 @@
 // and the progress line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,37 @@ TEST_F(SystemTest, LongExistingNamesAreReportedOnFiveLines) {
     for (const auto& l : r.lines) shown.push_back(l.text);
     shown.resize(expected.size());
     EXPECT_EQ(shown, expected) << r.text;
+}
+
+// Every command that reads a file says of a folder that it is a folder, where it said that no file
+// of that name exists: the reads of the file prompt (READ S, G, B and D, TRACE READ, MAP READ,
+// VDEN READ) and SWITCH's INPU, CALL and direct form.
+TEST_F(SystemTest, EveryCommandThatReadsAFileSaysAFolderIsOne) {
+    std::filesystem::create_directory("fold");
+    const std::string prompt = "IS A FOLDER, NOT A FILE; PLEASE ENTER NEW NAME";
+    const std::string input =
+        "IS A FOLDER, NOT A FILE; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME";
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {{"read", "s", "fold", "r"}, {"FILE fold", prompt}},
+        {{"read", "g", "fold", "r"}, {"FILE fold", prompt}},
+        {{"read", "b", "fold", "r"}, {"FILE fold", prompt}},
+        {{"read", "d", "fold", "r"}, {"FILE fold", prompt}},
+        {{"trace", "read", "fold", "r", "return"}, {"FILE fold", prompt}},
+        {{"map", "read", "fold", "r", "return"}, {"FILE fold", prompt}},
+        {{"vden", "read", "fold", "r", "return"}, {"FILE fold", prompt}},
+        {{"switch", "inpu fold", "return"}, {"FILE fold", input}},
+        {{"switch", "call fold", "return"}, {"+++FILE IS A FOLDER, NOT A FILE+++"}},
+        {{"switch fold"}, {"FILE fold", input}},
+    };
+    for (const Case& c : cases) {
+        const batch::RunResult r = lines(c.lines);
+        EXPECT_THAT(shown(r), ::testing::IsSupersetOf(c.said)) << r.text;
+        EXPECT_FALSE(r.contains("DOES NOT EXIST")) << r.text;
+    }
 }
 
 TEST_F(SystemTest, OpeningAnExistingFileAsksUntilOneIsFound) {

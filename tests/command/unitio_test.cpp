@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +179,43 @@ TEST_F(UnitIoTest, BinaryRecordsRoundTripWithTheirFrames) {
     ScratchDir::write("bad2.bin", std::string("\x01\0\0\0z\x02\0\0\0", 9));
     ASSERT_EQ(open(11, "bad2.bin", Status::Old, Form::Unformatted), kOk);
     EXPECT_EQ(readRecord(11, got), kBadRecord);
+}
+
+// Records in memory: written and read back as a file's records are, with nothing on disk; they
+// stay with their owner when the unit is closed, and a second write replaces them.
+TEST_F(UnitIoTest, RecordsInMemoryAreBinaryRecordsWithNoFile) {
+    Records records;
+    ASSERT_EQ(openRecords(9, records, Status::Unknown), kOk);
+    const std::vector<std::byte> first{std::byte{1}, std::byte{2}};
+    const std::vector<std::byte> second{std::byte{3}};
+    EXPECT_EQ(writeRecord(9, first), kOk);
+    EXPECT_EQ(writeRecord(9, second), kOk);
+    EXPECT_EQ(writeLine(9, "text"), kWrongForm);
+    std::array<char, 4> text{};
+    EXPECT_EQ(readLine(9, text), kWrongForm);
+    EXPECT_EQ(openRecords(10, records, Status::Old), kAlreadyConnected);
+    EXPECT_EQ(close(9, true), kOk);
+    EXPECT_EQ(records, (Records{first, second}));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
+
+    ASSERT_EQ(openRecords(10, records, Status::Old), kOk);
+    std::vector<std::byte> got;
+    EXPECT_FALSE(atEnd(10));
+    EXPECT_EQ(readRecord(10, got), kOk);
+    EXPECT_EQ(got, first);
+    EXPECT_EQ(readRecord(10, got), kOk);
+    EXPECT_EQ(got, second);
+    EXPECT_TRUE(atEnd(10));
+    EXPECT_EQ(readRecord(10, got), kEndOfFile);
+    ASSERT_EQ(rewind(10), kOk);
+    EXPECT_EQ(readRecord(10, got), kOk);
+    EXPECT_EQ(got, first);
+    close(10);
+
+    ASSERT_EQ(openRecords(11, records, Status::Unknown), kOk);
+    EXPECT_EQ(writeRecord(11, second), kOk);
+    close(11);
+    EXPECT_EQ(records, Records{second});
 }
 
 TEST_F(UnitIoTest, ConsoleNamesAreVirtualAndCreateNoFiles) {

@@ -25,6 +25,7 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/files/defaultgrid.h"
+#include "engine/files/solution.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/aquifer_io.h"
 #include "engine/model/evaluation.h"
@@ -85,6 +86,16 @@ std::string gridSettingsBytes() {
 
 class SolutionIoTest : public test::SolutionFileTest {
   protected:
+    // Where blocks of the file of kHeadWell begin in its payload: the aquitard block (no points,
+    // one layer) lies between the aquifer and the polygons; the given-flow block follows the
+    // superblocks (whose size the number of terms gives) and the reference block.
+    static constexpr std::size_t kAquitardBlock = 140;
+    static std::size_t givenBlock(const std::string& file) {
+        const auto terms =
+            static_cast<std::size_t>(valueAt<std::int32_t>(file, 288 + kAquitardBlock));
+        return 276 + kAquitardBlock + 68 + 16 * terms + 20;
+    }
+    static std::size_t wellBlock(const std::string& file) { return givenBlock(file) + 56; }
     // SAVE S to a new file of that name; its bytes.
     static std::string saveSolution(const std::string& name) {
         std::filesystem::remove(name);
@@ -325,12 +336,9 @@ TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
     run(kHeadWell);
     const std::string good = saveSolution("good.sol");
     const ProbeField field = fieldAtProbes();
-    // The aquitard block (no points, one layer) lies between the aquifer and the polygons.
-    constexpr std::size_t at = 140;
-    const std::int32_t terms = valueAt<std::int32_t>(good, 288 + at);
-    const std::size_t reference = 276 + at + 68 + 16 * static_cast<std::size_t>(terms);
-    const std::size_t given = reference + 20;
-    const std::size_t wells = given + 56;
+    constexpr std::size_t at = kAquitardBlock;
+    const std::size_t given = givenBlock(good);
+    const std::size_t wells = wellBlock(good);
     struct Case {
         const char* count;
         std::size_t offset;
@@ -508,10 +516,10 @@ TEST_F(SolutionIoTest, IndicesOutsideTheirRangeAreRefused) {
     }
 }
 
-// A model its own file would refuse (as a damaged model in memory would be), and a read that
-// fails: the model is put back as it was all the same. The snapshot of the model is read back as
-// the model's own, which no check of a block refuses (the refusal of the snapshot reset the model
-// before).
+// A model its own file would refuse (a list entry beyond the elements the model holds, within what
+// the records hold), and a read that fails: the model is put back as it was all the same. The
+// copy of the model is read back as the model's own, which is not held to what the file says
+// against the model (the refusal of the copy reset the model before).
 TEST_F(SolutionIoTest, AModelItsOwnFileWouldRefuseIsPutBackAsItWas) {
     run(kHeadWell);
     writeFile("bad.sol", saveSolution("good.sol").substr(0, 1000));
@@ -561,24 +569,145 @@ TEST_F(SolutionIoTest, AFailedReadKeepsTheEnteredDischarges) {
     EXPECT_TRUE(std::isnan(QvWl.wlentered[2])) << "unknown";
 }
 
-// Without a folder for the copy of the model no file is read, and the reason is given.
-TEST_F(SolutionIoTest, AReadWithoutRoomForTheModelSaysWhy) {
+// The copy of the model kept while a file is read is no file: a read needs no folder for
+// temporary files, and a refused read still puts the model back.
+TEST_F(SolutionIoTest, AReadNeedsNoFolderForTemporaryFiles) {
     run(kHeadWell);
     const std::string good = saveSolution("good.sol");
+    const ProbeField field = fieldAtProbes();
+    writeFile("bad.sol", good.substr(0, 1000));
     const char* kept = std::getenv("TMPDIR");
     const std::string before = kept != nullptr ? kept : "";
     ::setenv("TMPDIR", "no such folder", 1);
-    const auto result = run({"read", "s", "good.sol", "r"});
+    const auto refused = run({"read", "s", "bad.sol", "r"});
+    const auto read = run({"read", "s", "good.sol"});
     if (kept != nullptr) {
         ::setenv("TMPDIR", before.c_str(), 1);
     } else {
         ::unsetenv("TMPDIR");
     }
-    EXPECT_THAT(result.text, HasSubstr("+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:\n"
-                                       "NO FOLDER FOR TEMPORARY FILES+++\n"
-                                       "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
-    EXPECT_THAT(result.text, Not(HasSubstr("HAS BEEN READ")));
+    EXPECT_THAT(refused.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
+    EXPECT_THAT(refused.text, Not(HasSubstr("CANNOT BE")));
+    EXPECT_THAT(read.text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_TRUE(fieldAtProbes() == field);
     EXPECT_TRUE(saveSolution("after.sol") == good);
+}
+
+// The copy of the model was a file of a name anyone could foresee, <temporary folder>/zyfon-model-
+// <process id>-<n>.sol, opened so that a file or link there was followed and overwritten: a link
+// planted at every such name points at a file of the user's, which reads, refused and accepted,
+// leave as they were, links and all.
+TEST_F(SolutionIoTest, ALinkAtEveryNameOfTheOldCopyIsLeftAlone) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    writeFile("bad.sol", good.substr(0, 1000));
+    const std::filesystem::path folder = std::filesystem::absolute("temporary");
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path notes = std::filesystem::absolute("notes.txt");
+    writeFile(notes.string(), "the user's own notes\n");
+    // Every copy this process could have taken before (each read took the next number).
+    constexpr int kNames = 400;
+    std::vector<std::filesystem::path> links;
+    for (int n = 1; n <= kNames; ++n) {
+        links.push_back(folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(n) + ".sol"));
+        std::filesystem::create_symlink(notes, links.back());
+    }
+    const char* kept = std::getenv("TMPDIR");
+    const std::string before = kept != nullptr ? kept : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const auto refused = run({"read", "s", "bad.sol", "r"});
+    const auto read = run({"read", "s", "good.sol"});
+    if (kept != nullptr) {
+        ::setenv("TMPDIR", before.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_THAT(refused.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
+    EXPECT_THAT(read.text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_EQ(readFile(notes.string()), "the user's own notes\n");
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++entries;
+        EXPECT_TRUE(entry.is_symlink()) << entry.path();
+    }
+    EXPECT_EQ(entries, links.size());
+    for (const std::filesystem::path& link : links) {
+        ASSERT_TRUE(std::filesystem::is_symlink(link)) << link;
+        EXPECT_EQ(std::filesystem::read_symlink(link), notes) << link;
+    }
+    EXPECT_TRUE(saveSolution("after.sol") == good);
+}
+
+// The copy of the model, damaged between its writing and its reading back (which only a fault
+// could do, now that it is kept in memory): what the records cannot hold is refused as in any
+// file, nothing is read past them, and the model is reset with the reason. Each damage sets one
+// word of the copy's first record.
+struct SnapshotDamage {
+    std::size_t offset;
+    std::int32_t word;
+};
+SnapshotDamage snapshotDamage;
+
+void damageSnapshot(unitio::Records& records) {
+    ASSERT_FALSE(records.empty());
+    ASSERT_GE(records[0].size(), snapshotDamage.offset + 4);
+    std::memcpy(records[0].data() + snapshotDamage.offset, &snapshotDamage.word, 4);
+}
+
+void cutSnapshot(unitio::Records& records) {
+    records.front().resize(1000);
+}
+
+TEST_F(SolutionIoTest, ADamagedCopyOfTheModelIsRefusedAndTheModelReset) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    writeFile("bad.sol", good.substr(0, 1000));
+    const std::size_t wells = wellBlock(good);
+    struct Case {
+        const char* what;
+        SnapshotDamage damage;
+        const char* message;  // what the refusal of the copy says
+    };
+    const std::vector<Case> cases = {
+        {"layers", {32, 7}, "+++the number of layers read equals    7"},
+        {"aquifer points", {40, 4001}, "+++THE NUMBER OF DATA POINTS READ INTO THE AQUIFER"},
+        {"polygons", {224 + kAquitardBlock, INT_MAX}, "+++NUMBER OF POLYGONS READ FROM RESTART"},
+        {"boxes", {276 + kAquitardBlock, 102}, "+++NUMBER OF BOXES, "},
+        {"wells", {wells, 1501}, "+++NUMBER OF WELLS READ FROM RESTART FILE IS  1501"},
+        {"head wells of layer 1", {wells + 64, -1}, "+++NUMBER OF HEAD-SPECIFIED WELLS OF LAYER"},
+        {"layer of the well", {wells + 212, 7}, "+++NUMBER OF LAYER OF WELLS, ENTRY    1 READ"},
+        // The head well's entry of the list of layer 1, beyond the slots of the record.
+        {"head-well entry", {wells + 244, 1501}, "+++NUMBER OF HEAD-SPECIFIED WELLS OF LAYER 1,"},
+    };
+    const ModelSnapshot::Seam before = ModelSnapshot::setseam(damageSnapshot);
+    for (const Case& c : cases) {
+        run(kHeadWell);
+        ASSERT_EQ(wellBlock(saveSolution("kept.sol")), wells) << c.what;
+        snapshotDamage = c.damage;
+        clear();
+        const auto result = run({"read", "s", "bad.sol", "r"});
+        EXPECT_THAT(result.text, HasSubstr(c.message)) << c.what;
+        EXPECT_THAT(result.text,
+                    HasSubstr("+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;\n"
+                              "THE MODEL HAS BEEN RESET+++\n"))
+            << c.what;
+        EXPECT_EQ(QvWl.nwl, 0) << c.what;
+        EXPECT_EQ(aqnlayers(), 1) << c.what;
+    }
+    // A copy cut short fails as a file cut short does.
+    ModelSnapshot::setseam(cutSnapshot);
+    run(kHeadWell);
+    const auto cut = run({"read", "s", "bad.sol", "r"});
+    EXPECT_THAT(cut.text, HasSubstr("CANNOT BE PUT BACK;\nTHE MODEL HAS BEEN RESET+++\n"));
+    EXPECT_EQ(QvWl.nwl, 0);
+    ModelSnapshot::setseam(before);
+    // Undamaged, the copy puts the model back.
+    run(kHeadWell);
+    const std::string model = saveSolution("kept.sol");
+    const auto kept = run({"read", "s", "bad.sol", "r"});
+    EXPECT_THAT(kept.text, Not(HasSubstr("CANNOT BE PUT BACK")));
+    EXPECT_TRUE(saveSolution("after.sol") == model);
 }
 
 // Damaged files of every sort: cut inside the first record, at the end of the first record and

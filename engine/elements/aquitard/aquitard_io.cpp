@@ -9,6 +9,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -75,8 +76,8 @@ bool atTransferSideCounts(AquitardKind kind, int layers, int unit, int mode, int
 // A read refuses a point number outside 1..nat; true when refused.
 bool atListRefused(QvAtRecord::PointList& list, const std::string& what, int unit, int mode,
                    int& error) {
-    return iotransferindices(list.data(), static_cast<std::int32_t>(list.size()), QvAt.nat, what,
-                             unit, mode, error);
+    return iotransferindices(list.data(), static_cast<std::int32_t>(list.size()),
+                             IoLimit{QvAt.nat, kAtMaxPoints}, what, unit, mode, error);
 }
 
 // Column k of the polygons' point table: the first natpolypoints(k) points of polygon k in
@@ -120,8 +121,11 @@ bool atTableRowsUnread(const QvAtRecord::PerPoint<int>& starts,
         const auto p = static_cast<std::size_t>(i);
         if (pairs[p] == 0) continue;
         const std::string point = " OF POINT" + format::integer(i, 5);
-        if (ioindexrefused(starts[p], next - 1, "FIRST " + table + " ROW" + point, error) ||
-            iocountrefused(pairs[p], next - starts[p], table + " ROWS" + point, error)) {
+        if (ioindexrefused(starts[p], IoLimit{next - 1, QvAtRecord::kMaxRows},
+                           "FIRST " + table + " ROW" + point, error) ||
+            iocountrefused(pairs[p],
+                           IoLimit{next - starts[p], QvAtRecord::kMaxRows + 1 - starts[p]},
+                           table + " ROWS" + point, error)) {
             return true;
         }
     }
@@ -188,8 +192,8 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
         spare = 0;
         return i <= QvAtRecord::kMaxPolygons ? r.jatpolylay[static_cast<std::size_t>(i)] : spare;
     });
-    if (iotransferindices(&r.jatpointpoly[1], n, polygons, "AQUITARD-POLYGON OF POINTS", unit, mode,
-                          error) ||
+    if (iotransferindices(&r.jatpointpoly[1], n, IoLimit{polygons, QvAtRecord::kMaxPolygons},
+                          "AQUITARD-POLYGON OF POINTS", unit, mode, error) ||
         iotransferindices(&r.jatpointlay[1], n, QvAtRecord::kLayers, "LAYER OF AQUITARD POINTS",
                           unit, mode, error)) {
         return;
@@ -265,10 +269,28 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     }
 }
 
+// The values the AQUITARD menu takes, within their ranges: every point's position and fixed head
+// (0 for the other kinds), the resistance of a point of resistance or leaky resistance.
+void atboundsread(int& error) {
+    const QvAtRecord& r = QvAt;
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "AQUITARD POINT";
+    for (int i = 1; i <= r.nat && !bounds.refused(); ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        bounds.point(r.zatpointd[p], kWhat, i).value(kHeadBound, r.atfhead[p], kWhat, i);
+        const int kind = r.jatpointkind[p];
+        if (kind == atkindnumber(AquitardKind::kResistance) ||
+            kind == atkindnumber(AquitardKind::kLeaky)) {
+            bounds.value(kResistanceBound, r.atvalue[p][0], kWhat, i);
+        }
+    }
+}
+
 }  // namespace
 
 void atcheckread(int& error) {
-    ioindicesrefused(&QvAt.jatpolybn[1], QvAt.natpoly, bnnpolygons(), "POLYGONS OF ATARD", error);
+    ioindicesrefused(&QvAt.jatpolybn[1], QvAt.natpoly, IoLimit{bnnpolygons(), kMaxPolygons},
+                     "POLYGONS OF ATARD", error);
 }
 
 void atio(int mode, int unit, int& error) {
@@ -290,6 +312,7 @@ void atio(int mode, int unit, int& error) {
         }
     }
     atTransferPoints(layers, boundaries, unit, mode, error);
+    if (mode == kIoRead) atboundsread(error);
 }
 
 }  // namespace zyfon

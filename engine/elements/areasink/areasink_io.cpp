@@ -89,7 +89,8 @@ bool arTransferSideLists(const ArSideListing& listing, int elements, int layers,
     for (std::size_t side = 1; side <= 2; ++side) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&lists[side][l][1], counts[side][l], elements,
+            if (iotransferindices(&lists[side][l][1], counts[side][l],
+                                  IoLimit{elements, kArMaxElements},
                                   "KIND" + format::integer(arkindnumber(listing.kind), 2) +
                                       " AREA-ELEM. LAYER" + format::integer(layer, 2) + " SIDE" +
                                       format::integer(static_cast<int>(side), 2),
@@ -227,9 +228,9 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     }
     for (int b = 1; b <= boundaries; ++b) {
         const auto boundary = static_cast<std::size_t>(b);
-        if (iotransferindices(&r.arlistleak[boundary][1], r.arnumleak[boundary], n,
-                              "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), unit, mode,
-                              error)) {
+        if (iotransferindices(
+                &r.arlistleak[boundary][1], r.arnumleak[boundary], IoLimit{n, kArMaxElements},
+                "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), unit, mode, error)) {
             return;
         }
     }
@@ -306,6 +307,36 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     iotransfer4(&r.arrout[1], n, unit, mode, error);
 }
 
+// The values the AREL menu takes, within its ranges: every area sink's corners, resistances and
+// heads (0 where its kind has none), the strength of a given one, the thickness of one of
+// resistance and the porosity of a leaky one.
+void arboundsread(int& error) {
+    const QvArRecord& r = QvAr;
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "AREA-ELEMENT";
+    for (int i = 1; i <= r.nar && !bounds.refused(); ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        for (const ComplexF& z : r.arz[e]) bounds.point(z, kWhat, i);
+        bounds.value(kResistanceBound, r.arres[e][0], kWhat, i)
+            .value(kResistanceBound, r.arres[e][1], kWhat, i)
+            .value(kHeadBound, r.arsephead[e], kWhat, i)
+            .value(kHeadBound, r.arhead[e][0], kWhat, i)
+            .value(kHeadBound, r.arhead[e][1], kWhat, i);
+        switch (arelementkind(i)) {
+            case AreaSinkKind::kGiven:
+                bounds.value(kStrengthBound, r.arsigma[e], kWhat, i);
+                break;
+            case AreaSinkKind::kResistance:
+            case AreaSinkKind::kMultiResistance:
+                bounds.value(kThicknessBound, r.arthick[e], kWhat, i);
+                break;
+            case AreaSinkKind::kLeaky:
+                bounds.value(kPorosityBound, r.arpor[e], kWhat, i);
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void ario(int mode, int unit, int& error) {
@@ -318,6 +349,7 @@ void ario(int mode, int unit, int& error) {
     if (iocountrefused(count, kArMaxElements, "AREA-ELEMENTS", error, 4)) return;
     r.nar = count;
     arTransferElements(layers, boundaries, unit, mode, error);
+    if (mode == kIoRead) arboundsread(error);
     // The derived geometry of the elements read, whatever the rest of the block did.
     if (mode == kIoRead && r.nar > 0) arsetup(1);
 }

@@ -12,6 +12,7 @@
 #include "engine/command/records.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/model/input_bounds.h"
 #include "engine/numerics/dilog.h"
 
 namespace zyfon {
@@ -84,6 +85,23 @@ void bwEnclosingOnly() {
         luwrite(kErrors, {"+++BESSEL-WELL ELEMENT" + format::integer(i, 4) + " HAS" +
                               format::integer(b.nside[e], 4) + " SIDES AND ENCLOSES NO AREA;",
                           "   IT ACTS IN NO LAYER+++"});
+    }
+}
+
+// The values the manual level of WARE takes, within their ranges: every element's corners and its
+// well's position, discharge and radius.
+void bwboundsread(int& error) {
+    const QvBwRecord& b = QvBw;
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "BESSEL-WELL ELEMENT";
+    for (int i = 1; i <= b.nbw && !bounds.refused(); ++i) {
+        const auto e = static_cast<std::size_t>(i - 1);
+        for (int k = 0; k <= b.nside[e]; ++k) {
+            bounds.point(b.node[e][static_cast<std::size_t>(k)], kWhat, i);
+        }
+        bounds.point(b.zbw[e], kWhat, i)
+            .value(kDischargeBound, b.qbw[e], kWhat, i)
+            .value(kRadiusBound, b.rbw[e], kWhat, i);
     }
 }
 
@@ -195,7 +213,9 @@ void bwio(int mode, int unit, int& error) {
         return b.bwcount[static_cast<std::size_t>((j - 1) % kBesselLayers)][face];
     });
     iotransfer4(b.bwhasbound.data(), n, unit, mode, error);
-    if (mode != kIoRead || error != 0) return;
+    if (mode != kIoRead) return;
+    bwboundsread(error);
+    if (error != 0) return;
     bwEnclosingOnly();
     // The side terms' dilogarithms sum on the numerical library's table of 1/k^2, which the
     // coefficient set-up fills and a file read in a new run does not: without it they sum to 0.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/command/block_io.h"
@@ -13,6 +14,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/elements/common/box_lists.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -34,6 +36,19 @@ bool iokindsrefused(const Kinds& kind, const Places& place, int count, int kinds
         }
     }
     return false;
+}
+
+// bounds.value(bound, values[slot], what, slot) for each slot a kind's per-layer lists hold
+// (list[layer][1..counts[layer]]), layer after layer.
+template <class Lists, class Counts, class Values>
+void iolistedbounds(ReadBounds& bounds, const Lists& list, const Counts& counts,
+                    const InputBound& bound, const Values& values, std::string_view what) {
+    for (std::size_t layer = 1; layer < counts.size(); ++layer) {
+        for (int k = 1; k <= counts[layer] && !bounds.refused(); ++k) {
+            const int slot = list[layer][static_cast<std::size_t>(k)];
+            bounds.value(bound, values[static_cast<std::size_t>(slot)], what, slot);
+        }
+    }
 }
 
 // The near lists for boxes 1..outside (outside = the pseudo-box, sboutside()): the count of each

@@ -1,9 +1,11 @@
 #include "engine/elements/curvilinear/curvilinear_equations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/enclosure_geometry.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/gauss.h"
 #include "engine/numerics/polygon_shape.h"
@@ -689,6 +692,71 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
     }
 }
 
+namespace {
+
+template <class T>
+bool cuSeriesHeld(std::span<const T> values) {
+    return std::all_of(values.begin(), values.end(), [](T v) { return lfseriescoefficient(v); });
+}
+
+// The node functions of node n (F and G, each for both strengths): their near, correction and
+// far-field series.
+bool cuNodeSeriesHeld(std::int32_t n) {
+    for (int imu = 1; imu <= 2; ++imu) {
+        for (auto near : {custgetelfnearvec, custgetelgnearvec}) {
+            std::array<double, kCuNodeNearTerms> values{};
+            near(kCuNodeNearTerms, imu, n, values);
+            if (!cuSeriesHeld<double>(values)) return false;
+        }
+        for (auto correction : {custgetelffcorrvec, custgetelgfcorrvec}) {
+            std::array<Complex, kCuNodeCorrectionTerms> values{};
+            correction(kCuNodeCorrectionTerms, imu, n, values);
+            if (!cuSeriesHeld<Complex>(values)) return false;
+        }
+        for (auto expansion : {custgetelffexpvec, custgetelgfexpvec}) {
+            std::array<Complex, kCuExpansionTerms> values{};
+            expansion(kCuExpansionTerms, imu, n, values);
+            if (!cuSeriesHeld<Complex>(values)) return false;
+        }
+    }
+    return true;
+}
+
+// The first entry of a series pool (of `count`) that a series may not hold, 0 when none.
+template <class T>
+std::int32_t cuPoolOutside(std::int32_t count,
+                           void (*get)(std::int32_t, std::int32_t, std::span<T>)) {
+    constexpr std::int32_t kChunk = 1000;
+    std::array<T, kChunk> values{};
+    for (std::int32_t start = 1; start <= count; start += kChunk) {
+        const std::int32_t n = std::min(kChunk, count - start + 1);
+        get(n, start, values);
+        for (std::int32_t k = 0; k < n; ++k) {
+            if (!lfseriescoefficient(values[static_cast<std::size_t>(k)])) return start + k;
+        }
+    }
+    return 0;
+}
+
+// The string whose part of a pool holds its entry: the one whose part begins last at or before it.
+std::int32_t cuPoolOwner(std::int32_t entry, std::int32_t (*first)(std::int32_t)) {
+    std::int32_t owner = 1;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (first(s) <= entry && first(s) >= first(owner)) owner = s;
+    }
+    return owner;
+}
+
+std::string cuStringSite(std::int32_t s) {
+    FixedText<QvCuStorRecord::kKeyLength> key;
+    custgetstrkey(s, key);
+    return elementsite("CURVILINEAR STRING", s, key.view());
+}
+
+}  // namespace
+
+// Every string's strengths, and the series its influence is stored in (its nodes' functions, its
+// part of the pools), as the solve leaves them.
 std::optional<std::string> cunonfinite() {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const std::int32_t first = custgetstrelptr(s);
@@ -697,16 +765,21 @@ std::optional<std::string> cunonfinite() {
             for (int imu = 1; imu <= 2; ++imu) {
                 finite = finite && std::isfinite(custgetnodestrength(imu, n));
             }
+            finite = finite && cuNodeSeriesHeld(n);
         }
         for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
             for (int r = 1; r <= custgeteldof(e); ++r) {
                 finite = finite && std::isfinite(custgetelcoef(r, e));
             }
         }
-        if (finite) continue;
-        FixedText<QvCuStorRecord::kKeyLength> key;
-        custgetstrkey(s, key);
-        return elementsite("CURVILINEAR STRING", s, key.view());
+        if (!finite) return cuStringSite(s);
+    }
+    if (const std::int32_t entry = cuPoolOutside<double>(custgetnreal(), custgetrealpoolvec)) {
+        return cuStringSite(cuPoolOwner(entry, custgetstrrealptr));
+    }
+    if (const std::int32_t entry =
+            cuPoolOutside<Complex>(custgetncomplex(), custgetcomplexpoolvec)) {
+        return cuStringSite(cuPoolOwner(entry, custgetstrcomplexptr));
     }
     return std::nullopt;
 }

@@ -18,6 +18,7 @@
 #include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/superblock.h"
 
 namespace zyfon {
@@ -25,11 +26,6 @@ namespace zyfon {
 namespace {
 
 using CuStor = QvCuStorRecord;
-
-// Lengths of the node-function series: near field, far-field correction, far-field expansion.
-constexpr int kNearTerms = 4;
-constexpr int kCorrectionTerms = 6;
-constexpr int kExpansionTerms = 30;
 
 bool abortBlock(int& error) {
     cureset();
@@ -116,11 +112,12 @@ void transferNodeFunctions(std::int32_t nodes, int unit, int mode, int& error) {
     for (std::int32_t e = 1; e <= nodes; ++e) {
         for (int imu = 1; imu <= 2; ++imu) {
             for (const NodeFunctionSeries& f : kNodeFunctions) {
-                transferSeries<double, kNearTerms>(imu, e, unit, mode, error, f.nearGet, f.nearPut);
-                transferSeries<Complex, kCorrectionTerms>(imu, e, unit, mode, error,
-                                                          f.correctionGet, f.correctionPut);
-                transferSeries<Complex, kExpansionTerms>(imu, e, unit, mode, error, f.expansionGet,
-                                                         f.expansionPut);
+                transferSeries<double, kCuNodeNearTerms>(imu, e, unit, mode, error, f.nearGet,
+                                                         f.nearPut);
+                transferSeries<Complex, kCuNodeCorrectionTerms>(imu, e, unit, mode, error,
+                                                                f.correctionGet, f.correctionPut);
+                transferSeries<Complex, kCuExpansionTerms>(imu, e, unit, mode, error,
+                                                           f.expansionGet, f.expansionPut);
             }
         }
     }
@@ -284,7 +281,8 @@ bool pointGroupRefused(const PointGroup& g, std::int32_t strings, std::int32_t n
     for (std::int32_t s = 1; mode == kIoRead && error == 0 && s <= strings; ++s) {
         const std::int32_t count = counts[static_cast<std::size_t>(s - 1)];
         if (count > 0 &&
-            ioindexrefused(firsts[static_cast<std::size_t>(s - 1)], points - count + 1,
+            ioindexrefused(firsts[static_cast<std::size_t>(s - 1)],
+                           IoLimit{points - count + 1, g.limit - count + 1},
                            std::string("FIRST ") + g.name + format::integer(s, 4), error)) {
             return abortBlock(error);
         }
@@ -294,9 +292,9 @@ bool pointGroupRefused(const PointGroup& g, std::int32_t strings, std::int32_t n
     transferItem(points, unit, mode, error, g.zGet, g.zPut);
     const auto elements = moveItem(points, unit, mode, error, g.elementGet);
     for (std::int32_t p = 1; mode == kIoRead && error == 0 && p <= points; ++p) {
-        if (ioindexrefused(elements[static_cast<std::size_t>(p - 1)], nodes,
-                           std::string("ELEMENT OF ") + g.name + " POINT" + format::integer(p, 7),
-                           error)) {
+        if (ioindexrefused(
+                elements[static_cast<std::size_t>(p - 1)], IoLimit{nodes, CuStor::kMaxNodes},
+                std::string("ELEMENT OF ") + g.name + " POINT" + format::integer(p, 7), error)) {
             return abortBlock(error);
         }
     }
@@ -311,31 +309,36 @@ bool pointGroupRefused(const PointGroup& g, std::int32_t strings, std::int32_t n
     return false;
 }
 
-// A series block of the pools: its first value and its count within the pool's n values.
-bool seriesRefused(std::int32_t first, std::int32_t count, std::int32_t n, const std::string& what,
-                   int& error) {
+// A series block of the pools: its first value and its count within the pool's n values (of the
+// pool's `held`).
+bool seriesRefused(std::int32_t first, std::int32_t count, std::int32_t n, std::int32_t held,
+                   const std::string& what, int& error) {
     if (ioindexrefused(count, kCuWorkLength, what + " LENGTH", error, 0)) return abortBlock(error);
     if (count == 0) return false;
-    return ioindexrefused(first, n - count + 1, what, error) && abortBlock(error);
+    return ioindexrefused(first, IoLimit{n - count + 1, held - count + 1}, what, error) &&
+           abortBlock(error);
 }
 
 // The numbers the strings and elements read pick nodes, elements, strings and pool places with:
 // each within what the block holds, before anything indexes with them.
 bool stringIndicesRefused(std::int32_t strings, std::int32_t nodes, int layers, int& error) {
-    const auto refused = [&](std::int32_t index, std::int32_t maximum, const std::string& what,
+    const auto refused = [&](std::int32_t index, IoLimit maximum, const std::string& what,
                              std::int32_t lowest = 1) {
         return ioindexrefused(index, maximum, what, error, lowest) && abortBlock(error);
     };
     for (std::int32_t s = 1; s <= strings; ++s) {
         const std::string which = " OF STRING" + format::integer(s, 4);
         const std::int32_t count = custgetstrnnode(s);
-        if (refused(custgetstrlayer(s), layers, "LAYER" + which) ||
+        if (refused(custgetstrlayer(s), IoLimit{layers, kMaxLayers}, "LAYER" + which) ||
             refused(custgetstrkind(s), CuStor::kKinds, "KIND" + which) ||
             refused(custgetstrnel(s), count, "ELEMENTS" + which, 0)) {
             return true;
         }
         if (count == 0) continue;
-        if (refused(custgetstrelptr(s), nodes - count + 1, "FIRST NODE" + which)) return true;
+        if (refused(custgetstrelptr(s), IoLimit{nodes - count + 1, CuStor::kMaxNodes - count + 1},
+                    "FIRST NODE" + which)) {
+            return true;
+        }
         const std::int32_t first = custgetstrelptr(s);
         if (refused(custgetstrstartnode(s), first + count - 1, "START NODE" + which, first)) {
             return true;
@@ -343,9 +346,12 @@ bool stringIndicesRefused(std::int32_t strings, std::int32_t nodes, int layers, 
     }
     for (std::int32_t e = 1; e <= nodes; ++e) {
         const std::string which = " OF NODE" + format::integer(e, 5);
-        if (refused(custgeticueltprev(e), nodes, "ELEMENT BEFORE" + which, 0) ||
-            refused(custgeticueltnext(e), nodes, "ELEMENT AFTER" + which, 0) ||
-            refused(custgetelistring(e), strings, "STRING" + which, 0)) {
+        if (refused(custgeticueltprev(e), IoLimit{nodes, CuStor::kMaxNodes},
+                    "ELEMENT BEFORE" + which, 0) ||
+            refused(custgeticueltnext(e), IoLimit{nodes, CuStor::kMaxNodes},
+                    "ELEMENT AFTER" + which, 0) ||
+            refused(custgetelistring(e), IoLimit{strings, CuStor::kMaxStrings}, "STRING" + which,
+                    0)) {
             return true;
         }
     }
@@ -358,9 +364,11 @@ bool stringPoolsRefused(std::int32_t strings, std::int32_t reals, std::int32_t c
                         int& error) {
     for (std::int32_t s = 1; s <= strings; ++s) {
         const std::string which = " OF STRING" + format::integer(s, 4);
-        if ((ioindexrefused(custgetstrrealptr(s), reals + 1, "FIRST REAL" + which, error) ||
-             ioindexrefused(custgetstrcomplexptr(s), complexes + 1, "FIRST COMPLEX" + which,
-                            error)) &&
+        if ((ioindexrefused(custgetstrrealptr(s), IoLimit{reals + 1, CuStor::kMaxReal + 1},
+                            "FIRST REAL" + which, error) ||
+             ioindexrefused(custgetstrcomplexptr(s),
+                            IoLimit{complexes + 1, CuStor::kMaxComplex + 1},
+                            "FIRST COMPLEX" + which, error)) &&
             abortBlock(error)) {
             return true;
         }
@@ -372,28 +380,47 @@ bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t com
                         int& error) {
     for (std::int32_t e = 1; e <= nodes; ++e) {
         const std::string which = " OF ELEMENT" + format::integer(e, 5);
-        const std::int32_t far = isTrue(custgeteltip(e)) ? reals : complexes;
+        const bool tip = isTrue(custgeteltip(e));
+        const std::int32_t far = tip ? reals : complexes;
+        const std::int32_t farHeld = tip ? CuStor::kMaxReal : CuStor::kMaxComplex;
         for (std::int32_t k = 1; k <= custgeteldof(e); ++k) {
             const std::string order = " ORDER" + format::integer(k, 3) + which;
             if (seriesRefused(custgetelnearptr(k, e), custgetelnearcount(k, e), reals,
-                              "NEAR SERIES" + order, error) ||
-                seriesRefused(custgetelfcorrptr(k, e), custgetelfcorrcount(k, e), far,
+                              CuStor::kMaxReal, "NEAR SERIES" + order, error) ||
+                seriesRefused(custgetelfcorrptr(k, e), custgetelfcorrcount(k, e), far, farHeld,
                               "FAR CORRECTION" + order, error) ||
-                seriesRefused(custgetelfexpptr(k, e), custgetelfexpcount(k, e), far,
+                seriesRefused(custgetelfexpptr(k, e), custgetelfexpcount(k, e), far, farHeld,
                               "FAR EXPANSION" + order, error)) {
                 return true;
             }
         }
-        if (seriesRefused(custgetelneartotptr(e), custgetelneartotcount(e), reals,
+        if (seriesRefused(custgetelneartotptr(e), custgetelneartotcount(e), reals, CuStor::kMaxReal,
                           "TOTAL NEAR SERIES" + which, error) ||
-            seriesRefused(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e), far,
+            seriesRefused(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e), far, farHeld,
                           "TOTAL FAR CORRECTION" + which, error) ||
-            seriesRefused(custgetelfexptotptr(e), custgetelfexptotcount(e), far,
+            seriesRefused(custgetelfexptotptr(e), custgetelfexptotcount(e), far, farHeld,
                           "TOTAL FAR EXPANSION" + which, error)) {
             return true;
         }
     }
     return false;
+}
+
+// The positions the SD and STRING menus take, within their range: the nodes of the strings, the
+// anchors of their arcs and the data points.
+bool boundsRefused(std::int32_t nodes, int& error) {
+    ReadBounds bounds(error);
+    for (std::int32_t e = 1; e <= nodes && !bounds.refused(); ++e) {
+        bounds.point(custgetelz(e), "CURVILINEAR NODE", e);
+        if (!isTrue(custgeteltip(e))) bounds.point(custgetelanchor(e), "CURVILINEAR NODE", e);
+    }
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const std::int32_t first = custgetstrdpptr(s);
+        for (std::int32_t p = first; p < first + custgetstrndp(s) && !bounds.refused(); ++p) {
+            bounds.point(custgetdpz(p), "CURVILINEAR DATA POINT", p);
+        }
+    }
+    return bounds.refused() && abortBlock(error);
 }
 
 }  // namespace
@@ -447,7 +474,8 @@ void cuio(int mode, int unit, int& error) {
                          [&](std::int32_t j) { return custgetstrlk(j, layer, kind); });
             for (std::int32_t j = 1;
                  mode == kIoRead && error == 0 && j <= custgetnstrlk(layer, kind); ++j) {
-                if (ioindexrefused(listed[static_cast<std::size_t>(j - 1)], strings,
+                if (ioindexrefused(listed[static_cast<std::size_t>(j - 1)],
+                                   IoLimit{strings, CuStor::kMaxStrings},
                                    "STRING LISTED FOR LAYER" + format::integer(layer, 2) +
                                        " AND KIND" + format::integer(kind, 3),
                                    error)) {
@@ -515,7 +543,8 @@ void cuio(int mode, int unit, int& error) {
         return;
     }
     if (pointGroupRefused(kDataPoints, strings, nodes, unit, mode, error) ||
-        pointGroupRefused(kControlPoints, strings, nodes, unit, mode, error)) {
+        pointGroupRefused(kControlPoints, strings, nodes, unit, mode, error) ||
+        (mode == kIoRead && error == 0 && boundsRefused(nodes, error))) {
         return;
     }
     iotransfer4(&QvCu.drawNodes, 1, unit, mode, error);
@@ -534,7 +563,7 @@ void cuio(int mode, int unit, int& error) {
 void cucheckread(int& error) {
     // The geometry of each string is one of the string geometries of the file.
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
-        if (ioindexrefused(custgetstrgeom(s), ststgetnstr(),
+        if (ioindexrefused(custgetstrgeom(s), IoLimit{ststgetnstr(), QvStStorRecord::kMaxStrings},
                            "GEOMETRY OF STRING" + format::integer(s, 4), error)) {
             abortBlock(error);
             return;

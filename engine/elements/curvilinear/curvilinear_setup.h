@@ -22,6 +22,10 @@ namespace zyfon {
 
 inline constexpr int kCuMaxDof = 12;
 inline constexpr int kCuExpansionTerms = 30;
+// The series of a node function: near field and far-field correction (the far-field expansion
+// has kCuExpansionTerms).
+inline constexpr int kCuNodeNearTerms = 4;
+inline constexpr int kCuNodeCorrectionTerms = 6;
 inline constexpr int kCuTipFarTerms = 12;
 inline constexpr double kCuNearRadius = 1.3;  // arcs: near when |Z| <= 1.3
 // Beyond this |Z| the 30-term series of an arc is exact to double precision: for j > 30,

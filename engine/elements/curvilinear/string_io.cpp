@@ -9,6 +9,7 @@
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -36,7 +37,10 @@ bool layoutRefused(const std::vector<std::int32_t>& firsts, const std::vector<st
         if (iocountrefused(first, QvStStorRecord::kMaxPoints, "FIRST POINT" + which, error) ||
             iocountrefused(count, QvStStorRecord::kMaxPoints - std::max(first, 1) + 1,
                            "POINTS" + which, error) ||
-            iocountrefused(segments[at(s)], std::max(count - 1, 0), "SEGMENTS" + which, error)) {
+            iocountrefused(
+                segments[at(s)],
+                IoLimit{std::max(count - 1, 0), QvStStorRecord::kMaxPoints - std::max(first, 1)},
+                "SEGMENTS" + which, error)) {
             return true;
         }
         points += count;
@@ -44,8 +48,10 @@ bool layoutRefused(const std::vector<std::int32_t>& firsts, const std::vector<st
     if (iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error)) return true;
     for (std::int32_t s = 1; s <= strings; ++s) {
         const std::int32_t count = counts[at(s)];
-        if (count > 0 && ioindexrefused(firsts[at(s)], points - count + 1,
-                                        "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
+        if (count > 0 &&
+            ioindexrefused(firsts[at(s)],
+                           IoLimit{points - count + 1, QvStStorRecord::kMaxPoints - count + 1},
+                           "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
             return true;
         }
     }
@@ -84,6 +90,15 @@ void stio(int mode, int unit, int& error) {
     transferItem(points, unit, mode, error, ststgetstraight, lfststputstraight);
     transferItem(points, unit, mode, error, ststgetdymima, lfststputdymima);
     transferItem(points, unit, mode, error, ststgetbigg, lfststputbigg);
+    if (mode == kIoRead && error == 0) {
+        // The points and arc anchors the STRING menu takes, within their range.
+        ReadBounds bounds(error);
+        for (std::int32_t i = 1; i <= points && !bounds.refused(); ++i) {
+            bounds.point(ststgetz(i), "STRING POINT", i);
+            if (!isTrue(ststgettip(i))) bounds.point(ststgetanchor(i), "STRING POINT", i);
+        }
+        if (aborted(bounds.refused(), error)) return;
+    }
     iotransfer8(&QvSt.unused, 1, unit, mode, error);
     iotransfer8(&QvSt.stol, 1, unit, mode, error);
     iotransfer4(&QvSt.draw, 1, unit, mode, error);

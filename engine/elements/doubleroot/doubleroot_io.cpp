@@ -11,6 +11,7 @@
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -27,11 +28,13 @@ bool variablesRefused(int count, const std::string& what, int& error) {
 }
 
 // A message line of the element table read: "+++DR ELEMENT  i READ FROM RESTART FILE <what>; I/O
-// ABORTED+++", error -2.
+// ABORTED+++", error -2. What it refuses (a length, the order the groups are built from) is what
+// the file says against the model: nothing indexes with it.
 bool refuseElement(int i, const std::string& what, int& error) {
-    return iorefuse({"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
-                     "I/O ABORTED+++"},
-                    error);
+    return iorefusemodel(
+        {"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
+         "I/O ABORTED+++"},
+        error);
 }
 
 // What the block moves before it checks the elements: the group tables and the element table, moved
@@ -69,11 +72,12 @@ bool elementsRefused(const DrTables& s, int& error) {
                            error, static_cast<int>(unknowns))) {
             return true;
         }
-        if (e.ends[0] == e.ends[1]) return refuseElement(i, "HAS NO LENGTH;", error);
+        if (e.ends[0] == e.ends[1] && refuseElement(i, "HAS NO LENGTH;", error)) return true;
         if (i > 1) {
             const DoubleRootElement& before = s.element[i - 1];
-            if (e.layer < before.layer || (e.layer == before.layer && e.kind < before.kind)) {
-                return refuseElement(i, "IS OUT OF LAYER/KIND ORDER;", error);
+            if ((e.layer < before.layer || (e.layer == before.layer && e.kind < before.kind)) &&
+                refuseElement(i, "IS OUT OF LAYER/KIND ORDER;", error)) {
+                return true;
             }
         }
         polynomial += e.polynomialOrder;
@@ -92,9 +96,14 @@ bool groupsRefused(const DrTables& s, int layers, int& error) {
             const int count = s.groupCount[k][l];
             const std::string which =
                 " KIND" + format::integer(k, 2) + " LAYER" + format::integer(l, 2);
-            if (iocountrefused(count, s.count, "DR ELEMENTS" + which, error)) return true;
-            if (count > 0 && ioindexrefused(s.groupFirst[k][l], s.count - count + 1,
-                                            "FIRST DR ELEMENT" + which, error)) {
+            if (iocountrefused(count, IoLimit{s.count, QvDrRecord::kMaxSlots},
+                               "DR ELEMENTS" + which, error)) {
+                return true;
+            }
+            if (count > 0 &&
+                ioindexrefused(s.groupFirst[k][l],
+                               IoLimit{s.count - count + 1, QvDrRecord::kMaxSlots - count + 1},
+                               "FIRST DR ELEMENT" + which, error)) {
                 return true;
             }
         }
@@ -118,6 +127,24 @@ void perGroup(DoubleRootKind kind, int firstLayer, int lastLayer, int unit, int 
         if (first <= 0 || count <= 0) continue;
         iotransferfield(count, unit, mode, error,
                         [&](int j) -> float& { return field(QvDr.element[first + j - 1]); });
+    }
+}
+
+// The values the DOUBLE-ROOT menu takes, within its ranges: every element's ends, and its
+// transmissivity, head, resistance, width and porosity (those its kind does not take hold 0 or the
+// defaults, which lie within them).
+void drboundsread(int& error) {
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "DR ELEMENT";
+    for (int i = 1; i <= QvDr.count && !bounds.refused(); ++i) {
+        const DoubleRootElement& e = QvDr.element[i];
+        bounds.point(e.ends[0], kWhat, i)
+            .point(e.ends[1], kWhat, i)
+            .value(kTransmissivityBound, e.transmissivity, kWhat, i)
+            .value(kHeadBound, e.head, kWhat, i)
+            .value(kResistanceBound, e.resistance, kWhat, i)
+            .value(kWidthBound, e.width, kWhat, i)
+            .value(kPorosityBound, e.porosity, kWhat, i);
     }
 }
 
@@ -198,6 +225,7 @@ void drio(int mode, int unit, int& error) {
         perGroup(leaky, l, l, unit, mode, error,
                  [](DoubleRootElement& e) -> float& { return e.porosity; });
     }
+    if (mode == kIoRead) drboundsread(error);
 }
 
 void drlayoutio(int mode, int unit, int& error, int) {

@@ -11,6 +11,7 @@
 #include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
 
@@ -79,9 +80,7 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
     return true;
 }
 
-}  // namespace
-
-void dbio(int mode, int unit, int& error) {
+void dbtransfer(int mode, int unit, int& error) {
     QvDbRecord& s = QvDb;
     const int layers = aqnlayers();
     // The count read is taken over only once it has passed its checks.
@@ -123,6 +122,18 @@ void dbio(int mode, int unit, int& error) {
         transferDouble(v.phiLeft, unit, mode, error);
         transferDouble(v.transmissivityLeft, unit, mode, error);
         transferDouble(v.jump, unit, mode, error);
+    }
+}
+
+}  // namespace
+
+void dbio(int mode, int unit, int& error) {
+    dbtransfer(mode, unit, error);
+    if (mode != kIoRead) return;
+    // The ends the DOUBLET menu takes, within their range.
+    ReadBounds bounds(error);
+    for (int i = 1; i <= QvDb.count && !bounds.refused(); ++i) {
+        bounds.point(QvDb.ends[i][0], "DOUBLET", i).point(QvDb.ends[i][1], "DOUBLET", i);
     }
 }
 

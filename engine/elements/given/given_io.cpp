@@ -9,8 +9,31 @@
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 
 namespace zyfon {
+
+namespace {
+
+// The values the GIVEN menu takes, within its ranges: the rain's rate and centre, each layer's
+// uniform flow rate, each pond's centre, radius and rate.
+void gvboundsread(int layers, int& error) {
+    const QvGvRecord& g = QvGv;
+    ReadBounds bounds(error);
+    bounds.value(kRateBound, g.rainrate, "RAIN").point(g.raincentre, "RAIN");
+    for (int layer = 1; layer <= layers; ++layer) {
+        bounds.value(kRateBound, g.unirate[static_cast<std::size_t>(layer)],
+                     "UNIFORM FLOW OF LAYER", layer);
+    }
+    for (int pond = 1; pond <= g.npond && !bounds.refused(); ++pond) {
+        const auto p = static_cast<std::size_t>(pond);
+        bounds.point(g.pondcentre[p], "POND", pond)
+            .value(kRadiusBound, g.pondradius[p], "POND", pond)
+            .value(kRateBound, g.pondrate[p], "POND", pond);
+    }
+}
+
+}  // namespace
 
 void gvio(int mode, int unit, int& error) {
     const int layers = aqnlayers();
@@ -42,6 +65,7 @@ void gvio(int mode, int unit, int& error) {
     iotransfer8(&QvGv.pondcentre[1], QvGv.npond, unit, mode, error);
     iotransfer4(&QvGv.pondradius[1], QvGv.npond, unit, mode, error);
     iotransfer4(&QvGv.pondrate[1], QvGv.npond, unit, mode, error);
+    if (mode == kIoRead) gvboundsread(layers, error);
 }
 
 void gvlayoutio(int mode, int unit, int& error, int layer) {

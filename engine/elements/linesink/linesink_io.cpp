@@ -31,6 +31,25 @@ std::array<LsIoKindList, 4> lsIoKindLists(QvLsRecord& r) {
             LsIoKindList{&r.lstmres, &r.nmres, "MULTI-RESISTANCE LINE-SINKS"}};
 }
 
+// The values the LINE-SINK menu takes, within its ranges: every line sink's ends, heads,
+// resistances and width (0 where its kind has none), and the rate of a given one.
+void lsboundsread(int& error) {
+    const QvLsRecord& r = QvLs;
+    ReadBounds bounds(error);
+    constexpr std::string_view kWhat = "LINE-SINK";
+    for (int i = 1; i <= r.nls && !bounds.refused(); ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        bounds.point(r.zls[s][0], kWhat, i)
+            .point(r.zls[s][1], kWhat, i)
+            .value(kHeadBound, r.hls[s], kWhat, i)
+            .value(kResistanceBound, r.cls1[s], kWhat, i)
+            .value(kResistanceBound, r.cls2[s], kWhat, i)
+            .value(kHeadBound, r.hsep[s], kWhat, i)
+            .value(kWidthBound, r.wls[s], kWhat, i);
+    }
+    iolistedbounds(bounds, r.lstgiven, r.ngiven, kRateBound, r.qls, kWhat);
+}
+
 }  // namespace
 
 void lsio(int mode, int unit, int& error) {
@@ -52,7 +71,7 @@ void lsio(int mode, int unit, int& error) {
     for (const LsIoKindList& kind : kinds) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&(*kind.list)[l][1], (*kind.count)[l], n,
+            if (iotransferindices(&(*kind.list)[l][1], (*kind.count)[l], IoLimit{n, kMaxLineSinks},
                                   std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
                                   unit, mode, error)) {
                 return;
@@ -82,7 +101,10 @@ void lsio(int mode, int unit, int& error) {
         return;
     }
     ioboxlists(r.boxes, sboutside(), n, layers, "LINE-SINKS", unit, mode, error);
-    if (mode == kIoRead) lsprepareshapes();
+    if (mode == kIoRead) {
+        lsboundsread(error);
+        lsprepareshapes();
+    }
 }
 
 void lslayoutio(int mode, int unit, int& error, int layer) {

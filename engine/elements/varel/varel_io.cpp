@@ -12,6 +12,7 @@
 #include "engine/command/workspace.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/dilog.h"
@@ -44,20 +45,20 @@ void qvTransferStore(std::int32_t count, std::int32_t unit, std::int32_t mode, s
 
 // A read list of indices outside lowest..maximum refused (error -2 with the count message).
 bool qvIndicesRefused(std::int32_t mode, const std::int32_t* indices, std::int32_t count,
-                      std::int32_t maximum, const std::string& what, std::int32_t& error,
+                      IoLimit maximum, const std::string& what, std::int32_t& error,
                       std::int32_t lowest = 1) {
     return mode == kIoRead && error == 0 &&
            ioindicesrefused(indices, count, maximum, what, error, lowest);
 }
 
-bool qvCountRefused(std::int32_t mode, std::int32_t count, std::int32_t maximum,
-                    const std::string& what, std::int32_t& error) {
+bool qvCountRefused(std::int32_t mode, std::int32_t count, IoLimit maximum, const std::string& what,
+                    std::int32_t& error) {
     return mode == kIoRead && iocountrefused(count, maximum, what, error);
 }
 
 // The indices moved and, on a read, stored only when none is refused as qvIndicesRefused refuses.
 bool qvTransferIndices(std::int32_t mode, std::int32_t unit, std::int32_t* indices,
-                       std::int32_t count, std::int32_t maximum, const std::string& what,
+                       std::int32_t count, IoLimit maximum, const std::string& what,
                        std::int32_t& error, std::int32_t lowest = 1) {
     return iotransferindices(indices, count, maximum, what, unit, mode, error, lowest);
 }
@@ -130,8 +131,8 @@ bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32
             for (std::int32_t layer = 1; layer <= layers; ++layer) {
                 const auto l = qvAt(layer);
                 std::int32_t* data = &(*list.points)[b][l][1];
-                if (qvTransferIndices(mode, unit, data, (*list.counts)[b][l], r.nel, list.name,
-                                      error)) {
+                if (qvTransferIndices(mode, unit, data, (*list.counts)[b][l],
+                                      IoLimit{r.nel, R::kMaxPoints}, list.name, error)) {
                     return false;
                 }
             }
@@ -140,15 +141,16 @@ bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32
     for (std::size_t b = 1; b <= 2; ++b) {
         for (std::int32_t layer = 1; layer <= layers; ++layer) {
             const auto l = qvAt(layer);
-            if (qvTransferIndices(mode, unit, &r.jqvptrsc[b][l][1], r.nptrsc[b][l], r.nconst,
-                                  "CONSTANT QVAREA-ELEMENT", error)) {
+            if (qvTransferIndices(mode, unit, &r.jqvptrsc[b][l][1], r.nptrsc[b][l],
+                                  IoLimit{r.nconst, R::kMaxConstants}, "CONSTANT QVAREA-ELEMENT",
+                                  error)) {
                 return false;
             }
         }
     }
     for (std::int32_t s = 1; s <= boundaries; ++s) {
-        if (qvTransferIndices(mode, unit, &r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], r.nel,
-                              "LEAKY QVAREA-ELEMENT", error)) {
+        if (qvTransferIndices(mode, unit, &r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)],
+                              IoLimit{r.nel, R::kMaxPoints}, "LEAKY QVAREA-ELEMENT", error)) {
             return false;
         }
     }
@@ -285,8 +287,8 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     R& r = QvQv;
     iotransfer4(r.label[1].data(), 4 * r.nel, unit, mode, error);
     iotransfer4(r.labelc[1].data(), 4 * r.nconst, unit, mode, error);
-    if (qvTransferIndices(mode, unit, &r.jqvcont[1], r.nel, r.ncont, "QVAREA-POLYGON OF A POINT",
-                          error)) {
+    if (qvTransferIndices(mode, unit, &r.jqvcont[1], r.nel, IoLimit{r.ncont, R::kMaxPolygons},
+                          "QVAREA-POLYGON OF A POINT", error)) {
         return false;
     }
     // The polygon layers: nel values, the first ncont of them meaning something.
@@ -308,7 +310,8 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
                               [&](const std::int32_t* read) {
                                   return qvIndicesRefused(mode, read, r.ncont, bnmaxpolygons(),
                                                           "POLYGON OF A QVAREA-POLYGON", error) ||
-                                         qvIndicesRefused(mode, read, r.ncont, bnnpolygons(),
+                                         qvIndicesRefused(mode, read, r.ncont,
+                                                          IoLimit{bnnpolygons(), bnmaxpolygons()},
                                                           "POLYGON OF QV-POLYGON", error);
                               })) {
         return false;
@@ -316,15 +319,16 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     iotransfer4(&r.qvrowfirst, 1, unit, mode, error);
     iotransfer4(&r.qvrowsecond, 1, unit, mode, error);
     iotransfer4(r.reserved.data(), 2, unit, mode, error);
-    if (qvTransferIndices(mode, unit, &r.jqvcontrow[1], r.nel, r.ncont, "ROW OF A QVAREA-POLYGON",
-                          error, 0)) {
+    if (qvTransferIndices(mode, unit, &r.jqvcontrow[1], r.nel, IoLimit{r.ncont, R::kMaxPolygons},
+                          "ROW OF A QVAREA-POLYGON", error, 0)) {
         return false;
     }
-    if (qvTransferIndices(mode, unit, &r.jqvcontc[1], r.nconst, r.ncont,
+    if (qvTransferIndices(mode, unit, &r.jqvcontc[1], r.nconst, IoLimit{r.ncont, R::kMaxPolygons},
                           "QVAREA-POLYGON OF A CONSTANT ELEMENT", error)) {
         return false;
     }
-    return !qvTransferIndices(mode, unit, &r.jqvadconstcont[1], r.ncont, r.nconst,
+    return !qvTransferIndices(mode, unit, &r.jqvadconstcont[1], r.ncont,
+                              IoLimit{r.nconst, R::kMaxConstants},
                               "CONSTANT ELEMENT OF A QVAREA-POLYGON", error, 0);
 }
 
@@ -423,24 +427,25 @@ bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& er
                           error)) {
         return false;
     }
-    if (qvTransferIndices(mode, unit, &r.jqvpacont[1], r.npa, r.ncont,
+    if (qvTransferIndices(mode, unit, &r.jqvpacont[1], r.npa, IoLimit{r.ncont, R::kMaxPolygons},
                           "QVAREA-POLYGON OF AN ESTIMATION POINT", error)) {
         return false;
     }
-    if (qvTransferListChecked(mode, unit, &r.paaux[1], r.ncont, error,
-                              [&](const std::int32_t* read) {
-                                  for (std::int32_t k = 1; k <= r.ncont; ++k) {
-                                      if (qvCountRefused(mode, read[k - 1], r.npa,
-                                                         "ESTIMATION POINTS IN A POLYGON", error)) {
-                                          return true;
-                                      }
-                                  }
-                                  return false;
-                              })) {
+    if (qvTransferListChecked(
+            mode, unit, &r.paaux[1], r.ncont, error, [&](const std::int32_t* read) {
+                for (std::int32_t k = 1; k <= r.ncont; ++k) {
+                    if (qvCountRefused(mode, read[k - 1], IoLimit{r.npa, R::kMaxEstimationPoints},
+                                       "ESTIMATION POINTS IN A POLYGON", error)) {
+                        return true;
+                    }
+                }
+                return false;
+            })) {
         return false;
     }
     for (std::int32_t k = 1; k <= r.ncont; ++k) {
-        if (qvTransferIndices(mode, unit, &r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], r.npa,
+        if (qvTransferIndices(mode, unit, &r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)],
+                              IoLimit{r.npa, R::kMaxEstimationPoints},
                               "ESTIMATION POINT OF A POLYGON", error)) {
             return false;
         }
@@ -519,16 +524,26 @@ void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode
         // Only the layer's first storcount entries are meaningful.
         if (qvTransferListChecked(mode, unit, &r.storpoints[l][1], r.nstor, error,
                                   [&](const std::int32_t* read) {
-                                      return qvIndicesRefused(mode, read, r.storcount[l], r.nel,
+                                      return qvIndicesRefused(mode, read, r.storcount[l],
+                                                              IoLimit{r.nel, R::kMaxPoints},
                                                               "STORAGE QVAREA-ELEMENT", error);
                                   }) ||
-            qvTransferListChecked(mode, unit, &r.storentries[l][1], r.nstor, error,
-                                  [&](const std::int32_t* read) {
-                                      return qvIndicesRefused(mode, read, r.storcount[l], r.nstor,
-                                                              "STORAGE ENTRY", error);
-                                  })) {
+            qvTransferListChecked(
+                mode, unit, &r.storentries[l][1], r.nstor, error, [&](const std::int32_t* read) {
+                    return qvIndicesRefused(mode, read, r.storcount[l],
+                                            IoLimit{r.nstor, R::kMaxStorageEntries},
+                                            "STORAGE ENTRY", error);
+                })) {
             return;
         }
+    }
+}
+
+// The positions the VAREL menu takes, within their range.
+void qvboundsread(std::int32_t& error) {
+    ReadBounds bounds(error);
+    for (std::int32_t i = 1; i <= QvQv.nel && !bounds.refused(); ++i) {
+        bounds.point(qvgetpos(i), "VAREL POINT", i);
     }
 }
 
@@ -560,6 +575,7 @@ void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const 
         iotransfer8(setting, 1, unit, mode, error);
     }
     qvTransferValues(unit, mode, error);
+    if (mode == kIoRead) qvboundsread(error);
     iotransfer4(&r.lqvheadflag, 1, unit, mode, error);
     if (!qvTransferTables(unit, mode, error) || !qvTransferSettings(unit, mode, error) ||
         !qvTransferEstimation(unit, mode, error) || !qvTransferCoefficients(unit, mode, error)) {

@@ -27,6 +27,22 @@ bool layerCounts(QvWlRecord::PerLayer<int>& counts, const std::string& kind, int
         });
 }
 
+// The values the WELL menu takes, within its ranges: every well's position and radius, the
+// discharge of a given or transient well and of a multi-aquifer well, the head of a head-specified
+// well.
+void wlboundsread(int& error) {
+    const QvWlRecord& w = QvWl;
+    ReadBounds bounds(error);
+    for (int i = 1; i <= w.nwl && !bounds.refused(); ++i) {
+        bounds.point(w.zw[i], "WELL", i)
+            .value(kRadiusBound, w.rw[i], "WELL", i)
+            .value(kDischargeBound, w.qmulti[i], "WELL", i);
+    }
+    iolistedbounds(bounds, w.lstgiven, w.ngiven, kDischargeBound, w.qw, "WELL");
+    iolistedbounds(bounds, w.lsttrans, w.ntrans, kDischargeBound, w.qw, "WELL");
+    iolistedbounds(bounds, w.lsthead, w.nhead, kHeadBound, w.hw, "WELL");
+}
+
 }  // namespace
 
 void wlio(int mode, int unit, int& error) {
@@ -58,8 +74,8 @@ void wlio(int mode, int unit, int& error) {
     iotransfer4(&w.tmest[1], n, unit, mode, error);
     iotransfer4(&w.hmest[1], n, unit, mode, error);
     // Only a multi-aquifer entry's first entry is meaningful: the others stand as they were (0).
-    if (iotransferindices(&w.iwfirst[1], n, n, "FIRST ENTRY OF MULTI-AQUIFER WELLS", unit, mode,
-                          error, 0)) {
+    if (iotransferindices(&w.iwfirst[1], n, IoLimit{n, kMaxWells},
+                          "FIRST ENTRY OF MULTI-AQUIFER WELLS", unit, mode, error, 0)) {
         return;
     }
     iotransfer4(&w.rw[1], n, unit, mode, error);
@@ -83,7 +99,7 @@ void wlio(int mode, int unit, int& error) {
           std::tuple{&w.lstmpart, &w.nmpart, "MULTI-AQUIFER WELL ENTRIES"}}) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
-            if (iotransferindices(&(*list)[l][1], (*counts)[l], n,
+            if (iotransferindices(&(*list)[l][1], (*counts)[l], IoLimit{n, kMaxWells},
                                   std::string(kind) + " OF LAYER" + format::integer(layer, 2), unit,
                                   mode, error)) {
                 return;
@@ -95,15 +111,16 @@ void wlio(int mode, int unit, int& error) {
         const auto l = static_cast<std::size_t>(layer);
         for (int k = 1; k <= w.nmulti[l]; ++k) {
             const int first = w.lstmulti[l][static_cast<std::size_t>(k)];
-            if (ioindexrefused(first + w.nlmulti[static_cast<std::size_t>(first)] - 1, n,
-                               "LAST ENTRY OF MULTI-AQUIFER WELL" + format::integer(first, 5),
-                               error)) {
+            if (ioindexrefused(
+                    first + w.nlmulti[static_cast<std::size_t>(first)] - 1, IoLimit{n, kMaxWells},
+                    "LAST ENTRY OF MULTI-AQUIFER WELL" + format::integer(first, 5), error)) {
                 return;
             }
         }
     }
     iotransfer4(&w.wlfactor, 1, unit, mode, error);
     iotransfer8(&w.swdefault, 1, unit, mode, error);
+    if (mode == kIoRead) wlboundsread(error);
 }
 
 void wlafterread() {

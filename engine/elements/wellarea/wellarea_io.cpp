@@ -10,6 +10,7 @@
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/elements/wellarea/wellarea_setup.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
 
@@ -61,7 +62,8 @@ bool waTransferWells(int n, int unit, int mode, int& error) {
         if (ioindicesrefused(&bounds[1], n, kWellAreaBoundaries, "BOUNDARIES OF WARELS", error) ||
             ioindicesrefused(&polygons[1], n, bnmaxpolygons(), "POLYGONS OF WARELS", error) ||
             ioindicesrefused(&elements[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error) ||
-            ioindicesrefused(&polygons[1], n, bnnpolygons(), "POLYGONS OF WARELS", error)) {
+            ioindicesrefused(&polygons[1], n, IoLimit{bnnpolygons(), bnmaxpolygons()},
+                             "POLYGONS OF WARELS", error)) {
             w.nwawells = 0;
             return false;
         }
@@ -172,6 +174,19 @@ void waTransferStore(WellAreaSideStore& s, int unit, int mode, int& error) {
     iotransfer4(s.lwastend.data(), length(s.lwastend), unit, mode, error);
 }
 
+// The values the WARE menu takes, within their ranges: each well's position, discharge and
+// radius.
+void waboundsread(int& error) {
+    const QvWaRecord& w = QvWa;
+    ReadBounds bounds(error);
+    for (int i = 1; i <= w.nwawells && !bounds.refused(); ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        bounds.point(w.wazc[e], "WELL AREA", i)
+            .value(kDischargeBound, w.wadischarge[e], "WELL AREA", i)
+            .value(kRadiusBound, w.warw[e], "WELL AREA", i);
+    }
+}
+
 }  // namespace
 
 void wastorageio(int unit, int mode, int& error) {
@@ -216,6 +231,7 @@ void waio(int mode, int unit, int& error) {
         !waTransferSideLists(unit, mode, error)) {
         return;
     }
+    if (mode == kIoRead) waboundsread(error);
     waTransferKernel(unit, mode, error);
     if (error == 0) wastorageio(unit, mode, error);
 }
