@@ -14,8 +14,18 @@
 // (engine/solver/enclosure_check.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:
-// the discharge of given strength they take out of it, whether one of them balances it, and
-// whether conditions inside and outside fix the level of the head there. An element the family
+// the discharge of given strength they take out of it, which of them balance it, and
+// whether conditions inside and outside fix the level of the head there.
+//
+// A strength that the solution finds balances one closed area at most: an element of one strength
+// that lies in two enclosures (a head line sink across a wall, a leaky area sink over rings in two
+// layers) takes from each a fixed share of one discharge, so the balance of the one fixes what it
+// takes from the other, and that is then given water that something else must take up. The
+// enclosures are therefore judged together (unbalancedenclosure): a net given discharge is
+// balanced only when the strengths that lie in the closed areas can be shared out so that each
+// balances one area and every area that holds a net given discharge, or a share of a strength
+// that balances another, gets one. An element's area outside every enclosure is open, and takes
+// up whatever is left over there. An element the family
 // cannot account for (one that lies across the wall with a given discharge, a transient well or a
 // Bessel well whose storage or leakage reaches inside) makes the contents unaccounted: the check
 // decides nothing then. Such an element does not balance the enclosure either: where its water
@@ -23,7 +33,9 @@
 // the solve is advised so.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +55,8 @@ struct Wall {
     std::vector<Complex> points;  // along the wall, first to last; at least two
     double fuzz = 0.0;            // largest distance between the wall and the line through points
     bool leaky = false;           // a leaky wall, not an impermeable one
+
+    bool operator==(const Wall&) const = default;
 };
 using WallVisitor = std::function<void(const Wall&)>;
 // Hands every wall of the family, impermeable and leaky, to the visitor.
@@ -73,6 +87,10 @@ class Enclosure {
     // out of either not looked at). Two enclosures of one layer whose walls do not cross either
     // lie one within the other or apart.
     bool within(const Enclosure& other) const;
+    // For each enclosure of the list, the places in the list of the others of its layer that it
+    // lies within (within()), in the order of the list. Only those whose outline's box holds a
+    // point inside it are tried, so that many enclosures side by side cost little.
+    static std::vector<std::vector<std::size_t>> holders(std::span<const Enclosure> enclosures);
     // Leaves out the area within the outline of an enclosure that lies within this one.
     void leaveOut(const Enclosure& inner);
 
@@ -91,6 +109,12 @@ class Enclosure {
 
   private:
     bool contains(Complex z) const;
+    // Whether the box from low to high, widened by the gap, lies wholly apart from the outline's
+    // box (and so from the enclosure and its wall): what it holds lies outside. A little more than
+    // the rounding of the exact tests is added to the gap, so that the box decides only what they
+    // would decide alike.
+    bool apart(Complex low, Complex high, double gap) const;
+    bool apart(std::span<const Complex> points, double gap) const;
     // The smallest distance of the segment a-b from the outline and those left out (0 when they
     // cross).
     double distance(Complex a, Complex b) const;
@@ -104,6 +128,11 @@ class Enclosure {
     std::vector<std::vector<Complex>> leftOut_;  // the outlines of the enclosures left out
     double fuzz_;
     double area_;
+    double outlineArea_;  // the area within the outline, those left out not taken off
+    Complex interior_;    // a point inside the outline
+    Complex low_;         // the corners of the outline's box: least and greatest coordinates
+    Complex high_;
+    double rounding_;  // the margin that apart() adds to a gap
 };
 
 // What the elements do in an enclosure, as the contents hooks add it up.
@@ -117,11 +146,20 @@ struct EnclosureContents {
     // The first element named as unknown: its water, which the contents cannot reckon with, may
     // pass the wall.
     std::string unreckoned;
+    // The elements that balance it, as balancing() names them, each once.
+    struct Balancer {
+        std::string element;  // empty: unnamed
+        int strengths = 1;
+    };
+    std::vector<Balancer> balancers;
 
     // An element of given strength that takes out q.
     void take(double q);
-    // An element whose discharge the solution finds from a head condition, at its place.
-    void balancing(Place place);
+    // An element whose discharge the solution finds from its conditions, at its place: named as
+    // the reports name it (the same name in every enclosure and layer it acts in), with the
+    // number of strengths the solution finds for it, each of which balances one closed area at
+    // most. Unnamed, it balances this enclosure whatever else it does.
+    void balancing(Place place, std::string_view element = {}, int strengths = 1);
     // A condition that fixes the level of the head at its place and takes out nothing.
     void level(Place place);
     // A discharge of given strength the contents cannot reckon with: no decision on the balance.
@@ -130,6 +168,8 @@ struct EnclosureContents {
     // where it acts is not known. It fixes no level; an element that also does says so by level().
     void unknown(std::string_view element = {});
 
+    // A net given discharge beyond the rounding of its terms, with nothing unaccounted for.
+    bool holdsNetGiven() const;
     // A net given discharge that nothing inside balances: the model has no steady state.
     bool unbalanced() const;
     // Left out of that decision by an element named as unknown, with nothing inside to balance
@@ -138,5 +178,15 @@ struct EnclosureContents {
 };
 // Adds what the family's elements do in the enclosure.
 using EnclosureContentsFn = void (*)(const Enclosure& enclosure, EnclosureContents& contents);
+
+// The first enclosure, by its place in the list of all enclosures' contents (every layer), that
+// holds a net given discharge the strengths of the balancing elements cannot balance when they
+// are shared out among all the closed areas they lie in (see above), and the elements that lie in
+// it whose strengths the other closed areas take (none when nothing balances it at all).
+struct UnbalancedEnclosure {
+    std::size_t place;
+    std::vector<std::string> taken;
+};
+std::optional<UnbalancedEnclosure> unbalancedenclosure(std::span<const EnclosureContents> all);
 
 }  // namespace zyfon

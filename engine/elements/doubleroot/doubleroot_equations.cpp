@@ -242,11 +242,17 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        if (e.layer != enclosure.layer()) continue;
+        const DoubleRootKind kind = drelementkind(i);
+        if (e.layer != enclosure.layer() ||
+            (kind != DoubleRootKind::kCanal && kind != DoubleRootKind::kDrain)) {
+            continue;
+        }
         const std::array<Complex, 2> ends{Complex(e.ends[0]), Complex(e.ends[1])};
         const Place place = enclosure.polyline(ends);
-        const DoubleRootKind kind = drelementkind(i);
-        if (kind == DoubleRootKind::kCanal) contents.balancing(place);
+        // A canal's strength has a term for each of its control points.
+        if (kind == DoubleRootKind::kCanal) {
+            contents.balancing(place, elementsite("DROOT", i, e.label.view()), e.controlPoints);
+        }
         // A drain holds the potential of its first end point: across the wall it ties the levels
         // of the two sides.
         if (kind == DoubleRootKind::kDrain && place == Place::kAcross) {

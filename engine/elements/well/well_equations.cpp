@@ -218,8 +218,15 @@ void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (p == Place::kInside) contents.take(static_cast<double>(w.qw[slot]));
         if (p == Place::kAcross || p == Place::kAround) contents.unknown(site(slot));
     }
-    for (int k = 1; k <= w.nhead[layer]; ++k) contents.balancing(place(w.lsthead[layer][k]));
-    for (int k = 1; k <= w.nmpart[layer]; ++k) contents.balancing(place(w.lstmpart[layer][k]));
+    for (int k = 1; k <= w.nhead[layer]; ++k) {
+        const int slot = w.lsthead[layer][k];
+        contents.balancing(place(slot), site(slot));
+    }
+    // A multi-aquifer well's part in each layer has a discharge of its own.
+    for (int k = 1; k <= w.nmpart[layer]; ++k) {
+        const int slot = w.lstmpart[layer][k];
+        contents.balancing(place(slot), site(slot) + " IN LAYER" + format::integer(layer, 2));
+    }
 }
 
 std::optional<std::string> wlnonfinite() {
