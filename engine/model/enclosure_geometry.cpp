@@ -266,17 +266,44 @@ void EnclosureContents::take(double q) {
     givenSize += std::abs(q);
 }
 
-void EnclosureContents::balancing(Place place, std::string_view element, int strengths) {
-    level(place);
+namespace {
+
+void enclosureBalancer(EnclosureContents& contents, Place place, std::string_view element,
+                       int strengths, std::vector<char> conditionsInside) {
+    contents.level(place);
     if (place == Place::kOutside) return;
-    balanced = true;
-    const auto named = [&](const Balancer& b) { return !element.empty() && b.element == element; };
-    const auto same = std::find_if(balancers.begin(), balancers.end(), named);
-    if (same == balancers.end()) {
-        balancers.push_back({std::string(element), strengths});
-    } else {
-        same->strengths = std::max(same->strengths, strengths);
+    contents.balanced = true;
+    const auto named = [&](const EnclosureContents::Balancer& b) {
+        return !element.empty() && b.element == element;
+    };
+    const auto same = std::find_if(contents.balancers.begin(), contents.balancers.end(), named);
+    if (same == contents.balancers.end()) {
+        contents.balancers.push_back(
+            {std::string(element), strengths, std::move(conditionsInside)});
+        return;
     }
+    same->strengths = std::max(same->strengths, strengths);
+    if (same->conditionsInside.size() < conditionsInside.size()) {
+        same->conditionsInside.resize(conditionsInside.size(), 0);
+    }
+    for (std::size_t j = 0; j < conditionsInside.size(); ++j) {
+        same->conditionsInside[j] =
+            static_cast<char>(same->conditionsInside[j] | conditionsInside[j]);
+    }
+}
+
+}  // namespace
+
+void EnclosureContents::balancing(Place place, std::string_view element, int strengths) {
+    enclosureBalancer(*this, place, element, strengths, {});
+}
+
+void EnclosureContents::balancing(Place place, std::string_view element,
+                                  std::span<const Place> conditions) {
+    std::vector<char> inside;
+    for (const Place c : conditions) inside.push_back(c != Place::kOutside ? 1 : 0);
+    enclosureBalancer(*this, place, element, std::max<int>(1, static_cast<int>(inside.size())),
+                      std::move(inside));
 }
 
 void EnclosureContents::level(Place place) {
@@ -301,115 +328,186 @@ bool EnclosureContents::passesWater() const {
     return !balanced && !unreckoned.empty();
 }
 
-// The closed areas are the rows and the balancing elements' strengths the columns of a
-// bipartite graph, an edge where an element lies in an area. Where the areas' balance equations
-// have a solution for any given discharges (the shares of the strengths are lengths and areas,
-// with nothing to tie them), each strength balances one area: a matching of the graph. An area
-// with a net given discharge is balanced when every largest matching covers it: when one leaves
-// it out, the strengths are all needed by the other areas, and its given discharge lies beyond
-// what they can take up. The areas a largest matching can leave out are those it leaves out and
-// those reached from them by turns of an edge to a strength and that strength's own areas.
-// Areas left out of the check (unaccounted) have no equation; an unnamed balancer serves its own
-// area alone.
+// The needs and what serves them are the two sides of a bipartite graph, an edge where a strength
+// or a level can serve a need: an area's balance by the strengths of the elements that lie in it,
+// a condition by the level of the area of its point and the strengths of the elements that lie
+// there. Generically (the shares of the strengths are lengths and areas, the conditions heads at
+// points, with nothing to tie them) the equations have a solution when every need is served in
+// one matching of the graph. A condition whose point lies outside every enclosure is met by its
+// own strength, which then serves nothing else. Areas left out of the check (unaccounted, or
+// holding an unnamed balancer) have no balance. Where a largest matching leaves needs unserved,
+// the needs it could leave so are those and the ones reached from them by turns of an edge to a
+// strength or level and the needs that one serves. Named is the first area among them whose net
+// given discharge is left unbalanced, else the first area of any of them.
 std::optional<UnbalancedEnclosure> unbalancedenclosure(std::span<const EnclosureContents> all) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::vector<std::string> names;  // the columns: the named balancers
-    std::map<std::string, std::size_t, std::less<>> columns;
-    std::vector<int> capacity;  // their strengths
-    std::vector<std::vector<std::size_t>> edges(all.size());
-    std::vector<char> closed(all.size(), 0);  // the rows: areas with an equation of their own
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        const EnclosureContents& c = all[r];
-        const bool ownBalancer = std::any_of(c.balancers.begin(), c.balancers.end(),
-                                             [](const auto& b) { return b.element.empty(); });
-        if (c.unaccounted || ownBalancer) continue;
-        closed[r] = 1;
-        for (const EnclosureContents::Balancer& b : c.balancers) {
-            const auto [at, fresh] = columns.try_emplace(b.element, names.size());
-            if (fresh) {
-                names.push_back(b.element);
-                capacity.push_back(b.strengths);
+    const std::size_t areas = all.size();
+    // The named elements, in the order they come, with the areas they lie in and, for each of
+    // their conditions, the areas of its point (one in each layer it reads).
+    struct Element {
+        std::string name;
+        int strengths = 1;
+        bool told = false;
+        std::vector<std::size_t> areas;
+        std::vector<std::vector<std::size_t>> conditions;
+    };
+    std::vector<Element> elements;
+    std::map<std::string, std::size_t, std::less<>> byName;
+    std::vector<char> open(areas, 0);  // no balance of its own
+    for (std::size_t r = 0; r < areas; ++r) {
+        for (const EnclosureContents::Balancer& b : all[r].balancers) {
+            if (b.element.empty()) {
+                open[r] = 1;
+                continue;
             }
-            capacity[at->second] = std::max(capacity[at->second], b.strengths);
-            edges[r].push_back(at->second);
+            const auto [at, fresh] = byName.try_emplace(b.element, elements.size());
+            if (fresh) elements.push_back({b.element});
+            Element& e = elements[at->second];
+            e.strengths = std::max(e.strengths, b.strengths);
+            e.areas.push_back(r);
+            if (b.conditionsInside.empty()) continue;
+            e.told = true;
+            if (e.conditions.size() < b.conditionsInside.size()) {
+                e.conditions.resize(b.conditionsInside.size());
+            }
+            for (std::size_t j = 0; j < b.conditionsInside.size(); ++j) {
+                if (b.conditionsInside[j] != 0) e.conditions[j].push_back(r);
+            }
+        }
+        if (all[r].unaccounted) open[r] = 1;
+    }
+    // What serves: each element's strengths not fixed outside every enclosure, then the levels of
+    // the areas that hold conditions.
+    std::vector<int> capacity;
+    std::vector<std::size_t> strengthOf(elements.size(), kNone);
+    std::vector<std::size_t> levelOf(areas, kNone);
+    std::vector<std::vector<std::size_t>> servedIn(areas);  // the strengths of the elements there
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        Element& e = elements[k];
+        if (e.told) e.conditions.resize(static_cast<std::size_t>(e.strengths));
+        const auto outside = std::count_if(e.conditions.begin(), e.conditions.end(),
+                                           [](const auto& c) { return c.empty(); });
+        const int free = e.strengths - static_cast<int>(outside);
+        if (free <= 0) continue;
+        strengthOf[k] = capacity.size();
+        capacity.push_back(free);
+        for (const std::size_t r : e.areas) servedIn[r].push_back(strengthOf[k]);
+    }
+    for (const Element& e : elements) {
+        for (const std::vector<std::size_t>& c : e.conditions) {
+            for (const std::size_t r : c) {
+                if (levelOf[r] != kNone) continue;
+                levelOf[r] = capacity.size();
+                capacity.push_back(1);
+            }
         }
     }
-    // A largest matching, an area at a time, each by the shortest path of turns to a strength
-    // not yet used up (the areas from which each strength and area was reached kept for the way
-    // back).
-    std::vector<std::size_t> matched(all.size(), kNone);
-    std::vector<std::vector<std::size_t>> holding(names.size());  // the areas each strength has
-    std::vector<std::size_t> reachedFrom(names.size());
-    // Marks of the search from each area: the area's place plus one.
-    std::vector<std::size_t> seenArea(all.size(), 0);
-    std::vector<std::size_t> seenStrength(names.size(), 0);
-    const auto release = [&](std::size_t column, std::size_t area) {
-        std::vector<std::size_t>& h = holding[column];
-        h.erase(std::find(h.begin(), h.end(), area));
-    };
-    for (std::size_t start = 0; start < all.size(); ++start) {
-        if (closed[start] == 0 || edges[start].empty()) continue;
+    // The needs, each with its area and what can serve it.
+    std::vector<std::size_t> needArea;
+    std::vector<std::vector<std::size_t>> edges;
+    for (std::size_t r = 0; r < areas; ++r) {
+        const bool holds = !all[r].balancers.empty() || all[r].holdsNetGiven();
+        if (open[r] != 0 || !holds) continue;
+        needArea.push_back(r);
+        edges.push_back(servedIn[r]);
+    }
+    const std::size_t balances = needArea.size();
+    for (const Element& e : elements) {
+        for (const std::vector<std::size_t>& c : e.conditions) {
+            if (c.empty()) continue;
+            std::vector<std::size_t> serving;
+            for (const std::size_t r : c) {
+                serving.push_back(levelOf[r]);
+                serving.insert(serving.end(), servedIn[r].begin(), servedIn[r].end());
+            }
+            std::sort(serving.begin(), serving.end());
+            serving.erase(std::unique(serving.begin(), serving.end()), serving.end());
+            needArea.push_back(*std::min_element(c.begin(), c.end()));
+            edges.push_back(std::move(serving));
+        }
+    }
+    // A largest matching, a need at a time, each by the shortest path of turns to what is not yet
+    // used up (the need from which each server was reached kept for the way back).
+    const std::size_t needs = edges.size();
+    std::vector<std::size_t> matched(needs, kNone);
+    std::vector<std::vector<std::size_t>> holding(capacity.size());  // the needs each one serves
+    std::vector<std::size_t> reachedFrom(capacity.size());
+    // Marks of the search from each need: the need's place plus one.
+    std::vector<std::size_t> seenNeed(needs, 0);
+    std::vector<std::size_t> seenServer(capacity.size(), 0);
+    for (std::size_t start = 0; start < needs; ++start) {
         const std::size_t mark = start + 1;
         std::vector<std::size_t> queue{start};
-        seenArea[start] = mark;
+        seenNeed[start] = mark;
         std::size_t free = kNone;
         for (std::size_t q = 0; q < queue.size() && free == kNone; ++q) {
-            for (const std::size_t column : edges[queue[q]]) {
-                if (seenStrength[column] == mark) continue;
-                seenStrength[column] = mark;
-                reachedFrom[column] = queue[q];
-                if (std::cmp_less(holding[column].size(), capacity[column])) {
-                    free = column;
+            for (const std::size_t server : edges[queue[q]]) {
+                if (seenServer[server] == mark) continue;
+                seenServer[server] = mark;
+                reachedFrom[server] = queue[q];
+                if (std::cmp_less(holding[server].size(), capacity[server])) {
+                    free = server;
                     break;
                 }
-                for (const std::size_t area : holding[column]) {
-                    if (seenArea[area] != mark) {
-                        seenArea[area] = mark;
-                        queue.push_back(area);
+                for (const std::size_t need : holding[server]) {
+                    if (seenNeed[need] != mark) {
+                        seenNeed[need] = mark;
+                        queue.push_back(need);
                     }
                 }
             }
         }
-        // Each area on the way takes the strength it reached, and gives up the one it held to
-        // the area that reached that one.
-        for (std::size_t column = free; column != kNone;) {
-            const std::size_t area = reachedFrom[column];
-            const std::size_t given = matched[area];
-            if (given != kNone) release(given, area);
-            holding[column].push_back(area);
-            matched[area] = column;
-            column = given;
+        // Each need on the way takes the server it reached and gives up the one it had to the
+        // need that reached that one.
+        for (std::size_t server = free; server != kNone;) {
+            const std::size_t need = reachedFrom[server];
+            const std::size_t before = matched[need];
+            if (before != kNone) {
+                std::vector<std::size_t>& h = holding[before];
+                h.erase(std::find(h.begin(), h.end(), need));
+            }
+            holding[server].push_back(need);
+            matched[need] = server;
+            server = before;
         }
     }
-    // The areas some largest matching leaves out.
-    std::vector<char> left(all.size(), 0);
+    std::vector<char> unserved(needs, 0);
     std::vector<std::size_t> queue;
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        if (closed[r] != 0 && matched[r] == kNone) {
-            left[r] = 1;
-            queue.push_back(r);
+    for (std::size_t n = 0; n < needs; ++n) {
+        if (matched[n] == kNone) {
+            unserved[n] = 1;
+            queue.push_back(n);
         }
     }
-    std::vector<char> turned(names.size(), 0);
+    std::vector<char> turned(capacity.size(), 0);
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        for (const std::size_t column : edges[queue[q]]) {
-            if (turned[column] != 0) continue;
-            turned[column] = 1;
-            for (const std::size_t area : holding[column]) {
-                if (left[area] == 0) {
-                    left[area] = 1;
-                    queue.push_back(area);
+        for (const std::size_t server : edges[queue[q]]) {
+            if (turned[server] != 0) continue;
+            turned[server] = 1;
+            for (const std::size_t need : holding[server]) {
+                if (unserved[need] == 0) {
+                    unserved[need] = 1;
+                    queue.push_back(need);
                 }
             }
         }
     }
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        if (left[r] == 0 || !all[r].holdsNetGiven()) continue;
-        UnbalancedEnclosure u{r, {}};
-        for (const std::size_t column : edges[r]) u.taken.push_back(names[column]);
-        return u;
+    if (queue.empty()) return std::nullopt;
+    // The first area whose net given discharge is left unbalanced, else the first of any need.
+    std::size_t first = kNone;
+    std::size_t firstGiven = kNone;
+    for (const std::size_t n : queue) {
+        first = std::min(first, needArea[n]);
+        if (n < balances && all[needArea[n]].holdsNetGiven()) {
+            firstGiven = std::min(firstGiven, needArea[n]);
+        }
     }
-    return std::nullopt;
+    if (firstGiven != kNone) first = firstGiven;
+    UnbalancedEnclosure u{first, {}};
+    for (const EnclosureContents::Balancer& b : all[first].balancers) {
+        if (!b.element.empty()) u.elements.push_back(b.element);
+    }
+    return u;
 }
 
 }  // namespace zyfon

@@ -17,20 +17,21 @@
 // the discharge of given strength they take out of it, which of them balance it, and
 // whether conditions inside and outside fix the level of the head there.
 //
-// A strength that the solution finds balances one closed area at most: an element of one strength
-// that lies in two enclosures (a head line sink across a wall, a leaky area sink over rings in two
-// layers) takes from each a fixed share of one discharge, so the balance of the one fixes what it
-// takes from the other, and that is then given water that something else must take up. The
-// enclosures are therefore judged together (unbalancedenclosure): a net given discharge is
-// balanced only when the strengths that lie in the closed areas can be shared out so that each
-// balances one area and every area that holds a net given discharge, or a share of a strength
-// that balances another, gets one. An element's area outside every enclosure is open, and takes
-// up whatever is left over there. An element the family
-// cannot account for (one that lies across the wall with a given discharge, a transient well or a
-// Bessel well whose storage or leakage reaches inside) makes the contents unaccounted: the check
-// decides nothing then. Such an element does not balance the enclosure either: where its water
-// may pass the wall (it is named) and nothing inside balances it, the wall lets it through, and
-// the solve is advised so.
+// The enclosures are judged together (unbalancedenclosure), for the strengths the solution finds
+// are each fixed by one condition at one point and shared among the areas the element lies in.
+// Each closed area has its balance (what it takes out equals what its strengths take in), and
+// each condition at a point inside it (a head well's head at its screen, a head line sink's at
+// its middle); they are met by the area's level, which a condition inside fixes, and by the
+// strengths of the elements that lie in it. An area that holds a net given discharge or an
+// element of solved strength, and each such condition, needs one of them for itself: a strength
+// or a level serves one need only. So an element of one strength across a wall between two
+// closed areas balances one of them (a head line sink from one closed room into the next: its
+// strength is fixed by the first room's balance, and its share of the second is given water
+// that nothing takes up there), and one whose condition lies outside every closed area has its
+// strength fixed there and balances none (a head line sink reaching into a closed room from the
+// open aquifer, its middle outside). What lies outside every enclosure is open: the aquifer
+// beyond takes up whatever is left over there. Elements whose conditions the family does not
+// tell (strings, varels, multi-aquifer wells) serve any area they lie in, one strength each.
 #pragma once
 
 #include <cstddef>
@@ -150,6 +151,9 @@ struct EnclosureContents {
     struct Balancer {
         std::string element;  // empty: unnamed
         int strengths = 1;
+        // For each of its conditions (one for each strength), whether its point lies inside;
+        // empty when the family does not tell.
+        std::vector<char> conditionsInside;
     };
     std::vector<Balancer> balancers;
 
@@ -160,6 +164,8 @@ struct EnclosureContents {
     // number of strengths the solution finds for it, each of which balances one closed area at
     // most. Unnamed, it balances this enclosure whatever else it does.
     void balancing(Place place, std::string_view element = {}, int strengths = 1);
+    // The same, one strength for each condition, with the places of the conditions' points.
+    void balancing(Place place, std::string_view element, std::span<const Place> conditions);
     // A condition that fixes the level of the head at its place and takes out nothing.
     void level(Place place);
     // A discharge of given strength the contents cannot reckon with: no decision on the balance.
@@ -179,13 +185,13 @@ struct EnclosureContents {
 // Adds what the family's elements do in the enclosure.
 using EnclosureContentsFn = void (*)(const Enclosure& enclosure, EnclosureContents& contents);
 
-// The first enclosure, by its place in the list of all enclosures' contents (every layer), that
-// holds a net given discharge the strengths of the balancing elements cannot balance when they
-// are shared out among all the closed areas they lie in (see above), and the elements that lie in
-// it whose strengths the other closed areas take (none when nothing balances it at all).
+// An enclosure, by its place in the list of all enclosures' contents (every layer), whose balance
+// or one of whose conditions cannot be met (see above): the first of them whose net given
+// discharge is left unbalanced, else the first of them; with the named elements of solved strength
+// that lie in it (none when nothing balances it at all). Nothing when every need can be met.
 struct UnbalancedEnclosure {
     std::size_t place;
-    std::vector<std::string> taken;
+    std::vector<std::string> elements;
 };
 std::optional<UnbalancedEnclosure> unbalancedenclosure(std::span<const EnclosureContents> all);
 

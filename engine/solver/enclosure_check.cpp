@@ -190,21 +190,29 @@ bool socheckenclosures() {
     const std::optional<UnbalancedEnclosure> unbalanced = unbalancedenclosure(contents);
     if (!unbalanced) return true;
     const WalledEnclosure& e = enclosures[unbalanced->place];
+    const EnclosureContents& inside = contents[unbalanced->place];
     std::vector<std::string> lines{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
     for (std::string& line : wallLines(e.walls, kNamedWalls)) lines.push_back(line);
-    lines.push_back("   IN LAYER" + format::integer(e.enclosure.layer(), 2) + " ENCLOSES " +
-                    netDischargeText(contents[unbalanced->place].given));
-    const std::vector<std::string>& taken = unbalanced->taken;
-    if (taken.empty()) {
+    const std::string layer = "   IN LAYER" + format::integer(e.enclosure.layer(), 2) + " ENCLOSES";
+    const std::vector<std::string>& elements = unbalanced->elements;
+    if (elements.empty()) {
+        lines.push_back(layer + " " + netDischargeText(inside.given));
         lines.push_back("   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++");
     } else {
+        if (inside.holdsNetGiven()) {
+            lines.push_back(layer + " " + netDischargeText(inside.given));
+            lines.push_back(
+                "   AND ELEMENTS WHOSE STRENGTHS THE SOLVE FINDS BY CONDITIONS AT POINTS:");
+        } else {
+            lines.push_back(layer + " ELEMENTS WHOSE STRENGTHS THE SOLVE FINDS BY CONDITIONS");
+            lines.push_back("   AT POINTS:");
+        }
+        for (std::string& line : wallLines(elements, kNamedWalls)) lines.push_back(line);
         lines.push_back(
-            "   THAT NO ELEMENT INSIDE CAN BALANCE: ONE STRENGTH BALANCES ONE CLOSED AREA,");
-        lines.push_back("   AND THE OTHER CLOSED AREAS THAT");
-        for (std::string& line : wallLines(taken, kNamedWalls)) lines.push_back(line);
-        lines.push_back(std::string(taken.size() == 1 ? "   LIES IN NEED ALL IT CAN BALANCE"
-                                                      : "   LIE IN NEED ALL THEY CAN BALANCE") +
-                        "; SOLUTION ATTEMPT CANCELLED+++");
+            "   TOO FEW OF THEIR STRENGTHS ARE FREE TO BALANCE THE CLOSED AREAS THEY LIE IN");
+        lines.push_back(
+            "   (ONE STRENGTH, ONE AREA); SPLIT AN ELEMENT WHERE IT CROSSES A CLOSED WALL;");
+        lines.push_back("   SOLUTION ATTEMPT CANCELLED+++");
     }
     luwrite(kErrors, lines);
     return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
@@ -251,7 +252,11 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         const Place place = enclosure.polyline(ends);
         // A canal's strength has a term for each of its control points.
         if (kind == DoubleRootKind::kCanal) {
-            contents.balancing(place, elementsite("DROOT", i, e.label.view()), e.controlPoints);
+            std::vector<Place> conditions;
+            for (int j = 1; j <= e.controlPoints; ++j) {
+                conditions.push_back(enclosure.point(Complex(drcontrolpoint(i, j))));
+            }
+            contents.balancing(place, elementsite("DROOT", i, e.label.view()), conditions);
         }
         // A drain holds the potential of its first end point: across the wall it ties the levels
         // of the two sides.

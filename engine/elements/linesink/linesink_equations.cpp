@@ -213,8 +213,9 @@ void lscontents(const Enclosure& enclosure, EnclosureContents& contents) {
                                const QvLsRecord::PerLayer<int>& count) {
         for (int k = 1; k <= count[layer]; ++k) {
             const int slot = list[layer][k];
+            const std::array condition{enclosure.point(Complex(r.zcls[slot]))};
             contents.balancing(enclosure.polyline(ends(slot)),
-                               elementsite("LINESINK", slot, r.lslabel[slot].view()));
+                               elementsite("LINESINK", slot, r.lslabel[slot].view()), condition);
         }
     };
     balancing(r.lsthead, r.nhead);

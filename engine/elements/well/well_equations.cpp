@@ -1,5 +1,6 @@
 #include "engine/elements/well/well_equations.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -220,7 +221,8 @@ void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     }
     for (int k = 1; k <= w.nhead[layer]; ++k) {
         const int slot = w.lsthead[layer][k];
-        contents.balancing(place(slot), site(slot));
+        const std::array condition{enclosure.point(Complex(screenPoint(slot)))};
+        contents.balancing(place(slot), site(slot), condition);
     }
     // A multi-aquifer well's part in each layer has a discharge of its own.
     for (int k = 1; k <= w.nmpart[layer]; ++k) {
