@@ -302,8 +302,8 @@ void EnclosureContents::balancing(Place place, std::string_view element,
                                   std::span<const Place> conditions) {
     std::vector<char> inside;
     for (const Place c : conditions) inside.push_back(c != Place::kOutside ? 1 : 0);
-    enclosureBalancer(*this, place, element, std::max<int>(1, static_cast<int>(inside.size())),
-                      std::move(inside));
+    const int strengths = std::max(1, static_cast<int>(inside.size()));
+    enclosureBalancer(*this, place, element, strengths, std::move(inside));
 }
 
 void EnclosureContents::level(Place place) {
