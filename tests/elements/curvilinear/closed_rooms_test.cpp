@@ -136,8 +136,9 @@ TEST_F(ClosedRooms, AnElementOfOneStrengthAcrossTwoClosedRoomsIsRefused) {
         EXPECT_THAT(errors(r), ElementsAreArray(refusal(kIn, c.layers, true, {c.named}))) << r.text;
         EXPECT_EQ(r.exitCode(), 3);
         // Nothing solved: refused before the system is built, and the results say so.
-        const std::string after = r.text.substr(r.text.find("+++NO STEADY STATE"));
-        EXPECT_THAT(after, Not(HasSubstr("SOLVING"))) << r.text;
+        const std::size_t refused = r.text.find("+++NO STEADY STATE");
+        ASSERT_NE(refused, std::string::npos) << r.text;
+        EXPECT_THAT(r.text.substr(refused), Not(HasSubstr("SOLVING"))) << r.text;
         const auto check = run({"check", "head 150 50", "return"});
         EXPECT_THAT(check.text, HasSubstr(kFailed)) << check.text;
         resetModel();
