@@ -10,7 +10,8 @@
 // (wells, line sinks, area sinks, ponds, rain, given strings) must be balanced by an element
 // inside whose discharge the solution finds from a head condition (a head well, a head or
 // resistance line sink, a resistance area sink, a head string, ...). With a net given discharge
-// and nothing inside to balance it no steady state exists; the solver refuses the model then
+// and nothing inside to balance it no steady state exists, nor where the strengths that could
+// balance it are all needed elsewhere (below); the solver refuses the model then
 // (engine/solver/enclosure_check.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:

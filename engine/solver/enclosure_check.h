@@ -50,10 +50,10 @@ void soleaveoutinner(std::span<Enclosure> enclosures);
 // What every family's elements do in the enclosure.
 EnclosureContents socontents(const Enclosure& enclosure);
 
-// True when no enclosure holds a net given discharge that nothing inside balances, the balancing
-// elements' strengths shared out among all the closed areas they lie in
-// (unbalancedenclosure); otherwise false after the message naming the first such wall and its
-// net discharge, and the elements inside whose strengths other closed areas need (ERROR stream).
+// True when every enclosure's balance and every condition inside one can be met by the levels
+// and the strengths the solution finds, each serving one (unbalancedenclosure); otherwise false
+// after the message naming the wall of such an enclosure, its net given discharge when it has
+// one, and the elements of solved strength that lie in it (ERROR stream).
 bool socheckenclosures();
 
 // Advice before a solve (ERROR stream, no error): the first place where two walls meet and the

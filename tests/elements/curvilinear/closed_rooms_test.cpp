@@ -10,7 +10,7 @@
 // were those of no steady state: -188.9 m between the rings for a head line sink, -251 m for a
 // leaky area sink in layer 3 of 3). Where each strength has its area (the outside open, a head
 // element between the rings, a strength for each room) the model solves, and the strengths take
-// what the rooms' balances ask of them.
+// what the rooms' balances ask of them. A given varel balances nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -218,6 +218,26 @@ TEST_F(ClosedRooms, WhereEachStrengthHasItsAreaTheModelSolves) {
         EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
         EXPECT_EQ(r.exitCode(), 0);
         resetModel();
+    }
+}
+
+// A given varel's strengths are given: it balances nothing, and the check does not sum what it
+// takes out. Across IN's wall beside the well, the rings are left out of the check with the advice
+// that its water may pass their walls, and the solve goes on (it was counted as balancing them).
+TEST_F(ClosedRooms, AGivenVarelBalancesNothing) {
+    const auto r = run(aquifer(1) + rings() + kWell +
+                       Lines{"polygon", "input /V", "50 -20", "150 -20", "150 20", "50 20",
+                             "return", "varel", "given poly", "/V 80 0 0.001", "/V 120 5 0.001",
+                             "/V 90 -10 0.002", "return", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++NO STEADY STATE"))) << r.text;
+    EXPECT_EQ(r.exitCode(), 0);
+    for (const std::string& ring : {kOut, kIn}) {
+        EXPECT_THAT(
+            r.text,
+            HasSubstr("+++WARNING: WATER PASSES THE CLOSED IMPERMEABLE WALL OF\n   " + ring +
+                      "\n   IN LAYER 1 IS LEFT OUT OF THE CHECK FOR A STEADY STATE "
+                      "BY\n   VAREL POLYGON NR    1\n"))
+            << r.text;
     }
 }
 
