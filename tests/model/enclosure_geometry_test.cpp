@@ -413,5 +413,42 @@ TEST(EnclosureContents, KeepsEachBalancingElementOnce) {
     EXPECT_TRUE(contents.levelOutside);
 }
 
+// The enclosures each one lies within, found among those whose boxes hold a point inside it, are
+// those that testing every pair finds: the cells of a grid of walls, squares nested round them and
+// apart, an L round a notch, in two layers.
+TEST(Enclosure, FindsTheEnclosuresEachLiesWithinAsEveryPairWould) {
+    const auto square = [](int layer, Complex centre, double h) {
+        return Enclosure(layer,
+                         {centre + Complex(-h, -h), centre + Complex(h, -h), centre + Complex(h, h),
+                          centre + Complex(-h, h)},
+                         0.0);
+    };
+    std::vector<Enclosure> all;
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) all.push_back(square(1, Complex(10.0 * i, 10.0 * j), 5.0));
+    }
+    for (const double h : {70.0, 90.0, 200.0}) all.push_back(square(1, {55, 55}, h));
+    all.push_back(square(1, {500, 0}, 5.0));
+    all.push_back(square(2, {55, 55}, 5.0));
+    all.push_back(square(2, {55, 55}, 80.0));
+    all.push_back(lShape());
+    all.push_back(square(1, {8, 8}, 0.5));  // in the L's notch, within cell (1, 1)
+    const std::vector<std::vector<std::size_t>> holders = Enclosure::holders(all);
+    ASSERT_EQ(holders.size(), all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        std::vector<std::size_t> expected;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (j != k && all[k].layer() == all[j].layer() && all[k].within(all[j])) {
+                expected.push_back(j);
+            }
+        }
+        EXPECT_EQ(holders[k], expected) << "enclosure " << k;
+    }
+    // A cell lies within the three squares round the grid only; the small square in the L's notch
+    // within the cell about (10, 10) and the squares round it, not within the L.
+    EXPECT_EQ(holders[0], (std::vector<std::size_t>{144, 145, 146}));
+    EXPECT_EQ(holders.back(), (std::vector<std::size_t>{13, 144, 145, 146}));
+}
+
 }  // namespace
 }  // namespace zyfon::test
