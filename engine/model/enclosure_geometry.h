@@ -10,20 +10,34 @@
 // (wells, line sinks, area sinks, ponds, rain, given strings) must be balanced by an element
 // inside whose discharge the solution finds from a head condition (a head well, a head or
 // resistance line sink, a resistance area sink, a head string, ...). With a net given discharge
-// and nothing inside to balance it no steady state exists; the solver refuses the model then
+// and nothing inside to balance it no steady state exists, nor where the strengths that could
+// balance it are all needed elsewhere (below); the solver refuses the model then
 // (engine/solver/enclosure_check.h).
 //
 // The families tell, through their contents hook, what their elements do in an enclosure:
-// the discharge of given strength they take out of it, whether one of them balances it, and
-// whether conditions inside and outside fix the level of the head there. An element the family
-// cannot account for (one that lies across the wall with a given discharge, a transient well or a
-// Bessel well whose storage or leakage reaches inside) makes the contents unaccounted: the check
-// decides nothing then. Such an element does not balance the enclosure either: where its water
-// may pass the wall (it is named) and nothing inside balances it, the wall lets it through, and
-// the solve is advised so.
+// the discharge of given strength they take out of it, which of them balance it, and
+// whether conditions inside and outside fix the level of the head there.
+//
+// The enclosures are judged together (unbalancedenclosure), for the strengths the solution finds
+// are each fixed by one condition at one point and shared among the areas the element lies in.
+// Each closed area has its balance (what it takes out equals what its strengths take in), and
+// each condition at a point inside it (a head well's head at its screen, a head line sink's at
+// its middle); they are met by the area's level, which a condition inside fixes, and by the
+// strengths of the elements that lie in it. An area that holds a net given discharge or an
+// element of solved strength, and each such condition, needs one of them for itself: a strength
+// or a level serves one need only. So an element of one strength across a wall between two
+// closed areas balances one of them (a head line sink from one closed room into the next: its
+// strength is fixed by the first room's balance, and its share of the second is given water
+// that nothing takes up there), and one whose condition lies outside every closed area has its
+// strength fixed there and balances none (a head line sink reaching into a closed room from the
+// open aquifer, its middle outside). What lies outside every enclosure is open: the aquifer
+// beyond takes up whatever is left over there. Elements whose conditions the family does not
+// tell (strings, varels, multi-aquifer wells) serve any area they lie in, one strength each.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +60,8 @@ struct Wall {
     double fuzz = 0.0;            // largest distance between the wall and the line through points
     bool leaky = false;           // a leaky wall, not an impermeable one
     bool closed = false;          // a closed wall: it runs on from its last point into its first
+
+    bool operator==(const Wall&) const = default;
 };
 using WallVisitor = std::function<void(const Wall&)>;
 // Hands every wall of the family, impermeable and leaky, to the visitor.
@@ -76,6 +92,10 @@ class Enclosure {
     // out of either not looked at). Two enclosures of one layer whose walls do not cross either
     // lie one within the other or apart.
     bool within(const Enclosure& other) const;
+    // For each enclosure of the list, the places in the list of the others of its layer that it
+    // lies within (within()), in the order of the list. Only those whose outline's box holds a
+    // point inside it are tried, so that many enclosures side by side cost little.
+    static std::vector<std::vector<std::size_t>> holders(std::span<const Enclosure> enclosures);
     // Leaves out the area within the outline of an enclosure that lies within this one.
     void leaveOut(const Enclosure& inner);
 
@@ -94,6 +114,12 @@ class Enclosure {
 
   private:
     bool contains(Complex z) const;
+    // Whether the box from low to high, widened by the gap, lies wholly apart from the outline's
+    // box (and so from the enclosure and its wall): what it holds lies outside. A little more than
+    // the rounding of the exact tests is added to the gap, so that the box decides only what they
+    // would decide alike.
+    bool apart(Complex low, Complex high, double gap) const;
+    bool apart(std::span<const Complex> points, double gap) const;
     // The smallest distance of the segment a-b from the outline and those left out (0 when they
     // cross).
     double distance(Complex a, Complex b) const;
@@ -107,6 +133,11 @@ class Enclosure {
     std::vector<std::vector<Complex>> leftOut_;  // the outlines of the enclosures left out
     double fuzz_;
     double area_;
+    double outlineArea_;  // the area within the outline, those left out not taken off
+    Complex interior_;    // a point inside the outline
+    Complex low_;         // the corners of the outline's box: least and greatest coordinates
+    Complex high_;
+    double rounding_;  // the margin that apart() adds to a gap
 };
 
 // What the elements do in an enclosure, as the contents hooks add it up.
@@ -120,11 +151,25 @@ struct EnclosureContents {
     // The first element named as unknown: its water, which the contents cannot reckon with, may
     // pass the wall.
     std::string unreckoned;
+    // The elements that balance it, as balancing() names them, each once.
+    struct Balancer {
+        std::string element;  // empty: unnamed
+        int strengths = 1;
+        // For each of its conditions (one for each strength), whether its point lies inside;
+        // empty when the family does not tell.
+        std::vector<char> conditionsInside;
+    };
+    std::vector<Balancer> balancers;
 
     // An element of given strength that takes out q.
     void take(double q);
-    // An element whose discharge the solution finds from a head condition, at its place.
-    void balancing(Place place);
+    // An element whose discharge the solution finds from its conditions, at its place: named as
+    // the reports name it (the same name in every enclosure and layer it acts in), with the
+    // number of strengths the solution finds for it, each of which balances one closed area at
+    // most. Unnamed, it balances this enclosure whatever else it does.
+    void balancing(Place place, std::string_view element = {}, int strengths = 1);
+    // The same, one strength for each condition, with the places of the conditions' points.
+    void balancing(Place place, std::string_view element, std::span<const Place> conditions);
     // A condition that fixes the level of the head at its place and takes out nothing.
     void level(Place place);
     // A discharge of given strength the contents cannot reckon with: no decision on the balance.
@@ -133,6 +178,8 @@ struct EnclosureContents {
     // where it acts is not known. It fixes no level; an element that also does says so by level().
     void unknown(std::string_view element = {});
 
+    // A net given discharge beyond the rounding of its terms, with nothing unaccounted for.
+    bool holdsNetGiven() const;
     // A net given discharge that nothing inside balances: the model has no steady state.
     bool unbalanced() const;
     // Left out of that decision by an element named as unknown, with nothing inside to balance
@@ -141,5 +188,15 @@ struct EnclosureContents {
 };
 // Adds what the family's elements do in the enclosure.
 using EnclosureContentsFn = void (*)(const Enclosure& enclosure, EnclosureContents& contents);
+
+// An enclosure, by its place in the list of all enclosures' contents (every layer), whose balance
+// or one of whose conditions cannot be met (see above): the first of them whose net given
+// discharge is left unbalanced, else the first of them; with the named elements of solved strength
+// that lie in it (none when nothing balances it at all). Nothing when every need can be met.
+struct UnbalancedEnclosure {
+    std::size_t place;
+    std::vector<std::string> elements;
+};
+std::optional<UnbalancedEnclosure> unbalancedenclosure(std::span<const EnclosureContents> all);
 
 }  // namespace zyfon

@@ -104,13 +104,24 @@ void adviseLeftOut() {
 
 }  // namespace
 
-std::vector<WalledEnclosure> soenclosures() {
-    std::vector<WalledEnclosure> enclosures;
+const std::vector<WalledEnclosure>& soenclosures() {
+    // The enclosures of the walls they were found for: found again only when the walls, the
+    // coincidence distance or the layers differ (a solve's iterations and its advice share them).
+    static struct {
+        std::vector<Wall> walls;
+        double distance = 0.0;
+        int layers = 0;
+        std::vector<WalledEnclosure> enclosures;
+    } found;
     std::vector<Wall> walls = modelWalls();
     std::erase_if(walls, [](const Wall& w) { return w.leaky; });
-    if (walls.empty()) return enclosures;
     const double distance = socoindistance();
-    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+    const int layers = aqnlayers();
+    if (walls == found.walls && distance == found.distance && layers == found.layers) {
+        return found.enclosures;
+    }
+    std::vector<WalledEnclosure> enclosures;
+    for (int layer = 1; layer <= layers && !walls.empty(); ++layer) {
         std::vector<Wall> inLayer;
         for (const Wall& w : walls) {
             if (w.layer == layer) inLayer.push_back(w);
@@ -132,7 +143,8 @@ std::vector<WalledEnclosure> soenclosures() {
             enclosures.push_back({std::move(names[k]), std::move(areas[k])});
         }
     }
-    return enclosures;
+    found = {std::move(walls), distance, layers, std::move(enclosures)};
+    return found.enclosures;
 }
 
 std::optional<Enclosure> soclosedwall(const Wall& wall) {
@@ -146,25 +158,21 @@ std::optional<Enclosure> soclosedwall(const Wall& wall) {
 }
 
 void soleaveoutinner(std::span<Enclosure> enclosures) {
-    const std::size_t n = enclosures.size();
-    const auto within = [&](std::size_t i, std::size_t j) {
-        return i != j && enclosures[i].layer() == enclosures[j].layer() &&
-               enclosures[i].within(enclosures[j]);
-    };
-    std::vector<std::vector<char>> in(n, std::vector<char>(n, 0));
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < n; ++j) in[i][j] = within(i, j) ? 1 : 0;
-    }
-    for (std::size_t outer = 0; outer < n; ++outer) {
-        for (std::size_t inner = 0; inner < n; ++inner) {
-            if (in[inner][outer] == 0) continue;
-            bool between = false;
-            for (std::size_t k = 0; k < n && !between; ++k) {
-                between = in[inner][k] != 0 && in[k][outer] != 0;
-            }
-            if (!between) enclosures[outer].leaveOut(enclosures[inner]);
+    const std::vector<std::vector<std::size_t>> holders = Enclosure::holders(enclosures);
+    // An enclosure is left out of each that holds it with none between the two, the outer ones in
+    // the order of the list and the inner ones of each in that order.
+    std::vector<std::pair<std::size_t, std::size_t>> leftOut;  // outer, inner
+    for (std::size_t inner = 0; inner < enclosures.size(); ++inner) {
+        for (const std::size_t outer : holders[inner]) {
+            const bool between =
+                std::any_of(holders[inner].begin(), holders[inner].end(), [&](std::size_t k) {
+                    return k != outer && enclosures[k].within(enclosures[outer]);
+                });
+            if (!between) leftOut.emplace_back(outer, inner);
         }
     }
+    std::sort(leftOut.begin(), leftOut.end());
+    for (const auto& [outer, inner] : leftOut) enclosures[outer].leaveOut(enclosures[inner]);
 }
 
 EnclosureContents socontents(const Enclosure& enclosure) {
@@ -176,18 +184,39 @@ EnclosureContents socontents(const Enclosure& enclosure) {
 }
 
 bool socheckenclosures() {
-    for (const WalledEnclosure& e : soenclosures()) {
-        const EnclosureContents contents = socontents(e.enclosure);
-        if (!contents.unbalanced()) continue;
-        std::vector<std::string> lines{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
-        for (std::string& line : wallLines(e.walls, kNamedWalls)) lines.push_back(line);
-        lines.push_back("   IN LAYER" + format::integer(e.enclosure.layer(), 2) + " ENCLOSES " +
-                        netDischargeText(contents.given));
+    const std::vector<WalledEnclosure>& enclosures = soenclosures();
+    std::vector<EnclosureContents> contents;
+    contents.reserve(enclosures.size());
+    for (const WalledEnclosure& e : enclosures) contents.push_back(socontents(e.enclosure));
+    const std::optional<UnbalancedEnclosure> unbalanced = unbalancedenclosure(contents);
+    if (!unbalanced) return true;
+    const WalledEnclosure& e = enclosures[unbalanced->place];
+    const EnclosureContents& inside = contents[unbalanced->place];
+    std::vector<std::string> lines{"+++NO STEADY STATE: THE CLOSED IMPERMEABLE WALL OF"};
+    for (std::string& line : wallLines(e.walls, kNamedWalls)) lines.push_back(line);
+    const std::string layer = "   IN LAYER" + format::integer(e.enclosure.layer(), 2) + " ENCLOSES";
+    const std::vector<std::string>& elements = unbalanced->elements;
+    if (elements.empty()) {
+        lines.push_back(layer + " " + netDischargeText(inside.given));
         lines.push_back("   THAT NO ELEMENT INSIDE CAN BALANCE; SOLUTION ATTEMPT CANCELLED+++");
-        luwrite(kErrors, lines);
-        return false;
+    } else {
+        if (inside.holdsNetGiven()) {
+            lines.push_back(layer + " " + netDischargeText(inside.given));
+            lines.push_back(
+                "   AND ELEMENTS WHOSE STRENGTHS THE SOLVE FINDS BY CONDITIONS AT POINTS:");
+        } else {
+            lines.push_back(layer + " ELEMENTS WHOSE STRENGTHS THE SOLVE FINDS BY CONDITIONS");
+            lines.push_back("   AT POINTS:");
+        }
+        for (std::string& line : wallLines(elements, kNamedWalls)) lines.push_back(line);
+        lines.push_back(
+            "   TOO FEW OF THEIR STRENGTHS ARE FREE TO BALANCE THE CLOSED AREAS THEY LIE IN");
+        lines.push_back(
+            "   (ONE STRENGTH, ONE AREA); SPLIT AN ELEMENT WHERE IT CROSSES A CLOSED WALL;");
+        lines.push_back("   SOLUTION ATTEMPT CANCELLED+++");
     }
-    return true;
+    luwrite(kErrors, lines);
+    return false;
 }
 
 void soadvisewalls() {

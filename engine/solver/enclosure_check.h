@@ -35,8 +35,9 @@ struct WalledEnclosure {
     Enclosure enclosure;
 };
 
-// The model's enclosures, layer by layer (layers in use only).
-std::vector<WalledEnclosure> soenclosures();
+// The model's enclosures, layer by layer (layers in use only). Found once for the walls as they
+// are: the list holds until the walls, the coincidence distance or the number of layers change.
+const std::vector<WalledEnclosure>& soenclosures();
 
 // The enclosure of one wall whose ends meet within the coincidence distance and whose line is a
 // simple polygon; nothing for any other wall.
@@ -49,8 +50,10 @@ void soleaveoutinner(std::span<Enclosure> enclosures);
 // What every family's elements do in the enclosure.
 EnclosureContents socontents(const Enclosure& enclosure);
 
-// True when no enclosure holds a net given discharge that nothing inside balances; otherwise
-// false after the message naming the first such wall and its net discharge (ERROR stream).
+// True when every enclosure's balance and every condition inside one can be met by the levels
+// and the strengths the solution finds, each serving one (unbalancedenclosure); otherwise false
+// after the message naming the wall of such an enclosure, its net given discharge when it has
+// one, and the elements of solved strength that lie in it (ERROR stream).
 bool socheckenclosures();
 
 // Advice before a solve (ERROR stream, no error): the first place where two walls meet (or a

@@ -4,7 +4,8 @@
 // the corners of a square or the well lies between two rings; the same wall with nothing inside
 // solves, to the closed form of the level inside; walls joined at corners, and a ring that an
 // element leaves out of the check, solve with the README's advice and exit code 0, as does a wall
-// across the side of an aquifer zone.
+// across the side of an aquifer zone; a head line sink across two closed rings is refused as the
+// README shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,27 @@ TEST_F(ClosedWallsDriver, AWellBetweenTwoRingsIsRefusedNamingTheOuterOne) {
                                    "CANCELLED+++"}))
         << r.out;
     EXPECT_THAT(r.out, HasSubstr("head 100 100\n" + std::string(kFailed) + "\n"));
+}
+
+// The README's two closed rings: a well inside the inner one and a head line sink from inside it
+// to between the rings, whose one strength cannot balance both. Refused as the README shows,
+// exit code 3, the results noted as no solution (it gave -188.9 m between the rings).
+TEST_F(ClosedWallsDriver, ALineSinkAcrossTwoClosedRingsIsRefusedAsTheReadmeShows) {
+    const Lines rings =
+        Lines{"string"} + model::polylineString("OUT", true, model::squareCorners(200)) +
+        model::polylineString("IN", true, model::squareCorners(100)) + Lines{"return"} +
+        model::impermeable("OUT", 2, "-200 -200 0") + model::impermeable("IN", 2, "-100 -100 0");
+    const BatchRun r =
+        runFile(Lines{"aquifer", "perm 10", "thic 20", "base -1000", "return", "reference",
+                      "-5000 0 0", "return"} +
+                rings +
+                Lines{"well", "give", "30 5 10 0.3", "return", "linesink", "head",
+                      "40 0 140 0 0.05", "return", "solve", "check", "head 150 50", "return"});
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(showsBlock(
+        r.out, blockAfter("<!-- walls: the refusal of a line sink across two closed rings -->")))
+        << r.out;
+    EXPECT_THAT(r.out, HasSubstr("head 150 50\n" + std::string(kFailed) + "\n"));
 }
 
 // The README's advice: four strings along the sides of a square whose ends meet at the corners,

@@ -3,7 +3,9 @@
 // elements do inside makes an enclosure unbalanced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,185 @@ TEST(EnclosureContents, ConditionsFixTheLevelWhereTheyLie) {
         EXPECT_EQ(balancing.levelInside, c.inside) << name(c.place);
         EXPECT_EQ(balancing.levelOutside, c.outside) << name(c.place);
     }
+}
+
+// The enclosures judged together: every closed area that holds a net given discharge or an
+// element of solved strength, and every condition at a point inside a closed area, needs a
+// strength or a level of its own. Areas 0 and 1 are two closed rooms side by side, area 2 a third
+// beyond room 1; the elements are an element of given strength (a well) and elements of solved
+// strength laid across them.
+TEST(EnclosureContents, EachStrengthAndLevelServesOneClosedArea) {
+    // An element of solved strength: the closed areas it lies in and, for each of its conditions,
+    // the areas of its point (none: outside every enclosure). Without conditions the family does
+    // not tell them, and each of its strengths serves any one area it lies in.
+    struct Solved {
+        std::string name;
+        std::vector<std::size_t> areas;
+        std::vector<std::vector<std::size_t>> conditions;
+        int strengths = 1;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::size_t> wellsIn;  // an extraction of 10 in each
+        std::vector<Solved> solved;
+        std::vector<std::size_t> unaccounted;
+        std::optional<std::size_t> named;  // none: every need is met
+        std::vector<std::string> elements;
+    } cases[] = {
+        {"a head line sink from room 0 into room 1, a well in room 0",
+         {0},
+         {{"LS", {0, 1}, {{0}}}},
+         {},
+         0,
+         {"LS"}},
+        {"the same with nothing given", {}, {{"LS", {0, 1}, {{0}}}}, {}, 0, {"LS"}},
+        {"the same with a head well in room 1",
+         {0},
+         {{"LS", {0, 1}, {{0}}}, {"HW", {1}, {{1}}}},
+         {},
+         std::nullopt,
+         {}},
+        {"the same with the head well in room 0",
+         {0},
+         {{"LS", {0, 1}, {{0}}}, {"HW", {0}, {{0}}}},
+         {},
+         0,
+         {"LS", "HW"}},
+        {"the head well in room 0, the line sink's middle in room 1",
+         {0},
+         {{"LS", {0, 1}, {{1}}}, {"HW", {0}, {{0}}}},
+         {},
+         std::nullopt,
+         {}},
+        {"a line sink from the open aquifer into room 0, its middle inside",
+         {0},
+         {{"LS", {0}, {{0}}}},
+         {},
+         std::nullopt,
+         {}},
+        {"the same, its middle outside", {0}, {{"LS", {0}, {{}}}}, {}, 0, {"LS"}},
+        {"the same with nothing given", {}, {{"LS", {0}, {{}}}}, {}, 0, {"LS"}},
+        {"a chain: room 0 into room 1, room 1 into room 2",
+         {0},
+         {{"LS1", {0, 1}, {{0}}}, {"LS2", {1, 2}, {{1}}}},
+         {},
+         0,
+         {"LS1"}},
+        {"two strengths with a condition in each room (a canal)",
+         {0},
+         {{"CANAL", {0, 1}, {{0}, {1}}}},
+         {},
+         std::nullopt,
+         {}},
+        {"two strengths with both conditions in room 0",
+         {0},
+         {{"CANAL", {0, 1}, {{0}, {0}}}},
+         {},
+         0,
+         {"CANAL"}},
+        {"one strength whose condition reads rooms 0 and 1 (a leaky area sink over rooms in two "
+         "layers)",
+         {0},
+         {{"AREL", {0, 1}, {{0, 1}}}},
+         {},
+         0,
+         {"AREL"}},
+        {"the same over room 0 only", {0}, {{"AREL", {0}, {{0}}}}, {}, std::nullopt, {}},
+        {"conditions not told, two strengths",
+         {0},
+         {{"STRING", {0, 1}, {}, 2}},
+         {},
+         std::nullopt,
+         {}},
+        {"conditions not told, one strength", {0}, {{"VAREL", {0, 1}, {}, 1}}, {}, 0, {"VAREL"}},
+        {"room 1 left out of the check", {}, {{"LS", {0, 1}, {{0}}}}, {1}, std::nullopt, {}},
+        {"a well and nothing else in room 1", {1}, {}, {}, 1, {}},
+        {"a well in room 2, two rooms apart across which a line sink lies",
+         {2},
+         {{"LS", {0, 1}, {{0}}}},
+         {},
+         2,
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<EnclosureContents> all(3);
+        for (const std::size_t r : c.wellsIn) all[r].take(10.0);
+        for (const std::size_t r : c.unaccounted) all[r].unknown();
+        for (const Solved& s : c.solved) {
+            for (const std::size_t r : s.areas) {
+                const Place place = s.areas.size() > 1 ? Place::kAcross : Place::kInside;
+                if (s.conditions.empty()) {
+                    all[r].balancing(place, s.name, s.strengths);
+                    continue;
+                }
+                std::vector<Place> conditions;
+                for (const std::vector<std::size_t>& areas : s.conditions) {
+                    const bool inside = std::find(areas.begin(), areas.end(), r) != areas.end();
+                    conditions.push_back(inside ? Place::kInside : Place::kOutside);
+                }
+                all[r].balancing(place, s.name, conditions);
+            }
+        }
+        const std::optional<UnbalancedEnclosure> u = unbalancedenclosure(all);
+        ASSERT_EQ(u.has_value(), c.named.has_value()) << c.what;
+        if (!u) continue;
+        EXPECT_EQ(u->place, *c.named) << c.what;
+        EXPECT_EQ(u->elements, c.elements) << c.what;
+    }
+}
+
+// An element named in several enclosures is one element: the number of its strengths is the
+// largest told, the places of its conditions are gathered; an element with its conditions sets
+// the levels as one without them.
+TEST(EnclosureContents, KeepsEachBalancingElementOnce) {
+    EnclosureContents contents;
+    contents.balancing(Place::kAcross, "CANAL", std::vector{Place::kInside, Place::kOutside});
+    contents.balancing(Place::kAcross, "CANAL", std::vector{Place::kOutside, Place::kAcross});
+    contents.balancing(Place::kOutside, "FAR", 3);
+    ASSERT_EQ(contents.balancers.size(), 1u);
+    EXPECT_EQ(contents.balancers[0].element, "CANAL");
+    EXPECT_EQ(contents.balancers[0].strengths, 2);
+    EXPECT_EQ(contents.balancers[0].conditionsInside, (std::vector<char>{1, 1}));
+    EXPECT_TRUE(contents.balanced);
+    EXPECT_TRUE(contents.levelInside);
+    EXPECT_TRUE(contents.levelOutside);
+}
+
+// The enclosures each one lies within, found among those whose boxes hold a point inside it, are
+// those that testing every pair finds: the cells of a grid of walls, squares nested round them and
+// apart, an L round a notch, in two layers.
+TEST(Enclosure, FindsTheEnclosuresEachLiesWithinAsEveryPairWould) {
+    const auto square = [](int layer, Complex centre, double h) {
+        return Enclosure(layer,
+                         {centre + Complex(-h, -h), centre + Complex(h, -h), centre + Complex(h, h),
+                          centre + Complex(-h, h)},
+                         0.0);
+    };
+    std::vector<Enclosure> all;
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) all.push_back(square(1, Complex(10.0 * i, 10.0 * j), 5.0));
+    }
+    for (const double h : {70.0, 90.0, 200.0}) all.push_back(square(1, {55, 55}, h));
+    all.push_back(square(1, {500, 0}, 5.0));
+    all.push_back(square(2, {55, 55}, 5.0));
+    all.push_back(square(2, {55, 55}, 80.0));
+    all.push_back(lShape());
+    all.push_back(square(1, {8, 8}, 0.5));  // in the L's notch, within cell (1, 1)
+    const std::vector<std::vector<std::size_t>> holders = Enclosure::holders(all);
+    ASSERT_EQ(holders.size(), all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        std::vector<std::size_t> expected;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (j != k && all[k].layer() == all[j].layer() && all[k].within(all[j])) {
+                expected.push_back(j);
+            }
+        }
+        EXPECT_EQ(holders[k], expected) << "enclosure " << k;
+    }
+    // A cell lies within the three squares round the grid only; the small square in the L's notch
+    // within the cell about (10, 10) and the squares round it, not within the L.
+    EXPECT_EQ(holders[0], (std::vector<std::size_t>{144, 145, 146}));
+    EXPECT_EQ(holders.back(), (std::vector<std::size_t>{13, 144, 145, 146}));
 }
 
 }  // namespace

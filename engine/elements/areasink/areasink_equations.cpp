@@ -316,8 +316,11 @@ void arcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         std::array<Complex, 4> corners;
         for (std::size_t k = 0; k < corners.size(); ++k) corners[k] = Complex(s.arz[i][k]);
         const Place place = enclosure.polygon(corners);
+        // A leaky one has one strength in both of its layers, and its condition at the centre
+        // reads the heads of both.
         if (arelementkind(i) != AreaSinkKind::kGiven) {
-            contents.balancing(place);
+            const std::array condition{enclosure.point(Complex(s.arzc[i]))};
+            contents.balancing(place, elementsite("AREL", i, s.arlabel[i].view()), condition);
             continue;
         }
         const double strength = sign * static_cast<double>(s.arsigma[i]);

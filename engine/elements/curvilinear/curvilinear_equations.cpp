@@ -60,6 +60,22 @@ bool cuTakesPart(std::int32_t s, int layers) {
     return custgetstrlayer(s) <= layers && !cuIsGiven(s);
 }
 
+// The number of strengths the solution finds for string s: its unknowns (node strengths, the
+// total discharge, the elements' orders).
+int cuStrengths(std::int32_t s) {
+    const std::int32_t first = custgetstrelptr(s);
+    int strengths = isTrue(custgetstrqunknown(s)) ? 1 : 0;
+    for (std::int32_t n = first; n < first + custgetstrnnode(s); ++n) {
+        for (int imu = 1; imu <= 2; ++imu) {
+            if (isTrue(custgetnodestrengthflags(imu, n))) ++strengths;
+        }
+    }
+    for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+        strengths += std::max(0, static_cast<int>(custgeteldof(e)));
+    }
+    return std::max(1, strengths);
+}
+
 bool cuIsPinned(std::int32_t s) {
     return cuAt(s) < cuPinned.size() && cuPinned[cuAt(s)] != 0;
 }
@@ -676,16 +692,19 @@ void cucontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (!given && !sink && kind != CurvilinearKind::kDrain) continue;
         double fuzz = 0.0;
         const Place place = enclosure.polyline(cuWallLine(s, fuzz));
+        const auto site = [&] {
+            FixedText<QvCuStorRecord::kKeyLength> key;
+            custgetstrkey(s, key);
+            return elementsite("CURVILINEAR STRING", s, key.view());
+        };
         if (kind == CurvilinearKind::kDrain) {
             if (place == Place::kAcross) contents.level(place);
         } else if (!given) {
-            contents.balancing(place);
+            contents.balancing(place, site(), cuStrengths(s));
         } else if (place == Place::kInside) {
             contents.take(custgetstrtotaldischarge(s));
         } else if (place != Place::kOutside) {
-            FixedText<QvCuStorRecord::kKeyLength> key;
-            custgetstrkey(s, key);
-            contents.unknown(elementsite("CURVILINEAR STRING", s, key.view()));
+            contents.unknown(site());
             // A quick drain's one head ties the levels of the two sides.
             if (kind == CurvilinearKind::kQuickDrain) contents.level(place);
         }

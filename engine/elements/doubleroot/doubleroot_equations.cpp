@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
@@ -242,11 +243,21 @@ void drcontents(const Enclosure& enclosure, EnclosureContents& contents) {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        if (e.layer != enclosure.layer()) continue;
+        const DoubleRootKind kind = drelementkind(i);
+        if (e.layer != enclosure.layer() ||
+            (kind != DoubleRootKind::kCanal && kind != DoubleRootKind::kDrain)) {
+            continue;
+        }
         const std::array<Complex, 2> ends{Complex(e.ends[0]), Complex(e.ends[1])};
         const Place place = enclosure.polyline(ends);
-        const DoubleRootKind kind = drelementkind(i);
-        if (kind == DoubleRootKind::kCanal) contents.balancing(place);
+        // A canal's strength has a term for each of its control points.
+        if (kind == DoubleRootKind::kCanal) {
+            std::vector<Place> conditions;
+            for (int j = 1; j <= e.controlPoints; ++j) {
+                conditions.push_back(enclosure.point(Complex(drcontrolpoint(i, j))));
+            }
+            contents.balancing(place, elementsite("DROOT", i, e.label.view()), conditions);
+        }
         // A drain holds the potential of its first end point: across the wall it ties the levels
         // of the two sides.
         if (kind == DoubleRootKind::kDrain && place == Place::kAcross) {

@@ -211,8 +211,12 @@ void lscontents(const Enclosure& enclosure, EnclosureContents& contents) {
     }
     const auto balancing = [&](const QvLsRecord::SlotList& list,
                                const QvLsRecord::PerLayer<int>& count) {
-        for (int k = 1; k <= count[layer]; ++k)
-            contents.balancing(enclosure.polyline(ends(list[layer][k])));
+        for (int k = 1; k <= count[layer]; ++k) {
+            const int slot = list[layer][k];
+            const std::array condition{enclosure.point(Complex(r.zcls[slot]))};
+            contents.balancing(enclosure.polyline(ends(slot)),
+                               elementsite("LINESINK", slot, r.lslabel[slot].view()), condition);
+        }
     };
     balancing(r.lsthead, r.nhead);
     balancing(r.lstres, r.nres);

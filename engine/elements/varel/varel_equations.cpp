@@ -666,7 +666,16 @@ void qvcontents(const Enclosure& enclosure, EnclosureContents& contents) {
             contents.level(Place::kAcross);
             continue;
         }
-        contents.balancing(enclosure.polygon(nodes));
+        const Place place = enclosure.polygon(nodes);
+        if (r.jqvconttype[p] == static_cast<int>(VarelKind::kGiven)) {
+            // Given strengths: what the polygon takes out is given, but the check does not sum
+            // its surface; across the wall that water may pass.
+            if (place == Place::kAcross) contents.unknown(elementsite("VAREL POLYGON", k));
+            if (place == Place::kInside || place == Place::kAround) contents.unknown();
+            continue;
+        }
+        // A leaky one has its strengths in both of its layers.
+        contents.balancing(place, elementsite("VAREL POLYGON", k), std::max(1, qvnparam(k)));
     }
 }
 

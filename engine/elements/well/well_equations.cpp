@@ -1,5 +1,6 @@
 #include "engine/elements/well/well_equations.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -218,8 +219,16 @@ void wlcontents(const Enclosure& enclosure, EnclosureContents& contents) {
         if (p == Place::kInside) contents.take(static_cast<double>(w.qw[slot]));
         if (p == Place::kAcross || p == Place::kAround) contents.unknown(site(slot));
     }
-    for (int k = 1; k <= w.nhead[layer]; ++k) contents.balancing(place(w.lsthead[layer][k]));
-    for (int k = 1; k <= w.nmpart[layer]; ++k) contents.balancing(place(w.lstmpart[layer][k]));
+    for (int k = 1; k <= w.nhead[layer]; ++k) {
+        const int slot = w.lsthead[layer][k];
+        const std::array condition{enclosure.point(Complex(screenPoint(slot)))};
+        contents.balancing(place(slot), site(slot), condition);
+    }
+    // A multi-aquifer well's part in each layer has a discharge of its own.
+    for (int k = 1; k <= w.nmpart[layer]; ++k) {
+        const int slot = w.lstmpart[layer][k];
+        contents.balancing(place(slot), site(slot) + " IN LAYER" + format::integer(layer, 2));
+    }
 }
 
 std::optional<std::string> wlnonfinite() {
