@@ -1,7 +1,7 @@
 // A click on the map while the engine waits for a typed line answers nothing (engine/command/
 // linegate.h). Played sessions type lines into the console up to each read of the engine's
-// inventory that is owed a line (the table of tests/batch/withdrawn_reads.h: the title, a node, an
-// element's further line, levels, a name or choice, a question's answer, a retry), click on the
+// inventory that is owed a line (the table of tests/command/withdrawn_reads.h: the title, a node,
+// an element's further line, levels, a name or choice, a question's answer, a retry), click on the
 // empty map, and then list the model and save its solution file: the listing and the file are the
 // ones before the lines, no "+++" follows the click and the engine counted no error but those of
 // the typed lines; the console shows where the next typed line goes. At the prompt of a loop of
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/batch/withdrawn_reads.h"
+#include "tests/command/withdrawn_reads.h"
 #include "tests/gui/played_session.h"
 
 namespace aem::test {

@@ -1,7 +1,7 @@
 // The reads the console withdraws, through the headless front end: typed lines that end where the
 // engine waits for a line, as a click on the map ends the window console's wait (the console then
 // walks the engine back out with its return path). Where the line was owed (every such read of
-// the engine's inventory, tests/batch/withdrawn_reads.h) nothing of it is stored, written or
+// the engine's inventory, tests/command/withdrawn_reads.h) nothing of it is stored, written or
 // counted: the model's listing and its saved solution file are the ones before the lines. Where
 // the engine read the next of a loop's whole elements, the line typed next enters the loop again
 // and is stored as it would have been without the walk back.
@@ -12,15 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "tests/batch/batch_process.h"
-#include "tests/batch/withdrawn_reads.h"
 #include "tests/command/engine_fixture.h"
+#include "tests/command/withdrawn_reads.h"
 
 namespace zyfon::withdrawn {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// The lines of the lists, one after the other.
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> lists) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
 
 TEST(WithdrawnReadTable, HasACaseForEveryReadOwedALine) {
     std::set<const ReaderSite*> covered;
@@ -69,7 +76,7 @@ TEST_F(WithdrawnReads, AnInputThatEndsWhereALineIsOwedLeavesTheModelAsItWas) {
             EXPECT_THAT(typed.text, Not(HasSubstr("+++")));
         }
         const std::string file = "case" + std::to_string(++n) + ".sol";
-        const batch::RunResult after = lines(batch::operator+(c.back, listingAndSave(file)));
+        const batch::RunResult after = lines(joined({c.back, listingAndSave(file)}));
         EXPECT_EQ(after.engineErrors, 0) << after.text;
         EXPECT_THAT(after.text, Not(HasSubstr("+++")));
         EXPECT_TRUE(listing(after) == listing(base)) << listing(after);
@@ -96,7 +103,7 @@ TEST_F(WithdrawnReads, TheLineTypedAfterALoopWasLeftGoesIntoTheLoop) {
     SetUp();
     lines(kModel);
     for (const Loop& loop : loops()) {
-        lines(batch::operator+(batch::operator+(loop.lines, loop.element), loop.back));
+        lines(joined({loop.lines, loop.element, loop.back}));
     }
     lines({"save", "s", "typed.sol"});
     const std::string typed = test::ScratchDir::read("typed.sol");
