@@ -209,6 +209,10 @@ void EGUIFOLLOWSPATH(int* follows) {
     *follows = console().followsPath() ? 1 : 0;
 }
 
+void EGUIENTRYDROPPED() {
+    console().entryDropped();
+}
+
 void EGETGUICURSOR(float* xy) {
     if (frontEnd().toolPoint(xy[0], xy[1])) return;
     frontEnd().showError(zyfon::frontend::kCursorMessage);

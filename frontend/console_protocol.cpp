@@ -80,9 +80,12 @@ std::string ConsoleProtocol::pullAndPrepareCommand() {
         waitForUserCommand();
         if (takeCommand(line)) return line;
     }
-    // Nothing left to give: walk the engine back out to its main menu.
+    // Nothing left to give: from this read on the engine walks back out to its main menu, and this
+    // read takes the return path's first token. An empty line in its place would be a line nobody
+    // typed, which a read owed a line takes as data (an empty title) and an element's prompt
+    // refuses.
     setEntry(Entry::ReturnPath);
-    return {};
+    return pullNextEntryCommand();
 }
 
 void ConsoleProtocol::setCommand(std::string command) {
@@ -107,6 +110,8 @@ void ConsoleProtocol::dropCommand() {
 
 void ConsoleProtocol::addEngineLine(std::string_view line) {
     if (entry_ != Entry::User) return;
+    // The prompt display's own line, as the engine echoes it.
+    if (prompting && line == kPromptLine) return;
     showOutputLine(line);
     promptNeeded_ = false;
 }

@@ -8,7 +8,11 @@
 // read while a path is followed ends the run. GUIFOLLOWSPATH is true exactly while a path is fed.
 // When the engine asks for a line in User mode and no command is stored, the console waits for one
 // (waitForUserCommand): the window runs its event sub-loop until a line is typed, the headless
-// front end takes the next line of its source.
+// front end takes the next line of its source. A wait that ends without a line (the window's user
+// clicked elsewhere, the source ended) answers that read with the return path's first token: the
+// engine walks back out from there, and where it was owed a line rather than reading a menu's
+// command, it drops the entry that line was owed to and says so (GUIENTRYDROPPED,
+// engine/command/linegate.h); the console then shows where the line typed next goes.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +43,10 @@ class ConsoleProtocol {
     static constexpr std::string_view kReturnPath = "ret#ret#ret#ret#ret#";
     // File paths longer than this are shown on the console's "switch" line by their file name.
     static constexpr std::size_t kLongPath = 72;
+    // The line a prompt display hands the menu or loop the entry path leads to: a comment, which
+    // every prompt passes over, so that it writes its prompt once more; the console does not
+    // show it.
+    static constexpr std::string_view kPromptLine = "*";
 
     virtual ~ConsoleProtocol() = default;
 
@@ -88,6 +96,9 @@ class ConsoleProtocol {
     void setSuppressErrorOutput(bool suppress) { suppressErrorOutput_ = suppress; }
     bool promptNeeded() const { return promptNeeded_; }
     void setPromptNeeded(bool needed) { promptNeeded_ = needed; }
+    // GUIENTRYDROPPED: the engine dropped the entry that the read withdrawn was owed to; the
+    // console's last prompt is not where the line typed next goes, so the prompt is shown again.
+    void entryDropped() { promptNeeded_ = true; }
 
     // File loading: prepares the "switch" command of a load and the state SWITCH asks for, and
     // hands the engine the whole path when it asks (GETGUIFILENAME).

@@ -73,6 +73,7 @@ int ECOUNTGUIERROR();
 void EREADGUIALINE(int* codes, int* length);  // length: capacity in, line length out
 void ESETGUIENTRYPATH(int* codes, int* length);
 void EGUIFOLLOWSPATH(int* follows);
+void EGUIENTRYDROPPED();
 void EGETGUICURSOR(float* xy);
 float EGETGUIPICKRADIUS();
 float EGETGUIPIXELTOLERANCE();

@@ -269,6 +269,10 @@ void SETGUIENTRYPATH(std::string_view path, const std::int32_t& length) {
     ESETGUIENTRYPATH(codes.data(), &n);
 }
 
+void GUIENTRYDROPPED() {
+    EGUIENTRYDROPPED();
+}
+
 Logical GUIFOLLOWSPATH() {
     int follows = 0;
     EGUIFOLLOWSPATH(&follows);

@@ -93,6 +93,8 @@ void READGUIALINE(std::span<char> line, std::int32_t& length);
 // Hands the console the path that re-enters the calling menu: the first `length` characters.
 void SETGUIENTRYPATH(std::string_view path, const std::int32_t& length);
 Logical GUIFOLLOWSPATH();  // the front end's 1/0, unchanged
+// The read the console withdrew was owed a line: the entry it was owed to is dropped (linegate.h).
+void GUIENTRYDROPPED();
 ComplexF GETGUICURSOR();
 float GETGUIPICKRADIUS();
 float GETGUIPIXELTOLERANCE();

@@ -1,6 +1,9 @@
 #include "engine/command/linegate.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
@@ -40,14 +43,28 @@ bool errorWrite(std::int32_t count) {
 }
 
 // The line read last: whether it came from an input file, whether it is the "RET" of the file's
-// end, and whether the next read takes it again.
+// end (or of a read the console withdrew), whether it is a withdrawn read's, and whether the next
+// read takes it again.
 struct LastLine {
     Line text;
     bool fromFile = false;
     bool endOfFile = false;
+    bool withdrawn = false;
     bool again = false;
 };
 LastLine lastLine;
+
+// From a read the console withdrew to the next read, nothing is written or counted: what the
+// engine writes then is its answer to the end of a line nobody typed.
+bool silenced = false;
+
+// A running menu of the menu runner: the path that enters it again (none when it keeps its
+// parent's), and the command line it runs.
+struct RunningMenu {
+    std::optional<std::string> entryPath;
+    std::string command;
+};
+std::vector<RunningMenu> runningMenus;
 
 // The menus running, and the menu depth down to which the end of a file leaves them (-1: no end is
 // leaving menus).
@@ -95,8 +112,24 @@ void logCopy(std::int32_t mode, std::int32_t count) {
     }
 }
 
+// What a line the console feeds from its path is at a read: the engine's walk back to its main
+// menu, or no answer to a read that a typed line was owed (linegate.h).
+enum class PathLine { kWalksBack, kWithdraws };
+
+// The console withdrew the read: the reader meets the end of the input, and the front end is told
+// that the entry the line was owed to is dropped.
+void withdraw() {
+    blankMessages();
+    Match.ALINE.assign("RET");
+    lastLine.fromFile = false;
+    lastLine.endOfFile = true;
+    lastLine.withdrawn = true;
+    silenced = true;
+    GUIENTRYDROPPED();
+}
+
 // due: what the reader is owed when it is not a menu's next command ("" at a menu's prompt).
-void readOneLine(std::string_view due) {
+void readOneLine(std::string_view due, PathLine pathLine) {
     if (leaving()) {
         // A menu or element the ended file opened: it gets the end's word again, reading nothing.
         lastLine.again = false;
@@ -104,6 +137,7 @@ void readOneLine(std::string_view due) {
         Match.ALINE.assign("RET");
         lastLine.fromFile = true;
         lastLine.endOfFile = true;
+        lastLine.withdrawn = false;
         return;
     }
     if (lastLine.again) {
@@ -115,12 +149,17 @@ void readOneLine(std::string_view due) {
     bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
     lastLine.fromFile = !console;
     lastLine.endOfFile = false;
+    lastLine.withdrawn = false;
     // A file line is cut at column 80; text lost there is reported, blank padding is not. The
     // console hands over at most 80 characters and reports a longer line itself.
     bool cut = false;
     if (console) {
         std::int32_t length = kLineLength;
         READGUIALINE(Match.ALINE.span(), length);
+        if (pathLine == PathLine::kWithdraws && isTrue(GUIFOLLOWSPATH())) {
+            withdraw();
+            return;
+        }
     } else if (unitio::readLine(LuSys.LUINPUT, Match.ALINE.span(), &cut) != unitio::kOk) {
         // The end of the file, or a unit that can no longer be read: the reader gets "RET" and the
         // input drops one level.
@@ -161,10 +200,25 @@ void readOneLine(std::string_view due) {
     }
 }
 
-void readLine(std::string_view due) {
+void readLine(std::string_view due, PathLine pathLine = PathLine::kWalksBack) {
+    // The words left unread on a withdrawn read's line are no one's either.
     lureportunread();
-    readOneLine(due);
+    silenced = false;
+    readOneLine(due, pathLine);
     lastLine.text = Match.ALINE;
+}
+
+// At the prompt of a loop of whole elements: the path that enters the loop again, the running
+// menu's own and the command line that began the loop, unless a path is fed (which is that path)
+// or the menu keeps its parent's path. A command line that holds the path's separator is none.
+void sendLoopPath() {
+    if (runningMenus.empty() || isTrue(GUIFOLLOWSPATH())) return;
+    const RunningMenu& menu = runningMenus.back();
+    if (!menu.entryPath || menu.command.empty() || menu.command.find('#') != std::string::npos) {
+        return;
+    }
+    const std::string path = *menu.entryPath + menu.command + "#";
+    SETGUIENTRYPATH(path, static_cast<std::int32_t>(path.size()));
 }
 
 // The input unit's next line comes from a file, not from the console.
@@ -186,6 +240,10 @@ bool beginsWithLetter() {
 std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
     if (mode == kReadLine) {
         readLine("");
+        return 1;
+    }
+    if (silenced) {
+        blankMessages();
         return 1;
     }
     count = clampCount(count);
@@ -222,6 +280,7 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
 
 void lulinegatereset() {
     leaveDownTo = -1;
+    silenced = false;
     gatheredErrors.blank();
     errorsReported = 0;
     lastLine = {};
@@ -231,23 +290,25 @@ std::int64_t luerrorcount() {
     return errorsReported;
 }
 
-void lureadcommand(const PromptSite& /*site*/) {
-    readLine("");
+void lureadcommand(const PromptSite& site) {
+    if (site.lines == PromptLines::kElements) sendLoopPath();
+    readLine("", site.lines == PromptLines::kEntry ? PathLine::kWithdraws : PathLine::kWalksBack);
 }
 
 void lureaddue(const OwedSite& /*site*/, std::string_view due) {
-    readLine(due);
+    readLine(due, PathLine::kWithdraws);
 }
 
 bool lureadanswer(const QuestionSite& /*site*/, std::string_view due,
                   const std::function<std::vector<std::string>(std::string_view)>& unanswered) {
     for (;;) {
-        readLine(due);
+        readLine(due, PathLine::kWithdraws);
         matchsplit();
         // An answer is read whole; a line that is none is read again as a command.
         matchreadwhole();
-        if (!lastLine.fromFile) return true;
+        // The end of a file, or a withdrawn read, answers nothing.
         if (lastLine.endOfFile) break;
+        if (!lastLine.fromFile) return true;
         // A comment line between a question and its answer is passed over, as menus pass it.
         if (isTrue(Match.LEMPTY)) continue;
         if (lulastline().empty()) return true;
@@ -264,17 +325,20 @@ bool lureadanswer(const QuestionSite& /*site*/, std::string_view due,
 void lureadline(const GoAheadSite& /*site*/) {
     // The line the next read gives: one left to be read again, else the input unit's next.
     const bool fromFile = lastLine.again ? lastLine.fromFile : nextLineFromFile();
-    if (!fromFile) readLine("");
+    // While the console walks the engine back out, a go-ahead takes none of the path's lines, as
+    // in a command file: a drawing that asks for one at every pen would use them all up.
+    if (!fromFile && !isTrue(GUIFOLLOWSPATH())) readLine("");
 }
 
 bool luasksagain(const RetrySite& /*site*/) {
-    return !lastLine.fromFile;
+    return !lastLine.fromFile && !lastLine.withdrawn;
 }
 
 bool lureadretry(const RetrySite& site, std::string_view due) {
     if (!luasksagain(site)) return false;
-    readLine(due);
-    return true;
+    readLine(due, PathLine::kWithdraws);
+    // A withdrawn read ends the command as a command file's refused line does.
+    return !lastLine.withdrawn;
 }
 
 std::int32_t lupassowed(const OwedSite& /*site*/, std::int32_t count, OwedLines owed) {
@@ -292,11 +356,20 @@ std::int32_t lupassowed(const OwedSite& /*site*/, std::int32_t count, OwedLines 
 
 void lumenuenter() {
     ++menuDepth;
+    runningMenus.emplace_back();
 }
 
 void lumenuleave() {
     --menuDepth;
+    if (!runningMenus.empty()) runningMenus.pop_back();
     if (!leaving()) leaveDownTo = -1;
+}
+
+void lumenucommand(std::optional<std::string_view> entryPath) {
+    if (runningMenus.empty()) return;
+    RunningMenu& menu = runningMenus.back();
+    menu.entryPath = entryPath ? std::optional<std::string>(*entryPath) : std::nullopt;
+    menu.command = std::string(lulastline());
 }
 
 std::int32_t lumenudepth() {
@@ -327,11 +400,19 @@ bool lulastreadendedfile() {
     return lastLine.endOfFile;
 }
 
+bool lulastreadwithdrawn() {
+    return lastLine.withdrawn;
+}
+
 std::string_view lulastline() {
     return lastLine.text.trimmed();
 }
 
 void luwritemsg(std::int32_t mode, std::int32_t count) {
+    if (silenced) {
+        blankMessages();
+        return;
+    }
     count = clampCount(count);
     if (isTrue(LuSys.LOUTON)) {
         writeStream(mode, count, LuSys.LUOUTPUT, LuSys.LECHOOUT, LuSys.LUECHOOUT);
@@ -369,7 +450,7 @@ void lurefuse(std::int32_t mode, std::initializer_list<std::string_view> lines) 
 
 void lurefuse(std::int32_t mode, std::span<const std::string> lines) {
     writeLines(mode, lines);
-    if (mode != kErrors) countError();
+    if (mode != kErrors && !silenced) countError();
 }
 
 std::array<std::string, 4> lunamepieces(std::string_view name) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,8 +64,26 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 // Each reader takes, first, the site that calls it, typed by its role. reader_sites.h lists every
 // call of these readers, and of the readers built on them (readers.h), in engine/: the file, what
 // it reads and whether a command file reaches it. A reader does the same at every site.
+//
+// A read the console withdraws. The window's console waits for a typed line while the user may
+// work elsewhere; a click on the map (or the console closed, or the program ending) ends that wait
+// without a line, and the console then feeds its return path, which walks the engine back to its
+// main menu (GUIFOLLOWSPATH), so that what the click changes reaches the engine before its next
+// command. Where the engine reads a menu's command, or the next of a loop's whole elements
+// (PromptLines::kCommands, kElements), the path's line is that walk: it leaves the menu or loop as
+// a typed RETURN does, and the line typed next enters it again (lureadcommand). Anywhere else (a
+// line owed, a question's answer, a retry, or the next line of an entry, PromptLines::kEntry) the
+// path's line answers nothing: the read is withdrawn. The reader meets the end of the input as at
+// the end of a command file (it gets "RET", lulastreadendedfile), so the entry the line was owed
+// to is dropped as such a file drops it and a question is not answered; nothing is said of that
+// end (no file-end note, no "WAS DUE"), what the engine writes until its next read (its refusal
+// of the line that did not come) is neither written nor counted, and the front end is told
+// (GUIENTRYDROPPED) so that it shows where the line typed next goes. A go-ahead takes the path's
+// line as it takes any (nothing is owed to it), and once the console feeds its path it reads none.
 
-// A menu's prompt: the next command (or data line) of the menu.
+// A menu's prompt: the next command (or data line) of the menu. At the prompt of a loop of whole
+// elements the front end is first told, unless it feeds a path, the path that enters the loop
+// again: the running menu's own path and the command line that began the loop (lumenucommand).
 void lureadcommand(const PromptSite& site);
 
 // A line owed to the reader rather than a menu's next command: one of a fixed count of lines, a
@@ -132,6 +151,10 @@ std::int32_t lupassowed(const OwedSite& site, std::int32_t count = 1,
 void lumenuenter();
 void lumenuleave();
 std::int32_t lumenudepth();
+// The command line the running menu runs now (the line read last) and the path that enters that
+// menu again, which the menu has handed the front end; a menu that keeps its parent's path gives
+// none. A loop of whole elements that the command begins is entered again by both (lureadcommand).
+void lumenucommand(std::optional<std::string_view> entryPath);
 // The end of a file called from the menu at the given depth (lumenudepth where its CALL or
 // `switch FILE` was made): the menus above that depth are left, however the file ended.
 void luleavemenusdownto(std::int32_t depth);
@@ -147,8 +170,12 @@ bool luendstayshere();
 // True when the line read last came from an input file (a command file, or its end), not from
 // the console.
 bool lulastreadfromfile();
-// True when the line read last is the "RET" that a command file's end gives.
+// True when the line read last is the "RET" that a command file's end gives, or that a read the
+// console withdrew gives.
 bool lulastreadendedfile();
+// True when the line read last is a read the console withdrew: an entry that a command file's end
+// would complete (a polygon whose nodes end with the file) is dropped instead.
+bool lulastreadwithdrawn();
 // The line read last, as read (trailing blanks removed).
 std::string_view lulastline();
 

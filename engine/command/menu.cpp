@@ -1,5 +1,8 @@
 #include "engine/command/menu.h"
 
+#include <optional>
+#include <string_view>
+
 #include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/help.h"
@@ -41,6 +44,11 @@ std::int32_t Menu::match() const {
 }
 
 MenuStep Menu::dispatch() const {
+    // A loop of whole elements that the command begins is entered again by the menu's path and
+    // the command's line.
+    lumenucommand(definition_.keepsParentPath
+                      ? std::nullopt
+                      : std::optional<std::string_view>(definition_.entryPath));
     if (definition_.dataLine) {
         char first = matchchar(1);
         if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {

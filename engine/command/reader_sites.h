@@ -12,7 +12,7 @@
 //
 // Adding a read:
 //   1. write its site below, in the role's group: the file that calls the reader, what is read,
-//      and, when no command file can reach it, why;
+//      for a prompt what its lines are (PromptLines), and, when no command file can reach it, why;
 //   2. list the site in kReaderSites;
 //   3. pass the site to the reader at the one call it stands for (a second call of the same
 //      reader, even in the same function, is a site of its own, or goes through one helper);
@@ -52,8 +52,25 @@ struct RoleSite : ReaderSite {
                        std::string_view notFromFile = {})
         : ReaderSite{Role, file, reads, notFromFile} {}
 };
+
+// What the lines read at a prompt are. The window's console ends its wait for a typed line when the
+// user works elsewhere (a click on the map), and the engine then walks back to its main menu; the
+// kind of the prompt says what that does there (linegate.h):
+enum class PromptLines {
+    kCommands,  // a menu's commands: the menu is left; the next typed line enters it again
+    kElements,  // whole elements, each stored as it is read, up to a command: the loop is left
+                // as at a command; the next typed line enters it again by the line that began it
+    kEntry,     // the lines of one entry (a polygon's nodes, a string's records, a set of
+                // points): the entry ends as at the end of the input, with nothing said; what
+                // its lines stored as they were read stays, and a polygon, stored only at its
+                // end, is dropped; the next typed line goes to the menu
+};
 struct PromptSite : RoleSite<ReaderRole::kPrompt> {
-    using RoleSite::RoleSite;
+    constexpr PromptSite(std::string_view file, std::string_view reads, PromptLines lines,
+                         std::string_view notFromFile = {})
+        : RoleSite(file, reads, notFromFile), lines(lines) {}
+
+    PromptLines lines;
 };
 struct OwedSite : RoleSite<ReaderRole::kOwed> {
     using RoleSite::RoleSite;
@@ -74,49 +91,62 @@ inline constexpr std::string_view kEveryModuleBuilt = "every module is in the bu
 inline constexpr PromptSite kSiteMenuCommand{
     "engine/command/menu.cpp",
     "the command line of every menu built on the menu runner (the main menu, the module, check "
-    "and settings menus, SWITCH)"};
+    "and settings menus, SWITCH)",
+    PromptLines::kCommands};
 inline constexpr PromptSite kSiteMissingModuleLine{
     "engine/command/modules.cpp", "a line of a missing module's menu, passed over up to its RETURN",
-    kEveryModuleBuilt};
-inline constexpr PromptSite kSiteMeasuredHeads{"engine/model/aquifer_menu.cpp",
-                                               "MHEAD's point lines, up to a command"};
+    PromptLines::kCommands, kEveryModuleBuilt};
+inline constexpr PromptSite kSiteMeasuredHeads{
+    "engine/model/aquifer_menu.cpp", "MHEAD's point lines, up to a command", PromptLines::kEntry};
 inline constexpr PromptSite kSiteDensityPoints{"engine/model/density_menu.cpp",
-                                               "VDEN's density point lines, up to a command"};
+                                               "VDEN's density point lines, up to a command",
+                                               PromptLines::kElements};
 inline constexpr PromptSite kSitePolygonNodes{"engine/model/polygon_menu.cpp",
-                                              "POLYGON INPUT's node lines, up to a command"};
+                                              "POLYGON INPUT's node lines, up to a command",
+                                              PromptLines::kEntry};
 inline constexpr PromptSite kSitePondLines{"engine/elements/given/given_menu.cpp",
-                                           "GIVEN POND's pond lines, up to a command"};
+                                           "GIVEN POND's pond lines, up to a command",
+                                           PromptLines::kElements};
 inline constexpr PromptSite kSiteWellLines{"engine/elements/well/well_menu.cpp",
-                                           "the well lines of an entry mode, up to a command"};
+                                           "the well lines of an entry mode, up to a command",
+                                           PromptLines::kElements};
 inline constexpr PromptSite kSiteLineSinkLines{
     "engine/elements/linesink/linesink_menu.cpp",
-    "the line-sink lines of an entry mode, up to a command"};
+    "the line-sink lines of an entry mode, up to a command", PromptLines::kElements};
 inline constexpr PromptSite kSiteDoubletLines{"engine/elements/doublet/doublet_menu.cpp",
-                                              "ELEMENT's doublet lines, up to a command"};
+                                              "ELEMENT's doublet lines, up to a command",
+                                              PromptLines::kElements};
 inline constexpr PromptSite kSiteDoubleRootLines{
     "engine/elements/doubleroot/doubleroot_menu.cpp",
-    "the element lines of a double-root kind, up to a command"};
+    "the element lines of a double-root kind, up to a command", PromptLines::kElements};
 inline constexpr PromptSite kSiteAreaSinkLines{
     "engine/elements/areasink/areasink_menu.cpp",
-    "the area-sink lines of an entry mode, up to a command"};
+    "the area-sink lines of an entry mode, up to a command", PromptLines::kElements};
 inline constexpr PromptSite kSiteAquitardLines{
     "engine/elements/aquitard/aquitard_menu.cpp",
-    "the aquitard data point lines and table rows, up to a command"};
+    "the aquitard data point lines and table rows, up to a command", PromptLines::kElements};
 inline constexpr PromptSite kSiteVarelLines{"engine/elements/varel/varel_menu.cpp",
-                                            "the varel point lines of a kind, up to a command"};
+                                            "the varel point lines of a kind, up to a command",
+                                            PromptLines::kEntry};
 inline constexpr PromptSite kSiteStringRecords{"engine/elements/curvilinear/string_menu.cpp",
-                                               "a string's records (TIP, CU, RETURN)"};
+                                               "a string's records (TIP, CU, RETURN)",
+                                               PromptLines::kEntry};
 inline constexpr PromptSite kSiteCurvilinearLines{
     "engine/elements/curvilinear/curvilinear_menu.cpp",
-    "a curvilinear string's ELEMENT lines and boundary conditions, up to BOUNDARY or RETURN"};
+    "a curvilinear string's ELEMENT lines and boundary conditions, up to BOUNDARY or RETURN",
+    PromptLines::kEntry};
 inline constexpr PromptSite kSiteSystemWellLines{"engine/elements/wellarea/wellarea_menu.cpp",
-                                                 "WELL's system well lines, up to a command"};
+                                                 "WELL's system well lines, up to a command",
+                                                 PromptLines::kElements};
 inline constexpr PromptSite kSiteManualLines{"engine/elements/besselwell/besselwell_menu.cpp",
-                                             "MANUAL's well and boundary lines, up to a command"};
+                                             "MANUAL's well and boundary lines, up to a command",
+                                             PromptLines::kEntry};
 inline constexpr PromptSite kSiteMapLines{"engine/output/map.cpp",
-                                          "MAP's point and curve lines, up to a command"};
+                                          "MAP's point and curve lines, up to a command",
+                                          PromptLines::kElements};
 inline constexpr PromptSite kSiteCursorLine{"engine/trace/trace_cursor.cpp",
-                                            "the cursor menu's command or point line"};
+                                            "the cursor menu's command or point line",
+                                            PromptLines::kCommands};
 
 // A line owed.
 inline constexpr OwedSite kSiteMissingModuleOwed{

@@ -86,6 +86,12 @@ class PolygonMenu {
             reportMenuFlags(messages_);
             luwrite(kMessages, {kNodePrompt});
             lureadcommand(kSitePolygonNodes);
+            // The console withdrew the line (the user worked elsewhere while it waited): the
+            // polygon is dropped, nodes and all, as if its INPUT had never been typed.
+            if (lulastreadwithdrawn()) {
+                dropNodes();
+                return MenuStep::Stay;
+            }
             matchsplit();
             const char first = matchchar(1);
             if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {
@@ -178,6 +184,13 @@ class PolygonMenu {
             return false;
         }
         return true;
+    }
+
+    // The polygon being entered given up: its number and the pool's nodes it took are free.
+    void dropNodes() const {
+        QvBn& bn = qvbn();
+        --bn.polygonCount;
+        bn.poolCount -= nodes_;
     }
 
     bool coincides(const Complex& z, int k) const {

@@ -1,6 +1,7 @@
 #include "gui/reference/reference_tools.h"
 
 #include <complex>
+#include <sstream>
 
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
@@ -31,9 +32,14 @@ bool AddRPTool_c::Add(std::complex<double> z) {
         point->SetLayer(layer);
         point->OpenDialog();
     } else if (point->IsReferencePointInitialized()) {
+        // Where it lies: a point the engine refused for its coordinates may lie far off the map.
+        const std::complex<double> at = point->GetPosition();
+        std::ostringstream where;
+        where << "(" << at.real() << ", " << at.imag() << ")";
         UserMessage(
-            "Only one reference point can be added per layer.\n\nView or modify the existing "
-            "point with the Edit tool.",
+            "Only one reference point can be added per layer.\n\nView or modify the "
+            "existing point, at " +
+                where.str() + ", with the Edit tool.",
             "Error");
     } else {
         point->Move(z);

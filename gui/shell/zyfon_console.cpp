@@ -303,8 +303,13 @@ bool ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
 void ZyfonConsole::DisplayCommandPrompt() {
     if (m_waitingForUser || insideEngine) return;
     SRE_LOG_ASSERT(!commandPending());
-    setCommand({});
-    if (!NoContinuationPending()) return;
+    // With TRACE input pending the empty command waits for its next read.
+    if (!NoContinuationPending()) {
+        setCommand({});
+        return;
+    }
+    // The menu or loop the entry path leads to passes the comment over and writes its prompt.
+    setCommand(std::string(kPromptLine));
     setEntry(zyfon::frontend::Entry::EntryPath);
     prompting = true;
     RunInsideEngine([] { ENGNguisetup(false, false); });
@@ -454,19 +459,10 @@ void ZyfonConsole::showCharacter(char c) {
     m_scrollToBottom = true;
 }
 
+// When no line comes (a press elsewhere or the closed console ended the wait, a line typed
+// meanwhile waits for a run of its own, or the window cannot wait here), the read walks the engine
+// back out (ConsoleProtocol::pullAndPrepareCommand).
 void ZyfonConsole::waitForUserCommand() {
-    WaitForTypedLine();
-    if (commandPending()) return;
-    // No line came (a press elsewhere or the closed console ended the wait, a line typed meanwhile
-    // waits for a run of its own, or the window cannot wait here): from this read the engine walks
-    // back out to its main menu, and this read takes the return path's first token. An empty line
-    // in its place would be a line nobody typed, which the prompts for element lines (WELL GIVEN,
-    // LINESINK HEAD, VDEN INPUT, ...) refuse as an element with missing parameters.
-    setEntry(zyfon::frontend::Entry::ReturnPath);
-    setCommand(std::string(kReturnPath.substr(0, kReturnPath.find('#'))));
-}
-
-void ZyfonConsole::WaitForTypedLine() {
     // A typed line waits for the end of this run.
     if (!m_readyLines.empty()) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;

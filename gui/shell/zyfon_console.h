@@ -110,8 +110,6 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort
     // A run that the engine's refused RETURN ends (see returnPathExhausted) ends here too.
     void RunInsideEngine(const std::function<void()>& run);
     void AfterEngineRun();
-    // The wait of the window's event sub-loop for a typed line, when the window can wait.
-    void WaitForTypedLine();
     // Characters that reach the console while its input line does not take them (it regains
     // the keyboard focus after a line, or a running command's popup has it) go to the line; the
     // lines a Return ended among them, in the order typed.

@@ -130,8 +130,9 @@ TEST_F(FrontEndTest, AnInputLengthOtherThanEightyIsTheFatalStop) {
 TEST_F(FrontEndTest, EntryPathsReachTheConsoleWithTheGivenLength) {
     frontEnd().setEntry(Entry::EntryPath);
     SETGUIENTRYPATH("", 0);
-    EXPECT_EQ(frontEnd().pullAndPrepareCommand(), "");  // empty path: straight to the user
-    EXPECT_EQ(frontEnd().entry(), Entry::ReturnPath);   // ... who has nothing to say
+    // Empty path: straight to the user, who has nothing to say: the walk back out begins.
+    EXPECT_EQ(frontEnd().pullAndPrepareCommand(), "ret");
+    EXPECT_EQ(frontEnd().entry(), Entry::ReturnPath);
 
     frontEnd().setEntry(Entry::EntryPath);
     SETGUIENTRYPATH("check#well#", 11);

@@ -81,9 +81,10 @@ TEST_F(ConsoleProtocolTest, EntryPathTokensComeBeforeTheTypedLinesThenTheReturnP
     console.setEntryPath("check#well#");
     console.setEntry(Entry::EntryPath);
     console.typed = {"summary", "list"};
-    EXPECT_THAT(console.reads(10),
-                ElementsAre("check (path)", "well (path)", "summary", "list", " (path)",
-                            "ret (path)", "ret (path)", "ret (path)", "ret (path)", "ret (path)"));
+    // The third wait ends without a line: that read takes the first of the five "ret".
+    EXPECT_THAT(console.reads(9),
+                ElementsAre("check (path)", "well (path)", "summary", "list", "ret (path)",
+                            "ret (path)", "ret (path)", "ret (path)", "ret (path)"));
     EXPECT_EQ(console.waits, 3);
     EXPECT_THROW(console.pullAndPrepareCommand(), PathExhausted);
 }
@@ -105,7 +106,7 @@ TEST_F(ConsoleProtocolTest, NoWaitWhileACommandRunsOrAFileLoads) {
         c.*flag = true;
         c.typed = {"never"};
         c.setCommand("grid 10");
-        EXPECT_THAT(c.reads(3), ElementsAre("grid 10", " (path)", "ret (path)"));
+        EXPECT_THAT(c.reads(3), ElementsAre("grid 10", "ret (path)", "ret (path)"));
         EXPECT_EQ(c.waits, 0);
     }
 }
@@ -286,21 +287,20 @@ class ConsoleProtocolRunTest : public FrontEndTest {
 
 TEST_F(ConsoleProtocolRunTest, UserLinesThenTheReturnPathEndTheRun) {
     EXPECT_THAT(runLines({"one", "two"}),
-                ElementsAre(Read{"one", false}, Read{"two", false}, Read{"", true}));
+                ElementsAre(Read{"one", false}, Read{"two", false}, Read{"ret", true}));
     EXPECT_EQ(frontEnd().entry(), Entry::User);
 }
 
 TEST_F(ConsoleProtocolRunTest, TheReturnPathWalksOutOfASubmenu) {
-    EXPECT_THAT(runLines({"grid", "x"}),
-                ElementsAre(Read{"grid", false}, Read{"x", false}, Read{"", true},
-                            Read{"ret", true}, Read{"ret", true}));
+    EXPECT_THAT(runLines({"grid", "x"}), ElementsAre(Read{"grid", false}, Read{"x", false},
+                                                     Read{"ret", true}, Read{"ret", true}));
 }
 
 TEST_F(ConsoleProtocolRunTest, TheNextRunReentersTheMenuTheUserWasIn) {
     runLines({"grid"});
     EXPECT_THAT(runLines({"x", "ret", "y"}),
                 ElementsAre(Read{"grid", true}, Read{"x", false}, Read{"ret", false},
-                            Read{"y", false}, Read{"", true}));
+                            Read{"y", false}, Read{"ret", true}));
 }
 
 TEST_F(ConsoleProtocolRunTest, OnlyErrorLinesShowWhileAPathIsFed) {
@@ -314,15 +314,15 @@ TEST_F(ConsoleProtocolRunTest, OnlyErrorLinesShowWhileAPathIsFed) {
 
 TEST_F(ConsoleProtocolRunTest, AQuestionLeftOpenAtTheEndOfTheInputEndsTheRun) {
     EXPECT_THROW(runLines({"question"}), InputExhausted);
-    EXPECT_EQ(engine.reads.size(), 7u);  // the question, "", then five "ret"
+    EXPECT_EQ(engine.reads.size(), 6u);  // the question, then the five "ret"
     EXPECT_EQ(frontEnd().entry(), Entry::User);
     // The console is usable again.
     EXPECT_THAT(runLines({"question", "yes"}),
-                ElementsAre(Read{"question", false}, Read{"yes", false}, Read{"", true}));
+                ElementsAre(Read{"question", false}, Read{"yes", false}, Read{"ret", true}));
 }
 
 TEST_F(ConsoleProtocolRunTest, StopEndsTheRunWithoutTakingFurtherLines) {
-    EXPECT_THAT(runLines({"stop", "never"}), ElementsAre(Read{"stop", false}, Read{"", true}));
+    EXPECT_THAT(runLines({"stop", "never"}), ElementsAre(Read{"stop", false}, Read{"ret", true}));
     EXPECT_TRUE(frontEnd().stopRequested());
     EXPECT_THAT(runLines({"never"}), IsEmpty());
 }
@@ -350,17 +350,17 @@ TEST_F(ConsoleProtocolRunTest, AFileIsLoadedThroughSwitchWithItsWholePath) {
     EXPECT_TRUE(loadingSeen);
     EXPECT_EQ(fileSent, longPath);
     EXPECT_THAT(engine.reads, ElementsAre(Read{"switch [long path placeholder] model.dat", false},
-                                          Read{"", true}));
+                                          Read{"ret", true}));
     EXPECT_EQ(GETGUIFILELOADING(), kFalse);
 
     engine.reads.clear();
     frontEnd().loadFile("short.dat");
-    EXPECT_THAT(engine.reads, ElementsAre(Read{"switch short.dat", false}, Read{"", true}));
+    EXPECT_THAT(engine.reads, ElementsAre(Read{"switch short.dat", false}, Read{"ret", true}));
 }
 
 TEST_F(ConsoleProtocolRunTest, LinesSavedWithCarriageReturnsReadLikeOthers) {
     EXPECT_THAT(runLines({"one\r", "two  \r"}),
-                ElementsAre(Read{"one", false}, Read{"two", false}, Read{"", true}));
+                ElementsAre(Read{"one", false}, Read{"two", false}, Read{"ret", true}));
 }
 
 }  // namespace

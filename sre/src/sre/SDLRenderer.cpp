@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -84,6 +87,50 @@ std::string noDisplayReason() {
            "\" that DISPLAY names refused the connection or does not exist";
 }
 
+// What the libraries behind SDL's video write on standard error while it starts (libwayland's
+// "XDG_RUNTIME_DIR is invalid or not set" when SDL tries a Wayland display and the session has no
+// runtime directory) is held back, and written only when a display opened: without one, the
+// program's own line says what is missing, and stands alone.
+class HeldStandardError {
+  public:
+    HeldStandardError() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        if (held_ == nullptr) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+            if (saved_ >= 0) ::close(saved_);
+            std::fclose(held_);
+            held_ = nullptr;
+        }
+    }
+    ~HeldStandardError() { release(false); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+    // Standard error back as it was, with what was held written on it, or not.
+    void release(bool write) {
+        if (held_ == nullptr) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        if (write) {
+            std::rewind(held_);
+            char buffer[512];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;) {
+                std::fwrite(buffer, 1, n, stderr);
+            }
+            std::fflush(stderr);
+        }
+        std::fclose(held_);
+        held_ = nullptr;
+    }
+
+  private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 SDLRenderer::InitBuilder::~InitBuilder() {
@@ -133,8 +180,11 @@ void SDLRenderer::InitBuilder::build() {
     target.startFailureText.clear();
     if (dpiScaling) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
     // A window needs SDL's video, whatever else the flags ask for.
+    HeldStandardError libraryNotes;
     SDL_Init(sdlInitFlag | SDL_INIT_VIDEO);
-    if (!displayOpened()) {
+    const bool opened = displayOpened();
+    libraryNotes.release(opened);
+    if (!opened) {
         target.startFailureText = "no display could be opened (" + noDisplayReason() + ")";
         return;
     }

@@ -2,7 +2,9 @@
 // naming a display that refuses the connection), with SDL left to choose its video driver or told
 // to use X11, and on a display whose OpenGL stops short of 3.3. Each start ends with exit code 1
 // and one line on standard error that says what is missing and that "./run.sh FILE" runs command
-// files without a window, not with the C++ runtime's abort and its trace.
+// files without a window, not with the C++ runtime's abort and its trace. Without a login
+// session's runtime directory the libraries that look for a Wayland display say so on standard
+// error: that note is held back, and the line stands alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,6 +39,9 @@ TEST(NoDisplayTest, TheWindowSaysInOneLineWhatIsMissingAndEndsWithOne) {
     const std::string noDisplay = "no display could be opened (";
     const Start starts[] = {
         {"DISPLAY unset", "-u DISPLAY -u SDL_VIDEODRIVER", noDisplay + "DISPLAY is not set)"},
+        {"DISPLAY unset, no runtime directory",
+         "-u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR",
+         noDisplay + "DISPLAY is not set)"},
         {"DISPLAY unset, X11 asked for", "-u DISPLAY SDL_VIDEODRIVER=x11",
          noDisplay + "DISPLAY is not set)"},
         {"a display that refuses", "-u SDL_VIDEODRIVER DISPLAY=:9999",
@@ -51,8 +56,10 @@ TEST(NoDisplayTest, TheWindowSaysInOneLineWhatIsMissingAndEndsWithOne) {
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
-        const int status = std::system(
-            ("env " + start.environment + session + program + " > out.txt 2> err.txt").c_str());
+        const bool runtime = start.environment.find("XDG_RUNTIME_DIR") == std::string::npos;
+        const int status = std::system(("env " + start.environment + (runtime ? session : " ") +
+                                        program + " > out.txt 2> err.txt")
+                                           .c_str());
         const std::string out = TempDir::read("out.txt");
         const std::string err = TempDir::read("err.txt");
         ASSERT_TRUE(WIFEXITED(status)) << out << err;

@@ -119,10 +119,27 @@ TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Only one reference point can be added per layer.\n\nView or modify "
-                            "the existing point with the Edit tool."));
+                            "the existing point, at (-3000, 0), with the Edit tool."));
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     frames(2);
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
+}
+
+// A point the engine refused for its coordinates stays where its numbers put it, far off the map:
+// "+RF" then says where it lies.
+TEST_F(RefPointToolTest, ASecondPointOnALayerWhosePointLiesOffTheMapIsToldWhereItLies) {
+    loadDemo();
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(0);
+    point->EditDialogFields({-1.6e11, 0.0}, 40.0);
+    point->PressDialogOk();
+    frames(3);
+    ASSERT_TRUE(gui().arrays->IsRefusedByEngine(point));
+    dismissMessages();
+    select("+RF");
+    clickAt({250, 220});
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
+                ElementsAre("Only one reference point can be added per layer.\n\nView or modify "
+                            "the existing point, at (-1.6e+11, 0), with the Edit tool."));
 }
 
 }  // namespace
