@@ -5,8 +5,11 @@
 // after RESET. Each model read gives the heads of the model saved, its own SAVE S is the file byte
 // for byte, and after a READ S refused in the middle of a file (the model's blocks partly replaced)
 // it is still that model. Values that a menu took and its file then refused are refused by the
-// menu, with the limit; a READ S refused after any of them keeps the model. A model that holds a
-// number that is no finite number (a solve failed with one) writes no file, and says so.
+// menu, with the limit; a READ S refused after any of them keeps the model. So are values whose
+// use would make the model hold a number that is no finite number, or that mean nothing and made
+// the solve fail: the same runs enter each beside the model it keeps, which its file is. A model
+// that holds a number that is no finite number (a solve failed with one on values that mean
+// something) writes no file, and says so, and that the failed solve left it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -332,6 +335,15 @@ std::vector<Refusal> refusals() {
         return in("supe", lines);
     };
     const Lines transient{"time 1e308", "tstep 1e308", "nste 2"};
+    const auto windowRefused = [](const std::string& window) {
+        return Lines{
+            "+++THE " + window + "'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND 1.70141E+38",
+            "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE " + window + " STAYS+++"};
+    };
+    const Lines cutoffRefused{
+        "+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS",
+        "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);",
+        "   R0 STAYS  4.00000E+00+++"};
     return {
         {"WELL SBFAR beyond the factor's single precision",
          in("well", {"sbfa 4", "sbfa 1.71e36"}),
@@ -352,20 +364,13 @@ std::vector<Refusal> refusals() {
          {"+++TOL MUST BE AT LEAST -1.84467E+19 (BELOW 0, A FRACTION OF THE WINDOW'S",
           "   DIAGONAL);", "   TOL STAYS -1.00000E-05+++"}},
         {"SUPERBLOCK BWIN of a diagonal beyond the limit",
-         withBoxes({"bwin -1e19 -1e19 1e19 1e19"}),
-         withBoxes({}),
-         {"+++THE BOX WINDOW'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND 1.70141E+38",
-          "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE BOX WINDOW STAYS+++"}},
+         withBoxes({"bwin -1e19 -1e19 1e19 1e19"}), withBoxes({}), windowRefused("BOX WINDOW")},
         {"SUPERBLOCK BWIN of a corner beyond the limit",
-         withBoxes({"bwin 1.8e38 1.8e38 1.8e38 1.8e38"}),
-         withBoxes({}),
-         {"+++THE BOX WINDOW'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND 1.70141E+38",
-          "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE BOX WINDOW STAYS+++"}},
+         withBoxes({"bwin 1.8e38 1.8e38 1.8e38 1.8e38"}), withBoxes({}),
+         windowRefused("BOX WINDOW")},
         {"WINDOW of a diagonal beyond the limit",
-         Lines{"window -1e19 -1e19 1e19 1e19"} + kDensityPoint,
-         kDensityPoint,
-         {"+++THE WINDOW'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND 1.70141E+38",
-          "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE WINDOW STAYS+++"}},
+         Lines{"window -1e19 -1e19 1e19 1e19"} + kDensityPoint, kDensityPoint,
+         windowRefused("WINDOW")},
         {"VDEN HSCALE whose square is no number",
          in("vden", {"laye 1", "hsca 2", "hsca 1.35e154"}) + kDensity,
          in("vden", {"laye 1", "hsca 2"}) + kDensity,
@@ -396,18 +401,10 @@ std::vector<Refusal> refusals() {
          kDensity + Lines{"time"},
          {"+++CONVECT MUST LIE BETWEEN -3.40282E+38 AND 3.40282E+38;",
           "   THE MODEL TIME STAYS  0.00000E+00+++", "CURRENT TIME IS   0.00000D+00  UNITS"}},
-        {"WARE R0 below the smallest cut-off",
-         in("ware", {"r0 9e-26"}) + kWellArea,
-         kWellArea,
-         {"+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS",
-          "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);",
-          "   R0 STAYS  4.00000E+00+++"}},
-        {"Bessel well R0 below the smallest cut-off",
-         besselWell({"lamb 20", "r0 1e-26"}),
-         besselWell({"lamb 20"}),
-         {"+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS",
-          "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);",
-          "   R0 STAYS  4.00000E+00+++"}},
+        {"WARE R0 below the smallest cut-off", in("ware", {"r0 9e-26"}) + kWellArea, kWellArea,
+         cutoffRefused},
+        {"Bessel well R0 below the smallest cut-off", besselWell({"lamb 20", "r0 1e-26"}),
+         besselWell({"lamb 20"}), cutoffRefused},
         {"TSOL whose last step's time is no number",
          transient + Lines{"tsol 0.01 2", "time"},
          transient + Lines{"time"},
