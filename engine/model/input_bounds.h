@@ -85,17 +85,18 @@ inline constexpr InputBound kPorosityBound{"POROSITY", InputBound::Kind::kRange,
 // where the value it stores, or a value the model derives from it and keeps, would not be a finite
 // number: no solution file holds such a model (SAVE S refuses it), and every result computed from
 // it is no number. Derived are the product or square the menu keeps (WELL SBFAR's factor, VDEN's
-// HSCALE and DELTA squared), the value in the single precision it is kept in (VDEN's TIME), the
-// length a negative fraction of the window's diagonal becomes (SUPERBLOCK TOL, VDEN DBLEPOINT),
-// the coefficients a cut-off gives (WARE's and the Bessel-well element's R0), and the window's
-// own (window.h). Each limit is the largest magnitude (for R0 the smallest value) at which the
-// derived value is finite for every value of the settings it meets: every window the WINDOW
-// command takes, every pair of POWERHALF. Values that mean nothing and made solves fail are refused
-// the same way: a negative corner tolerance (AREL RARTOL), a far-field radius of 0 or less (AREL
-// RARFAR), a default density beyond the densities' range (VDEN DENSITY); a value that means
-// something and still makes a solve fail (a horizontal scale whose scaled distances overflow) is
-// the solve's to report. The refusal is written at once, naming the setting, the range it must lie
-// in and what stays; nothing is stored (refusesetting).
+// HSCALE and DELTA squared), the value in the single precision it is kept in (VDEN's TIME and
+// CONVECT), the length a negative fraction of the window's diagonal becomes (SUPERBLOCK TOL, VDEN
+// DBLEPOINT), the coefficients a cut-off gives (WARE's and the Bessel-well element's R0), the
+// window's own (window.h), and the time a transient run's last step reaches (TIME + NSTE times
+// TSTEP: TSOL refuses the run, as none of the three alone gives it). Each limit is the largest
+// magnitude (for R0 the smallest value) at which the derived value is finite for every value of the
+// settings it meets: every window the WINDOW command takes, every pair of POWERHALF. Values that
+// mean nothing and made solves fail are refused the same way: a negative corner tolerance (AREL
+// RARTOL), a far-field radius of 0 or less (AREL RARFAR), a default density beyond the densities'
+// range (VDEN DENSITY); a value that means something and still makes a solve fail (a horizontal
+// scale whose scaled distances overflow) is the solve's to report. The refusal is written at once,
+// naming the setting, the range it must lie in and what stays; nothing is stored (refusesetting).
 //
 // The magnitude of a fraction of the window's diagonal (a negative tolerance): its length is then
 // finite in every window taken.
