@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/text.h"
@@ -16,29 +17,15 @@ namespace zyfon {
 namespace {
 
 bool restoringModel = false;
+// The lines a refused write adds (CheckingReals).
+std::vector<std::string> realWriteNote;
 
 constexpr auto kLineWidth = static_cast<std::size_t>(kWrittenColumns);
-
-// The text in lines of at most the columns a message line shows, broken at the last blank that
-// allows it (a line then ends without its blanks, and the next begins without them).
-std::vector<std::string> wordLines(std::string text) {
-    std::vector<std::string> lines;
-    while (text.size() > kLineWidth) {
-        std::size_t cut = text.rfind(' ', kLineWidth);
-        if (cut == std::string::npos || cut == 0) cut = kLineWidth;
-        std::string line = text.substr(0, cut);
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
-        text.erase(0, std::min(text.find_first_not_of(' ', cut), text.size()));
-    }
-    lines.push_back(text);
-    return lines;
-}
 
 bool refuseNumber(std::int32_t number, std::int32_t maximum, const std::string& what,
                   std::int32_t& error, int width = 5) {
     std::vector<std::string> lines =
-        wordLines("+++NUMBER OF " + what + " READ FROM RESTART FILE IS");
+        luwordlines("+++NUMBER OF " + what + " READ FROM RESTART FILE IS");
     const std::string field = format::integer(number, width);
     std::string last = "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, width) +
                        "); I/O ABORTED+++";
@@ -63,10 +50,11 @@ void refuseReal(double value, std::int64_t byte, std::int32_t mode, std::int32_t
                        "NOT A FINITE NUMBER; I/O ABORTED+++"},
                       error);
     } else {
-        iorefuse({"+++NUMBER TO BE WRITTEN AT BYTE " + std::to_string(byte) + " IS " + number +
-                      ", NOT A FINITE NUMBER;",
-                  "A FILE THAT HOLDS IT WOULD NOT READ BACK: I/O ABORTED+++"},
-                 error);
+        std::vector<std::string> lines{"+++NUMBER TO BE WRITTEN AT BYTE " + std::to_string(byte) +
+                                           " IS " + number + ", NOT A FINITE NUMBER;",
+                                       "A FILE THAT HOLDS IT WOULD NOT READ BACK: I/O ABORTED+++"};
+        lines.insert(lines.end(), realWriteNote.begin(), realWriteNote.end());
+        iorefuse(lines, error);
     }
 }
 
@@ -106,10 +94,14 @@ bool iorefusemodel(std::span<const std::string> lines, std::int32_t& error, std:
     return !restoringModel && iorefuse(lines, error, code);
 }
 
-CheckingReals::CheckingReals() : before_(iosetrealchecker(refuseReal)) {}
+CheckingReals::CheckingReals(std::vector<std::string> writeNote)
+    : before_(iosetrealchecker(refuseReal)), noteBefore_(std::move(realWriteNote)) {
+    realWriteNote = std::move(writeNote);
+}
 
 CheckingReals::~CheckingReals() {
     iosetrealchecker(before_);
+    realWriteNote = std::move(noteBefore_);
 }
 
 bool iocountrefused(std::int32_t count, IoLimit maximum, const std::string& what,

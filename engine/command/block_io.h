@@ -79,16 +79,18 @@ bool iorefusemodel(std::span<const std::string> lines, std::int32_t& error, std:
 // ("+++NUMBER READ FROM RESTART FILE AT BYTE n IS NaN," (or Infinity, -Infinity) / "NOT A FINITE
 // NUMBER; I/O ABORTED+++"); one to be written ends the write, since the file would not read back
 // ("+++NUMBER TO BE WRITTEN AT BYTE n IS NaN, NOT A FINITE NUMBER;" / "A FILE THAT HOLDS IT WOULD
-// NOT READ BACK: I/O ABORTED+++").
+// NOT READ BACK: I/O ABORTED+++"), followed by the lines of `writeNote` (what the writer knows of
+// where such a number comes from).
 class CheckingReals {
   public:
-    CheckingReals();
+    explicit CheckingReals(std::vector<std::string> writeNote = {});
     CheckingReals(const CheckingReals&) = delete;
     CheckingReals& operator=(const CheckingReals&) = delete;
     ~CheckingReals();
 
   private:
     IoRealChecker before_;
+    std::vector<std::string> noteBefore_;
 };
 
 // The largest a count or index read may be: what the records can hold, and, where the file's own

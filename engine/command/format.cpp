@@ -112,6 +112,20 @@ std::string e13(double value) {
     return exponent(value, 13, 5, {'E', 1});
 }
 
+std::string bound(double limit) {
+    if (limit == 0.0) return "0";
+    const double magnitude = std::abs(limit);
+    const std::string sign = limit < 0.0 ? "-" : "";
+    if (std::isfinite(magnitude)) {
+        const int power = static_cast<int>(std::lround(std::log10(magnitude)));
+        if (std::abs(magnitude / std::pow(10.0, power) - 1.0) < 1e-12) {
+            return sign + (power == 0 ? "1" : "1E" + std::to_string(power));
+        }
+    }
+    const std::string field = e13(limit);
+    return field.substr(field.find_first_not_of(' '));
+}
+
 std::string text(std::string_view value, int width) {
     if (width <= 0) return {};
     auto w = static_cast<std::size_t>(width);

@@ -48,6 +48,10 @@ std::string exponent(double value, int width, int decimals, ExponentStyle style 
 // The field most listings and files use (1PE13.5): "  1.00000E-08".
 std::string e13(double value);
 
+// A limit as a refusal names it: 0, a power of ten as 1E9, 1E-30 or 1, else the 1PE13.5 field
+// without its leading blanks ("1.70141E+38", "-1.84467E+19").
+std::string bound(double limit);
+
 // Text left-aligned in width columns, cut or padded with blanks.
 std::string text(std::string_view value, int width);
 

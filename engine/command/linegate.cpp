@@ -1,5 +1,6 @@
 #include "engine/command/linegate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -441,6 +442,22 @@ void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines) {
 
 void luwrite(std::int32_t mode, std::span<const std::string> lines) {
     writeLines(mode, lines);
+}
+
+std::vector<std::string> luwordlines(std::string text, std::string_view indent) {
+    const auto width = static_cast<std::size_t>(kWrittenColumns);
+    std::vector<std::string> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string::npos || cut <= indent.size()) cut = width;
+        std::string line = text.substr(0, cut);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        text.erase(0, std::min(text.find_first_not_of(' ', cut), text.size()));
+        text.insert(0, indent);
+    }
+    lines.push_back(text);
+    return lines;
 }
 
 void lurefuse(std::int32_t mode, std::initializer_list<std::string_view> lines) {

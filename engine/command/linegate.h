@@ -197,6 +197,10 @@ std::int64_t luerrorcount();
 // writes them on the stream.
 void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines);
 void luwrite(std::int32_t mode, std::span<const std::string> lines);
+// The text as message lines of at most the written columns, broken at the last blank that allows
+// it (a line ends without its blanks, the next begins without them); each line after the first
+// begins with `indent`.
+std::vector<std::string> luwordlines(std::string text, std::string_view indent = {});
 
 // Writes a refusal as luwrite does: on the ERROR stream it counts as every error there does; on
 // another stream (where its text has its place) it counts all the same, once.

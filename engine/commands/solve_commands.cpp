@@ -1,5 +1,7 @@
 #include "engine/commands/solve_commands.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "engine/files/transient.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
@@ -107,6 +110,15 @@ MenuStep zeroSolve(MainContext& context) {
 // longer counts as advanced, so later steady solves do not write transient files.
 MenuStep transientSolve(MainContext& context) {
     if (isTrue(lftmnosteps())) {
+        sopassparameters();
+        return MenuStep::Stay;
+    }
+    // Each step adds TSTEP to the model time: a run whose last time is no finite number would leave
+    // the model at one.
+    const double last = tmgettime() + static_cast<double>(tmgetnsteps()) * tmgetdelta();
+    if (!std::isfinite(last)) {
+        refusesetting("THE TIME OF THE LAST STEP, TIME + NSTE TIMES TSTEP,",
+                      magnituderange(std::numeric_limits<double>::max()), "NO STEP IS SOLVED");
         sopassparameters();
         return MenuStep::Stay;
     }

@@ -27,7 +27,28 @@ void zeroExtentMessages(bool zeroBase, bool zeroHeight) {
     if (zeroHeight) luwrite(kErrors, {"+++ WINDOW OF ZERO HEIGHT, PLEASE RE-ENTER+++"});
 }
 
+// The window's diagonal, as grdiagonal computes it.
+float diagonalOf(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace
+
+bool grwindowrefused(float x1, float y1, float x2, float y2, std::string_view what) {
+    const bool corners = std::fabs(x1) <= kWindowCornerLimit &&
+                         std::fabs(y1) <= kWindowCornerLimit &&
+                         std::fabs(x2) <= kWindowCornerLimit && std::fabs(y2) <= kWindowCornerLimit;
+    if (corners && diagonalOf(x1, y1, x2, y2) <= kWindowDiagonalLimit) return false;
+    const std::string name(what);
+    luwrite(kErrors,
+            {"+++THE " + name + "'S CORNERS MUST LIE BETWEEN " +
+                 format::bound(-kWindowCornerLimit) + " AND " + format::bound(kWindowCornerLimit),
+             "   AND ITS DIAGONAL MUST NOT EXCEED " + format::bound(kWindowDiagonalLimit) +
+                 "; THE " + name + " STAYS+++"});
+    return true;
+}
 
 void grsetwindow() {
     float dx = Grid.X2 - Grid.X1;
@@ -75,7 +96,7 @@ void grwindow() {
         // A line whose corners are not all numbers ends the question (the menu reports it): the
         // end of an input file and the console's return path answer with "RET", which would
         // otherwise be asked again for ever.
-        if (isTrue(Match.LERROR)) return;
+        if (isTrue(Match.LERROR) || grwindowrefused(x1, y1, x2, y2, "WINDOW")) return;
         if (!zeroBase && !zeroHeight) {
             grputwindow(x1, y1, x2, y2);
             return;
@@ -159,9 +180,7 @@ std::int32_t dwtruncate(float a) {
 }
 
 float grdiagonal() {
-    float dx = Grid.X2 - Grid.X1;
-    float dy = Grid.Y2 - Grid.Y1;
-    return std::sqrt(dx * dx + dy * dy);
+    return diagonalOf(Grid.X1, Grid.Y1, Grid.X2, Grid.Y2);
 }
 
 float grdiagfrac(float f) {

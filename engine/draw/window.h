@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/types.h"
 #include "engine/draw/range.h"
@@ -28,6 +29,21 @@ struct MinMaxRecord {
 };
 extern MinMaxRecord MinMax;
 
+// What the engine derives from a window (the plot window, the superblocks' box window), in single
+// precision as it keeps the corners: the width and height, the centre, the diagonal and the lengths
+// that fractions of the diagonal give (grdiagfrac: the tolerances given as negative fractions).
+// A window is taken only where they are finite numbers: each corner at most kWindowCornerLimit
+// in magnitude (the sum of two is then one) and the diagonal at most kWindowDiagonalLimit, the
+// largest length whose square single precision holds. A fraction of the diagonal at most that
+// limit in magnitude then gives a finite length in every window taken.
+inline constexpr float kWindowCornerLimit = 0x1.fffffep126f;   // 1.70141E+38, half the largest
+inline constexpr float kWindowDiagonalLimit = 0x1.fffffep63f;  // 1.84467E+19
+// A window beyond those limits is refused at once on the ERROR stream, the window named as `what`
+// ("WINDOW", "BOX WINDOW"): "+++THE WINDOW'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND
+// 1.70141E+38" / "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE WINDOW STAYS+++". True when
+// refused.
+bool grwindowrefused(float x1, float y1, float x2, float y2, std::string_view what);
+
 // Establishes the stored window: a window of positive width and height goes to the front end,
 // SCALE becomes 1 and code 103 is recorded; otherwise the messages name the fault and nothing
 // else changes.
@@ -36,7 +52,8 @@ void grsetwindow();
 void grputwindow(float x1, float y1, float x2, float y2);
 void grgetwindow(float& x1, float& y1, float& x2, float& y2);
 
-// WINDOW [x1 y1 x2 y2] on the current (split) line.
+// WINDOW [x1 y1 x2 y2] on the current (split) line; a window grwindowrefused refuses stays as it
+// was.
 void grwindow();
 // "WINDOW X1 Y1 X2 Y2 =" and the corners on the output unit.
 void grprintwindow();

@@ -1,5 +1,8 @@
 #include "engine/files/solution.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/command/block_io.h"
 #include "engine/command/linegate.h"
 #include "engine/command/pool.h"
@@ -45,6 +48,15 @@ void iolayout(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
 
 void iologo(std::int32_t, std::int32_t, std::int32_t&, std::int32_t) {}
 
+namespace {
+
+// What a refused write of a model whose last solve failed adds.
+const std::vector<std::string> kFailedSolveNote{
+    "+++THE LAST SOLVE FAILED AND LEFT SUCH NUMBERS IN THE MODEL: MEND ITS INPUT",
+    "   AND SOLVE AGAIN, OR RESET+++"};
+
+}  // namespace
+
 void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, std::int32_t unit,
                     std::int32_t& error, bool withGrid) {
     error = 0;
@@ -52,8 +64,10 @@ void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, 
     if (error == 0) iologo(mode, unit, error, withGrid ? 2 : 1);
     if (error == 0) {
         // Every real of the model's blocks is a finite number (a grid may hold values that are
-        // none).
-        const CheckingReals checking;
+        // none). A model whose last solve failed holds the numbers it failed with.
+        const CheckingReals checking(mode == kIoWrite && isTrue(lfmnsolutionfailed())
+                                         ? kFailedSolveNote
+                                         : std::vector<std::string>{});
         iosolution(mode, unit, error);
     }
     if (error == 0 && withGrid) griogrid(values, s, mode, unit, error);

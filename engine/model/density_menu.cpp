@@ -1,9 +1,11 @@
 #include "engine/model/density_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "engine/model/density_io.h"
 #include "engine/model/density_record.h"
 #include "engine/model/density_solve.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -131,11 +134,18 @@ MenuStep vqinputloop() {
         });
 }
 
-// HSCA and DELT: the value and its square; a layer with points must be solved again.
-MenuStep vqscale(QvVqRecord::LayerValues& entered, QvVqRecord::LayerValues& squared) {
+// HSCA and DELT: the value and its square; a layer with points must be solved again. A value whose
+// square is no finite number is refused with the limit, and the layer's value stays.
+MenuStep vqscale(std::string_view name, QvVqRecord::LayerValues& entered,
+                 QvVqRecord::LayerValues& squared) {
     const double value = matchdouble(2);
     if (vqrefused()) return MenuStep::Stay;
     const auto l = vqindex(vqMenu.layer);
+    if (!std::isfinite(value * value)) {
+        refusesetting(name, magnituderange(kSquareLimit),
+                      std::string(name) + " STAYS" + format::e13(entered[l]));
+        return MenuStep::Stay;
+    }
     entered[l] = value;
     squared[l] = value * value;
     if (QvVq.count[l] > 0) QvVqMn.changed[l] = true;
@@ -187,6 +197,15 @@ MenuStep vqmanual(bool addPoint) {
     return MenuStep::Stay;
 }
 
+// TIME and CONVECT set the model time in single precision: a time beyond it is refused with the
+// limit, and the model time stays.
+bool vqtimerefused(std::string_view name, double time) {
+    if (std::isfinite(static_cast<float>(time))) return false;
+    refusesetting(name, magnituderange(kSingleLimit),
+                  "THE MODEL TIME STAYS" + format::e13(tmgettime()));
+    return true;
+}
+
 MenuStep vqtime() {
     if (!matchhasword(2)) {
         luwrite(kMessages, {"STARTING TIME FOR CONVECTION OF DATA POINTS SET TO " +
@@ -194,7 +213,7 @@ MenuStep vqtime() {
         return MenuStep::Stay;
     }
     const double time = matchdouble(2);
-    if (vqrefused()) return MenuStep::Stay;
+    if (vqrefused() || vqtimerefused("TIME", time)) return MenuStep::Stay;
     tmsetstarttime(static_cast<float>(time));
     return MenuStep::Stay;
 }
@@ -206,7 +225,7 @@ std::string vqwholetime(double time) {
 
 MenuStep vqconvectpoints() {
     const double end = matchdouble(2);
-    if (vqrefused()) return MenuStep::Stay;
+    if (vqrefused() || vqtimerefused("CONVECT", end)) return MenuStep::Stay;
     const float now = tmgettimesp();
     const auto until = static_cast<float>(end);
     if (!(now < until)) {
@@ -277,6 +296,14 @@ MenuStep vqsetdouble(double& target) {
     return MenuStep::Stay;
 }
 
+// DBLE: a distance, or, negative, a fraction of the window's diagonal.
+MenuStep vqdoublepoint() {
+    const double tolerance = matchdouble(2);
+    if (vqrefused() || fractionrefused("DBLEPOINT", tolerance, QvVq.dbletol)) return MenuStep::Stay;
+    QvVq.dbletol = tolerance;
+    return MenuStep::Stay;
+}
+
 const Menu& vqmenu() {
     static const Menu menu({
         .messages = MenuMessages::spaced("VARDENS"),
@@ -297,14 +324,18 @@ const Menu& vqmenu() {
                      {"DENS",
                       [] {
                           const double density = matchdouble(2);
-                          if (vqrefused()) return MenuStep::Stay;
+                          // The default of the points is held to the points' range.
+                          if (vqrefused() ||
+                              !BoundsCheck().value(kDensityBound, density).passed()) {
+                              return MenuStep::Stay;
+                          }
                           vqMenu.defaultDensity = density;
                           vqMenu.defaultGiven = true;
                           return MenuStep::Stay;
                       }},
                      {"INPU", vqinputloop},
-                     {"HSCA", [] { return vqscale(QvVq.hscale, QvVq.hscale2); }},
-                     {"DELT", [] { return vqscale(QvVq.delta, QvVq.delta2); }},
+                     {"HSCA", [] { return vqscale("HSCALE", QvVq.hscale, QvVq.hscale2); }},
+                     {"DELT", [] { return vqscale("DELTA", QvVq.delta, QvVq.delta2); }},
                      {"MANU", [] { return vqmanual(true); }},
                      {"CMAN", [] { return vqmanual(false); }},
                      {"SAVE",
@@ -338,7 +369,7 @@ const Menu& vqmenu() {
                           QvVqMn.suspend = true;
                           return MenuStep::Stay;
                       }},
-                     {"DBLE", [] { return vqsetdouble(QvVq.dbletol); }},
+                     {"DBLE", vqdoublepoint},
                      {"WRIT", vqwrite},
                      // The form of the radial terms: every layer's density, and the flow it
                      // drives, is evaluated with it.

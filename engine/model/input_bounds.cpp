@@ -5,25 +5,11 @@
 #include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/match.h"
 
 namespace zyfon {
 
 namespace {
-
-// A limit as the message gives it: 0, or a power of ten as 1E9, 1E-30 or 1.
-std::string limitText(double limit) {
-    if (limit == 0.0) return "0";
-    const double magnitude = std::abs(limit);
-    const std::string sign = limit < 0.0 ? "-" : "";
-    if (magnitude > 0.0) {
-        const int exponent = static_cast<int>(std::lround(std::log10(magnitude)));
-        if (std::abs(magnitude / std::pow(10.0, exponent) - 1.0) < 1e-12) {
-            return sign + (exponent == 0 ? "1" : "1E" + std::to_string(exponent));
-        }
-    }
-    const std::string text = format::e13(limit);
-    return text.substr(text.find_first_not_of(' '));
-}
 
 std::string article(std::string_view name) {
     return std::string_view("AEIOU").find(name.front()) == std::string_view::npos ? "A " : "AN ";
@@ -58,22 +44,49 @@ std::vector<std::string> boundmessage(const InputBound& bound, double value) {
     std::string range;
     switch (bound.kind) {
         case InputBound::Kind::kMagnitude:
-            range = " MUST LIE BETWEEN " + limitText(-bound.highest) + " AND " +
-                    limitText(bound.highest) + ";";
+            range = " MUST LIE BETWEEN " + format::bound(-bound.highest) + " AND " +
+                    format::bound(bound.highest) + ";";
             break;
         case InputBound::Kind::kCoefficient:
-            range = " MUST BE 0 OR LIE BETWEEN " + limitText(bound.lowest) + " AND " +
-                    limitText(bound.highest);
+            range = " MUST BE 0 OR LIE BETWEEN " + format::bound(bound.lowest) + " AND " +
+                    format::bound(bound.highest);
             break;
         case InputBound::Kind::kRange:
-            range = " MUST LIE BETWEEN " + limitText(bound.lowest) + " AND " +
-                    limitText(bound.highest) + ";";
+            range = " MUST LIE BETWEEN " + format::bound(bound.lowest) + " AND " +
+                    format::bound(bound.highest) + ";";
             break;
     }
     const std::string_view next =
         bound.kind == InputBound::Kind::kCoefficient ? "   IN MAGNITUDE; IT IS" : "   IT IS";
     return {std::string(kBoundMessageStart) + article(bound.name) + std::string(bound.name) + range,
             std::string(next) + format::e13(value) + "; NOTHING IS STORED+++"};
+}
+
+void refusesetting(std::string_view name, std::string_view range, std::string_view then) {
+    const std::string rule = "+++" + std::string(name) + " MUST " + std::string(range) + ";";
+    const std::string rest = std::string(then) + "+++";
+    std::vector<std::string> lines = luwordlines(rule + " " + rest);
+    // Too long for a line: what stays goes on a line of its own.
+    if (lines.size() > 1) {
+        lines = luwordlines(rule, "   ");
+        lines.push_back("   " + rest);
+    }
+    luwrite(kErrors, lines);
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
+std::string magnituderange(double limit) {
+    return "LIE BETWEEN " + format::bound(-limit) + " AND " + format::bound(limit);
+}
+
+bool fractionrefused(std::string_view name, double value, double kept) {
+    if (!(value < -kDiagonalFractionLimit)) return false;
+    refusesetting(name,
+                  "BE AT LEAST " + format::bound(-kDiagonalFractionLimit) +
+                      " (BELOW 0, A FRACTION OF THE WINDOW'S DIAGONAL)",
+                  std::string(name) + " STAYS" + format::e13(kept));
+    return true;
 }
 
 bool lfseriescoefficient(double value) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/draw/window.h"
 
 namespace zyfon {
 
@@ -79,6 +80,44 @@ inline constexpr InputBound kConductivityBound = coefficientBound("CONDUCTIVITY"
 inline constexpr InputBound kTransmissivityBound = coefficientBound("TRANSMISSIVITY");
 inline constexpr InputBound kPorosityBound{"POROSITY", InputBound::Kind::kRange, kPorosityLowest,
                                            kPorosityHighest};
+
+// Settings. A setting a menu keeps (a factor, a tolerance, a scale, a cut-off, a time) is refused
+// where the value it stores, or a value the model derives from it and keeps, would not be a finite
+// number: no solution file holds such a model (SAVE S refuses it), and every result computed from
+// it is no number. Derived are the product or square the menu keeps (WELL SBFAR's factor, VDEN's
+// HSCALE and DELTA squared), the value in the single precision it is kept in (VDEN's TIME and
+// CONVECT), the length a negative fraction of the window's diagonal becomes (SUPERBLOCK TOL, VDEN
+// DBLEPOINT), the coefficients a cut-off gives (WARE's and the Bessel-well element's R0), the
+// window's own (window.h), and the time a transient run's last step reaches (TIME + NSTE times
+// TSTEP: TSOL refuses the run, as none of the three alone gives it). Each limit is the largest
+// magnitude (for R0 the smallest value) at which the derived value is finite for every value of the
+// settings it meets: every window the WINDOW command takes, every pair of POWERHALF. Values that
+// mean nothing and made solves fail are refused the same way: a negative corner tolerance (AREL
+// RARTOL), a far-field radius of 0 or less (AREL RARFAR), a default density beyond the densities'
+// range (VDEN DENSITY); a value that means something and still makes a solve fail (a horizontal
+// scale whose scaled distances overflow) is the solve's to report. The refusal is written at once,
+// naming the setting, the range it must lie in and what stays; nothing is stored (refusesetting).
+//
+// The magnitude of a fraction of the window's diagonal (a negative tolerance): its length is then
+// finite in every window taken.
+inline constexpr double kDiagonalFractionLimit = kWindowDiagonalLimit;
+// The largest magnitude whose square is a finite double, 1.34078E+154.
+inline constexpr double kSquareLimit = 0x1.fffffffffffffp511;
+// The largest magnitude of single precision, 3.40282E+38.
+inline constexpr double kSingleLimit = 0x1.fffffep127;
+
+// A setting refused at once on the ERROR stream: "+++" + name + " MUST " + range + "; " + then +
+// "+++", as in "+++TERMS MUST LIE BETWEEN 1 AND 26; TERMS STAYS  11+++" (then: what stays, or what
+// is not done); where that is longer than a line, then goes on a line of its own, and each line
+// after the first begins with three blanks. The parser's flags are cleared, so that the menu's
+// prompt does not report the line again.
+void refusesetting(std::string_view name, std::string_view range, std::string_view then);
+// The range "LIE BETWEEN -limit AND limit", the limit as format::bound gives it.
+std::string magnituderange(double limit);
+// A tolerance that is a length, or, negative, a fraction of the window's diagonal (SUPERBLOCK TOL,
+// VDEN DBLEPOINT): a value below -kDiagonalFractionLimit is refused (refusesetting: name + " STAYS"
+// and the value kept); true when refused.
+bool fractionrefused(std::string_view name, double value, double kept);
 
 // A coefficient of an influence series a family stores for its elements (the influence of a unit
 // strength, a number of the size of the elements' lengths): a finite number within the bound of

@@ -334,6 +334,9 @@ void sblayout(int& status) {
         luwrite(kErrors, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
         return;
     }
+    // A window BWIN did not give (the plot window the first entry took, a file's) is held to
+    // BWIN's limits too: beyond them the box size and the number of rows are no numbers.
+    if (grwindowrefused(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2, "BOX WINDOW")) return;
     const float w = (QvSb.x2 - QvSb.x1) / static_cast<float>(QvSb.nx);
     const float height = QvSb.y2 - QvSb.y1;
     const float rows = std::floor(height / w);

@@ -8,6 +8,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/draw/window.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/superblock.h"
 
 namespace zyfon {
@@ -48,6 +49,10 @@ MenuStep boxWindowCommand() {
         matchsetreal(corners[i], static_cast<std::int32_t>(i) + 2);
     }
     if (!converted()) return MenuStep::Stay;
+    // The box size, the centres and the outside radius follow from the corners.
+    if (grwindowrefused(corners[0], corners[1], corners[2], corners[3], "BOX WINDOW")) {
+        return MenuStep::Stay;
+    }
     QvSb.x1 = corners[0];
     QvSb.y1 = corners[1];
     QvSb.x2 = corners[2];
@@ -88,6 +93,15 @@ MenuStep drawCommand() {
     std::int32_t which = 0;
     const Logical on = lfmatchon(which, 2);
     if (!isTrue(Match.LERROR)) QvSb.draw = on;
+    return MenuStep::Stay;
+}
+
+// TOL: a margin, or, negative, a fraction of the plot window's diagonal.
+MenuStep toleranceCommand() {
+    float tolerance = QvSb.tolerance;
+    matchsetreal(tolerance, 2);
+    if (!converted() || fractionrefused("TOL", tolerance, QvSb.tolerance)) return MenuStep::Stay;
+    QvSb.tolerance = tolerance;
     return MenuStep::Stay;
 }
 
@@ -159,13 +173,7 @@ const Menu& superblockMenu() {
                      {"XBOX", columnsCommand},
                      {"HELP", [] { return showHelp("QvSbIn.hlp"); }},
                      {"DRAW", drawCommand},
-                     {"TOL",
-                      [] {
-                          float tolerance = QvSb.tolerance;
-                          matchsetreal(tolerance, 2);
-                          if (converted()) QvSb.tolerance = tolerance;
-                          return MenuStep::Stay;
-                      }},
+                     {"TOL", toleranceCommand},
                      {"TERM", termsCommand},
                      {"SOLV", solveCommand},
                      {"ON",

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"Coordinates", {"+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION"}},
         // Well areas refused.
         Row{"WellAreas",
-            {" OF POLYGON ", "+++R0 MUST LIE ABOVE 0", "+++A RESISTANCE MUST LIE BETWEEN",
+            {" OF POLYGON ", "+++R0 MUST LIE BETWEEN", "+++A RESISTANCE MUST LIE BETWEEN",
              "+++THE WELL RADIUS MUST BE AT MOST", " WOULD COME TOO CLOSE TO A SIDE:"}},
         // Strings refused.
         Row{"Strings",
@@ -100,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Tracing settings refused.
         Row{"Tracing",
             {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"}},
+        // Settings whose stored or derived values would be no finite numbers, or that mean nothing
+        // (and made solves fail), refused with their limits; a model a failed solve left such
+        // numbers in, not saved.
+        Row{"SettingLimits",
+            {"+++SBFAR MUST", "+++RARTOL MUST", "+++RARFAR MUST", "+++TOL MUST",
+             "+++DBLEPOINT MUST", "+++HSCALE MUST", "+++DELTA MUST", "+++TIME MUST",
+             "+++CONVECT MUST", "'S CORNERS MUST LIE BETWEEN", "+++THE TIME OF THE LAST STEP",
+             "+++THE LAST SOLVE FAILED AND LEFT SUCH NUMBERS"}},
         // Words of a line that its command does not read.
         Row{"WordsNotRead", {"+++WORDS NOT READ"}},
         // Values replaced by their limits.

@@ -5,8 +5,11 @@
 // after RESET. Each model read gives the heads of the model saved, its own SAVE S is the file byte
 // for byte, and after a READ S refused in the middle of a file (the model's blocks partly replaced)
 // it is still that model. Values that a menu took and its file then refused are refused by the
-// menu, with the limit; a READ S refused after any of them keeps the model. A model that holds a
-// number that is no finite number (a solve failed with one) writes no file, and says so.
+// menu, with the limit; a READ S refused after any of them keeps the model. So are values whose
+// use would make the model hold a number that is no finite number, or that mean nothing and made
+// the solve fail: the same runs enter each beside the model it keeps, which its file is. A model
+// that holds a number that is no finite number (a solve failed with one on values that mean
+// something) writes no file, and says so, and that the failed solve left it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -206,12 +209,8 @@ std::vector<Setting> settings() {
          in("ware", {"far " + kDoubleMax}) + kWellArea},
         {"WARE POWERHALF", in("ware", {"powe 1 2"}) + kWellArea,
          in("ware", {"powe 5 6"}) + kWellArea, in("ware", {"powe 6 5"})},
-        {"WARE R0",
-         in("ware", {"r0 1e-300"}) + kWellArea,
-         in("ware", {"r0 4"}) + kWellArea,
-         in("ware", {"r0 4"}),
-         {},
-         Unsaved::kSmallest},
+        {"WARE R0", in("ware", {"r0 1e-25"}) + kWellArea, in("ware", {"r0 4"}) + kWellArea,
+         in("ware", {"r0 4"})},
         {"WARE OVERFAC", in("ware", {"over 1"}) + kWellArea,
          in("ware", {"over " + kDoubleMax}) + kWellArea},
         {"Bessel well TERM", besselWell({"lamb 20", "term 1 1e-38"}),
@@ -221,29 +220,24 @@ std::vector<Setting> settings() {
         {"Bessel well SING", besselWell({"lamb 20", "sing " + kRealMin}),
          besselWell({"lamb 20", "sing " + kRealMax})},
         {"Bessel well LAMBDA", besselWell({"lamb 1e-30"}), besselWell({"lamb 9.99e29"})},
-        {"Bessel well R0 and POWERHALF", besselWell({"lamb 20", "r0 1e-38", "powe 1 2"}),
+        {"Bessel well R0 and POWERHALF", besselWell({"lamb 20", "r0 1e-25", "powe 1 2"}),
          besselWell({"lamb 20", "r0 4", "powe 5 6"}),
          Lines{"ware", "manu", "r0 4", "powe 6 5", "retu", "return"}},
         // WELL, LINESINK, AREL.
         {"WELL FACTOR", in("well", {"fact " + kRealMin, "give", "10 10 1e-30 0.3"}),
          in("well", {"fact " + kRealMax, "give", "10 10 1e-30 0.3"})},
-        {"WELL SBFAR",
-         in("well", {"sbfa " + kRealMin}),
-         in("well", {"sbfa " + kRealMax}),
-         {},
-         {},
-         Unsaved::kBoth},
+        // The factor 0.5 R x 400 is kept in single precision.
+        {"WELL SBFAR", in("well", {"sbfa -1.70141e36"}), in("well", {"sbfa 1.70141e36"})},
         // A transient well needs a storage coefficient above 0: at SYIELD 0 it gives its own.
         {"WELL SYIELD", in("well", {"syie 0", "twel", "100 100", "50 0.3 0 0.1"}),
          in("well", {"syie " + kDoubleMax, "twel", "100 100", "50 0.3 0"}), in("well", {"syie 0"})},
         {"LINESINK SBFAR", in("linesink", {"sbfa " + kRealMin}) + kLineSink,
          in("linesink", {"sbfa " + kRealMax}) + kLineSink},
+        // A corner tolerance of at least 0, a far-form radius above 0.
         {"AREL RART, RARF and SBFAR",
-         in("arel", {"rart " + kRealMin, "rarf " + kRealMin, "sbfa " + kRealMin}) + kAreaSinks,
+         in("arel", {"rart 0", "rarf 1e-45", "sbfa " + kRealMin}) + kAreaSinks,
          in("arel", {"rart " + kRealMax, "rarf " + kRealMax, "sbfa " + kRealMax}) + kAreaSinks,
-         in("arel", {"sbfa 2"}),
-         {"A STRENGTH IS NOT A FINITE NUMBER", "AREL NR", "THE LAST SOLVE FAILED"},
-         Unsaved::kSmallest},
+         in("arel", {"sbfa 2"})},
         {"AREL THICKNESS and POROSITY", in("arel", {"thic 0", "poro 0"}) + kLeakyAreaSink,
          in("arel", {"thic 1e9", "poro 1"}) + kLeakyAreaSink},
         // VAREL.
@@ -265,57 +259,159 @@ std::vector<Setting> settings() {
          in("qvar", {"appr", "apte 11"}) + kVarels},
         {"VAREL EXACT", in("qvar", {"exac"}) + kVarels, in("qvar", {"appr"}) + kVarels},
         // SUPERBLOCK, POLYGON.
+        // A negative TOL is a fraction of the window's diagonal.
         {"SUPERBLOCK XBOX, TERMS and TOL",
          in("supe",
-            {"bwin -3000 -3000 3000 3000", "xbox 1", "term 2", "tol " + kRealMin, "solv", "on"}),
+            {"bwin -3000 -3000 3000 3000", "xbox 1", "term 2", "tol -1.84467e19", "solv", "on"}),
          in("supe",
-            {"bwin -3000 -3000 3000 3000", "xbox 10", "term 50", "tol " + kRealMax, "solv", "on"}),
-         {},
-         {},
-         Unsaved::kSmallest},
+            {"bwin -3000 -3000 3000 3000", "xbox 10", "term 50", "tol " + kRealMax, "solv", "on"})},
         {"POLYGON TOL, TNODE and TSIDE",
          kPolygons +
              in("polygon", {"tol " + kDoubleMin, "tnod " + kDoubleMin, "tsid " + kDoubleMin}),
          kPolygons +
              in("polygon", {"tol " + kDoubleMax, "tnod " + kDoubleMax, "tsid " + kDoubleMax}),
          in("polygon", {"tnod 1e-7", "tsid 0"})},
-        // VDEN.
-        {"VDEN HSCALE, DELTA and DENSITY",
-         in("vden", {"laye 1", "hsca " + kDoubleMin, "delt " + kDoubleMin, "dens " + kDoubleMin}) +
-             kDensity,
-         in("vden", {"laye 1", "hsca " + kDoubleMax, "delt " + kDoubleMax, "dens " + kDoubleMax}) +
-             kDensity,
+        // VDEN. The scale and delta are kept squared; at the largest squares the scaled distances
+        // of
+        // the points overflow, and the solve fails.
+        {"VDEN HSCALE and DELTA",
+         in("vden", {"laye 1", "hsca -1.34078e154", "delt -1.34078e154"}) + kDensity,
+         in("vden", {"laye 1", "hsca 1.34078e154", "delt 1.34078e154"}) + kDensity,
          {},
          {"A STRENGTH IS NOT A FINITE NUMBER", "REFERENCE POINT NR", "THE LAST SOLVE FAILED"},
          Unsaved::kBoth},
+        // The default density of the points, in their range.
+        {"VDEN DENSITY", in("vden", {"laye 1", "dens -1e15"}) + kDensity,
+         in("vden", {"laye 1", "dens 1e15"}) + kDensity},
         {"VDEN ACCURACY and MAXITER",
          in("vden", {"accu " + kDoubleMin, "maxi " + kIntMin}) + kDensity,
          in("vden", {"accu " + kDoubleMax, "maxi " + kIntMax}) + kDensity},
-        // The distance within which two density points are one: a point of its own.
-        {"VDEN DOUBLE",
-         in("vden", {"dble " + kDoubleMin}) + kDensityPoint,
-         in("vden", {"dble " + kDoubleMax}) + kDensityPoint,
-         {},
-         {},
-         Unsaved::kSmallest},
+        // The distance within which two density points are one (negative, a fraction of the
+        // window's
+        // diagonal): a point of its own.
+        {"VDEN DOUBLE", in("vden", {"dble -1.84467e19"}) + kDensityPoint,
+         in("vden", {"dble " + kDoubleMax}) + kDensityPoint},
         {"VDEN LINEAR or CUBIC and FARCOR", in("vden", {"line", "farc off"}) + kDensity,
          in("vden", {"cubi", "farc on"}) + kDensity, in("vden", {"cubi"})},
+        // The model time VDEN sets is kept in single precision.
         {"VDEN TIME",
-         in("vden", {"time " + kDoubleMin}) + kDensity,
-         in("vden", {"time " + kDoubleMax}) + kDensity,
-         {"time 0"},
-         {},
-         Unsaved::kBoth},
+         in("vden", {"time " + kRealMin}) + kDensity,
+         in("vden", {"time " + kRealMax}) + kDensity,
+         {"time 0"}},
         // GRID: the settings a solution file holds.
         {"GRID WINDOW and size",
          {"solve", "window -1e-30 -1e-30 1e-30 1e-30", "grid", "grid 2", "return"},
-         {"solve", "window -1e9 -1 1e9 1", "grid", "grid 10000", "return"}},
+         // The window's diagonal is kept below the largest whose square single precision holds.
+         {"solve", "window -9.2e18 -1 9.2e18 1", "grid", "grid 10000", "return"}},
         {"GRID ELEVATION", in("grid", {"elev -1e15"}), in("grid", {"elev 1e15"})},
         // TRACE: none of its settings is in the file; a model saved with them reads back as well.
         {"TRACE SET",
          in("trace", in("set", {"mins 1e-38", "neig 1e-38", "incr 1e-38", "decr 1e-38"})),
          in("trace", in("set", {"maxs " + kRealMax, "mins 1e-38", "neig " + kRealMax,
                                 "incr " + kRealMax, "decr " + kRealMax}))},
+    };
+}
+
+// A setting refused beyond its limit, where the value it stores or the model derives from it (a
+// product, a square, a length, a time, a cut-off's corrections) would be no finite number, or where
+// the value means nothing and made the solve fail: the lines that give it (among the lines of a
+// value the menu takes), the same lines without it (the model the refusal keeps) and the lines of
+// the output that say so and what stays (the refusal's, and a report of the value where a menu
+// gives one on the output).
+struct Refusal {
+    std::string name;
+    Lines refused;
+    Lines kept;
+    Lines messages;
+    Lines after = {};
+};
+
+std::vector<Refusal> refusals() {
+    const Lines boxes{"bwin -3000 -3000 3000 3000", "xbox 2", "solv", "on"};
+    const auto withBoxes = [&](const Lines& refused) {
+        Lines lines{boxes.front()};
+        lines.insert(lines.end(), refused.begin(), refused.end());
+        lines.insert(lines.end(), boxes.begin() + 1, boxes.end());
+        return in("supe", lines);
+    };
+    const Lines transient{"time 1e308", "tstep 1e308", "nste 2"};
+    const auto windowRefused = [](const std::string& window) {
+        return Lines{
+            "+++THE " + window + "'S CORNERS MUST LIE BETWEEN -1.70141E+38 AND 1.70141E+38",
+            "   AND ITS DIAGONAL MUST NOT EXCEED 1.84467E+19; THE " + window + " STAYS+++"};
+    };
+    const Lines cutoffRefused{
+        "+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS",
+        "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);",
+        "   R0 STAYS  4.00000E+00+++"};
+    return {
+        {"WELL SBFAR beyond the factor's single precision",
+         in("well", {"sbfa 4", "sbfa 1.71e36"}),
+         in("well", {"sbfa 4"}),
+         {"+++SBFAR MUST LIE BETWEEN -1.70141E+36 AND 1.70141E+36;",
+          "   SBFAR STAYS  4.00000E+00+++"}},
+        {"AREL RARTOL below 0",
+         in("arel", {"rart -1e-3"}) + kAreaSinks,
+         kAreaSinks,
+         {"+++RARTOL MUST BE AT LEAST 0; RARTOL STAYS  1.00000E-03+++"}},
+        {"AREL RARFAR of 0",
+         in("arel", {"rarf 2", "rarf 0"}) + kAreaSinks,
+         in("arel", {"rarf 2"}) + kAreaSinks,
+         {"+++RARFAR MUST LIE ABOVE 0; RARFAR STAYS  2.00000E+00+++"}},
+        {"SUPERBLOCK TOL below the fractions of the window's diagonal",
+         withBoxes({"tol -1.85e19"}),
+         withBoxes({}),
+         {"+++TOL MUST BE AT LEAST -1.84467E+19 (BELOW 0, A FRACTION OF THE WINDOW'S",
+          "   DIAGONAL);", "   TOL STAYS -1.00000E-05+++"}},
+        {"SUPERBLOCK BWIN of a diagonal beyond the limit",
+         withBoxes({"bwin -1e19 -1e19 1e19 1e19"}), withBoxes({}), windowRefused("BOX WINDOW")},
+        {"SUPERBLOCK BWIN of a corner beyond the limit",
+         withBoxes({"bwin 1.8e38 1.8e38 1.8e38 1.8e38"}), withBoxes({}),
+         windowRefused("BOX WINDOW")},
+        {"WINDOW of a diagonal beyond the limit",
+         Lines{"window -1e19 -1e19 1e19 1e19"} + kDensityPoint, kDensityPoint,
+         windowRefused("WINDOW")},
+        {"VDEN HSCALE whose square is no number",
+         in("vden", {"laye 1", "hsca 2", "hsca 1.35e154"}) + kDensity,
+         in("vden", {"laye 1", "hsca 2"}) + kDensity,
+         {"+++HSCALE MUST LIE BETWEEN -1.34078+154 AND 1.34078+154;",
+          "   HSCALE STAYS  2.00000E+00+++"}},
+        {"VDEN DELTA whose square is no number",
+         in("vden", {"laye 1", "delt -1.35e154"}) + kDensity,
+         in("vden", {"laye 1"}) + kDensity,
+         {"+++DELTA MUST LIE BETWEEN -1.34078+154 AND 1.34078+154;",
+          "   DELTA STAYS -1.00000E+00+++"}},
+        {"VDEN DENSITY beyond the densities",
+         in("vden", {"laye 1", "dens 1025", "dens 1.1e15"}) + kDensity,
+         in("vden", {"laye 1", "dens 1025"}) + kDensity,
+         {"+++OUT OF RANGE: A DENSITY MUST LIE BETWEEN -1E15 AND 1E15;",
+          "   IT IS  1.10000E+15; NOTHING IS STORED+++"}},
+        {"VDEN DBLEPOINT below the fractions of the window's diagonal",
+         in("vden", {"dble -1.85e19"}) + kDensityPoint,
+         kDensityPoint,
+         {"+++DBLEPOINT MUST BE AT LEAST -1.84467E+19 (BELOW 0, A FRACTION OF THE",
+          "   WINDOW'S DIAGONAL);", "   DBLEPOINT STAYS -1.00000E-04+++"}},
+        {"VDEN TIME beyond single precision",
+         in("vden", {"time 3.5e38"}) + kDensity + Lines{"time"},
+         kDensity + Lines{"time"},
+         {"+++TIME MUST LIE BETWEEN -3.40282E+38 AND 3.40282E+38;",
+          "   THE MODEL TIME STAYS  0.00000E+00+++", "CURRENT TIME IS   0.00000D+00  UNITS"}},
+        {"VDEN CONVECT beyond single precision",
+         kDensity + in("vden", {"conv -3.5e38"}) + Lines{"time"},
+         kDensity + Lines{"time"},
+         {"+++CONVECT MUST LIE BETWEEN -3.40282E+38 AND 3.40282E+38;",
+          "   THE MODEL TIME STAYS  0.00000E+00+++", "CURRENT TIME IS   0.00000D+00  UNITS"}},
+        {"WARE R0 below the smallest cut-off", in("ware", {"r0 9e-26"}) + kWellArea, kWellArea,
+         cutoffRefused},
+        {"Bessel well R0 below the smallest cut-off", besselWell({"lamb 20", "r0 1e-26"}),
+         besselWell({"lamb 20"}), cutoffRefused},
+        {"TSOL whose last step's time is no number",
+         transient + Lines{"tsol 0.01 2", "time"},
+         transient + Lines{"time"},
+         {"+++THE TIME OF THE LAST STEP, TIME + NSTE TIMES TSTEP, MUST LIE BETWEEN",
+          "   -1.79769+308 AND 1.79769+308;", "   NO STEP IS SOLVED+++",
+          "CURRENT TIME IS   0.10000+309  UNITS"},
+         {"time 0", "tstep 0", "nste 0"}},
     };
 }
 
@@ -363,8 +459,13 @@ std::vector<std::string> headTexts(const std::string& piece) {
 struct Case {
     std::string name;
     Lines lines;
-    const Setting* setting;
+    Lines after;
+    Lines notes;
     bool unsaved;  // the model holds a number that is none: no file is written
+    // A refusal: the lines of the output that say so, and the case of the model it keeps, whose
+    // file its own is, byte for byte, and whose heads it gives.
+    Lines refusal = {};
+    std::size_t kept = 0;
 };
 
 class SolutionRoundTrip : public BatchProcessTest {};
@@ -375,8 +476,13 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
     for (const Setting& s : all) {
         const bool smallest = s.unsaved == Unsaved::kSmallest || s.unsaved == Unsaved::kBoth;
         const bool largest = s.unsaved == Unsaved::kLargest || s.unsaved == Unsaved::kBoth;
-        cases.push_back({s.name + " at its smallest", s.smallest, &s, smallest});
-        cases.push_back({s.name + " at its largest", s.largest, &s, largest});
+        cases.push_back({s.name + " at its smallest", s.smallest, s.after, s.notes, smallest});
+        cases.push_back({s.name + " at its largest", s.largest, s.after, s.notes, largest});
+    }
+    for (const Refusal& r : refusals()) {
+        cases.push_back({r.name + ", kept", r.kept, r.after, {}, false});
+        cases.push_back(
+            {r.name, r.refused, r.after, r.messages, false, r.messages, cases.size() - 1});
     }
     // The saving run: each model solved, its heads, its file.
     Lines saving;
@@ -384,7 +490,7 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
     for (std::size_t i = 0; i < cases.size(); ++i) {
         savedFiles.push_back("case" + std::to_string(i) + ".sol");
         saving = saving + Lines{"reset", "y"} + kModel + cases[i].lines + Lines{"solve"} + kProbes +
-                 Lines{"save", "s", savedFiles.back()} + cases[i].setting->after;
+                 Lines{"save", "s", savedFiles.back()} + cases[i].after;
     }
     write("saving.dat", commandText(saving));
     const BatchRun saved = run("saving.dat", "");
@@ -423,19 +529,29 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
         const std::string n = std::to_string(i);
         // The value was taken: the model saved says nothing but what its solve may say, and, when
         // it holds a number that is none, that its file is not written (said after the name, at
-        // the start of the next piece).
-        const Lines unwritten{"+++NUMBER TO BE WRITTEN AT BYTE", "NOT A FINITE NUMBER;",
+        // the start of the next piece), and that the failed solve left it there. A value refused
+        // says so, in its own lines.
+        const Lines unwritten{"+++NUMBER TO BE WRITTEN AT BYTE",
+                              "NOT A FINITE NUMBER;",
                               "A FILE THAT HOLDS IT WOULD NOT READ BACK: I/O ABORTED+++",
+                              "+++THE LAST SOLVE FAILED AND LEFT SUCH NUMBERS IN THE MODEL",
+                              "   AND SOLVE AGAIN, OR RESET+++",
                               "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"};
-        Lines notes = c.setting->notes;
+        Lines notes = c.notes;
         if (i > 0 && cases[i - 1].unsaved) notes = notes + unwritten;
         if (c.unsaved) {
             EXPECT_TRUE(savedPieces[i + 1].starts_with("+++NUMBER TO BE WRITTEN AT BYTE"))
                 << c.name;
             EXPECT_THAT(savedPieces[i + 1],
                         HasSubstr(", NOT A FINITE NUMBER;\nA FILE THAT HOLDS IT "
-                                  "WOULD NOT READ BACK: I/O ABORTED+++\n"))
+                                  "WOULD NOT READ BACK: I/O ABORTED+++\n+++THE LAST SOLVE FAILED "
+                                  "AND LEFT SUCH NUMBERS IN THE MODEL: MEND ITS INPUT\n   AND "
+                                  "SOLVE AGAIN, OR RESET+++\n+++I/O ERROR OCCURRED, PLEASE TRY "
+                                  "AGAIN+++\n"))
                 << c.name;
+        }
+        for (const std::string& line : c.refusal) {
+            EXPECT_THAT(savedPieces[i], HasSubstr("\n" + line + "\n")) << c.name;
         }
         for (const std::string& message : messagesOf(savedPieces[i])) {
             bool noted = false;
@@ -452,6 +568,11 @@ TEST_F(SolutionRoundTrip, EverySettingAtItsSmallestAndLargestValueReadsBackAsSav
         }
         const std::string file = read("case" + n + ".sol");
         EXPECT_FALSE(file.empty()) << c.name;
+        if (!c.refusal.empty()) {
+            EXPECT_TRUE(file == read("case" + std::to_string(c.kept) + ".sol"))
+                << c.name << ", stored nothing";
+            EXPECT_EQ(heads, headTexts(savedPieces[c.kept])) << c.name;
+        }
         const std::string& readPiece = readPieces[2 * i];
         const std::string& keptPiece = readPieces[2 * i + 1];
         EXPECT_THAT(messagesOf(readPiece), ::testing::IsEmpty()) << c.name;

@@ -17,6 +17,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/model/polygon_store.h"
@@ -182,7 +183,7 @@ MenuStep atDelta() {
     if (matchflagged()) return MenuStep::Stay;
     // DELTA enters under a square root: a negative one is no DELTA.
     if (d < 0.0f) {
-        elementrefuserange("DELTA", "BE AT LEAST 0", "DELTA STAYS" + format::e13(atMenuDelta));
+        refusesetting("DELTA", "BE AT LEAST 0", "DELTA STAYS" + format::e13(atMenuDelta));
         return MenuStep::Stay;
     }
     atMenuDelta = d;

@@ -18,6 +18,7 @@
 #include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
@@ -311,6 +312,33 @@ MenuStep arSetReal(float& target, float factor = 1.0f) {
     return MenuStep::Stay;
 }
 
+// RART and RARF: a distance within which a point lies on a corner, and the local radius from
+// which the far form holds. A negative tolerance puts no point on a corner, where the logarithms
+// of the general form are no numbers (a head at a corner NaN); a radius of 0 or less takes the far
+// form at the element's own centre, its control point (the solve's strengths NaN). Neither means
+// anything: they are refused with the range, and the setting stays.
+struct KernelSetting {
+    std::string_view name;
+    float QvArRecord::*field;
+    bool zeroTaken;
+};
+constexpr KernelSetting kCornerTolerance{"RARTOL", &QvArRecord::artol, true};
+constexpr KernelSetting kFarRadius{"RARFAR", &QvArRecord::arfarfac, false};
+
+MenuStep arKernelSetting(const KernelSetting& setting) {
+    if (!matchhasword(2)) return MenuStep::Stay;
+    const float value = matchreal(2);
+    if (matchflagged()) return MenuStep::Stay;
+    float& kept = QvAr.*setting.field;
+    if (!(setting.zeroTaken ? value >= 0.0f : value > 0.0f)) {
+        refusesetting(setting.name, setting.zeroTaken ? "BE AT LEAST 0" : "LIE ABOVE 0",
+                      std::string(setting.name) + " STAYS" + format::e13(kept));
+        return MenuStep::Stay;
+    }
+    kept = value;
+    return MenuStep::Stay;
+}
+
 const Menu& arelMenu() {
     static const Menu menu({
         .messages = MenuMessages::spaced("AREL"),
@@ -323,8 +351,8 @@ const Menu& arelMenu() {
              {"LEAK", [] { return arInputMode(AreaSinkKind::kLeaky); }},
              {"HELP", [] { return showHelp(kArHelpFile); }},
              // The kernel's tolerance and far-field factor hold for every area sink entered.
-             {"RART", mnsolvesetting([] { return arSetReal(QvAr.artol); }, QvAr.artol)},
-             {"RARF", mnsolvesetting([] { return arSetReal(QvAr.arfarfac); }, QvAr.arfarfac)},
+             {"RART", mnsolvesetting([] { return arKernelSetting(kCornerTolerance); }, QvAr.artol)},
+             {"RARF", mnsolvesetting([] { return arKernelSetting(kFarRadius); }, QvAr.arfarfac)},
              {"DRAW", arDraw},
              {"RETU",
               [] {

@@ -63,6 +63,11 @@ BesselCutoff besselcutoff(double r0, int m, int n, const BesselTable& k0orig,
 // and a cut-off built there is further from K0, not nearer: max |W - K0| is least at r0 = 3.94 to
 // 3.98 for every pair of powers, within 1 % of its value at 4, and nearly twice that at 4.5.
 inline constexpr double kBesselCutoffLimit = 4.0;
+// The smallest cut-off argument r0 taken: below about 4.7e-26 the correction cm of the powers 6
+// and 5 (of the order (r0/2)^-12) and the table entries it enters are beyond the double range, and
+// below larger values for the other pairs; from this one on, every pair's corrections and tables
+// are finite numbers.
+inline constexpr double kBesselCutoffLowest = 1e-25;
 
 // Powers m and n of a cut-off that the tables can hold: different, each in 1..6.
 bool besselpowersvalid(int m, int n);

@@ -113,13 +113,12 @@ MenuStep bwTermsCommand() {
         if (matchflagged()) return MenuStep::Stay;
     }
     if (n < 1 || n > kBesselRecipSquares) {
-        elementrefuserange("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kBesselRecipSquares),
-                           "TERMS STAYS" + format::integer(QvBw.nterm, 4));
+        refusesetting("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kBesselRecipSquares),
+                      "TERMS STAYS" + format::integer(QvBw.nterm, 4));
         return MenuStep::Stay;
     }
     if (!(reflection > 0.0 && reflection <= 1.0)) {
-        elementrefuserange("DIST", "LIE ABOVE 0 AND AT MOST 1",
-                           "DIST STAYS" + format::e13(QvBw.rrefl));
+        refusesetting("DIST", "LIE ABOVE 0 AND AT MOST 1", "DIST STAYS" + format::e13(QvBw.rrefl));
         return MenuStep::Stay;
     }
     QvBw.nterm = n;
@@ -133,7 +132,7 @@ MenuStep bwFarCommand() {
     std::int32_t n = matchint(3);
     // The far series needs a term; a line refused for it changes nothing.
     if (!matchflagged() && n < 1) {
-        elementrefuserange(
+        refusesetting(
             "NR.TERMS", "BE AT LEAST 1",
             "RADIUS AND NR.TERMS STAY" + format::e13(QvBw.rfar) + format::integer(QvBw.nfar, 4));
         return MenuStep::Stay;
@@ -175,7 +174,7 @@ MenuStep bwLambdaCommand() {
     if (matchflagged()) return MenuStep::Stay;
     // A zero lambda has no 1/lambda.
     if (lambda == 0.0f) {
-        elementrefuserange("LAMBDA", "NOT BE 0", "LAMBDA STAYS AS IT WAS");
+        refusesetting("LAMBDA", "NOT BE 0", "LAMBDA STAYS AS IT WAS");
         return MenuStep::Stay;
     }
     if (!BoundsCheck().value(kLeakageFactorBound, lambda).passed()) return MenuStep::Stay;
@@ -438,11 +437,15 @@ void bwwellinput(int layer, int face) {
 }
 
 bool bwcutoffrefused(double r0, double kept) {
-    if (r0 > 0.0 && r0 <= kBesselCutoffLimit) return false;
+    // A bound typed into the Bessel-well element's single-precision field is taken as its own.
+    constexpr InputBound kCutoff{"R0", InputBound::Kind::kRange, kBesselCutoffLowest,
+                                 kBesselCutoffLimit};
+    if (lfwithinbound(kCutoff, r0)) return false;
     luwrite(kErrors,
-            {"+++R0 MUST LIE ABOVE 0 AND AT MOST " + format::fixed(kBesselCutoffLimit, 3, 1) +
-                 " (BEYOND, THE BESSEL POLYNOMIALS OF THE",
-             "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS" + format::e13(kept) + "+++"});
+            {"+++R0 MUST LIE BETWEEN " + format::bound(kBesselCutoffLowest) + " AND " +
+                 format::fixed(kBesselCutoffLimit, 3, 1) + " (BELOW, THE CUT-OFF'S CORRECTIONS",
+             "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);",
+             "   R0 STAYS" + format::e13(kept) + "+++"});
     return true;
 }
 
@@ -452,10 +455,9 @@ bool bwreadpowers(std::int32_t& m, std::int32_t& n) {
     if (matchflagged()) return false;
     // The corrections need two different powers that fit the seven-coefficient tables.
     if (!besselpowersvalid(typedM, typedN)) {
-        elementrefuserange(
-            "POWERHALF",
-            "BE TWO DIFFERENT INTEGERS 1 TO " + std::to_string(kBesselCoefficients - 1),
-            "POWERS STAY" + format::integer(m, 4) + format::integer(n, 4));
+        refusesetting("POWERHALF",
+                      "BE TWO DIFFERENT INTEGERS 1 TO " + std::to_string(kBesselCoefficients - 1),
+                      "POWERS STAY" + format::integer(m, 4) + format::integer(n, 4));
         return false;
     }
     m = typedM;

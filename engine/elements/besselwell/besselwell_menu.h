@@ -19,8 +19,8 @@ void bwstoreelement(int k);
 // Closes the corner list and orders it counter-clockwise.
 void bwboundary();
 
-// A cut-off argument r0 outside (0, kBesselCutoffLimit]: the refusal with its range and the value
-// kept is written; true when refused.
+// A cut-off argument r0 outside [kBesselCutoffLowest, kBesselCutoffLimit]: the refusal with its
+// range and the value kept is written; true when refused.
 bool bwcutoffrefused(double r0, double kept);
 
 // Reads the powers m and n of a cut-off from words 2 and 3 of a POWE line into m and n, which hold

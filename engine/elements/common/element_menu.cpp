@@ -28,11 +28,6 @@ void elementrefuseline(std::string_view message) {
     Match.LERROR = kFalse;
 }
 
-void elementrefuserange(std::string_view name, std::string_view range, std::string_view then) {
-    elementrefuseline("+++" + std::string(name) + " MUST " + std::string(range) + "; " +
-                      std::string(then) + "+++");
-}
-
 std::optional<ComplexF> singleprecisionmerge(std::span<const Complex> typed) {
     for (std::size_t i = 0; i < typed.size(); ++i) {
         for (std::size_t j = i + 1; j < typed.size(); ++j) {

@@ -19,10 +19,6 @@ void matchrefuse();
 // Reports a refused element line at once with the module's message and clears the flags, so that
 // the prompt does not report it a second time.
 void elementrefuseline(std::string_view message);
-// Refuses a setting outside its range at once, as elementrefuseline: "+++" + name + " MUST " +
-// range + "; " + then + "+++" on the ERROR stream, as in "+++TERMS MUST LIE BETWEEN 1 AND 26;
-// TERMS STAYS  11+++" (then: what stays, or what is not done).
-void elementrefuserange(std::string_view name, std::string_view range, std::string_view then);
 // The first point at which two of the points, typed apart, become one in single precision, in
 // which the families keep element positions; nullopt when none do.
 std::optional<ComplexF> singleprecisionmerge(std::span<const Complex> typed);

@@ -15,6 +15,7 @@
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_record.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -96,8 +97,8 @@ MenuStep orderCommand() {
     matchsetint(c.order, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.order < 1 || c.order > kDoubletMaxOrder) {
-        elementrefuserange("ORDER", "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxOrder),
-                           "ORDER STAYS" + format::integer(dbcontrol().order, 4));
+        refusesetting("ORDER", "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxOrder),
+                      "ORDER STAYS" + format::integer(dbcontrol().order, 4));
         return MenuStep::Stay;
     }
     c.orderGiven = true;
@@ -110,8 +111,8 @@ MenuStep overspecificationCommand() {
     matchsetint(c.overspecification, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.overspecification < 1) {
-        elementrefuserange("OVERSPEC", "BE AT LEAST 1",
-                           "OVERSPEC STAYS" + format::integer(dbcontrol().overspecification, 4));
+        refusesetting("OVERSPEC", "BE AT LEAST 1",
+                      "OVERSPEC STAYS" + format::integer(dbcontrol().overspecification, 4));
         return MenuStep::Stay;
     }
     c.lastOverspecification = c.overspecification;
@@ -125,9 +126,8 @@ MenuStep doubletControlCommand() {
     matchsetint(c.controlPoints, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.controlPoints < 1 || c.controlPoints > kDoubletMaxControlPoints) {
-        elementrefuserange("CONTROL",
-                           "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxControlPoints),
-                           "CONTROL STAYS" + format::integer(dbcontrol().controlPoints, 4));
+        refusesetting("CONTROL", "LIE BETWEEN 1 AND " + std::to_string(kDoubletMaxControlPoints),
+                      "CONTROL STAYS" + format::integer(dbcontrol().controlPoints, 4));
         return MenuStep::Stay;
     }
     c.controlGiven = true;
@@ -153,7 +153,7 @@ MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T),
     }
     if (matchflagged()) return MenuStep::Stay;
     if (!valid(given)) {
-        elementrefuserange(name, range, std::string(name) + " STAYS" + field(value));
+        refusesetting(name, range, std::string(name) + " STAYS" + field(value));
         return MenuStep::Stay;
     }
     value = given;

@@ -856,8 +856,8 @@ MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
     const std::int32_t lowest = constantComponent ? 1 : R::kMinFarTerms;
     if (typed < lowest) {
         const char* name = constantComponent ? "FCTERMS" : "FTERMS";
-        elementrefuserange(name, "BE AT LEAST " + std::to_string(lowest),
-                           std::string(name) + " STAYS" + format::integer(before, 4));
+        refusesetting(name, "BE AT LEAST " + std::to_string(lowest),
+                      std::string(name) + " STAYS" + format::integer(before, 4));
         return MenuStep::Stay;
     }
     target = typed;
@@ -1102,10 +1102,10 @@ const Menu& qvMenu(MainContext& context) {
                   if (!qvReadSetting(typed)) return MenuStep::Stay;
                   const std::int32_t terms = typed - 1 == 0 ? 1 : typed - 1;
                   if (terms < 1 || terms > QvQvRecord::kMaxApproximateTerms) {
-                      elementrefuserange("APTERMS",
-                                         "LIE BETWEEN 1 AND " +
-                                             std::to_string(QvQvRecord::kMaxApproximateTerms + 1),
-                                         "APTERMS STAYS" + format::integer(QvQv.qvapterms + 1, 4));
+                      refusesetting("APTERMS",
+                                    "LIE BETWEEN 1 AND " +
+                                        std::to_string(QvQvRecord::kMaxApproximateTerms + 1),
+                                    "APTERMS STAYS" + format::integer(QvQv.qvapterms + 1, 4));
                       return MenuStep::Stay;
                   }
                   QvQv.qvapterms = terms;

@@ -1,5 +1,6 @@
 #include "engine/elements/well/well_menu.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
@@ -173,7 +175,7 @@ MenuStep multiAquifer() {
     const std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     if (n < 1) {
-        elementrefuserange("THE NUMBER OF LAYERS", "BE AT LEAST 1", "NO WELLS FOLLOW");
+        refusesetting("THE NUMBER OF LAYERS", "BE AT LEAST 1", "NO WELLS FOLLOW");
         return MenuStep::Stay;
     }
     const int last = wellMenuState.layer + n - 1;
@@ -185,12 +187,20 @@ MenuStep multiAquifer() {
     return elementMode(EntryKind::kMultiAquifer);
 }
 
-// SBFA R: the superblock factor 0.5 R x 400; without a number it is refused and stays.
+// SBFA R: the superblock factor 0.5 R x 400; without a number it is refused and stays. An R whose
+// factor single precision cannot hold is refused with the limit, and the factor stays (shown as the
+// R that gives it).
 MenuStep wellSuperblockFactor() {
     const float r = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
+    const float half = 0.5f * QvWl.sbbase;
+    if (!std::isfinite(half * r)) {
+        refusesetting("SBFAR", magnituderange(kSingleLimit / half),
+                      "SBFAR STAYS" + format::e13(QvWl.sbfactor / half));
+        return MenuStep::Stay;
+    }
     wellMenuState.sbfar = r;
-    QvWl.sbfactor = 0.5f * wellMenuState.sbfar * QvWl.sbbase;
+    QvWl.sbfactor = half * wellMenuState.sbfar;
     return MenuStep::Stay;
 }
 
@@ -200,7 +210,7 @@ MenuStep dischargeFactor() {
     const float factor = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
     if (factor == 0.0f) {
-        elementrefuserange("FACTOR", "NOT BE 0", "FACTOR STAYS" + format::e13(QvWl.wlfactor));
+        refusesetting("FACTOR", "NOT BE 0", "FACTOR STAYS" + format::e13(QvWl.wlfactor));
         return MenuStep::Stay;
     }
     QvWl.wlfactor = factor;
@@ -213,7 +223,7 @@ MenuStep specificYield() {
     double storage = QvWl.swdefault;
     matchsetdouble(storage, 2);
     if (!(storage >= 0.0)) {
-        elementrefuserange("SYIELD", "BE AT LEAST 0", "SYIELD STAYS" + format::e13(QvWl.swdefault));
+        refusesetting("SYIELD", "BE AT LEAST 0", "SYIELD STAYS" + format::e13(QvWl.swdefault));
         return MenuStep::Stay;
     }
     QvWl.swdefault = storage;

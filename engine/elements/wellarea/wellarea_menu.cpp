@@ -18,6 +18,7 @@
 #include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/elements/wellarea/wellarea_system.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/model/polygon_store.h"
@@ -53,7 +54,7 @@ MenuStep bounded(double& value, double lowest, bool strict, bool changes, std::s
     const double v = matchdouble(2);
     if (matchflagged()) return MenuStep::Stay;
     if (!(strict ? v > lowest : v >= lowest)) {
-        elementrefuserange(
+        refusesetting(
             name,
             (strict ? "LIE ABOVE " : "BE AT LEAST ") + format::setting(lowest, KeptAs::kDouble),
             std::string(name) + " STAYS" + format::e13(value));
@@ -96,8 +97,8 @@ MenuStep terms() {
     const int order = n - 1 == 0 ? 1 : n - 1;
     // A side holds at most 26 coefficients.
     if (order < 1 || order > kMaxWellAreaOrder) {
-        elementrefuserange("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kMaxWellAreaOrder + 1),
-                           "TERMS STAYS" + format::integer(QvWa.waorder + 1, 4));
+        refusesetting("TERMS", "LIE BETWEEN 1 AND " + std::to_string(kMaxWellAreaOrder + 1),
+                      "TERMS STAYS" + format::integer(QvWa.waorder + 1, 4));
         return MenuStep::Stay;
     }
     // Fits of a lower order need more room between the wells entered and their sides.
@@ -115,8 +116,7 @@ MenuStep waFarTermsCommand() {
     std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     if (n < 1) {
-        elementrefuserange("FTERMS", "BE AT LEAST 1",
-                           "FTERMS STAYS" + format::integer(QvWa.wanfar, 4));
+        refusesetting("FTERMS", "BE AT LEAST 1", "FTERMS STAYS" + format::integer(QvWa.wanfar, 4));
         return MenuStep::Stay;
     }
     if (n > kMaxWellAreaFarTerms) {

@@ -65,8 +65,8 @@ MenuStep boundary() {
     const std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     if (n < 1 || n > kWellAreaBoundaries) {
-        elementrefuserange("BOUNDARY", "LIE BETWEEN 1 AND " + std::to_string(kWellAreaBoundaries),
-                           "NO BOUNDARY ENTERED");
+        refusesetting("BOUNDARY", "LIE BETWEEN 1 AND " + std::to_string(kWellAreaBoundaries),
+                      "NO BOUNDARY ENTERED");
         return MenuStep::Stay;
     }
     if (level.blast > 0 && n != level.blast + 1) {

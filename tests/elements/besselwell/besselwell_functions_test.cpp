@@ -120,6 +120,32 @@ TEST_F(BesselFunctions, CutoffLimitIsWhereThePolynomialsStopServingK0AndK1) {
     }
 }
 
+// The smallest cut-off argument the menus take: there every pair of powers gives corrections and
+// tables that are numbers, and W still vanishes at r0 with its slope; a tenth of it overflows the
+// corrections of the highest powers, which grow as (r0/2)^-2max(m, n).
+TEST_F(BesselFunctions, TheSmallestCutoffGivesCorrectionsThatAreNumbersForEveryPairOfPowers) {
+    const auto finite = [](const BesselCutoff& c) {
+        return std::isfinite(c.cm) && std::isfinite(c.cn) && std::isfinite(c.c0) &&
+               std::ranges::all_of(c.k0, [](double v) { return std::isfinite(v); }) &&
+               std::ranges::all_of(c.k1, [](double v) { return std::isfinite(v); });
+    };
+    bool belowOverflows = false;
+    for (int m = 1; m <= 6; ++m) {
+        for (int n = 1; n <= 6; ++n) {
+            if (!besselpowersvalid(m, n)) continue;
+            const std::string powers = std::to_string(m) + " " + std::to_string(n);
+            const double r0 = kBesselCutoffLowest;
+            const BesselCutoff c = besselcutoff(r0, m, n, kBesselK0, kBesselK1);
+            EXPECT_TRUE(finite(c)) << powers;
+            // W vanishes at r0, as the cut-off makes it, to the rounding of K0 there.
+            EXPECT_NEAR(besselk0form(c.k0, r0), 0.0, 1e-12 * bwk0(r0)) << powers;
+            belowOverflows =
+                belowOverflows || !finite(besselcutoff(r0 / 10.0, m, n, kBesselK0, kBesselK1));
+        }
+    }
+    EXPECT_TRUE(belowOverflows);
+}
+
 TEST_F(BesselFunctions, ValuesAtTheOriginAndBeyondTheFormulasRange) {
     EXPECT_EQ(bwi0(0.0), 1.0);
     EXPECT_EQ(bwi1(0.0), 0.0);

@@ -252,20 +252,24 @@ TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
 }
 
 // Values the cut-off, the series tables or 1/lambda cannot take are refused; the old value stays.
-// R0 beyond 4, where the Bessel polynomials of the cut-off drift from K0 and K1, is refused with
-// the well areas' message (the same limit).
+// R0 beyond 4, where the Bessel polynomials of the cut-off drift from K0 and K1, and below 1e-25,
+// where the corrections of the powers in force (6 and 5) are no numbers, is refused with the well
+// areas' message (the same limits).
 TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
-    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 4.01", "r0 5",
-                             "r0 40", "r0 x", "term 301", "term 0", "term 50 1.5", "term 50 0",
-                             "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
+    for (const char* line :
+         {"powe 3 3",  "powe 7 5", "powe 0 2", "r0 0",    "r0 -1",    "r0 4.01", "r0 5",
+          "r0 40",     "r0 9e-26", "r0 1e-38", "r0 x",    "term 301", "term 0",  "term 50 1.5",
+          "term 50 0", "lamb 0",   "lamb x",   "far 3 0", "far 7 0",  "far 7 -2"}) {
         freshRecord(QvBw);
         const double far = QvBw.rfar;
         const auto r = run({"ware", "manu", line, "retu", "return"});
         const std::string number(line + 3);
         if (std::string(line).starts_with("r0 ") && number != "x") {
-            EXPECT_THAT(r.text, HasSubstr("+++R0 MUST LIE ABOVE 0 AND AT MOST 4.0 (BEYOND, THE "
-                                          "BESSEL POLYNOMIALS OF THE\n   CUT-OFF DRIFT FROM K0 AND "
-                                          "K1); R0 STAYS  4.00000E+00+++"))
+            EXPECT_THAT(
+                r.text,
+                HasSubstr("+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS\n"
+                          "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT "
+                          "FROM K0 AND K1);\n   R0 STAYS  4.00000E+00+++"))
                 << line;
         } else if (std::string(line).ends_with(" x")) {
             EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;

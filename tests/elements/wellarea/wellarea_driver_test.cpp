@@ -130,9 +130,11 @@ TEST_F(WellAreaDriver, CutoffBeyondTheBesselPolynomialsIsRefusedAndR0Stays) {
     for (const char* r0 : {"5", "10", "40"}) {
         const auto runs = runBoth(model("2", "100", square, ware(r0)), true);
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_THAT(runs[i].out, HasSubstr("+++R0 MUST LIE ABOVE 0 AND AT MOST 4.0 (BEYOND, "
-                                               "THE BESSEL POLYNOMIALS OF THE\n   CUT-OFF DRIFT "
-                                               "FROM K0 AND K1); R0 STAYS  4.00000E+00+++"))
+            EXPECT_THAT(runs[i].out,
+                        HasSubstr("+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE "
+                                  "CUT-OFF'S CORRECTIONS\n   ARE NO NUMBERS; BEYOND, "
+                                  "ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);\n   R0 "
+                                  "STAYS  4.00000E+00+++"))
                 << r0 << " run " << i;
             EXPECT_EQ(checkedheads(runs[i].out), checkedheads(kept[i].out)) << r0 << " run " << i;
             EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;

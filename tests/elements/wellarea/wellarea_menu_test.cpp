@@ -96,14 +96,16 @@ TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
     }
 }
 
-// R0 beyond the largest argument the Bessel polynomials serve (and 0 or less) is refused with
-// the range; R0 and the kernel stay as they were. The limit itself is included.
+// R0 beyond the largest argument the Bessel polynomials serve, and below the smallest whose
+// corrections are numbers for every pair of powers (and 0 or less), is refused with the range; R0
+// and the kernel stay as they were. The limits themselves are included.
 TEST_F(WellAreaMenu, CutoffOutsideTheRangeOfTheBesselPolynomialsIsRefused) {
     const std::string message =
-        "+++R0 MUST LIE ABOVE 0 AND AT MOST 4.0 (BEYOND, THE BESSEL POLYNOMIALS OF THE\n"
-        "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS  3.50000E+00+++";
-    for (const char* line :
-         {"r0 4.0001", "r0 4.5", "r0 5", "r0 10", "r0 40", "r0 1e300", "r0 0", "r0 -2"}) {
+        "+++R0 MUST LIE BETWEEN 1E-25 AND 4.0 (BELOW, THE CUT-OFF'S CORRECTIONS\n"
+        "   ARE NO NUMBERS; BEYOND, ITS BESSEL POLYNOMIALS DRIFT FROM K0 AND K1);\n"
+        "   R0 STAYS  3.50000E+00+++";
+    for (const char* line : {"r0 4.0001", "r0 4.5", "r0 5", "r0 10", "r0 40", "r0 1e300", "r0 0",
+                             "r0 -2", "r0 9.9e-26", "r0 1e-26", "r0 1e-300"}) {
         freshRecord(QvWa);
         run({"ware", "poly field", "r0 3.5", "well", "10 20 100", "resi 100", "boun 1", "retu",
              "return"});
@@ -116,11 +118,14 @@ TEST_F(WellAreaMenu, CutoffOutsideTheRangeOfTheBesselPolynomialsIsRefused) {
         EXPECT_EQ(QvWa.wacm, cm) << line;
         EXPECT_EQ(QvWa.wac0, c0) << line;
     }
-    for (const double r0 : {4.0, 0.5}) {
+    // At the smallest R0 the corrections of the powers in force, whose largest is 6, are numbers.
+    for (const std::string r0 : {"4.0", "0.5", "1e-25"}) {
         freshRecord(QvWa);
-        const auto r = run({"ware", "r0 " + std::to_string(r0), "return"});
+        const auto r = run({"ware", "poly field", "r0 " + r0, "well", "10 20 100", "resi 100",
+                            "boun 1", "retu", "return"});
         EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r0;
-        EXPECT_EQ(QvWa.war0, r0);
+        EXPECT_EQ(QvWa.war0, std::stod(r0));
+        EXPECT_TRUE(std::isfinite(QvWa.wacm) && std::isfinite(QvWa.wac0)) << r0;
     }
 }
 
