@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <pthread.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
@@ -201,23 +204,41 @@ class Typing {
 
 // While it lives, a played session that runs past the limit (a command kept waiting, a question
 // no recorded click answers, a hang) ends the test program with the message instead of running on
-// until the suite's time limit.
+// until the suite's time limit. The limit is processor time of the thread that plays the session
+// (a stuck session's unpaced loop keeps it busy), not the wall clock: on a loaded machine the
+// session and its count slow down alike.
 class PlayLimit {
   public:
-    PlayLimit(Uint32 milliseconds, const char* message)
-        : timer_(SDL_AddTimer(
-              milliseconds,
-              [](Uint32, void* text) -> Uint32 {
-                  std::fputs(static_cast<const char*>(text), stderr);
-                  std::abort();
-              },
-              const_cast<char*>(message))) {}
-    ~PlayLimit() { SDL_RemoveTimer(timer_); }
+    PlayLimit(Uint32 milliseconds, const char* message) {
+        pthread_getcpuclockid(pthread_self(), &s_clock);
+        s_limit = busyMilliseconds() + milliseconds;
+        s_message = message;
+        timer_ = SDL_AddTimer(kCheckMs, check, nullptr);
+    }
+    ~PlayLimit() {
+        SDL_RemoveTimer(timer_);
+        s_limit = std::numeric_limits<double>::infinity();
+    }
     PlayLimit(const PlayLimit&) = delete;
     PlayLimit& operator=(const PlayLimit&) = delete;
 
   private:
-    SDL_TimerID timer_;
+    static constexpr Uint32 kCheckMs = 500;
+    static double busyMilliseconds() {
+        timespec busy{};
+        clock_gettime(s_clock, &busy);
+        return 1e3 * double(busy.tv_sec) + 1e-6 * double(busy.tv_nsec);
+    }
+    static Uint32 check(Uint32 interval, void*) {
+        if (busyMilliseconds() <= s_limit) return interval;
+        std::fputs(s_message, stderr);
+        std::abort();
+    }
+    // One limit lives at a time; a check the timer runs while it goes finds no limit.
+    static inline clockid_t s_clock{};
+    static inline std::atomic<double> s_limit{std::numeric_limits<double>::infinity()};
+    static inline const char* s_message = "";
+    SDL_TimerID timer_ = 0;
 };
 
 // The pixels of a captured frame, top row first.
