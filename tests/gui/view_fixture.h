@@ -412,7 +412,12 @@ class ViewTest : public ::testing::Test {
     void start(Settings settings = testSettings()) {
         settings.framePacing = false;
         gui().view = new ZyfonView();
-        gui().view->Init(settings);
+        if (!gui().view->Init(settings)) {
+            // Nothing of the test can run without its window.
+            std::fprintf(stderr, "The view's window could not start: %s\n",
+                         gui().view->Renderer().startFailure().c_str());
+            std::abort();
+        }
         SDL_SetEventFilter(settings.playEvents ? recording::recordingOnly : ownEventsOnly, nullptr);
         sre::SDLRenderer& renderer = gui().view->Renderer();
         renderer.renderHandler = [&renderer, render = renderer.renderHandler] {
