@@ -84,8 +84,9 @@ inline std::string unsettled() {
         what += " an item's hover feedback;";
     }
     for (const ImGuiWindow* window : ui.Windows) {
-        if (window->Active && window->Hidden)
+        if (window->Active && window->Hidden) {
             what += std::string(" ") + window->Name + " appearing;";
+        }
     }
     return what;
 }
