@@ -30,8 +30,9 @@ struct Settings {
     int numLayersToShow = 3;
     bool showBottomBoundary = true;
     bool autoToggleResultsMode = true;
-    // Not read from the file: the tests' played recordings run their frames back to back
-    // (SDLRenderer::SetFramePacing); a user's session keeps the frame rate.
+    // Not read from the file: the tests' views run their frames back to back, each a frame's
+    // time of the UI's clock (SDLRenderer::SetFramePacing); a user's session keeps the frame
+    // rate and the wall clock.
     bool framePacing = true;
 };
 

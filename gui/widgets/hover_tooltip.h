@@ -16,5 +16,8 @@ void SetTooltipDelay(double seconds);
 // Call right after the item: shows the text once the item has been hovered (also when disabled)
 // for the delay. `key` tells the items of one frame apart.
 void TooltipAfterDelay(std::string_view key, std::string_view text);
+// Whether the item hovered at the UI's last frame shows its tooltip only after a later frame: its
+// delay has not yet run out (and tool tips are on).
+bool TooltipPending();
 
 }  // namespace aem

@@ -171,7 +171,7 @@ inline Typing& dragOn(Typing& typing, std::pair<int, int> from, std::pair<int, i
     return typing.drag(from.first, from.second, to.first, to.second);
 }
 inline Typing& captureFrame(Typing& typing) {
-    return typing.key(SDL_SCANCODE_F8, SDLK_F8);
+    return typing.capture();
 }
 
 }  // namespace aem::test

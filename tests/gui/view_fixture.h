@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <pthread.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -36,11 +40,56 @@
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/tool.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "sre/ImGuiAddOn.h"
 #include "tests/command/fresh_engine.h"
 #include "window/RecordingFile.h"
 
 namespace aem::test {
+
+// A test's frames are its UI's clock (ViewTest::start): each frame drawn advances it by a frame's
+// time, however long the frame took on a loaded machine.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+// The UI shows the hover feedback of a window's resize border after 0.04 s on it, that of a
+// table's column border after 0.06 s.
+inline constexpr float kHoverFeedbackSeconds = 0.06f;
+// The frames in which whatever an input starts on the UI's clock runs out: the longest of it, a
+// tooltip's delay, and two frames more.
+inline constexpr int kSettleFrames = int(kTooltipDelayOn / kFrameSeconds + 0.5) + 2;
+
+// What in the frame the UI drew last would still change on the UI's clock, with no input and no
+// work of the program's: each thing of the window that comes or goes some time after what started
+// it, named; empty when the frame has settled. A test captures a frame only once it has settled
+// (ViewTest::settle, Typing::capture; ViewTest::start fails a test that captures one before).
+//  - A tooltip: the window's own (TooltipAfterDelay), shown once its item has been hovered for
+//    the delay.
+//  - The backdrop of a modal popup (a message, a question, "Please Wait", an object's dialog):
+//    the UI fades it in over a sixth of a second when the popup opens, out over a tenth when it
+//    closes.
+//  - The window switcher of Ctrl+Tab: its list and its highlight come after a delay and fade.
+//  - The hover feedback of a window's resize border or a table's column border.
+// And what comes on the next frame, whatever the clock: a window of the UI that appears (a
+// tooltip among them) is hidden for its first frame, while it takes its size.
+// The text caret does not blink (the view turns blinking off), the popups of menus open and
+// close at once, and no message of the window fades. What else the UI times changes no pixel by
+// itself: a double click, key repeat, the mouse wheel's hold on a window; with the frames as the
+// clock, each of them depends on the frames between the inputs as well, and on nothing else.
+inline std::string unsettled() {
+    const ImGuiContext& ui = *ImGui::GetCurrentContext();
+    std::string what;
+    if (TooltipPending()) what += " a tooltip's delay;";
+    if (ui.DimBgRatio > 0.0f && ui.DimBgRatio < 1.0f) what += " a modal popup's backdrop fading;";
+    if (ui.NavWindowingTargetAnim != nullptr) what += " the window switcher;";
+    if (ui.HoveredId != 0 && ui.HoveredIdTimer < kHoverFeedbackSeconds) {
+        what += " an item's hover feedback;";
+    }
+    for (const ImGuiWindow* window : ui.Windows) {
+        if (window->Active && window->Hidden) {
+            what += std::string(" ") + window->Name + " appearing;";
+        }
+    }
+    return what;
+}
 
 inline Settings testSettings() {
     Settings settings;
@@ -131,6 +180,9 @@ class Typing {
         events_ += std::to_string(frame_++) + " 256 0 #quit\n";
         return wait(3);
     }
+    // F8, which captures the frame, once the frame has settled (unsettled()): after the frames
+    // in which whatever the last input started on the UI's clock runs out.
+    Typing& capture() { return wait(kSettleFrames).key(SDL_SCANCODE_F8, SDLK_F8); }
     Typing& wait(int frames) {
         for (int i = 0; i < frames; ++i) events_ += recording::noEvent(frame_++);
         return *this;
@@ -153,23 +205,41 @@ class Typing {
 
 // While it lives, a played session that runs past the limit (a command kept waiting, a question
 // no recorded click answers, a hang) ends the test program with the message instead of running on
-// until the suite's time limit.
+// until the suite's time limit. The limit is processor time of the thread that plays the session
+// (a stuck session's unpaced loop keeps it busy), not the wall clock: on a loaded machine the
+// session and its count slow down alike.
 class PlayLimit {
   public:
-    PlayLimit(Uint32 milliseconds, const char* message)
-        : timer_(SDL_AddTimer(
-              milliseconds,
-              [](Uint32, void* text) -> Uint32 {
-                  std::fputs(static_cast<const char*>(text), stderr);
-                  std::abort();
-              },
-              const_cast<char*>(message))) {}
-    ~PlayLimit() { SDL_RemoveTimer(timer_); }
+    PlayLimit(Uint32 milliseconds, const char* message) {
+        pthread_getcpuclockid(pthread_self(), &s_clock);
+        s_limit = busyMilliseconds() + milliseconds;
+        s_message = message;
+        timer_ = SDL_AddTimer(kCheckMs, check, nullptr);
+    }
+    ~PlayLimit() {
+        SDL_RemoveTimer(timer_);
+        s_limit = std::numeric_limits<double>::infinity();
+    }
     PlayLimit(const PlayLimit&) = delete;
     PlayLimit& operator=(const PlayLimit&) = delete;
 
   private:
-    SDL_TimerID timer_;
+    static constexpr Uint32 kCheckMs = 500;
+    static double busyMilliseconds() {
+        timespec busy{};
+        clock_gettime(s_clock, &busy);
+        return 1e3 * double(busy.tv_sec) + 1e-6 * double(busy.tv_nsec);
+    }
+    static Uint32 check(Uint32 interval, void*) {
+        if (busyMilliseconds() <= s_limit) return interval;
+        std::fputs(s_message, stderr);
+        std::abort();
+    }
+    // One limit lives at a time; a check the timer runs while it goes finds no limit.
+    static inline clockid_t s_clock{};
+    static inline std::atomic<double> s_limit{std::numeric_limits<double>::infinity()};
+    static inline const char* s_message = "";
+    SDL_TimerID timer_ = 0;
 };
 
 // The pixels of a captured frame, top row first.
@@ -300,10 +370,33 @@ class ViewTest : public ::testing::Test {
         zyfon::test::freshEngine();
     }
     void TearDown() override {
+        keepTheCapturesOfAFailure();
         delete gui().view;
         gui().view = nullptr;
         SDL_SetEventFilter(nullptr, nullptr);
         dir_.reset();
+    }
+
+    // A failed test leaves the frames it captured in the build tree, to be looked at:
+    // Testing/Temporary/frames/<suite>.<test>/capture1.png, ...
+    void keepTheCapturesOfAFailure() {
+        if (!HasFailure()) return;
+        if (gui().view != nullptr && gui().view->Renderer().numCapturedImages() > 0) {
+            gui().view->Renderer().writeCapturedImages("capture");
+        }
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::filesystem::path kept =
+            std::filesystem::path(ZYFON_BINARY_DIR) / "Testing" / "Temporary" / "frames" / name;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_->path, ignored)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("capture", 0) != 0 || entry.path().extension() != ".png") continue;
+            std::filesystem::create_directories(kept, ignored);
+            std::filesystem::copy_file(entry.path(), kept / file,
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
     }
 
     // A test that drives the view frame by frame gives it its own mouse events only: the X
@@ -313,10 +406,29 @@ class ViewTest : public ::testing::Test {
     // pointer and focus events are kept from it, since other windows coming and going on a display
     // that several tests share send the window pointer motions, leaves and focus losses, and a
     // pointer jump ends a playback as a user's hand taking the mouse back would.
-    void start(const Settings& settings = testSettings()) {
+    //
+    // Every test's view runs its frames unpaced, each a frame's time of the UI's clock
+    // (Settings::framePacing): what the UI shows after a delay comes after the same frames
+    // whatever the machine's load. A frame it captures must have settled (unsettled()).
+    void start(Settings settings = testSettings()) {
+        settings.framePacing = false;
         gui().view = new ZyfonView();
-        gui().view->Init(settings);
+        if (!gui().view->Init(settings)) {
+            // Nothing of the test can run without its window.
+            std::fprintf(stderr, "The view's window could not start: %s\n",
+                         gui().view->Renderer().startFailure().c_str());
+            std::abort();
+        }
         SDL_SetEventFilter(settings.playEvents ? recording::recordingOnly : ownEventsOnly, nullptr);
+        sre::SDLRenderer& renderer = gui().view->Renderer();
+        renderer.renderHandler = [&renderer, render = renderer.renderHandler] {
+            const int captured = renderer.numCapturedImages();
+            render();
+            if (renderer.numCapturedImages() > captured) {
+                EXPECT_EQ(unsettled(), "")
+                    << "capture " << captured + 1 << " was taken before its frame had settled";
+            }
+        };
     }
     // The mouse instance the tests' own events carry.
     static constexpr Uint32 kTestMouse = 0x7e57;
@@ -339,12 +451,24 @@ class ViewTest : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) gui().view->Renderer().drawFrame();
     }
-    // The next frame as a capture writes it, read back: the view's captures so far are written,
-    // this one last.
+    // Frames until the frame has settled (unsettled()); a failure when it has not within a
+    // second of the UI's clock.
+    static void settle() {
+        for (int i = 0; i < 60 && !unsettled().empty(); ++i) gui().view->Renderer().drawFrame();
+        EXPECT_EQ(unsettled(), "") << "the frame has not settled";
+    }
+    // The frame captured once it has settled; the captures are written (as "capture1.png",
+    // "capture2.png", ...) when the program ends or the test writes them.
+    static void captureSettledFrame() {
+        settle();
+        gui().view->RequestFrameCapture();
+        gui().view->Renderer().drawFrame();
+    }
+    // The frame captured once it has settled, as the capture writes it, read back: the view's
+    // captures so far are written, this one last.
     Capture capturedFrame() {
         const int before = gui().view->Renderer().numCapturedImages();
-        gui().view->RequestFrameCapture();
-        frames(2);
+        captureSettledFrame();
         EXPECT_EQ(gui().view->Renderer().numCapturedImages(), before + 1);
         gui().view->Renderer().writeCapturedImages("capture");
         return Capture::load("capture" + std::to_string(before + 1) + ".png");
@@ -371,7 +495,6 @@ class ViewTest : public ::testing::Test {
         TempDir::write("events.txt", typing.file());
         settings.playEvents = true;
         settings.eventsFile = "events.txt";
-        settings.framePacing = false;
         start(settings);
         gui().view->Run();
         return gui().view->ExitCode();
@@ -471,12 +594,9 @@ class ViewTest : public ::testing::Test {
     }
     // Frames until the UI's clock has passed its double-click time since the last left press,
     // so that the next press counts as a click of its own and not as the second of a double
-    // click. The clock moves with the frames, by the time they take.
+    // click. The clock moves with the frames, a frame's time each.
     static void waitOutDoubleClick() {
-        while (!doubleClickTimePassed()) {
-            SDL_Delay(10);
-            eventFrames(1);
-        }
+        while (!doubleClickTimePassed()) eventFrames(1);
     }
     static bool doubleClickTimePassed() {
         const ImGuiIO& io = ImGui::GetIO();
@@ -903,7 +1023,7 @@ class ProbedSessionTest : public ViewTest {
     // by "Cancel"), and "stop" typed; a closing of the window follows in case "stop" goes astray.
     bool probeSolveCaptureSaveAndStop(const char* fileName) {
         probeConsoleLine("solve", false, 30);
-        typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
+        typing_.capture().wait(3);
         const char* saveAs = "Save As##FileDialog";
         if (!probeMenuItem("Project", "Save As")) return false;
         if (!probeType(saveAs, "##filename", fileName)) return false;

@@ -135,10 +135,14 @@ class SDLRenderer {
     // Processes events until no key or button is held; false after 31 passes.
     bool processKeyPressedAndMouseDownEvents(std::string* message);
     void SetMinimalRendering(bool enabled) { minimalRendering = enabled; }
-    // Whether the event loop waits out the rest of each frame's time (the default) or runs the
-    // next frame at once. A played recording advances the UI clock by a whole frame per frame
-    // either way; tests play theirs unpaced.
-    void SetFramePacing(bool enabled) { framePacing = enabled; }
+    // Whether the event loop waits out the rest of each frame's time and the UI's clock is the
+    // wall clock (the default, a user's session), or frames run back to back and each frame the
+    // UI draws, in the loop or outside it (drawFrame, uiFrame), advances the UI's clock by one
+    // frame's time, however long it took (the tests): whatever the UI times (a tooltip's delay, a
+    // double click, the fading of a modal popup's backdrop, key repeat) then comes after a number
+    // of frames and not after a time that depends on the machine's load. A played recording
+    // advances the UI's clock by one frame's time a frame either way.
+    void SetFramePacing(bool enabled);
     void SetAppUpdated(bool updated) { appUpdated = updated; }
 
     // Event recording and playback.
@@ -174,6 +178,9 @@ class SDLRenderer {
     bool isPanningCombo() const;
     bool isZoomCombo() const;
     int framesAfterActivity() const;
+    // The UI's clock for the frames that follow: a frame's time a frame while a recording plays
+    // or the frames are unpaced, else the wall clock.
+    void setUiClock();
 
     void recordEvent(const SDL_Event& event);
     void recordFrame();

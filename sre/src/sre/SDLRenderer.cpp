@@ -428,6 +428,15 @@ void SDLRenderer::runLoop(bool& loopFlag) {
     }
 }
 
+void SDLRenderer::SetFramePacing(bool enabled) {
+    framePacing = enabled;
+    setUiClock();
+}
+
+void SDLRenderer::setUiClock() {
+    imguiplatform::setFixedDeltaTime(m_playingBackEvents || !framePacing ? timePerFrame : 0.0f);
+}
+
 int SDLRenderer::framesAfterActivity() const {
     return IsModalPopupOpen() ? kFramesAfterActivityWithModal : kFramesAfterActivity;
 }
@@ -472,6 +481,7 @@ void SDLRenderer::frame(float deltaTimeSec) {
 
 void SDLRenderer::drawFrame() {
     if (minimized) return;
+    setUiClock();
     updateHandler(0.0f);
     renderHandler();
     frameNumber++;
@@ -485,6 +495,7 @@ void SDLRenderer::uiFrame() {
         ~Undrawn() { renderer.setDrawing(true); }
         Renderer& renderer;
     } undrawn(*renderer);
+    setUiClock();
     updateHandler(0.0f);
     renderHandler();
     frameNumber++;
@@ -506,7 +517,7 @@ std::vector<SDL_Event> SDLRenderer::collectEvents() {
 void SDLRenderer::getAndProcessEvents() {
     const bool playing = m_playingBackEvents;
     // Replayed input advances the UI clock by whole frames, as when it was recorded.
-    imguiplatform::setFixedDeltaTime(playing ? timePerFrame : 0.0f);
+    setUiClock();
     std::vector<SDL_Event> events = collectEvents();
     processEvents(events);
     if (playing) {

@@ -436,7 +436,6 @@ TEST_F(RandomEventsTest, TheWindowComesThroughAStreamOfRandomInput) {
     Settings settings = randomSettings();
     settings.playEvents = true;
     settings.eventsFile = "events.txt";
-    settings.framePacing = false;
     // A stream that has not ended within its limit is a hang.
     const PlayLimit limit(kLimitMs,
                           "The random input has not been played within its time limit.\n");

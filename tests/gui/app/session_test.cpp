@@ -65,8 +65,8 @@ TEST_F(SessionTest, ATypedSessionSolvesGridsAndPlotsContours) {
     settings.height = 900;
     settings.autoPlotAfterGrid = false;
     Typing typing = demoSession();
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("plot").line("d").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    typing.capture().line("plot").line("d").wait(5);
+    typing.capture().line("stop").wait(20);
     ASSERT_EQ(play(typing, settings), 0);
 
     EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
@@ -92,9 +92,9 @@ TEST_F(SessionTest, ANewGridIsContouredAutomatically) {
     settings.height = 900;
     Typing typing;
     typing.line("window -3000 -2000 3000 2000").line("switch demo.dat").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8);
+    typing.capture();
     typing.line("grid").line("head").line("grid 20").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    typing.capture().line("stop").wait(20);
     ASSERT_EQ(play(typing, settings), 0);
 
     EXPECT_FALSE(consoleHas("PLOTTED START LEVEL"));
@@ -110,8 +110,8 @@ TEST_F(SessionTest, ANewGridIsContouredAutomatically) {
 TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     copyDemo();
     Typing typing = demoSession();
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("plot").line("d").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    typing.capture().line("plot").line("d").wait(5);
+    typing.capture().line("stop").wait(20);
     TempDir::write("events.txt", typing.file());
     TempDir::write("settings.json", R"({"testing": true, "play events file": "events.txt",)"
                                     R"( "automatically plot after grid": false,)"

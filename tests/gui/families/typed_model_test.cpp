@@ -358,7 +358,6 @@ TEST_F(TypedModelTest, TypedAreaSinksAreObjectsWhileTheEngineWaitsForTheNextLine
     Settings settings = sessionSettings();
     settings.playEvents = true;
     settings.eventsFile = "events.txt";
-    settings.framePacing = false;
     start(settings);
     int runs = 0;
     bool wasInside = false;

@@ -299,7 +299,7 @@ TEST_F(BasemapCaptureTest, TheSettingsBasemapIsCapturedDimmedByTheInputBrightnes
     Typing typing;
     typing.wait(5);
     typing.line("given").line("pond").line("1100 4950 20 0.1").line("return").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    typing.capture().line("stop").wait(20);
     ASSERT_EQ(play(typing, settings), 0);
 
     const Capture frame = Capture::load("capture1.png");

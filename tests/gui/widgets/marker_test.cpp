@@ -247,10 +247,10 @@ TEST_F(MarkerTest, BaseMapMarkersAndPondsAppearWhereTheirPointsProject) {
     settings.height = 900;
     Typing typing;
     typing.line("window -1000 -1000 1000 1000").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8);
+    typing.capture();
     typing.line("map").line("plot on").line("point").line("-600 500").line("return");
     typing.line("given").line("pond").line("-300 600 150 0.1").line("return").wait(5);
-    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    typing.capture().line("stop").wait(20);
     ASSERT_EQ(play(typing, settings), 0);
 
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;

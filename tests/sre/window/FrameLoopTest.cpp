@@ -112,6 +112,31 @@ TEST(FrameLoopTest, MinimalRenderingDrawsTheActivityFrameAndThenSixOrTenMore) {
     }
 }
 
+// Unpaced, every frame the UI draws advances its clock by one frame's time, in the loop and
+// outside it, however long the frame takes; paced, the UI's clock is the wall clock.
+TEST(FrameLoopTest, UnpacedFramesAreTheUiClock) {
+    for (const bool paced : {false, true}) {
+        KitWindow window;
+        window->SetFramePacing(paced);
+        window->renderHandler = [] {
+            sre::RenderPass pass = sre::RenderPass::create().build();
+            SDL_Delay(30);
+        };
+        window.runFrames(1);
+        const double start = ImGui::GetTime();
+        window.runFrames(6);
+        window->updateHandler = [](float) {};
+        for (int i = 0; i < 3; ++i) window->drawFrame();
+        window->uiFrame();
+        const double elapsed = ImGui::GetTime() - start;
+        if (paced) {
+            EXPECT_GE(elapsed, 10 * 0.030 - 0.001);
+        } else {
+            EXPECT_NEAR(elapsed, 10 * double(1.0f / 60.0f), 1e-5);
+        }
+    }
+}
+
 TEST(FrameLoopTest, AHeldKeyKeepsFramesDrawing) {
     // Minimal rendering draws six frames after an event and then waits; a held key keeps it
     // drawing. The key is released from the frame 20 frames after it went down, which a loop

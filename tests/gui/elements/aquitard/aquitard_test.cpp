@@ -901,7 +901,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
-    typing_.key(SDL_SCANCODE_F8, SDLK_F8);
+    typing_.capture();
 
     const std::string palette = gui().view->InputToolkit()->Name();
     const char* options = "Add Aquitard Elements";

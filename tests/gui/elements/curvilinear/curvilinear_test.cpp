@@ -950,8 +950,7 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
           "reference", "-800 0 30", "return"});
     frames(2);
     const ImVec2 middle = pixelOf({0, 0});
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
 
     select("+S");
     drawElement(pixelOf({-300, 0}), pixelOf({-150, 60}), pixelOf({0, 0}));
@@ -967,8 +966,7 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     ASSERT_EQ(s->NumStringData(6, 1), 2);
     select("E");
     frames(2);
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
     // The images are written as at the end of a run.
     gui().view->Renderer().writeCapturedImages("capture");
 
@@ -1011,13 +1009,11 @@ TEST_F(CurviToolTest, TheCurvilinearToolsShowTheHandles) {
     select("S");
     EXPECT_EQ(gui().view->Values()->ShowCurviHandles(), 1);
     frames(2);
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
     select("E");
     EXPECT_EQ(gui().view->Values()->ShowCurviHandles(), 0);
     frames(2);
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
     gui().view->Renderer().writeCapturedImages("capture");
     const Capture withHandles = Capture::load("capture1.png");
     const Capture without = Capture::load("capture2.png");
@@ -1046,12 +1042,10 @@ TEST_F(CurviToolTest, TheArcMarkerSwitchDrawsATriangleOnArcElements) {
     ASSERT_EQ(gui().view->Values()->ShowCurviHandles(), 0);
     const ImVec2 arcMiddle = pixelOf(arc->GetElement(0)->ArcPoint(0.0));
     const ImVec2 chordMiddle = pixelOf({250, 100});
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
     gui().view->Values()->SetCurviDrawExtra(1);
     frames(2);
-    gui().view->RequestFrameCapture();
-    frames(1);
+    captureSettledFrame();
     gui().view->Values()->SetCurviDrawExtra(0);
     gui().view->Renderer().writeCapturedImages("capture");
     const Capture without = Capture::load("capture1.png");
@@ -1129,8 +1123,7 @@ TEST_F(CurviToolTest, TheFramedNodeAndHandleDrawingsDrawTheirMarkers) {
         overlay->nodes = pass == 1;
         overlay->handle = pass == 2;
         frames(2);
-        gui().view->RequestFrameCapture();
-        frames(1);
+        captureSettledFrame();
     }
     gui().view->InputToolkit()->ClearCurrentTool();
     gui().view->Renderer().writeCapturedImages("capture");

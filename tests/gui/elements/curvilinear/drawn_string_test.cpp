@@ -331,14 +331,14 @@ class DrawnStringTest : public ViewTest {
         if (!gui().view->PendingQuestionNames().empty()) answer("Discard Model?", true);
         frames(3);
     }
-    // The next frame captured, with the windows of the UI over it noted; the captures are
-    // written as "capture1.png", "capture2.png", ... by writeCaptures().
+    // The frame captured once it has settled, with the windows of the UI over it noted; the
+    // captures are written as "capture1.png", "capture2.png", ... by writeCaptures().
     void captureNotingWindows() {
+        settle();
         for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
             if (window->Active && !window->Hidden) windowRects_.push_back(window->Rect());
         }
-        gui().view->RequestFrameCapture();
-        frames(2);
+        captureSettledFrame();
     }
     static void writeCaptures() { gui().view->Renderer().writeCapturedImages("capture"); }
     bool onSomeWindow(int x, int y) const {

@@ -1000,7 +1000,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
     ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
-    typing_.key(SDL_SCANCODE_F8, SDLK_F8);
+    typing_.capture();
 
     const std::string palette = gui().view->InputToolkit()->Name();
     const VarelPoint places[] = {{-1800.0, 400.0}, {-1500.0, 750.0}, {-400.0, 600.0}};
