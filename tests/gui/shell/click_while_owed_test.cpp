@@ -18,7 +18,8 @@
 #include "tests/command/withdrawn_reads.h"
 #include "tests/gui/played_session.h"
 
-namespace aem::test {
+// Its own namespace: the reads' table names (Case, kModel) stay out of other tests' files.
+namespace aem::test::click_while_owed {
 namespace {
 
 using zyfon::withdrawn::Case;
@@ -221,4 +222,4 @@ TEST_F(ClickWhileOwedTest, TheLineTypedAfterAClickInALoopIsStoredAsTyped) {
 }
 
 }  // namespace
-}  // namespace aem::test
+}  // namespace aem::test::click_while_owed
