@@ -361,7 +361,7 @@ std::optional<UnbalancedEnclosure> unbalancedenclosure(std::span<const Enclosure
                 continue;
             }
             const auto [at, fresh] = byName.try_emplace(b.element, elements.size());
-            if (fresh) elements.push_back({b.element});
+            if (fresh) elements.emplace_back().name = b.element;
             Element& e = elements[at->second];
             e.strengths = std::max(e.strengths, b.strengths);
             e.areas.push_back(r);

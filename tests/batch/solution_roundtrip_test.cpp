@@ -271,9 +271,8 @@ std::vector<Setting> settings() {
          kPolygons +
              in("polygon", {"tol " + kDoubleMax, "tnod " + kDoubleMax, "tsid " + kDoubleMax}),
          in("polygon", {"tnod 1e-7", "tsid 0"})},
-        // VDEN. The scale and delta are kept squared; at the largest squares the scaled distances
-        // of
-        // the points overflow, and the solve fails.
+        // VDEN. The scale and delta are kept squared; at the largest squares the scaled
+        // distances of the points overflow, and the solve fails.
         {"VDEN HSCALE and DELTA",
          in("vden", {"laye 1", "hsca -1.34078e154", "delt -1.34078e154"}) + kDensity,
          in("vden", {"laye 1", "hsca 1.34078e154", "delt 1.34078e154"}) + kDensity,
@@ -287,8 +286,7 @@ std::vector<Setting> settings() {
          in("vden", {"accu " + kDoubleMin, "maxi " + kIntMin}) + kDensity,
          in("vden", {"accu " + kDoubleMax, "maxi " + kIntMax}) + kDensity},
         // The distance within which two density points are one (negative, a fraction of the
-        // window's
-        // diagonal): a point of its own.
+        // window's diagonal): a point of its own.
         {"VDEN DOUBLE", in("vden", {"dble -1.84467e19"}) + kDensityPoint,
          in("vden", {"dble " + kDoubleMax}) + kDensityPoint},
         {"VDEN LINEAR or CUBIC and FARCOR", in("vden", {"line", "farc off"}) + kDensity,
