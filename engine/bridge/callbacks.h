@@ -6,10 +6,11 @@
 // arrive as 1 or 0 and logical results are returned as 1 or 0. Text arrives as an integer string:
 // one character code per `int`, with its exact length.
 //
-// Two front ends define these functions: the window (gui/) and the headless front end (batch/).
-// The callbacks whose answer does not depend on the front end (number parsing, the 5- and
-// 15-digit comparisons and the operating-system code) are defined once, in engine/bridge/
-// (numbers.cpp), and no front end defines them again.
+// They are defined once, in frontend/callbacks.cpp, for both front ends, the window (gui/) and the
+// headless front end (batch/): each converts what the engine passes and forwards to the front end
+// installed there (frontend/front_end.h), which each front end implements. The callbacks whose
+// answer does not depend on the front end (number parsing, the 5- and 15-digit comparisons and the
+// operating-system code) are defined in engine/bridge/ (numbers.cpp) instead.
 #pragma once
 
 #include <complex>

@@ -86,24 +86,28 @@ void atForRange(Entry&& entry) {
 
 MenuStep atStrengthsCommand() {
     if (!atRange.listable()) return MenuStep::Stay;
-    // By kind, in kind order: upper, lower.
-    static constexpr std::array<std::array<std::string_view, 2>, kAtKinds.size()> kAtTitles = {{
-        {"R-RESISTIVITY DATA POINTS ON UPPER BOUNDARY OF LAYER ",
-         "RESISTIVITY DATA POINTS ON LOWER BOUNDARY OF LAYER "},
-        {"L-RESISTIVITY DATA POINTS ON SEPARATING BED ABOVE LAYER ",
-         "RESISTIVITY DATA POINTS ON SEPARATING BED BELOW LAYER "},
-        {"MULTI-RESISTIVITY DATA POINTS ON UPPER BOUNDARY OF LAYER ",
-         "DUAL RESISTIVITY DATA POINTS ON LOWER BOUNDARY OF LAYER "},
-        {"FIXED HEAD DATA POINTS ON UPPER BOUNDARY OF LAYER ",
-         "FIXED HEAD DATA POINTS ON LOWER BOUNDARY OF LAYER "},
-        {"MULTI-HEAD DATA POINTS ON UPPER BOUNDARY OF LAYER ",
-         "MULTI-HEAD DATA POINTS ON LOWER BOUNDARY OF LAYER "},
-    }};
+    // Upper, lower.
+    static constexpr AtByKind<std::array<std::string_view, 2>> kAtTitles{
+        {AquitardKind::kResistance,
+         {"R-RESISTIVITY DATA POINTS ON UPPER BOUNDARY OF LAYER ",
+          "RESISTIVITY DATA POINTS ON LOWER BOUNDARY OF LAYER "}},
+        {AquitardKind::kLeaky,
+         {"L-RESISTIVITY DATA POINTS ON SEPARATING BED ABOVE LAYER ",
+          "RESISTIVITY DATA POINTS ON SEPARATING BED BELOW LAYER "}},
+        {AquitardKind::kMultiResistance,
+         {"MULTI-RESISTIVITY DATA POINTS ON UPPER BOUNDARY OF LAYER ",
+          "DUAL RESISTIVITY DATA POINTS ON LOWER BOUNDARY OF LAYER "}},
+        {AquitardKind::kFixedHead,
+         {"FIXED HEAD DATA POINTS ON UPPER BOUNDARY OF LAYER ",
+          "FIXED HEAD DATA POINTS ON LOWER BOUNDARY OF LAYER "}},
+        {AquitardKind::kMultiHead,
+         {"MULTI-HEAD DATA POINTS ON UPPER BOUNDARY OF LAYER ",
+          "MULTI-HEAD DATA POINTS ON LOWER BOUNDARY OF LAYER "}},
+    };
     const AquitardKind kind = atRangeKind();
     const bool upper = kind == AquitardKind::kLeaky ? isTrue(QvAt.latlkup) : atCheckSide() == 1;
-    luwrite(kOutput,
-            {std::string(kAtTitles[atkindindex(kind)][upper ? 0 : 1]) + fieldI(atCheckLayer, 4),
-             "  NR      X            Y        STRENGTH     DELTA       LABEL"});
+    luwrite(kOutput, {std::string(kAtTitles[kind][upper ? 0 : 1]) + fieldI(atCheckLayer, 4),
+                      "  NR      X            Y        STRENGTH     DELTA       LABEL"});
     atForRange([](int i, int n) {
         luwrite(kOutput, {fieldI(i, 4) + fieldXY(QvAt.zatpoints[n]) +
                           fieldE(static_cast<float>(QvAt.atcoef[n])) +

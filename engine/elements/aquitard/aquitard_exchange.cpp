@@ -145,18 +145,20 @@ void atdraw(int layer) {
 }
 
 std::vector<std::string> atlayoutlines(int layer) {
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kAtKinds.size()> kAtKindLines = {
-        "\"aquitard point\" \"resistance\" 1", "\"aquitard point\" \"leakage\" 1",
-        "\"aquitard point\" \"multi-resistance\" 1", "\"aquitard point\" \"head\" 1",
-        "\"aquitard point\" \"multi-head\" 1"};
+    static constexpr AtByKind<std::string_view> kAtKindLines{
+        {AquitardKind::kResistance, "\"aquitard point\" \"resistance\" 1"},
+        {AquitardKind::kLeaky, "\"aquitard point\" \"leakage\" 1"},
+        {AquitardKind::kMultiResistance, "\"aquitard point\" \"multi-resistance\" 1"},
+        {AquitardKind::kFixedHead, "\"aquitard point\" \"head\" 1"},
+        {AquitardKind::kMultiHead, "\"aquitard point\" \"multi-head\" 1"},
+    };
     std::vector<std::string> lines;
     atForDrawn(layer, [&](int i, AquitardKind kind, bool newPolygon) {
         if (newPolygon) {
             bnlayoutrecord(QvAt.jatpolybn[QvAt.jatpointpoly[i]],
                            [&](std::string_view line) { lines.emplace_back(line); });
         }
-        lines.emplace_back(kAtKindLines[atkindindex(kind)]);
+        lines.emplace_back(kAtKindLines[kind]);
         const Complex z = QvAt.zatpointd[i];
         lines.push_back(format::exponent(z.real(), 23, 15, {'D', 1}) +
                         format::exponent(z.imag(), 23, 15, {'D', 1}));
@@ -271,12 +273,13 @@ int atmheadpairs(int n) {
     return i == 0 ? 0 : QvAt.natmheadpairs[static_cast<std::size_t>(i)];
 }
 
-void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon, int code,
-                    bool first, bool last) {
+void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon,
+                    AtDataPointCode code, bool first, bool last) {
     QvAtRecord& r = QvAt;
-    const bool leaky = code == kAtLeakyPointCode || code == -kAtLeakyPointCode;
+    using Code = AtDataPointCode;
+    const bool leaky = code == Code::kLeaky || code == Code::kRemoveLeaky;
     const AquitardKind kind = leaky ? AquitardKind::kLeaky : AquitardKind::kResistance;
-    if (code < 1) {
+    if (static_cast<std::int32_t>(code) < 1) {
         if (last) return;
         if (first) atSeriesPolygon = 0;
         if (polygon != atSeriesPolygon) {
@@ -284,7 +287,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
             mnmodeledited();
             atSeriesPolygon = polygon;
         }
-        if (code != -kAtResistancePointCode && code != -kAtLeakyPointCode) return;
+        if (code != Code::kRemoveResistance && code != Code::kRemoveLeaky) return;
         auto& list = r.lists[static_cast<std::size_t>(
             atlistindex(kind, leaky ? sideOrBoundary : layer, sideOrBoundary))];
         if (list.empty() || r.nat == 0) return;
@@ -309,7 +312,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         r.atpolycoef[static_cast<std::size_t>(r.natpoly)] = 0.0;
         atSeriesPolygon = polygon;
     }
-    if (code != kAtResistancePointCode && code != kAtLeakyPointCode) return;
+    if (code != Code::kResistance && code != Code::kLeaky) return;
     AquitardPointInput in;
     in.kind = kind;
     in.layer = layer;

@@ -66,18 +66,27 @@ bool atsend(int kind, AquitardSent& out);
 int atmrespairs(int n);
 int atmheadpairs(int n);
 
-// The codes of the varels' data points: the first adds a resistance point, the second a leaky one;
-// their negatives remove such points again.
-inline constexpr int kAtResistancePointCode = 2;
-inline constexpr int kAtLeakyPointCode = 4;
-// The varels' data points. kAtResistancePointCode adds a resistance point (layer, side),
-// kAtLeakyPointCode a leaky point (boundary in `sideOrBoundary`), in one series: `first` starts
+// The codes of the varels' data points, numbered as the varel kinds whose points they are (not as
+// the aquitard kinds): kResistance adds a resistance point, kLeaky a leaky one, and their removal
+// codes (the negatives, atremovalcode) remove such points again. A code of another number (the
+// kind of another varel) stores no point.
+enum class AtDataPointCode : std::int32_t {
+    kRemoveLeaky = -4,
+    kRemoveResistance = -2,
+    kResistance = 2,
+    kLeaky = 4,
+};
+constexpr AtDataPointCode atremovalcode(AtDataPointCode code) {
+    return static_cast<AtDataPointCode>(-static_cast<std::int32_t>(code));
+}
+// The varels' data points. AtDataPointCode::kResistance adds a resistance point (layer, side),
+// kLeaky a leaky point (boundary in `sideOrBoundary`), in one series: `first` starts
 // it, a change of `polygon` (a polygon store number) opens a new aquitard polygon, and a call with
 // `last` true ends it, fitting the new points and marking the data changed. The negative codes
 // remove the most recent such points again in a series of their own (a change of polygon drops the
 // aquitard polygon). Other codes store nothing; nothing is stored past 1000 points or 300
 // polygons.
-void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon, int code,
-                    bool first, bool last);
+void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon,
+                    AtDataPointCode code, bool first, bool last);
 
 }  // namespace zyfon

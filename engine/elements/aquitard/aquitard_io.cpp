@@ -26,10 +26,12 @@ constexpr std::array kAtSideListOrder = {AquitardKind::kResistance, AquitardKind
                                          AquitardKind::kMultiHead, AquitardKind::kFixedHead};
 
 std::string atKindName(AquitardKind kind) {
-    // By kind, in kind order.
-    static constexpr std::array<const char*, kAtKinds.size()> kNames = {"RRES", "LRES", "MRES",
-                                                                        "FHEA", "MFHE"};
-    return kNames[atkindindex(kind)];
+    static constexpr AtByKind<const char*> kNames{
+        {AquitardKind::kResistance, "RRES"},      {AquitardKind::kLeaky, "LRES"},
+        {AquitardKind::kMultiResistance, "MRES"}, {AquitardKind::kFixedHead, "FHEA"},
+        {AquitardKind::kMultiHead, "MFHE"},
+    };
+    return kNames[kind];
 }
 
 QvAtRecord::PointList& atList(AquitardKind kind, int layer, int sideOrBoundary) {
@@ -204,8 +206,8 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     iotransfer4(&kinds[1], n, unit, mode, error);
     iotransfer4(&sides[1], n, unit, mode, error);
     if (mode == kIoRead && error == 0) {
-        // The file's kinds are their numbers 1 .. kAtLastKind (kAtKinds).
-        if (iokindsrefused(kinds, sides, n, kAtLastKind, atkindnumber(AquitardKind::kLeaky),
+        // The file's kinds are their numbers 1 .. kAtKindCount.
+        if (iokindsrefused(kinds, sides, n, kAtKindCount, atkindnumber(AquitardKind::kLeaky),
                            QvAtRecord::kBoundaries, "AQUITARD POINT", error)) {
             return;
         }

@@ -73,15 +73,18 @@ void atEntryHeader(AquitardKind kind) {
         std::string_view routine;
         std::string_view syntax;
     };
-    // By kind, in kind order.
-    static constexpr std::array<EntryText, kAtKinds.size()> kAtEntries = {{
-        {"RESIST. FOR RESIS. ELMTS.///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"},
-        {"RESIST. FOR LEAKY ELMTS. ///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"},
-        {"RES.FOR MULTI-RES. ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"},
-        {"HEAD FOR RESIST. ELMTS.  ///", "(X,Y,HEAD)[[LABEL]]<COMMAND>"},
-        {"HEAD FOR MULTI-RES.ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"},
-    }};
-    const auto& text = kAtEntries[atkindindex(kind)];
+    static constexpr AtByKind<EntryText> kAtEntries{
+        {AquitardKind::kResistance,
+         {"RESIST. FOR RESIS. ELMTS.///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"}},
+        {AquitardKind::kLeaky,
+         {"RESIST. FOR LEAKY ELMTS. ///", "(X,Y,RESISTIVITY)[[LABEL]]<COMMAND>"}},
+        {AquitardKind::kMultiResistance,
+         {"RES.FOR MULTI-RES. ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"}},
+        {AquitardKind::kFixedHead,
+         {"HEAD FOR RESIST. ELMTS.  ///", "(X,Y,HEAD)[[LABEL]]<COMMAND>"}},
+        {AquitardKind::kMultiHead, {"HEAD FOR MULTI-RES.ELMTS.///", "(X,Y)[[LABEL]]<COMMAND>"}},
+    };
+    const auto& text = kAtEntries[kind];
     const std::string_view place = kind == AquitardKind::kLeaky
                                        ? (isTrue(QvAt.latlkup) ? "top" : "bot")
                                        : atSideText(atSide());
@@ -225,25 +228,29 @@ MenuStep atPolygon() {
 }
 
 void atDrawReport() {
-    // By kind in kind order: upper, lower.
-    static constexpr std::array<std::array<std::string_view, 2>, kAtKinds.size()> kAtDrawLines = {{
-        {"DRAWING OF RRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-         "DRAWING OF RRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
-        {"DRAWING OF LRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-         "DRAWING OF LRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
-        {"DRAWING OF MULTI-RESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
-         "DRAWING OF MULTI-RESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"},
-        {"DRAWING OF FIXED-HEAD POLYGONS ON UPPER BOUNDARY ENABLED",
-         "DRAWING OF FIXED-HEAD POLYGONS ON LOWER BOUNDARY ENABLED"},
-        {"DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON TOP ENABLED",
-         "DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON BOTTOM ENABLED"},
-    }};
+    // Upper, lower.
+    static constexpr AtByKind<std::array<std::string_view, 2>> kAtDrawLines{
+        {AquitardKind::kResistance,
+         {"DRAWING OF RRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+          "DRAWING OF RRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"}},
+        {AquitardKind::kLeaky,
+         {"DRAWING OF LRESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+          "DRAWING OF LRESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"}},
+        {AquitardKind::kMultiResistance,
+         {"DRAWING OF MULTI-RESISTIVITY POLYGONS ON UPPER BOUNDARY ENABLED",
+          "DRAWING OF MULTI-RESISTIVITY POLYGONS ON LOWER BOUNDARY ENABLED"}},
+        {AquitardKind::kFixedHead,
+         {"DRAWING OF FIXED-HEAD POLYGONS ON UPPER BOUNDARY ENABLED",
+          "DRAWING OF FIXED-HEAD POLYGONS ON LOWER BOUNDARY ENABLED"}},
+        {AquitardKind::kMultiHead,
+         {"DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON TOP ENABLED",
+          "DRAWING OF MULTI-RESISTIVITY POLYGONS FOR HEAD ON BOTTOM ENABLED"}},
+    };
     bool any = false;
     for (const AquitardKind kind : kAtKinds) {
         for (int side = 1; side <= 2; ++side) {
             if (!isTrue(atdrawswitch(kind, side))) continue;
-            luwrite(kMessages,
-                    {kAtDrawLines[atkindindex(kind)][static_cast<std::size_t>(side) - 1]});
+            luwrite(kMessages, {kAtDrawLines[kind][static_cast<std::size_t>(side) - 1]});
             any = true;
         }
     }
@@ -253,7 +260,7 @@ void atDrawReport() {
 // DRAW's word 2: the kinds' keywords in kind order, so that a keyword's place is its kind's number
 // (kinds are numbered from 1), then OFF and ON.
 constexpr std::string_view kAtDrawKeys = "RRES LRES MRES FHEA MFHE OFF ON $";
-constexpr std::int32_t kAtDrawOn = kAtLastKind + 2;
+constexpr std::int32_t kAtDrawOn = kAtKindCount + 2;
 
 MenuStep atDraw() {
     if (matchhasword(2)) {

@@ -46,18 +46,22 @@ constexpr int atkindnumber(AquitardKind kind) {
 constexpr AquitardKind atkindof(int number) {
     return kAtKindNumbers.of(number);
 }
-inline constexpr int kAtLastKind = kAtKindNumbers.last();
+// How many kinds there are: the kinds are numbered 1 .. kAtKindCount.
+inline constexpr int kAtKindCount = static_cast<int>(kAtKindNumbers.count());
 constexpr bool isatkind(int number) {
     return kAtKindNumbers.holds(number);
 }
 constexpr std::size_t atkindindex(AquitardKind kind) {
     return kAtKindNumbers.index(kind);
 }
+// One value for each kind, each entry written beside its kind (ByKind).
+template <class T>
+using AtByKind = ByKind<kAtKindNumbers, T>;
 // The kinds listed by layer and side, in the order of their lists (atlistindex); the leaky kind is
 // listed by boundary, after them.
 inline constexpr std::array kAtSideKinds{AquitardKind::kResistance, AquitardKind::kMultiResistance,
                                          AquitardKind::kFixedHead, AquitardKind::kMultiHead};
-static_assert(kAtSideKinds.size() + 1 == kAtKinds.size(),
+static_assert(static_cast<int>(kAtSideKinds.size()) + 1 == kAtKindCount,
               "every kind but the leaky one is listed by layer and side");
 
 // The record's arrays carry no initialiser: the one record is a static object and so all zero
@@ -82,7 +86,7 @@ struct QvAtRecord {
 
     double attolnode = 1e-5;
     int nat = 0;
-    std::array<int, kAtLastKind + 1> natkind;  // points per kind, by the kind's number
+    std::array<int, kAtKindCount + 1> natkind;  // points per kind, by the kind's number
     int natpoly = 0;
     std::array<PointList, kListCount> lists;  // by list index (atlistindex)
     PerPolygon<int> jatpolybn;
@@ -118,7 +122,7 @@ struct QvAtRecord {
     PerPoint<int> natmheadpairs;
     PerPoint<int> jatmheadstart;
     // [side][kind's number]: the drawing switches (atdrawswitch).
-    std::array<std::array<Logical, kAtLastKind + 1>, 3> latdraw;
+    std::array<std::array<Logical, kAtKindCount + 1>, 3> latdraw;
     Logical latsync = kFalse;
 };
 

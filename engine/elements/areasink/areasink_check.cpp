@@ -75,21 +75,24 @@ void arForRange(Entry&& entry) {
 }
 
 void arTitle() {
-    // By kind, in kind order: upper, lower.
-    static constexpr std::array<std::array<std::string_view, 2>, kArKinds.size()> kArTitles = {{
-        {"GIVEN AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
-         "GIVEN AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "},
-        {"RESISTANCE AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
-         "RESISTANCE AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "},
-        {"MULTI-RESISTANCE AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
-         "MULTI-RESISTANCE AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "},
-        {"LEAKY ELEMENT ON THE UPPER BOUNDARY OF LAYER ",
-         "LEAKY ELEMENT ON THE LOWER BOUNDARY OF LAYER "},
-    }};
+    // Upper, lower.
+    static constexpr ArByKind<std::array<std::string_view, 2>> kArTitles{
+        {AreaSinkKind::kGiven,
+         {"GIVEN AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
+          "GIVEN AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "}},
+        {AreaSinkKind::kResistance,
+         {"RESISTANCE AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
+          "RESISTANCE AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "}},
+        {AreaSinkKind::kMultiResistance,
+         {"MULTI-RESISTANCE AREA ELEMENTS ON UPPER BOUNDARY OF LAYER ",
+          "MULTI-RESISTANCE AREA ELEMENTS ON LOWER BOUNDARY OF LAYER "}},
+        {AreaSinkKind::kLeaky,
+         {"LEAKY ELEMENT ON THE UPPER BOUNDARY OF LAYER ",
+          "LEAKY ELEMENT ON THE LOWER BOUNDARY OF LAYER "}},
+    };
     const AreaSinkKind kind = arRangeKind();
     const bool upper = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arCheckSide() == 1;
-    luwrite(kOutput,
-            {std::string(kArTitles[arkindindex(kind)][upper ? 0 : 1]) + fieldI(arCheckLayer, 4)});
+    luwrite(kOutput, {std::string(kArTitles[kind][upper ? 0 : 1]) + fieldI(arCheckLayer, 4)});
 }
 
 MenuStep arDischargeCommand() {

@@ -253,7 +253,7 @@ double araccuracy(Logical& converged, double accuracy) {
     QvArRecord& s = QvAr;
     if (s.nar == 0) return 0.0;
     s.ariterate = kTrue;
-    std::array<ConditionMismatch, kArKinds.size()> mismatches{};  // by kind
+    std::array<ConditionMismatch, kArKindCount> mismatches{};  // at arkindindex
     const int layers = aqnlayers();
     arForAll(layers, [&](int layer, int side, int i, AreaSinkKind kind) {
         const ComplexF z = s.arzc[i];

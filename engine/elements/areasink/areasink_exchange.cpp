@@ -144,13 +144,15 @@ void ardraw(int layer) {
 }
 
 std::vector<std::string> arlayoutlines(int layer) {
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kArKinds.size()> kArRecordLines = {
-        "\"arel given\" \"\" 5", "\"arel resis\" \"\" 5", "\"arel multi-resis\"  \"\" 5",
-        "\"arel leak\" \"\" 5"};
+    static constexpr ArByKind<std::string_view> kArRecordLines{
+        {AreaSinkKind::kGiven, "\"arel given\" \"\" 5"},
+        {AreaSinkKind::kResistance, "\"arel resis\" \"\" 5"},
+        {AreaSinkKind::kMultiResistance, "\"arel multi-resis\"  \"\" 5"},
+        {AreaSinkKind::kLeaky, "\"arel leak\" \"\" 5"},
+    };
     std::vector<std::string> lines;
     arfordrawn(layer, QvArRecord::kBoundaries, [&](int i, AreaSinkKind kind) {
-        lines.emplace_back(kArRecordLines[arkindindex(kind)]);
+        lines.emplace_back(kArRecordLines[kind]);
         const auto& z = QvAr.arz[i];
         for (const std::size_t k : {0, 1, 2, 3, 0}) {
             lines.push_back(format::e13(z[k].real()) + format::e13(z[k].imag()));

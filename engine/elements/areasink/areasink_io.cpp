@@ -294,8 +294,8 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     iotransfer4(&kinds[1], n, unit, mode, error);
     iotransfer4(&sides[1], n, unit, mode, error);
     if (mode == kIoRead && error == 0) {
-        // The file's kinds are their numbers 1 .. kArLastKind (kArKinds).
-        if (iokindsrefused(kinds, sides, n, kArLastKind, arkindnumber(AreaSinkKind::kLeaky),
+        // The file's kinds are their numbers 1 .. kArKindCount.
+        if (iokindsrefused(kinds, sides, n, kArKindCount, arkindnumber(AreaSinkKind::kLeaky),
                            QvArRecord::kBoundaries, "AREA-ELEMENT", error)) {
             return;
         }

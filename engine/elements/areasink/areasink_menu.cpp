@@ -57,21 +57,25 @@ void arMainHeader() {
 }
 
 void arKindHeader(AreaSinkKind kind) {
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kArKinds.size()> kArRoutines = {
-        "AREL GIVEN            ///", "AREL RESISTANCE       ///", "AREL MULTI-RESISTANCE ///",
-        "AREL LEAKY            ///"};
-    static constexpr std::array<std::string_view, kArKinds.size()> kArSyntax = {
-        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 SIGMA)[[LABEL]]<COMMAND>",
-        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RESISTANCE,HEAD)[THICKNESS][[LABEL]]<COMMAND>",
-        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RES1,RES2,S.HEAD,HD1,HD2)[THICK][[LABEL]]<COMMAND>",
-        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 RESISTANCE)[POROSITY][[LABEL]]<COMMAND>"};
-    const std::size_t k = arkindindex(kind);
+    static constexpr ArByKind<std::string_view> kArRoutines{
+        {AreaSinkKind::kGiven, "AREL GIVEN            ///"},
+        {AreaSinkKind::kResistance, "AREL RESISTANCE       ///"},
+        {AreaSinkKind::kMultiResistance, "AREL MULTI-RESISTANCE ///"},
+        {AreaSinkKind::kLeaky, "AREL LEAKY            ///"},
+    };
+    static constexpr ArByKind<std::string_view> kArSyntax{
+        {AreaSinkKind::kGiven, "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 SIGMA)[[LABEL]]<COMMAND>"},
+        {AreaSinkKind::kResistance,
+         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RESISTANCE,HEAD)[THICKNESS][[LABEL]]<COMMAND>"},
+        {AreaSinkKind::kMultiResistance,
+         "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RES1,RES2,S.HEAD,HD1,HD2)[THICK][[LABEL]]<COMMAND>"},
+        {AreaSinkKind::kLeaky, "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 RESISTANCE)[POROSITY][[LABEL]]<COMMAND>"},
+    };
     const bool top = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arSide() == 1;
     luwrite(kMessages, {"\\\\\\Module=AREA ELEMENT;" + std::string(top ? "Top" : "Bot") +
                             " Layer=" + format::integer(arMenuLayer, 2) +
-                            " Level=1 Routine=" + std::string(kArRoutines[k]),
-                        kArSyntax[k]});
+                            " Level=1 Routine=" + std::string(kArRoutines[kind]),
+                        kArSyntax[kind]});
 }
 
 constexpr std::string_view kArHelpFile = "QvArIn.hlp";
@@ -270,7 +274,7 @@ void arDrawReport() {
 // DRAW's word 2: the kinds' keywords in kind order, so that a keyword's place is its kind's number
 // (kinds are numbered from 1), then OFF and ON.
 constexpr std::string_view kArDrawKeys = "GIVE RESI MRES LEAK OFF ON $";
-constexpr std::int32_t kArDrawOn = kArLastKind + 2;
+constexpr std::int32_t kArDrawOn = kArKindCount + 2;
 
 MenuStep arDraw() {
     auto& on = QvAr.ardrawon;

@@ -44,13 +44,17 @@ constexpr int arkindnumber(AreaSinkKind kind) {
 constexpr AreaSinkKind arkindof(int number) {
     return kArKindNumbers.of(number);
 }
-inline constexpr int kArLastKind = kArKindNumbers.last();
+// How many kinds there are: the kinds are numbered 1 .. kArKindCount.
+inline constexpr int kArKindCount = static_cast<int>(kArKindNumbers.count());
 constexpr bool isarkind(int number) {
     return kArKindNumbers.holds(number);
 }
 constexpr std::size_t arkindindex(AreaSinkKind kind) {
     return kArKindNumbers.index(kind);
 }
+// One value for each kind, each entry written beside its kind (ByKind).
+template <class T>
+using ArByKind = ByKind<kArKindNumbers, T>;
 
 // The record is constant-initialised: the one record, QvAr, starts as the fresh image the program
 // file holds, so that no program start writes its megabytes, and a reset writes back only the
@@ -60,10 +64,10 @@ struct QvArRecord {
     static constexpr int kLayers = 6;
     static constexpr int kBoundaries = 5;
     static constexpr int kFarTerms = 10;
-    static constexpr int kDrawSwitches = 2 * static_cast<int>(kArKinds.size());  // kind, side
-    static constexpr int kSideNearTerms = 5;  // near-field coefficients of a side
-    static constexpr int kSideFarTerms = 12;  // far-series coefficients of a side
-    static constexpr int kPieces = 5;         // sides 1-4 and the logarithmic term
+    static constexpr int kDrawSwitches = 2 * kArKindCount;  // kind, side
+    static constexpr int kSideNearTerms = 5;                // near-field coefficients of a side
+    static constexpr int kSideFarTerms = 12;                // far-series coefficients of a side
+    static constexpr int kPieces = 5;                       // sides 1-4 and the logarithmic term
 
     template <typename T>
     using PerElement = std::array<T, kMaxElements + 1>;
@@ -167,7 +171,7 @@ static_assert(
         for (std::size_t k = 0; k < kArSideListings.size(); ++k) {
             if (kArSideListings[k].kind != kArKinds[k]) return false;
         }
-        return kArSideListings.size() + 1 == kArKinds.size() &&
+        return static_cast<int>(kArSideListings.size()) + 1 == kArKindCount &&
                kArKinds.back() == AreaSinkKind::kLeaky;
     }(),
     "every kind but the leaky one, the last, has its side lists, in kind order");

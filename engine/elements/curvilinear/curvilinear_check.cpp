@@ -48,7 +48,7 @@ constexpr CuByKind<CucKindWords> kCuCheckKindWords{
     {K::kResistance, {"RESI", "RESISTANCE      "}},
     {K::kMultiResistance, {"MRES", "MULTI-RESISTANCE"}}};
 constexpr bool cucWordsOfFourLetters() {
-    for (std::int32_t kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+    for (std::int32_t kind = 1; kind <= kCuKindCount; ++kind) {
         if (kCuCheckKindWords[cukindof(kind)].word.size() != 4) return false;
     }
     return true;
@@ -59,7 +59,7 @@ static_assert(cucWordsOfFourLetters(), "RANGE's list holds words of four letters
 constexpr auto kCuCheckKindListText = [] {
     std::array<char, kCuKindCount * 5 + 1> text{};
     std::size_t n = 0;
-    for (std::int32_t kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+    for (std::int32_t kind = 1; kind <= kCuKindCount; ++kind) {
         for (const char c : kCuCheckKindWords[cukindof(kind)].word) text[n++] = c;
         text[n++] = ' ';
     }
@@ -703,7 +703,7 @@ void cucheckcontrol(int mode) {
     if (mode == 0) cuCheck.windowed = false;
     if (mode == 2) cuCheck.windowed = true;
     for (int layer = 1; layer <= QvCuStorRecord::kLayers; ++layer) {
-        for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+        for (int kind = 1; kind <= kCuKindCount; ++kind) {
             for (int p = 1; p <= custgetnstrlk(layer, kind); ++p) {
                 if (cuCheck.windowed && (layer != QvCu.checkLayer || kind != QvCu.checkKind ||
                                          p < QvCu.checkFirst || p > QvCu.checkLast)) {

@@ -330,7 +330,7 @@ bool stringIndicesRefused(std::int32_t strings, std::int32_t nodes, int layers, 
         const std::string which = " OF STRING" + format::integer(s, 4);
         const std::int32_t count = custgetstrnnode(s);
         if (refused(custgetstrlayer(s), IoLimit{layers, kMaxLayers}, "LAYER" + which) ||
-            refused(custgetstrkind(s), CuStor::kKinds, "KIND" + which) ||
+            refused(custgetstrkind(s), kCuKindCount, "KIND" + which) ||
             refused(custgetstrnel(s), count, "ELEMENTS" + which, 0)) {
             return true;
         }
@@ -434,7 +434,7 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&strings, 1, unit, mode, error);
     if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
     lfcustputnstr(strings);
-    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+    for (int kind = 1; kind <= kCuKindCount; ++kind) {
         const auto counts = moveItem(layers, unit, mode, error,
                                      [kind](std::int32_t l) { return custgetnstrlk(l, kind); });
         for (int layer = 1; layer <= layers; ++layer) {
@@ -467,7 +467,7 @@ void cuio(int mode, int unit, int& error) {
         lfcustputstrtypeflags(s, 1, flags[0]);
         lfcustputstrtypeflags(s, 2, flags[1]);
     }
-    for (int kind = kCuFirstKind; kind <= kCuLastKind; ++kind) {
+    for (int kind = 1; kind <= kCuKindCount; ++kind) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto listed =
                 moveItem(custgetnstrlk(layer, kind), unit, mode, error,

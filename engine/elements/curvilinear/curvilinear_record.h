@@ -51,12 +51,11 @@ constexpr std::int32_t cukindnumber(CurvilinearKind kind) {
 constexpr CurvilinearKind cukindof(std::int32_t number) {
     return kCuKindNumbers.of(number);
 }
-inline constexpr std::int32_t kCuFirstKind = kCuKindNumbers.first();
-inline constexpr std::int32_t kCuLastKind = kCuKindNumbers.last();
 constexpr bool iscukind(std::int32_t number) {
     return kCuKindNumbers.holds(number);
 }
-inline constexpr std::size_t kCuKindCount = kCuKindNumbers.count();
+// How many kinds there are: the kinds are numbered 1 .. kCuKindCount.
+inline constexpr int kCuKindCount = static_cast<int>(kCuKindNumbers.count());
 
 // One value for each kind, each entry written beside its kind (ByKind).
 template <class T>
@@ -73,7 +72,6 @@ struct QvCuStorRecord {
     static constexpr int kMaxReal = 500000;
     static constexpr int kMaxComplex = 1000000;
     static constexpr int kLayers = 6;
-    static constexpr int kKinds = kCuLastKind;
     static constexpr int kKeyLength = 32;
     static constexpr int kBoxSlots = 101;  // the superblock boxes and the outside pseudo-box
     static constexpr int kBoxList = 10;    // element numbers per box list
@@ -104,7 +102,7 @@ struct QvCuStorRecord {
 
     // String and element group.
     std::int32_t nstr = 0;
-    std::array<Table<std::int32_t, kKinds>, kLayers + 1> nstrlk{};  // [layer][kind]
+    std::array<Table<std::int32_t, kCuKindCount>, kLayers + 1> nstrlk{};  // [layer][kind]
     Table<std::int32_t, kMaxStrings> strgeom{};
     Table<std::int32_t, kMaxStrings> strnnode{};
     Table<std::int32_t, kMaxStrings> strnel{};
@@ -112,7 +110,7 @@ struct QvCuStorRecord {
     Table<std::int32_t, kMaxStrings> strkind{};
     Table<Logical, kMaxStrings> stropen{};
     std::array<Table<Logical, 2>, kMaxStrings + 1> strtypeflags{};  // [s][flag]
-    std::array<std::array<Table<std::int32_t, kMaxStrings>, kKinds + 1>, kLayers + 1>
+    std::array<std::array<Table<std::int32_t, kMaxStrings>, kCuKindCount + 1>, kLayers + 1>
         strlk{};  // [layer][kind][position]
     Table<std::int32_t, kMaxStrings> strelptr{};
     Table<Logical, kMaxNodes> eltip{};
@@ -161,7 +159,7 @@ struct QvCuRecord {
     float sbTr = 15.0f;            // the SBTR value
     // The range of the SD/CUREL-CHECK menu, shared with its control report: kind 1..10, first and
     // last position in the layer's list of strings of that kind, the layer.
-    std::int32_t checkKind = kCuFirstKind;
+    std::int32_t checkKind = cukindnumber(CurvilinearKind::kLeaky);  // the first kind
     std::int32_t checkFirst = 1;
     std::int32_t checkLast = 0;
     std::int32_t checkLayer = 1;

@@ -38,10 +38,12 @@ ControlWindow controlWindow;
 bool windowed = false;
 
 std::string kindName(DoubleRootKind kind) {
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kDrKinds.size()> kKindNames{
-        "CRACK  ", "CANAL  ", "LEAKY W", "DRAIN  ", "IMP. W."};
-    return std::string(kKindNames[drkindindex(kind)]);
+    static constexpr DrByKind<std::string_view> kKindNames{
+        {DoubleRootKind::kCrack, "CRACK  "},           {DoubleRootKind::kCanal, "CANAL  "},
+        {DoubleRootKind::kLeakyWall, "LEAKY W"},       {DoubleRootKind::kDrain, "DRAIN  "},
+        {DoubleRootKind::kImpermeableWall, "IMP. W."},
+    };
+    return std::string(kKindNames[kind]);
 }
 
 std::string label(int i) {
@@ -282,12 +284,14 @@ void reportElement(int l, int k) {
     int steps = drain ? n : n - 1;
     if (steps == 0) steps = 2;
     const ComplexF step = (zb - za) / static_cast<float>(steps);
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kDrKinds.size()> kHeadings{
-        "CONTROL: DROOT FOR CRACK (FAC=TRANSMISSIVITY/PERM)", "CONTROL: DROOT FOR CANAL",
-        "CONTROL: DROOT FOR LEAKY WALL (FAC=RESISTANCE*PERM)", "CONTROL: DROOT FOR DRAIN",
-        "CONTROL: DROOT FOR IMPERMEABLE WALL"};
-    luwrite(kOutput, {kHeadings[drkindindex(kind)]});
+    static constexpr DrByKind<std::string_view> kHeadings{
+        {DoubleRootKind::kCrack, "CONTROL: DROOT FOR CRACK (FAC=TRANSMISSIVITY/PERM)"},
+        {DoubleRootKind::kCanal, "CONTROL: DROOT FOR CANAL"},
+        {DoubleRootKind::kLeakyWall, "CONTROL: DROOT FOR LEAKY WALL (FAC=RESISTANCE*PERM)"},
+        {DoubleRootKind::kDrain, "CONTROL: DROOT FOR DRAIN"},
+        {DoubleRootKind::kImpermeableWall, "CONTROL: DROOT FOR IMPERMEABLE WALL"},
+    };
+    luwrite(kOutput, {kHeadings[kind]});
     for (int m = 1; m <= n; ++m) {
         const int t = !drain && n > 1 ? m - 1 : m;
         const ComplexF zc = za + static_cast<float>(t) * step;
@@ -350,22 +354,27 @@ void drchecksummary() {
     if (s.count == 0) return;
     luwrite(kOutput, {"DOUBLE ROOT SUMMARY",
                       "TOTAL NUMBER OF DOUBLE ROOT ELEMENTS  : " + fieldI(s.count, 3)});
-    // By kind, in kind order.
-    static constexpr std::array<std::string_view, kDrKinds.size()> kCounts{
-        " CRACKS                              : ", " CANALS                              : ",
-        " LEAKY WALLS                         : ", " DRAINS                              : ",
-        " IMPERMEABLE WALLS                   : "};
-    static constexpr std::array<std::string_view, kDrKinds.size()> kAddresses{
-        " CRACKS            ", " CANALS            ", " LEAKY WALLS       ", " DRAINS            ",
-        " IMPERMEABLE WALLS "};
+    static constexpr DrByKind<std::string_view> kCounts{
+        {DoubleRootKind::kCrack, " CRACKS                              : "},
+        {DoubleRootKind::kCanal, " CANALS                              : "},
+        {DoubleRootKind::kLeakyWall, " LEAKY WALLS                         : "},
+        {DoubleRootKind::kDrain, " DRAINS                              : "},
+        {DoubleRootKind::kImpermeableWall, " IMPERMEABLE WALLS                   : "},
+    };
+    static constexpr DrByKind<std::string_view> kAddresses{
+        {DoubleRootKind::kCrack, " CRACKS            "},
+        {DoubleRootKind::kCanal, " CANALS            "},
+        {DoubleRootKind::kLeakyWall, " LEAKY WALLS       "},
+        {DoubleRootKind::kDrain, " DRAINS            "},
+        {DoubleRootKind::kImpermeableWall, " IMPERMEABLE WALLS "},
+    };
     for (int l = 1; l <= aqnlayers(); ++l) {
         luwrite(kOutput, {"LAYER NUMBER " + fieldI(l, 4)});
         std::vector<std::string> counts{" NUMBER OF ELEMENTS:"};
         std::vector<std::string> addresses{"ADDRESSES FOR:"};
         for (const DoubleRootKind kind : kDrKinds) {
-            const std::size_t at = drkindindex(kind);
-            counts.push_back(std::string(kCounts[at]) + fieldI(drgroupcount(kind, l), 3));
-            addresses.push_back(std::string(kAddresses[at]) + fieldI(drgroupfirst(kind, l), 3));
+            counts.push_back(std::string(kCounts[kind]) + fieldI(drgroupcount(kind, l), 3));
+            addresses.push_back(std::string(kAddresses[kind]) + fieldI(drgroupfirst(kind, l), 3));
         }
         luwrite(kOutput, counts);
         luwrite(kOutput, addresses);

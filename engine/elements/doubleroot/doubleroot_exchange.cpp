@@ -31,10 +31,14 @@ void forPoles(int i, F f) {
     }
 }
 
-// Tracing kind of each double-root kind, by kind in kind order (crack, canal, leaky wall, drain,
-// impermeable wall).
-constexpr std::array<int, kDrKinds.size()> kDoubleRootTraceKind{
-    kTraceCrack, kTraceExtracting, kTracePermeable, kTraceDrain, kTraceImpermeable};
+// Tracing kind of each double-root kind.
+constexpr DrByKind<int> kDoubleRootTraceKind{
+    {DoubleRootKind::kCrack, kTraceCrack},
+    {DoubleRootKind::kCanal, kTraceExtracting},
+    {DoubleRootKind::kLeakyWall, kTracePermeable},
+    {DoubleRootKind::kDrain, kTraceDrain},
+    {DoubleRootKind::kImpermeableWall, kTraceImpermeable},
+};
 
 }  // namespace
 
@@ -106,8 +110,8 @@ void drtrsend(int& n, const TraceLineArrays& arrays) {
                 const DoubleRootElement& e = QvDr.element[slot];
                 const bool own =
                     kind == DoubleRootKind::kCrack || kind == DoubleRootKind::kLeakyWall;
-                traddline(n, arrays, e.ends[0], e.ends[1], kDoubleRootTraceKind[drkindindex(kind)],
-                          layer, own ? e.width : 0.0f, own ? e.porosity : 0.0f);
+                traddline(n, arrays, e.ends[0], e.ends[1], kDoubleRootTraceKind[kind], layer,
+                          own ? e.width : 0.0f, own ? e.porosity : 0.0f);
             });
         }
     }

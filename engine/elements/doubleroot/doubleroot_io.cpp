@@ -58,7 +58,7 @@ bool elementsRefused(const DrTables& s, int& error) {
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
         const std::string which = " OF DR ELEMENT" + format::integer(i, 3);
-        if (ioindexrefused(e.kind, kDoubleRootKinds, "KIND" + which, error) ||
+        if (ioindexrefused(e.kind, kDrKindCount, "KIND" + which, error) ||
             ioindexrefused(e.layer, kMaxLayers, "LAYER" + which, error) ||
             ioindexrefused(e.polynomialOrder, kDoubleRootMaxPolynomialOrder,
                            "POLYNOMIAL TERMS" + which, error) ||
@@ -159,7 +159,7 @@ void drio(int mode, int unit, int& error) {
     DrTables& t = *tables;
     for (QvDrRecord::KindLayer* table : {&t.groupCount, &t.groupFirst}) {
         for (int l = 1; l <= layers; ++l) {
-            iotransferfield(kDoubleRootKinds, unit, mode, error,
+            iotransferfield(kDrKindCount, unit, mode, error,
                             [&](int k) -> int& { return (*table)[k][l]; });
         }
     }

@@ -35,17 +35,23 @@ struct DrKindTexts {
     std::string_view syntax;
 };
 
-// Headers and syntax lines of the kinds, by kind in kind order.
-const std::array<DrKindTexts, kDrKinds.size()> kDrKindTexts{{
-    {"  Level=1   Routine=CRACK             ///",
-     "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"},
-    {"  Level=1   Routine=CANAL             ///",
-     "(X1,Y1 X2,Y2,HEAD)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
-    {" Level=1 Routine=LEAKY WALL     ///",
-     "(X1,Y1 X2,Y2,RESIST.(=WIDTH/K),WIDTH,POR.)[NR CONT. PTS][[LABEL]]<COMMAND>"},
-    {"  Level=1   Routine=DRAIN             ///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
-    {" Level=1 Routine=IMPERMEABLE WALL///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
-}};
+// Headers and syntax lines of the kinds.
+constexpr DrByKind<DrKindTexts> kDrKindTexts{
+    {DoubleRootKind::kCrack,
+     {"  Level=1   Routine=CRACK             ///",
+      "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"}},
+    {DoubleRootKind::kCanal,
+     {"  Level=1   Routine=CANAL             ///",
+      "(X1,Y1 X2,Y2,HEAD)[NR CONTRL PTS][[LABEL]]<COMMAND>"}},
+    {DoubleRootKind::kLeakyWall,
+     {" Level=1 Routine=LEAKY WALL     ///",
+      "(X1,Y1 X2,Y2,RESIST.(=WIDTH/K),WIDTH,POR.)[NR CONT. PTS][[LABEL]]<COMMAND>"}},
+    {DoubleRootKind::kDrain,
+     {"  Level=1   Routine=DRAIN             ///",
+      "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"}},
+    {DoubleRootKind::kImpermeableWall,
+     {" Level=1 Routine=IMPERMEABLE WALL///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"}},
+};
 
 void drMenuHeader() {
     luwrite(kMessages, {"\\\\\\  Module=DOUBLE-ROOT; Layer=" + layerField() +
@@ -56,7 +62,7 @@ void drMenuHeader() {
 }
 
 void kindHeader(DoubleRootKind kind) {
-    const DrKindTexts& t = kDrKindTexts[drkindindex(kind)];
+    const DrKindTexts& t = kDrKindTexts[kind];
     // The impermeable wall's header has one blank fewer after the backslashes.
     const std::string start = kind == DoubleRootKind::kImpermeableWall
                                   ? "\\\\\\ Module=DOUBLE-ROOT; Layer="

@@ -47,10 +47,14 @@ constexpr int drkindnumber(DoubleRootKind kind) {
 constexpr DoubleRootKind drkindof(int number) {
     return kDrKindNumbers.of(number);
 }
-inline constexpr int kDoubleRootKinds = kDrKindNumbers.last();
+// How many kinds there are: the kinds are numbered 1 .. kDrKindCount.
+inline constexpr int kDrKindCount = static_cast<int>(kDrKindNumbers.count());
 constexpr std::size_t drkindindex(DoubleRootKind kind) {
     return kDrKindNumbers.index(kind);
 }
+// One value for each kind, each entry written beside its kind (ByKind).
+template <class T>
+using DrByKind = ByKind<kDrKindNumbers, T>;
 
 inline constexpr int kDoubleRootMaxSlots = 10;
 inline constexpr int kDoubleRootMaxPolynomialOrder = 9;  // n: polynomial coefficients per element
@@ -79,7 +83,7 @@ struct DoubleRootElement {
 
 struct QvDrRecord : SlotArrays<kDoubleRootMaxSlots, kMaxLayers> {
     // [kind's number][layer]
-    using KindLayer = std::array<std::array<int, kMaxLayers + 1>, kDoubleRootKinds + 1>;
+    using KindLayer = std::array<std::array<int, kMaxLayers + 1>, kDrKindCount + 1>;
 
     float pi = 3.1415927f;             // angle span of the poles
     float oneOverTwoPi = 0.15915494f;  // factor of the canal's logarithm

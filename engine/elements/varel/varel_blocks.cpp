@@ -124,20 +124,21 @@ struct BlocksDataPoint {
     std::int32_t layer = 0;
     std::int32_t boundary = 0;
     std::int32_t polygon = 0;
-    std::int32_t code = 0;  // the aquitards' data-point code, negative to remove
+    AtDataPointCode code{};  // the aquitards' data-point code, a removal code to remove
 };
 BlocksDataPoint blocksLastDataPoint;
 
-// The aquitards' data-point code of the points of a varel of the kind: the kind's number, as the
-// aquitards number their resistance points by the resistance varels' kind and their leaky points by
-// the leaky varels' (the points of other kinds store nothing there).
-constexpr std::int32_t atPointCodeOfVarel(std::int32_t kind) {
-    return kind;
+// The aquitards' data-point code of the points of a varel of the kind: the code of the kind's
+// number, as the aquitards number their resistance points by the resistance varels' kind and their
+// leaky points by the leaky varels' (the points of other kinds store nothing there). The one place
+// a varel kind's number becomes a code.
+constexpr AtDataPointCode atPointCodeOfVarel(std::int32_t kind) {
+    return static_cast<AtDataPointCode>(kind);
 }
 static_assert(atPointCodeOfVarel(static_cast<std::int32_t>(VarelKind::kResistance)) ==
-              kAtResistancePointCode);
+              AtDataPointCode::kResistance);
 static_assert(atPointCodeOfVarel(static_cast<std::int32_t>(VarelKind::kLeaky)) ==
-              kAtLeakyPointCode);
+              AtDataPointCode::kLeaky);
 
 // Hands the points of the parameter-estimation polygons to the aquitard data, the code negated
 // to remove them.
@@ -173,7 +174,7 @@ void blocksEstimationPass(bool remove) {
                     layer,
                     boundary,
                     qvgetjqvbnptrcont(k),
-                    remove ? -atPointCodeOfVarel(kind) : atPointCodeOfVarel(kind)};
+                    remove ? atremovalcode(atPointCodeOfVarel(kind)) : atPointCodeOfVarel(kind)};
             atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.code,
                            first, false);
             first = false;
@@ -309,7 +310,7 @@ void qvpedatapoints() {
     blocksFirstEstimation = false;
     blocksEstimationPass(false);
     const BlocksDataPoint& last = blocksLastDataPoint;
-    if (last.code > 0) {
+    if (static_cast<std::int32_t>(last.code) > 0) {
         atputdatapoint(last.z, last.value, last.layer, last.boundary, last.polygon, last.code,
                        false, true);
     }

@@ -21,19 +21,33 @@ namespace aem {
 
 class PolygonContainer_c;
 
+// The window's kind codes of the variable-strength area elements (GetKind), numbered in the list of
+// every kind code the window keeps: not the engine's kinds, which the rows carry as zyfonType.
+enum class VarelWindowKind : int {
+    kResistance = 13,
+    kLeaky = 14,
+    kGiven = 15,
+    kGivenConstant = 16,
+    kMultiResistance = 17,
+    kPhreatic = 18,
+};
+constexpr int varelwindowkind(VarelWindowKind kind) {
+    return static_cast<int>(kind);
+}
+
 // The kind rows of the variable-strength area elements; a given one alone on its polygon and level
 // is "constant".
 namespace kinds {
 inline constexpr KindInfo kQvRes{.className = "QVRes_c",
                                  .name = "Resistance VA",
-                                 .kind = 13,
+                                 .kind = varelwindowkind(VarelWindowKind::kResistance),
                                  .groupName = "QV",
                                  .zyfonType = static_cast<int>(zyfon::VarelKind::kResistance),
                                  .family = FamilyId::Varels,
                                  .baseName = "QV_c"};
 inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
                                    .name = "Leaky VA",
-                                   .kind = 14,
+                                   .kind = varelwindowkind(VarelWindowKind::kLeaky),
                                    .groupName = "QV",
                                    .zyfonType = static_cast<int>(zyfon::VarelKind::kLeaky),
                                    .family = FamilyId::Varels,
@@ -41,28 +55,28 @@ inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
                                    .leakageSides = true};
 inline constexpr KindInfo kQvGiven{.className = "QVGiven_c",
                                    .name = "Given VA",
-                                   .kind = 15,
+                                   .kind = varelwindowkind(VarelWindowKind::kGiven),
                                    .groupName = "QV",
                                    .zyfonType = static_cast<int>(zyfon::VarelKind::kGiven),
                                    .family = FamilyId::Varels,
                                    .baseName = "QV_c"};
 inline constexpr KindInfo kQvGivenConst{.className = "QVGiven_c",
                                         .name = "Given Const VA",
-                                        .kind = 16,
+                                        .kind = varelwindowkind(VarelWindowKind::kGivenConstant),
                                         .groupName = "QV",
                                         .zyfonType = zyfon::kVarelConstantKind,
                                         .family = FamilyId::Varels,
                                         .baseName = "QV_c"};
 inline constexpr KindInfo kQvMRes{.className = "QVMRes_c",
                                   .name = "M-Resistance VA",
-                                  .kind = 17,
+                                  .kind = varelwindowkind(VarelWindowKind::kMultiResistance),
                                   .groupName = "QV",
                                   .zyfonType = static_cast<int>(zyfon::VarelKind::kMultiResistance),
                                   .family = FamilyId::Varels,
                                   .baseName = "QV_c"};
 inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
                                       .name = "Phreatic VA",
-                                      .kind = 18,
+                                      .kind = varelwindowkind(VarelWindowKind::kPhreatic),
                                       .groupName = "QV",
                                       .zyfonType = 0,
                                       .family = FamilyId::Varels,

@@ -145,10 +145,10 @@ TEST_F(AquitardExchange, VarelDataPointsAddedAndRemovedAgain) {
     const int second = pushPolygon(rectangle(200, 0, 300, 100), "second");
     const int natBefore = QvAt.nat;
     const int polygonsBefore = QvAt.natpoly;
-    atputdatapoint({10, 10}, 50.0, 1, 1, 1, 2, true, false);
-    atputdatapoint({20, 10}, 60.0, 1, 1, 1, 2, false, false);
-    atputdatapoint({210, 10}, 70.0, 1, 1, second, 4, false, false);
-    atputdatapoint({}, 0.0, 1, 1, second, 2, false, true);
+    atputdatapoint({10, 10}, 50.0, 1, 1, 1, AtDataPointCode::kResistance, true, false);
+    atputdatapoint({20, 10}, 60.0, 1, 1, 1, AtDataPointCode::kResistance, false, false);
+    atputdatapoint({210, 10}, 70.0, 1, 1, second, AtDataPointCode::kLeaky, false, false);
+    atputdatapoint({}, 0.0, 1, 1, second, AtDataPointCode::kResistance, false, true);
     EXPECT_EQ(QvAt.nat, natBefore + 3);
     EXPECT_EQ(QvAt.natpoly, polygonsBefore + 2);
     EXPECT_EQ(atnresistance(), 2);
@@ -156,10 +156,10 @@ TEST_F(AquitardExchange, VarelDataPointsAddedAndRemovedAgain) {
     EXPECT_TRUE(isTrue(atgetsync()));
     // The fit through the two resistance points gives their values there.
     EXPECT_NEAR(mnrresistance(1, 1, {10, 10}), 50.0, 1e-9);
-    atputdatapoint({210, 10}, 0.0, 1, 1, second, -4, true, false);
-    atputdatapoint({20, 10}, 0.0, 1, 1, 1, -2, false, false);
-    atputdatapoint({10, 10}, 0.0, 1, 1, 1, -2, false, false);
-    atputdatapoint({}, 0.0, 1, 1, 1, -2, false, true);
+    atputdatapoint({210, 10}, 0.0, 1, 1, second, AtDataPointCode::kRemoveLeaky, true, false);
+    atputdatapoint({20, 10}, 0.0, 1, 1, 1, AtDataPointCode::kRemoveResistance, false, false);
+    atputdatapoint({10, 10}, 0.0, 1, 1, 1, AtDataPointCode::kRemoveResistance, false, false);
+    atputdatapoint({}, 0.0, 1, 1, 1, AtDataPointCode::kRemoveResistance, false, true);
     EXPECT_EQ(QvAt.nat, natBefore);
     EXPECT_EQ(QvAt.natpoly, polygonsBefore);
     EXPECT_EQ(atnresistance(), 0);

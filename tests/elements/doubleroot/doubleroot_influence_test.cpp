@@ -92,7 +92,7 @@ TEST_F(DoubleRootKernel, PolesSpreadOverTheUpperHalfCircle) {
 TEST_F(DoubleRootKernel, UnknownTermsAgreeWithTheElementAndTheirDerivatives) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> coefficient(-1.0f, 1.0f);
-    for (int kind = 1; kind <= kDoubleRootKinds; ++kind) {
+    for (int kind = 1; kind <= kDrKindCount; ++kind) {
         QvDr = QvDrRecord{};
         const int i =
             element(static_cast<DoubleRootKind>(kind), {-4.0f, 1.0f}, {6.0f, -3.0f}, 3, 3, 2);
