@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ const std::vector<std::string> kHeadWell = {
     "aquifer",   "perm 10",    "thic 20",         "base 0", "poro 0.3",    "return",
     "reference", "-1000 0 30", "return",          "given",  "unif 0.5 30", "return",
     "well",      "head",       "0 0 25 0.5 [hw]", "return", "solve"};
+
+// TMPDIR names the folder while the guard lives, and is as it was afterwards.
+class TemporaryFolder {
+  public:
+    explicit TemporaryFolder(const std::string& folder) {
+        const char* kept = std::getenv("TMPDIR");
+        if (kept != nullptr) before_ = kept;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (before_) {
+            ::setenv("TMPDIR", before_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+
+  private:
+    std::optional<std::string> before_;
+};
 
 // Where the heads and discharges are compared.
 const std::vector<Complex> kProbes = {
@@ -576,15 +599,12 @@ TEST_F(SolutionIoTest, AReadNeedsNoFolderForTemporaryFiles) {
     const std::string good = saveSolution("good.sol");
     const ProbeField field = fieldAtProbes();
     writeFile("bad.sol", good.substr(0, 1000));
-    const char* kept = std::getenv("TMPDIR");
-    const std::string before = kept != nullptr ? kept : "";
-    ::setenv("TMPDIR", "no such folder", 1);
-    const auto refused = run({"read", "s", "bad.sol", "r"});
-    const auto read = run({"read", "s", "good.sol"});
-    if (kept != nullptr) {
-        ::setenv("TMPDIR", before.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
+    batch::RunResult refused;
+    batch::RunResult read;
+    {
+        const TemporaryFolder temporary("no such folder");
+        refused = run({"read", "s", "bad.sol", "r"});
+        read = run({"read", "s", "good.sol"});
     }
     EXPECT_THAT(refused.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
     EXPECT_THAT(refused.text, Not(HasSubstr("CANNOT BE")));
@@ -613,15 +633,12 @@ TEST_F(SolutionIoTest, ALinkAtEveryNameOfTheOldCopyIsLeftAlone) {
                                   std::to_string(n) + ".sol"));
         std::filesystem::create_symlink(notes, links.back());
     }
-    const char* kept = std::getenv("TMPDIR");
-    const std::string before = kept != nullptr ? kept : "";
-    ::setenv("TMPDIR", folder.c_str(), 1);
-    const auto refused = run({"read", "s", "bad.sol", "r"});
-    const auto read = run({"read", "s", "good.sol"});
-    if (kept != nullptr) {
-        ::setenv("TMPDIR", before.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
+    batch::RunResult refused;
+    batch::RunResult read;
+    {
+        const TemporaryFolder temporary(folder.string());
+        refused = run({"read", "s", "bad.sol", "r"});
+        read = run({"read", "s", "good.sol"});
     }
     EXPECT_THAT(refused.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
     EXPECT_THAT(read.text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
