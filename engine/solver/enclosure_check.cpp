@@ -60,10 +60,7 @@ void adviseJoins(const std::vector<Wall>& walls) {
     std::vector<std::string> lines;
     int others = 0;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        std::vector<Wall> inLayer;
-        for (const Wall& w : walls) {
-            if (w.layer == layer) inLayer.push_back(w);
-        }
+        const std::vector<Wall> inLayer = sowallsoflayer(walls, layer);
         const std::vector<WallJoin> joins = sowalljoins(inLayer, distance);
         if (joins.empty()) continue;
         if (!lines.empty()) {
@@ -122,10 +119,7 @@ const std::vector<WalledEnclosure>& soenclosures() {
     }
     std::vector<WalledEnclosure> enclosures;
     for (int layer = 1; layer <= layers && !walls.empty(); ++layer) {
-        std::vector<Wall> inLayer;
-        for (const Wall& w : walls) {
-            if (w.layer == layer) inLayer.push_back(w);
-        }
+        const std::vector<Wall> inLayer = sowallsoflayer(walls, layer);
         std::vector<std::vector<std::string>> names;
         std::vector<Enclosure> areas;
         for (WallRing& ring : sowallrings(inLayer, distance)) {

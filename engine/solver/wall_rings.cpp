@@ -736,6 +736,14 @@ bool sosimpleoutline(std::span<const Complex> outline) {
            polygonshape(outline, kRingShapeTolerance) == PolygonShape::kSimple;
 }
 
+std::vector<Wall> sowallsoflayer(std::span<const Wall> walls, int layer) {
+    std::vector<Wall> inLayer;
+    for (const Wall& w : walls) {
+        if (w.layer == layer) inLayer.push_back(w);
+    }
+    return inLayer;
+}
+
 std::vector<WallRing> sowallrings(std::span<const Wall> walls, double distance) {
     const Meetings meetings(walls, distance);
     RingNodes nodes(meetings);

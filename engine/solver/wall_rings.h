@@ -48,6 +48,9 @@ struct WallRing {
 // no side crossing or touching another.
 bool sosimpleoutline(std::span<const Complex> outline);
 
+// The walls of the layer, in their order.
+std::vector<Wall> sowallsoflayer(std::span<const Wall> walls, int layer);
+
 // The rings that the walls close (their layers are not looked at), each a simple polygon: in the
 // order of their walls' places in the list.
 std::vector<WallRing> sowallrings(std::span<const Wall> walls, double distance);

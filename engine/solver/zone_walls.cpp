@@ -19,10 +19,7 @@ void soadvisezonesides(std::span<const Wall> walls) {
     int others = 0;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         // The layer's walls, then the outlines of its zones as closed walls.
-        std::vector<Wall> lineup;
-        for (const Wall& w : walls) {
-            if (w.layer == layer) lineup.push_back(w);
-        }
+        std::vector<Wall> lineup = sowallsoflayer(walls, layer);
         const std::size_t zonesFrom = lineup.size();
         if (zonesFrom == 0) continue;
         std::vector<int> polygons;
